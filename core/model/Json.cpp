@@ -1,0 +1,221 @@
+#include "model/Json.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "model/NumberText.h"
+
+namespace lexmoor::json {
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back (Howard Hinnant's
+// civil-calendar algorithms): plain integer arithmetic, no time zone, no locale.
+constexpr std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+}
+
+struct Civil {
+    std::int64_t year;
+    unsigned month;
+    unsigned day;
+};
+
+constexpr Civil civilFromDays(std::int64_t days) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
+    const unsigned yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned mp = (5 * dayOfYear + 2) / 153;
+    const unsigned day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+constexpr bool isLeapYear(std::int64_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+constexpr unsigned daysInMonth(std::int64_t year, unsigned month) {
+    constexpr std::array<unsigned, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+void appendPadded(std::string& out, std::int64_t value, int width) {
+    std::array<char, 24> buffer{};
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    for (auto length = result.ptr - buffer.data(); length < width; ++length) {
+        out.push_back('0');
+    }
+    out.append(buffer.data(), result.ptr);
+}
+
+// Reads exactly `width` decimal digits at `position`.
+std::optional<int> readDigits(std::string_view text, std::size_t position, std::size_t width) {
+    if (position + width > text.size()) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (std::size_t i = position; i < position + width; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+void fail(std::string_view path, std::string_view reason) {
+    std::string message;
+    message.append(path).append(": ").append(reason);
+    throw LexmoorError::invalidData(std::move(message));
+}
+
+std::string joinPath(std::string_view path, std::string_view key) {
+    std::string result;
+    result.reserve(path.size() + key.size() + 1);
+    result.append(path).append(".").append(key);
+    return result;
+}
+
+Value parse(std::string_view text) {
+    Value value = Value::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) {
+        throw LexmoorError::invalidData("malformed JSON text");
+    }
+    return value;
+}
+
+std::string dump(const Value& value, Style style) {
+    // Invalid UTF-8 in a string is replaced rather than thrown on, so dumping never fails.
+    return value.dump(style == Style::pretty ? 2 : -1, ' ', false, Value::error_handler_t::replace);
+}
+
+std::string formatISO8601(Date date) {
+    const double seconds = std::floor(date.secondsSince1970());
+    // Years 0001 to 9999: the range four-digit ISO years can hold.
+    constexpr double earliest = -62135596800.0;  // 0001-01-01T00:00:00Z
+    constexpr double latest = 253402300799.0;    // 9999-12-31T23:59:59Z
+    if (!(seconds >= earliest && seconds <= latest)) {
+        throw LexmoorError::invalidData("date out of the range ISO 8601 text can hold");
+    }
+    const auto total = static_cast<std::int64_t>(seconds);
+    std::int64_t days = total / 86400;
+    std::int64_t remainder = total % 86400;
+    if (remainder < 0) {
+        remainder += 86400;
+        days -= 1;
+    }
+    const Civil civil = civilFromDays(days);
+    std::string text;
+    text.reserve(20);
+    appendPadded(text, civil.year, 4);
+    text.push_back('-');
+    appendPadded(text, civil.month, 2);
+    text.push_back('-');
+    appendPadded(text, civil.day, 2);
+    text.push_back('T');
+    appendPadded(text, remainder / 3600, 2);
+    text.push_back(':');
+    appendPadded(text, remainder / 60 % 60, 2);
+    text.push_back(':');
+    appendPadded(text, remainder % 60, 2);
+    text.push_back('Z');
+    return text;
+}
+
+std::optional<Date> parseISO8601(std::string_view text) {
+    // YYYY-MM-DDTHH:MM:SS then Z or ±HH:MM
+    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':') {
+        return std::nullopt;
+    }
+    const auto year = readDigits(text, 0, 4);
+    const auto month = readDigits(text, 5, 2);
+    const auto day = readDigits(text, 8, 2);
+    const auto hour = readDigits(text, 11, 2);
+    const auto minute = readDigits(text, 14, 2);
+    const auto second = readDigits(text, 17, 2);
+    if (!year || !month || !day || !hour || !minute || !second) {
+        return std::nullopt;
+    }
+    if (*month < 1 || *month > 12 || *day < 1 ||
+        static_cast<unsigned>(*day) > daysInMonth(*year, static_cast<unsigned>(*month)) ||
+        *hour > 23 || *minute > 59 || *second > 59) {
+        return std::nullopt;
+    }
+    int offsetSeconds = 0;
+    const std::string_view zone = text.substr(19);
+    if (zone == "Z") {
+        offsetSeconds = 0;
+    } else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':') {
+        const auto offsetHours = readDigits(zone, 1, 2);
+        const auto offsetMinutes = readDigits(zone, 4, 2);
+        if (!offsetHours || !offsetMinutes || *offsetHours > 23 || *offsetMinutes > 59) {
+            return std::nullopt;
+        }
+        offsetSeconds = (*offsetHours * 3600 + *offsetMinutes * 60) * (zone[0] == '-' ? -1 : 1);
+    } else {
+        return std::nullopt;
+    }
+    const std::int64_t days =
+        daysFromCivil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day));
+    const std::int64_t seconds =
+        days * 86400 + *hour * 3600 + *minute * 60 + *second - offsetSeconds;
+    return Date(static_cast<double>(seconds));
+}
+
+Date Coder<Date>::decode(const Value& value, const Options& options, std::string_view path) {
+    if (options.dates == DateForm::secondsSince1970) {
+        if (!value.is_number()) {
+            fail(path, "expected a date as seconds since 1970");
+        }
+        return Date(value.get<double>());
+    }
+    if (value.is_string()) {
+        if (auto date = parseISO8601(value.get_ref<const std::string&>())) {
+            return *date;
+        }
+    }
+    fail(path, "expected a date as ISO 8601 text");
+}
+
+Value Coder<Date>::encode(Date value, const Options& options, std::string_view path) {
+    if (!std::isfinite(value.secondsSince1970())) {
+        fail(path, "cannot write a non-finite date");
+    }
+    if (options.dates == DateForm::secondsSince1970) {
+        return value.secondsSince1970();
+    }
+    try {
+        return formatISO8601(value);
+    } catch (const LexmoorError&) {
+        fail(path, "date out of the range ISO 8601 text can hold");
+    }
+}
+
+Reader::Reader(const Value& object, const Options& options, std::string path)
+    : object_(&object), options_(&options), path_(std::move(path)) {
+    if (!object.is_object()) {
+        fail(path_, "expected an object");
+    }
+}
+
+const Value* Reader::find(std::string_view key) const {
+    auto it = object_->find(key);
+    return it == object_->end() ? nullptr : &*it;
+}
+
+Writer::Writer(const Options& options, std::string path)
+    : options_(&options), path_(std::move(path)) {}
+
+}  // namespace lexmoor::json

@@ -1,0 +1,332 @@
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "model/Date.h"
+#include "model/EnumTable.h"
+#include "model/LexmoorError.h"
+#include "model/Numeric.h"
+
+// The strict JSON layer every record, file and wire form goes through.
+//
+// - Integer fields accept only JSON numbers that are whole and fit the field's width:
+//   1.5, true, "1" and 70000 for a 16-bit field are refused, never narrowed.
+// - Double fields accept any JSON number; writing NaN or an infinity fails.
+// - Enumerations decode only from their exact stored value.
+// - A missing or null optional key reads as absent; absent optionals are left out on write.
+// - Unknown keys are ignored.
+// - Dates are seconds since 1970 as a number (the store's form) or ISO 8601 UTC text with
+//   whole seconds and "Z" (files and the wire).
+// - Objects keep their keys sorted (std::map), so output is always in sorted key order.
+//
+// Failures throw LexmoorError::invalidData naming the path of the offending key, never the
+// value (values may be a writer's document names).
+namespace lexmoor::json {
+
+using Value = nlohmann::json;
+
+enum class DateForm { secondsSince1970, iso8601 };
+enum class Style { compact, pretty };
+
+struct Options {
+    DateForm dates = DateForm::secondsSince1970;
+};
+
+inline constexpr Options kStoreOptions{DateForm::secondsSince1970};
+inline constexpr Options kFileOptions{DateForm::iso8601};
+
+// Parses JSON text; malformed text (or trailing garbage) throws invalidData.
+Value parse(std::string_view text);
+// Serialises; NaN and infinities never reach here because encoding refuses them.
+std::string dump(const Value& value, Style style = Style::compact);
+
+// ISO 8601 in UTC with whole seconds and "Z" (the fraction is dropped, rounding down).
+// Throws invalidData for a date outside the years 0001 to 9999 or a non-finite one.
+std::string formatISO8601(Date date);
+// Accepts "YYYY-MM-DDTHH:MM:SS" followed by "Z" or an offset "+HH:MM" / "-HH:MM".
+std::optional<Date> parseISO8601(std::string_view text);
+
+[[noreturn]] void fail(std::string_view path, std::string_view reason);
+std::string joinPath(std::string_view path, std::string_view key);
+
+class Reader;
+class Writer;
+
+// Per-type coding. Records opt in with two members:
+//   static T decodeJson(const json::Reader& reader);
+//   void encodeJson(json::Writer& writer) const;
+template <class T, class Enable = void>
+struct Coder;
+
+template <class T>
+concept JsonRecord = requires(const T& value, const Reader& reader, Writer& writer) {
+    { T::decodeJson(reader) } -> std::same_as<T>;
+    value.encodeJson(writer);
+};
+
+template <class T>
+T decode(const Value& value, const Options& options, std::string_view path = "$") {
+    return Coder<T>::decode(value, options, path);
+}
+
+template <class T>
+Value encode(const T& value, const Options& options, std::string_view path = "$") {
+    return Coder<T>::encode(value, options, path);
+}
+
+template <class T>
+T decodeText(std::string_view text, const Options& options = kStoreOptions) {
+    return decode<T>(parse(text), options);
+}
+
+template <class T>
+std::string encodeText(const T& value, const Options& options = kStoreOptions,
+                       Style style = Style::compact) {
+    return dump(encode(value, options), style);
+}
+
+// Reads the keys of one JSON object.
+class Reader {
+  public:
+    // Throws invalidData when `object` is not a JSON object.
+    Reader(const Value& object, const Options& options, std::string path = "$");
+
+    template <class T>
+    T required(std::string_view key) const {
+        const Value* value = find(key);
+        const std::string keyPath = joinPath(path_, key);
+        if (value == nullptr || value->is_null()) {
+            fail(keyPath, "required key is missing or null");
+        }
+        return Coder<T>::decode(*value, *options_, keyPath);
+    }
+
+    template <class T>
+    std::optional<T> optional(std::string_view key) const {
+        const Value* value = find(key);
+        if (value == nullptr || value->is_null()) {
+            return std::nullopt;
+        }
+        return Coder<T>::decode(*value, *options_, joinPath(path_, key));
+    }
+
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    const Options& options() const { return *options_; }
+    const std::string& path() const { return path_; }
+    const Value& object() const { return *object_; }
+
+  private:
+    const Value* find(std::string_view key) const;
+
+    const Value* object_;
+    const Options* options_;
+    std::string path_;
+};
+
+// Builds one JSON object.
+class Writer {
+  public:
+    explicit Writer(const Options& options, std::string path = "$");
+
+    template <class T>
+    void required(std::string_view key, const T& value) {
+        object_[std::string(key)] = Coder<T>::encode(value, *options_, joinPath(path_, key));
+    }
+
+    template <class T>
+    void optional(std::string_view key, const std::optional<T>& value) {
+        if (value) {
+            required(key, *value);
+        }
+    }
+
+    const Options& options() const { return *options_; }
+    Value take() && { return std::move(object_); }
+
+  private:
+    Value object_ = Value::object();
+    const Options* options_;
+    std::string path_;
+};
+
+template <>
+struct Coder<bool> {
+    static bool decode(const Value& value, const Options&, std::string_view path) {
+        if (!value.is_boolean()) {
+            fail(path, "expected true or false");
+        }
+        return value.get<bool>();
+    }
+    static Value encode(bool value, const Options&, std::string_view) { return value; }
+};
+
+template <std::integral T>
+requires(!std::same_as<T, bool>) struct Coder<T> {
+    static T decode(const Value& value, const Options&, std::string_view path) {
+        if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            if (number <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+                return static_cast<T>(number);
+            }
+        } else if (value.is_number_integer()) {
+            const auto number = value.get<std::int64_t>();
+            if (std::in_range<T>(number)) {
+                return static_cast<T>(number);
+            }
+        } else if (value.is_number_float()) {
+            // A whole number written with a fraction or an exponent (2.0, 1e3) is still
+            // that number; 1.5 is not a whole number and is refused.
+            const double number = value.get<double>();
+            if (std::trunc(number) == number) {
+                if (auto exact = checkedInteger<T>(number)) {
+                    return *exact;
+                }
+            } else if (std::isfinite(number)) {
+                fail(path, "expected a whole number");
+            }
+        } else {
+            fail(path, "expected a whole number");
+        }
+        fail(path, "number out of range");
+    }
+    static Value encode(T value, const Options&, std::string_view) { return value; }
+};
+
+template <std::floating_point T>
+struct Coder<T> {
+    static T decode(const Value& value, const Options&, std::string_view path) {
+        if (!value.is_number()) {
+            fail(path, "expected a number");
+        }
+        return value.get<T>();
+    }
+    static Value encode(T value, const Options&, std::string_view path) {
+        if (!std::isfinite(value)) {
+            fail(path, "cannot write a non-finite number");
+        }
+        return value;
+    }
+};
+
+template <>
+struct Coder<std::string> {
+    static std::string decode(const Value& value, const Options&, std::string_view path) {
+        if (!value.is_string()) {
+            fail(path, "expected a string");
+        }
+        return value.get<std::string>();
+    }
+    static Value encode(const std::string& value, const Options&, std::string_view) {
+        return value;
+    }
+};
+
+template <>
+struct Coder<Date> {
+    static Date decode(const Value& value, const Options& options, std::string_view path);
+    static Value encode(Date value, const Options& options, std::string_view path);
+};
+
+template <TextEnum E>
+struct Coder<E> {
+    static E decode(const Value& value, const Options&, std::string_view path) {
+        if (value.is_string()) {
+            if (auto result = enumFromRaw<E>(value.get_ref<const std::string&>())) {
+                return *result;
+            }
+        }
+        fail(path, "not one of the stored values");
+    }
+    static Value encode(E value, const Options&, std::string_view) {
+        return std::string(rawValue(value));
+    }
+};
+
+template <IntegerEnum E>
+struct Coder<E> {
+    static E decode(const Value& value, const Options& options, std::string_view path) {
+        if (value.is_number_integer() || value.is_number_unsigned()) {
+            const auto raw = Coder<std::int64_t>::decode(value, options, path);
+            if (std::in_range<int>(raw)) {
+                if (auto result = enumFromRaw<E>(static_cast<int>(raw))) {
+                    return *result;
+                }
+            }
+        }
+        fail(path, "not one of the stored values");
+    }
+    static Value encode(E value, const Options&, std::string_view) { return rawValue(value); }
+};
+
+template <JsonRecord T>
+struct Coder<T> {
+    static T decode(const Value& value, const Options& options, std::string_view path) {
+        return T::decodeJson(Reader(value, options, std::string(path)));
+    }
+    static Value encode(const T& value, const Options& options, std::string_view path) {
+        Writer writer(options, std::string(path));
+        value.encodeJson(writer);
+        return std::move(writer).take();
+    }
+};
+
+template <class T>
+struct Coder<std::vector<T>> {
+    static std::vector<T> decode(const Value& value, const Options& options,
+                                 std::string_view path) {
+        if (!value.is_array()) {
+            fail(path, "expected an array");
+        }
+        std::vector<T> result;
+        result.reserve(value.size());
+        std::string elementPath;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            elementPath.assign(path).append("[").append(std::to_string(i)).append("]");
+            result.push_back(Coder<T>::decode(value[i], options, elementPath));
+        }
+        return result;
+    }
+    static Value encode(const std::vector<T>& values, const Options& options,
+                        std::string_view path) {
+        Value array = Value::array();
+        for (const auto& element : values) {
+            array.push_back(Coder<T>::encode(element, options, path));
+        }
+        return array;
+    }
+};
+
+template <class T>
+struct Coder<std::map<std::string, T>> {
+    static std::map<std::string, T> decode(const Value& value, const Options& options,
+                                           std::string_view path) {
+        if (!value.is_object()) {
+            fail(path, "expected an object");
+        }
+        std::map<std::string, T> result;
+        for (const auto& [key, element] : value.items()) {
+            result.emplace(key, Coder<T>::decode(element, options, joinPath(path, key)));
+        }
+        return result;
+    }
+    static Value encode(const std::map<std::string, T>& values, const Options& options,
+                        std::string_view path) {
+        Value object = Value::object();
+        for (const auto& [key, element] : values) {
+            object[key] = Coder<T>::encode(element, options, joinPath(path, key));
+        }
+        return object;
+    }
+};
+
+}  // namespace lexmoor::json

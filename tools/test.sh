@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+# Under CI (CI=true) the build uses AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# concurrency tests run again under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+
+jobs=$(nproc)
+if [[ "${CI:-}" == "true" ]]; then
+    presets=(asan tsan)
+else
+    presets=(dev)
+fi
+
+for preset in "${presets[@]}"; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    if [[ "$preset" == "tsan" ]]; then
+        ctest --preset "$preset" -j "$jobs" -L concurrency
+    else
+        ctest --preset "$preset" -j "$jobs"
+    fi
+done
