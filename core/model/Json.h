@@ -185,14 +185,19 @@ requires(!std::same_as<T, bool>) struct Coder<T> {
             }
         } else if (value.is_number_float()) {
             // A whole number written with a fraction or an exponent (2.0, 1e3) is still
-            // that number; 1.5 is not a whole number and is refused.
+            // that number; 1.5 is not a whole number and is refused. From 2^53 on the double
+            // no longer tells which integer was written (9007199254740993.0 reads as 2^53, and
+            // an integer too large for int64 such as -9223372036854775809 arrives here
+            // rounded), so it is refused rather than silently changed.
+            constexpr double exactLimit = 9007199254740992.0;  // 2^53
             const double number = value.get<double>();
-            if (std::trunc(number) == number) {
+            if (std::isfinite(number) && std::trunc(number) != number) {
+                fail(path, "expected a whole number");
+            }
+            if (std::fabs(number) < exactLimit) {
                 if (auto exact = checkedInteger<T>(number)) {
                     return *exact;
                 }
-            } else if (std::isfinite(number)) {
-                fail(path, "expected a whole number");
             }
         } else {
             fail(path, "expected a whole number");
