@@ -16,6 +16,7 @@
 
 #include "model/Date.h"
 #include "model/DateInterval.h"
+#include "model/WeekStart.h"
 
 namespace lexmoor {
 
@@ -66,6 +67,10 @@ class CalendarContext {
     // A context in the host's time zone as it is now (see currentTimeZone) with the given
     // first weekday and the locale kLocaleID.
     static CalendarContext current(int firstWeekday);
+    // The same, with the first weekday of the user's week-start setting.
+    static CalendarContext current(WeekStart weekStart) {
+        return current(lexmoor::firstWeekday(weekStart));
+    }
     // Reads the host's time zone afresh (TZ, then /etc/localtime) and makes it ICU's default
     // too; returns a copy. Never a cached value: the zone can change while we run.
     static std::unique_ptr<icu::TimeZone> currentTimeZone();

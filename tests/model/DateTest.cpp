@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -33,6 +35,15 @@ TEST(Date, StoredSecondsRoundTripBitForBit) {
                   std::bit_cast<std::uint64_t>(value))
             << value;
     }
+}
+
+TEST(Date, SystemClockConversionRefusesWhatItCannotHold) {
+    using namespace std::chrono;
+    EXPECT_EQ(Date(1.5).toSystemClock(), system_clock::time_point(milliseconds(1500)));
+    EXPECT_EQ(Date(-86400.0).toSystemClock(), system_clock::time_point(hours(-24)));
+    EXPECT_FALSE(Date(std::numeric_limits<double>::quiet_NaN()).toSystemClock());
+    EXPECT_FALSE(Date(1e12).toSystemClock());  // about 31,700 years: past the clock's range
+    EXPECT_FALSE(Date(-std::numeric_limits<double>::infinity()).toSystemClock());
 }
 
 }  // namespace

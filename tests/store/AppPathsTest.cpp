@@ -7,18 +7,18 @@
 #include <thread>
 
 #include "fakes/FakeAppPathsEnvironment.h"
-#include "store/ScratchFolder.h"
 #include "store/linux/ProcessAppPathsEnvironment.h"
+#include "support/TemporaryFolder.h"
 
 namespace lexmoor {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::readFile;
-using testing::ScratchFolder;
+using testing::TemporaryFolder;
 using testing::writeFile;
 
-std::shared_ptr<FakeAppPathsEnvironment> makeEnvironment(const ScratchFolder& scratch) {
+std::shared_ptr<FakeAppPathsEnvironment> makeEnvironment(const TemporaryFolder& scratch) {
     auto environment = std::make_shared<FakeAppPathsEnvironment>();
     environment->home = scratch / "home";
     environment->bundle = BundleValues{false, "", ""};
@@ -105,7 +105,7 @@ TEST(AppPaths, DataDirectoryPrecedence) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder scratch;
+        TemporaryFolder scratch;
         auto environment = makeEnvironment(scratch);
         environment->bundle.useCloudDrive = c.bundleKey;
         for (auto [name, value] : c.variables) {
@@ -144,7 +144,7 @@ TEST(AppPaths, DataDirectoryPrecedence) {
 }
 
 TEST(AppPaths, DataDirectoryIsFixedAtFirstUse) {
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     auto environment = makeEnvironment(scratch);
     const AppPaths paths(environment);
     const fs::path first = paths.dataDirectory();
@@ -176,7 +176,7 @@ class ProcessEnvironment : public ::testing::Test {
 
     static constexpr const char* kNames[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
                                              "QUORVANE_DATA_DIR", "QUORVANE_USE_ICLOUD"};
-    ScratchFolder scratch_;
+    TemporaryFolder scratch_;
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
@@ -216,7 +216,7 @@ class AppPathsLayout : public ::testing::Test {
         environment_->variables["QUORVANE_DATA_DIR"] = dataDirectory_.native();
     }
 
-    ScratchFolder scratch_;
+    TemporaryFolder scratch_;
     fs::path dataDirectory_ = scratch_ / "data";
     std::shared_ptr<FakeAppPathsEnvironment> environment_;
 };
@@ -395,7 +395,7 @@ class CloudMove : public ::testing::Test {
         writeFile(local_ / "community.json", "community");
     }
 
-    ScratchFolder scratch_;
+    TemporaryFolder scratch_;
     fs::path local_ = scratch_ / "home/.local/share/Quorvane";
     fs::path cloud_ = scratch_ / "cloud/Quorvane";
     std::shared_ptr<FakeAppPathsEnvironment> environment_;
@@ -431,7 +431,7 @@ TEST_F(CloudMove, FailedCopyLeavesNoDatabaseAndIsRetried) {
 }
 
 TEST(ConcurrencyAppPaths, ConcurrentScopesAdoptTheLegacyDataOnce) {
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     auto environment = makeEnvironment(scratch);
     environment->variables["QUORVANE_DATA_DIR"] = (scratch / "data").native();
     writeFile(scratch / "data/Quorvane.sqlite", "main");

@@ -7,7 +7,7 @@
 
 #include "store/SQLValuePrinter.h"
 #include "store/SQLiteDatabase.h"
-#include "store/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace lexmoor {
 namespace {

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "model/Uuid.h"
-#include "store/ScratchFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace lexmoor {
 namespace {
 
 namespace fs = std::filesystem;
 using Entry = FileAccessBookmarkStore::Entry;
-using testing::ScratchFolder;
+using testing::TemporaryFolder;
 
 class FileAccessBookmarkStoreTest : public ::testing::Test {
   protected:
@@ -19,7 +19,7 @@ class FileAccessBookmarkStoreTest : public ::testing::Test {
         fs::create_directories(notes_);
     }
 
-    ScratchFolder scratch_;
+    TemporaryFolder scratch_;
     std::shared_ptr<PreferencesStore> preferences_ =
         PreferencesStore::shared(scratch_ / "preferences.json");
     FileAccessBookmarkStore store_{preferences_};

@@ -12,7 +12,7 @@
 #include "store/Migrator.h"
 #include "store/SQLValuePrinter.h"
 #include "store/SQLiteDatabase.h"
-#include "store/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace lexmoor {
 namespace {

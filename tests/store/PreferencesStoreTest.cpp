@@ -8,14 +8,14 @@
 #include <thread>
 
 #include "model/Log.h"
-#include "store/ScratchFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace lexmoor {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::readFile;
-using testing::ScratchFolder;
+using testing::TemporaryFolder;
 using testing::writeFile;
 
 class PreferencesStoreTest : public ::testing::Test {
@@ -25,7 +25,7 @@ class PreferencesStoreTest : public ::testing::Test {
             std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()));
     }
 
-    ScratchFolder scratch_;
+    TemporaryFolder scratch_;
     fs::path file_ = scratch_ / "config/Quorvane/preferences.json";
 };
 
@@ -84,7 +84,7 @@ TEST_F(PreferencesStoreTest, OnlyMissingOrEmptyFilesReadAsEmpty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder scratch;
+        TemporaryFolder scratch;
         const fs::path file = scratch / "preferences.json";
         if (c.contents) {
             writeFile(file, *c.contents);
@@ -174,7 +174,7 @@ TEST_F(PreferencesStoreDeathTest, KilledBetweenWriteAndRenameKeepsTheOldFile) {
 }
 
 TEST(ConcurrencyPreferencesStore, TwoThreadsWritingDifferentKeysBothPersist) {
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     const fs::path file = scratch / "preferences.json";
     constexpr int kWrites = 25;
     auto writer = [&file](const std::string& prefix) {

@@ -11,10 +11,11 @@
 
 namespace lexmoor::testing {
 
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class ScratchFolder {
+// A fresh folder under the system's temporary directory, removed with everything in it
+// when the object goes.
+class TemporaryFolder {
   public:
-    ScratchFolder() {
+    TemporaryFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quorvane-test-XXXXXX").native();
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -22,17 +23,18 @@ class ScratchFolder {
         }
         path_ = pattern;
     }
-    ~ScratchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
     }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& relative) const {
         return path_ / relative;
     }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
 
   private:
     std::filesystem::path path_;
