@@ -11,6 +11,7 @@
 
 #include "model/Date.h"
 #include "model/Json.h"
+#include "store/JSONCoding.h"
 #include "store/SQLValue.h"
 
 namespace lexmoor {
@@ -56,21 +57,12 @@ class Row {
     // Decodes the column's text (integers and reals as their text form) as JSON; absent when
     // the column is a blob, null or missing, or when decoding fails.
     template <class T>
-    std::optional<T> decodeJSON(std::string_view column,
-                                const json::Options& options = json::kStoreOptions) const {
+    std::optional<T> decodeJSON(std::string_view column) const {
         const SQLValue& value = (*this)[column];
         if (value.kind() == SQLValue::Kind::blob) {
             return std::nullopt;
         }
-        const std::optional<std::string> text = value.stringValue();
-        if (!text) {
-            return std::nullopt;
-        }
-        try {
-            return json::decodeText<T>(*text, options);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
+        return JSONCoding::decode<T>(value.stringValue());
     }
 
   private:
