@@ -19,7 +19,7 @@ ActiveDocumentInfo reported() {
     };
 }
 
-records::JsonSpec<ActiveDocumentInfo> spec() {
+records::JsonShape<ActiveDocumentInfo> shape() {
     return {
         .full = reported(),
         .minimal = ActiveDocumentInfo{.displayName = "Untitled"},
@@ -30,7 +30,7 @@ records::JsonSpec<ActiveDocumentInfo> spec() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ActiveDocumentInfo, RecordJson,
-                         ::testing::ValuesIn(records::jsonCases(spec())), records::jsonCaseName);
+                         ::testing::ValuesIn(records::jsonCases(shape())), records::jsonCaseName);
 
 TEST(ActiveDocumentInfo, NameAloneWritesOneKey) {
     const ActiveDocumentInfo nameOnly{.displayName = "Untitled"};
@@ -39,7 +39,7 @@ TEST(ActiveDocumentInfo, NameAloneWritesOneKey) {
 
 TEST(ActiveDocumentInfo, EqualityCoversEveryField) {
     records::expectEachFieldChangeBreaksEquality<ActiveDocumentInfo>(
-        reported(), records::fieldNames(spec()),
+        reported(), records::fieldNames(shape()),
         {
             {"displayName", [](auto& d) { d.displayName = "Chapter 2.docx"; }},
             {"stableIdentifier", [](auto& d) { d.stableIdentifier.reset(); }},

@@ -19,7 +19,7 @@ ActivityEvent focused() {
     };
 }
 
-records::JsonSpec<ActivityEvent> spec() {
+records::JsonShape<ActivityEvent> shape() {
     return {
         .full = focused(),
         // An empty map is still written, as {}.
@@ -35,8 +35,8 @@ records::JsonSpec<ActivityEvent> spec() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(ActivityEvent, RecordJson, ::testing::ValuesIn(records::jsonCases(spec())),
-                         records::jsonCaseName);
+INSTANTIATE_TEST_SUITE_P(ActivityEvent, RecordJson,
+                         ::testing::ValuesIn(records::jsonCases(shape())), records::jsonCaseName);
 
 TEST(ActivityEvent, EqualityCoversEveryField) {
     ActivityEvent reordered = focused();
@@ -46,7 +46,7 @@ TEST(ActivityEvent, EqualityCoversEveryField) {
     EXPECT_EQ(reordered, focused());
 
     records::expectEachFieldChangeBreaksEquality<ActivityEvent>(
-        focused(), records::fieldNames(spec()),
+        focused(), records::fieldNames(shape()),
         {
             {"id", [](auto& e) { e.id = "E0000000-0000-4000-8000-000000000003"; }},
             {"timestamp", [](auto& e) { e.timestamp = e.timestamp + 0.001; }},

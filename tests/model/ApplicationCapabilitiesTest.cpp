@@ -11,7 +11,7 @@ using records::RecordJson;
 // Alternating flags, so a swapped pair of keys shows.
 constexpr ApplicationCapabilities kMixed{true, false, true, false, true, false};
 
-records::JsonSpec<ApplicationCapabilities> spec() {
+records::JsonShape<ApplicationCapabilities> shape() {
     return {
         .full = kMixed,
         .minimal = ApplicationCapabilities{false, true, false, true, false, true},
@@ -23,7 +23,7 @@ records::JsonSpec<ApplicationCapabilities> spec() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ApplicationCapabilities, RecordJson,
-                         ::testing::ValuesIn(records::jsonCases(spec())), records::jsonCaseName);
+                         ::testing::ValuesIn(records::jsonCases(shape())), records::jsonCaseName);
 
 TEST(ApplicationCapabilities, Presets) {
     using C = ApplicationCapabilities;
@@ -42,7 +42,7 @@ TEST(ApplicationCapabilities, Presets) {
 
 TEST(ApplicationCapabilities, EqualityCoversEveryField) {
     records::expectEachFieldChangeBreaksEquality<ApplicationCapabilities>(
-        kMixed, records::fieldNames(spec()),
+        kMixed, records::fieldNames(shape()),
         {
             {"activeDocument", [](auto& c) { c.activeDocument = !c.activeDocument; }},
             {"documentPath", [](auto& c) { c.documentPath = !c.documentPath; }},

@@ -26,7 +26,7 @@ DailyAggregate busyDay() {
     };
 }
 
-records::JsonSpec<DailyAggregate> spec() {
+records::JsonShape<DailyAggregate> shape() {
     return {
         .full = busyDay(),
         .minimal = DailyAggregate{.dayKey = "2024-03-10", .date = Date(1710028800)},
@@ -38,7 +38,7 @@ records::JsonSpec<DailyAggregate> spec() {
 }
 
 INSTANTIATE_TEST_SUITE_P(DailyAggregate, RecordJson,
-                         ::testing::ValuesIn(records::jsonCases(spec())), records::jsonCaseName);
+                         ::testing::ValuesIn(records::jsonCases(shape())), records::jsonCaseName);
 
 TEST(DailyAggregate, IsWritingDay) {
     struct Case {
@@ -80,7 +80,7 @@ TEST(DailyAggregate, EqualityCoversEveryField) {
     EXPECT_EQ(negativeZero, positiveZero);
 
     records::expectEachFieldChangeBreaksEquality<DailyAggregate>(
-        busyDay(), records::fieldNames(spec()),
+        busyDay(), records::fieldNames(shape()),
         {
             {"dayKey", [](auto& d) { d.dayKey = "2024-03-10"; }},
             {"date", [](auto& d) { d.date = d.date + 3600; }},

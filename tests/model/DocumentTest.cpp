@@ -21,7 +21,7 @@ Document chapter() {
     };
 }
 
-records::JsonSpec<Document> spec() {
+records::JsonShape<Document> shape() {
     return {
         .full = chapter(),
         .minimal = Document{.id = "9B2C1D4E-0000-4000-8000-000000000002",
@@ -33,12 +33,12 @@ records::JsonSpec<Document> spec() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Document, RecordJson, ::testing::ValuesIn(records::jsonCases(spec())),
+INSTANTIATE_TEST_SUITE_P(Document, RecordJson, ::testing::ValuesIn(records::jsonCases(shape())),
                          records::jsonCaseName);
 
 TEST(Document, EqualityCoversEveryField) {
     records::expectEachFieldChangeBreaksEquality<Document>(
-        chapter(), records::fieldNames(spec()),
+        chapter(), records::fieldNames(shape()),
         {
             {"id", [](auto& d) { d.id = "9B2C1D4E-0000-4000-8000-000000000003"; }},
             {"projectID", [](auto& d) { d.projectID.reset(); }},

@@ -16,7 +16,7 @@ FrontmostApplicationInfo writer() {
     };
 }
 
-records::JsonSpec<FrontmostApplicationInfo> spec() {
+records::JsonShape<FrontmostApplicationInfo> shape() {
     return {
         .full = writer(),
         .minimal = FrontmostApplicationInfo{.localizedName = "Unknown", .processIdentifier = -1},
@@ -28,11 +28,11 @@ records::JsonSpec<FrontmostApplicationInfo> spec() {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontmostApplicationInfo, RecordJson,
-                         ::testing::ValuesIn(records::jsonCases(spec())), records::jsonCaseName);
+                         ::testing::ValuesIn(records::jsonCases(shape())), records::jsonCaseName);
 
 TEST(FrontmostApplicationInfo, EqualityCoversEveryField) {
     records::expectEachFieldChangeBreaksEquality<FrontmostApplicationInfo>(
-        writer(), records::fieldNames(spec()),
+        writer(), records::fieldNames(shape()),
         {
             {"bundleIdentifier", [](auto& f) { f.bundleIdentifier.reset(); }},
             {"localizedName", [](auto& f) { f.localizedName = "LibreOffice"; }},

@@ -24,7 +24,7 @@ Goal weeklyProjectGoal() {
     };
 }
 
-records::JsonSpec<Goal> spec() {
+records::JsonShape<Goal> shape() {
     return {
         .full = weeklyProjectGoal(),
         .minimal = Goal{.id = "60A10000-0000-4000-8000-000000000002",
@@ -40,7 +40,7 @@ records::JsonSpec<Goal> spec() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Goal, RecordJson, ::testing::ValuesIn(records::jsonCases(spec())),
+INSTANTIATE_TEST_SUITE_P(Goal, RecordJson, ::testing::ValuesIn(records::jsonCases(shape())),
                          records::jsonCaseName);
 
 TEST(Goal, IntegerTargetReadsAsNumber) {
@@ -54,7 +54,7 @@ TEST(Goal, IntegerTargetReadsAsNumber) {
 
 TEST(Goal, EqualityCoversEveryField) {
     records::expectEachFieldChangeBreaksEquality<Goal>(
-        weeklyProjectGoal(), records::fieldNames(spec()),
+        weeklyProjectGoal(), records::fieldNames(shape()),
         {
             {"id", [](auto& g) { g.id = "60A10000-0000-4000-8000-000000000003"; }},
             {"projectID", [](auto& g) { g.projectID.reset(); }},

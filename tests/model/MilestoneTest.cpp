@@ -20,7 +20,7 @@ Milestone firstAct() {
     };
 }
 
-records::JsonSpec<Milestone> spec() {
+records::JsonShape<Milestone> shape() {
     return {
         .full = firstAct(),
         .minimal = Milestone{.id = "AB000000-0000-4000-8000-000000000002",
@@ -33,7 +33,7 @@ records::JsonSpec<Milestone> spec() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Milestone, RecordJson, ::testing::ValuesIn(records::jsonCases(spec())),
+INSTANTIATE_TEST_SUITE_P(Milestone, RecordJson, ::testing::ValuesIn(records::jsonCases(shape())),
                          records::jsonCaseName);
 
 TEST(Milestone, CompletionIsOnlyTheCompletionDate) {
@@ -56,7 +56,7 @@ TEST(Milestone, IntegerTargetReadsAsNumber) {
 
 TEST(Milestone, EqualityCoversEveryField) {
     records::expectEachFieldChangeBreaksEquality<Milestone>(
-        firstAct(), records::fieldNames(spec()),
+        firstAct(), records::fieldNames(shape()),
         {
             {"id", [](auto& m) { m.id = "AB000000-0000-4000-8000-000000000003"; }},
             {"projectID", [](auto& m) { m.projectID = "other"; }},

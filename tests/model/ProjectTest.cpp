@@ -33,7 +33,7 @@ Project novel() {
     };
 }
 
-records::JsonSpec<Project> spec() {
+records::JsonShape<Project> shape() {
     // A finished project without a completion date is still a valid record.
     return {
         .full = novel(),
@@ -53,7 +53,7 @@ records::JsonSpec<Project> spec() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Project, RecordJson, ::testing::ValuesIn(records::jsonCases(spec())),
+INSTANTIATE_TEST_SUITE_P(Project, RecordJson, ::testing::ValuesIn(records::jsonCases(shape())),
                          records::jsonCaseName);
 
 TEST(Project, NetWordChangeAndProgress) {
@@ -99,7 +99,7 @@ TEST(Project, DerivedFiguresAreNotWritten) {
 
 TEST(Project, EqualityCoversEveryField) {
     records::expectEachFieldChangeBreaksEquality<Project>(
-        novel(), records::fieldNames(spec()),
+        novel(), records::fieldNames(shape()),
         {
             {"id", [](auto& p) { p.id = "5D0C7A9E-1111-4222-8333-444455558888"; }},
             {"title", [](auto& p) { p.title = "The Long Summer"; }},

@@ -22,7 +22,7 @@ namespace lexmoor::records {
 // What a record's JSON form must satisfy. Every field of these records is a JSON key spelled
 // as the field, so `required` + `optional` also name every field.
 template <class T>
-struct JsonSpec {
+struct JsonShape {
     T full;     // every optional field present
     T minimal;  // every optional field absent
     std::vector<std::string> required{};
@@ -32,14 +32,14 @@ struct JsonSpec {
     // Integer keys by width: each takes its width's whole range and nothing beyond it.
     std::vector<std::string> int64s{};
     std::vector<std::string> int32s{};
-    // Further values that must fail the whole record (widths, fractions, map values).
+    // Further values that must fail the whole record (a number in a string map, ...).
     std::vector<std::pair<std::string, json::Value>> rejected{};
 };
 
 template <class T>
-std::set<std::string> fieldNames(const JsonSpec<T>& spec) {
-    std::set<std::string> names(spec.required.begin(), spec.required.end());
-    names.insert(spec.optional.begin(), spec.optional.end());
+std::set<std::string> fieldNames(const JsonShape<T>& shape) {
+    std::set<std::string> names(shape.required.begin(), shape.required.end());
+    names.insert(shape.optional.begin(), shape.optional.end());
     return names;
 }
 
@@ -74,7 +74,7 @@ json::Value reencode(const json::Value& object, const json::Options& options) {
 }
 
 template <class T>
-std::vector<JsonCase> jsonCases(const JsonSpec<T>& spec) {
+std::vector<JsonCase> jsonCases(const JsonShape<T>& shape) {
     std::vector<JsonCase> cases;
     const auto withKey = [](const json::Value& object, const std::string& key,
                             const json::Value& value) {
@@ -89,48 +89,48 @@ std::vector<JsonCase> jsonCases(const JsonSpec<T>& spec) {
     };
     // Each failing case edits the full record as written by the coder in use, so the object is
     // valid under that coder but for the one edit.
-    const auto failsWith = [&spec](std::function<json::Value(const json::Value&)> edit) {
-        return [full = spec.full, edit](const json::Options& options) {
+    const auto failsWith = [&shape](std::function<json::Value(const json::Value&)> edit) {
+        return [full = shape.full, edit](const json::Options& options) {
             const json::Value object = edit(json::encode(full, options));
             EXPECT_THROW(json::decode<T>(object, options), LexmoorError) << json::dump(object);
         };
     };
 
-    cases.push_back({"RoundTripWithEveryField", [spec](const json::Options& options) {
-                         const json::Value object = json::encode(spec.full, options);
-                         EXPECT_EQ(keysOf(object), fieldNames(spec));
-                         EXPECT_EQ(json::decode<T>(object, options), spec.full);
-                         const std::string text = json::encodeText(spec.full, options);
-                         EXPECT_EQ(json::decodeText<T>(text, options), spec.full);
+    cases.push_back({"RoundTripWithEveryField", [shape](const json::Options& options) {
+                         const json::Value object = json::encode(shape.full, options);
+                         EXPECT_EQ(keysOf(object), fieldNames(shape));
+                         EXPECT_EQ(json::decode<T>(object, options), shape.full);
+                         const std::string text = json::encodeText(shape.full, options);
+                         EXPECT_EQ(json::decodeText<T>(text, options), shape.full);
                      }});
-    cases.push_back({"RoundTripWithoutOptionals", [spec](const json::Options& options) {
-                         const json::Value object = json::encode(spec.minimal, options);
-                         const std::set<std::string> required(spec.required.begin(),
-                                                              spec.required.end());
+    cases.push_back({"RoundTripWithoutOptionals", [shape](const json::Options& options) {
+                         const json::Value object = json::encode(shape.minimal, options);
+                         const std::set<std::string> required(shape.required.begin(),
+                                                              shape.required.end());
                          EXPECT_EQ(keysOf(object), required);
-                         EXPECT_EQ(json::decode<T>(object, options), spec.minimal);
+                         EXPECT_EQ(json::decode<T>(object, options), shape.minimal);
                      }});
-    cases.push_back({"UnknownKeysIgnored", [spec, withKey](const json::Options& options) {
+    cases.push_back({"UnknownKeysIgnored", [shape, withKey](const json::Options& options) {
                          const json::Value object =
-                             withKey(json::encode(spec.full, options), "unknownKey",
+                             withKey(json::encode(shape.full, options), "unknownKey",
                                      json::parse(R"({"a":[1,null]})"));
-                         EXPECT_EQ(json::decode<T>(object, options), spec.full);
+                         EXPECT_EQ(json::decode<T>(object, options), shape.full);
                      }});
-    for (const std::string& key : spec.optional) {
+    for (const std::string& key : shape.optional) {
         // Missing and null both read as absent, and nothing else changes.
         cases.push_back(
-            {"OptionalMissing_" + key, [spec, key, withoutKey](const json::Options& options) {
-                 const json::Value object = withoutKey(json::encode(spec.full, options), key);
+            {"OptionalMissing_" + key, [shape, key, withoutKey](const json::Options& options) {
+                 const json::Value object = withoutKey(json::encode(shape.full, options), key);
                  EXPECT_EQ(reencode<T>(object, options), object);
              }});
-        cases.push_back(
-            {"OptionalNull_" + key, [spec, key, withKey, withoutKey](const json::Options& options) {
-                 const json::Value full = json::encode(spec.full, options);
-                 EXPECT_EQ(reencode<T>(withKey(full, key, nullptr), options),
-                           withoutKey(full, key));
-             }});
+        cases.push_back({"OptionalNull_" + key,
+                         [shape, key, withKey, withoutKey](const json::Options& options) {
+                             const json::Value full = json::encode(shape.full, options);
+                             EXPECT_EQ(reencode<T>(withKey(full, key, nullptr), options),
+                                       withoutKey(full, key));
+                         }});
     }
-    for (const std::string& key : spec.required) {
+    for (const std::string& key : shape.required) {
         cases.push_back({"RequiredMissing_" + key, failsWith([key, withoutKey](const auto& o) {
                              return withoutKey(o, key);
                          })});
@@ -138,14 +138,14 @@ std::vector<JsonCase> jsonCases(const JsonSpec<T>& spec) {
                              return withKey(o, key, nullptr);
                          })});
     }
-    for (const std::string& key : fieldNames(spec)) {
+    for (const std::string& key : fieldNames(shape)) {
         // A string where anything else is expected, and a number where a string is.
         cases.push_back({"WrongType_" + key, failsWith([key, withKey](const auto& o) {
                              return withKey(o, key,
                                             o[key].is_string() ? json::Value(7) : json::Value("7"));
                          })});
     }
-    for (const std::string& key : spec.enums) {
+    for (const std::string& key : shape.enums) {
         cases.push_back({"UnknownEnum_" + key, failsWith([key, withKey](const auto& o) {
                              return withKey(o, key, "notAStoredValue");
                          })});
@@ -167,9 +167,9 @@ std::vector<JsonCase> jsonCases(const JsonSpec<T>& spec) {
         for (const std::string& key : keys) {
             for (const IntegerValue& value : accepted) {
                 cases.push_back({std::string("Integer") + value.label + "_" + key,
-                                 [spec, key, value, withKey](const json::Options& options) {
+                                 [shape, key, value, withKey](const json::Options& options) {
                                      const json::Value object =
-                                         withKey(json::encode(spec.full, options), key,
+                                         withKey(json::encode(shape.full, options), key,
                                                  json::parse(value.text));
                                      EXPECT_EQ(reencode<T>(object, options), object);
                                  }});
@@ -182,16 +182,16 @@ std::vector<JsonCase> jsonCases(const JsonSpec<T>& spec) {
             }
         }
     };
-    addIntegerCases(spec.int64s,
+    addIntegerCases(shape.int64s,
                     {{"Lowest", "-9223372036854775808"}, {"Highest", "9223372036854775807"}},
                     {{"BelowRange", "-9223372036854775809"},
                      {"AboveRange", "9223372036854775808"},
                      {"Fraction", "1.5"}});
     addIntegerCases(
-        spec.int32s, {{"Lowest", "-2147483648"}, {"Highest", "2147483647"}},
+        shape.int32s, {{"Lowest", "-2147483648"}, {"Highest", "2147483647"}},
         {{"BelowRange", "-2147483649"}, {"AboveRange", "2147483648"}, {"Fraction", "1.5"}});
-    for (std::size_t i = 0; i < spec.rejected.size(); ++i) {
-        const auto& [key, value] = spec.rejected[i];
+    for (std::size_t i = 0; i < shape.rejected.size(); ++i) {
+        const auto& [key, value] = shape.rejected[i];
         cases.push_back(
             {"Rejects_" + key + "_" + std::to_string(i),
              failsWith([key, value, withKey](const auto& o) { return withKey(o, key, value); })});

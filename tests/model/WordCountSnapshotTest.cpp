@@ -21,7 +21,7 @@ WordCountSnapshot sample() {
     };
 }
 
-records::JsonSpec<WordCountSnapshot> spec() {
+records::JsonShape<WordCountSnapshot> shape() {
     return {
         .full = sample(),
         // A negative count is kept as it is: the record enforces nothing.
@@ -36,11 +36,11 @@ records::JsonSpec<WordCountSnapshot> spec() {
 }
 
 INSTANTIATE_TEST_SUITE_P(WordCountSnapshot, RecordJson,
-                         ::testing::ValuesIn(records::jsonCases(spec())), records::jsonCaseName);
+                         ::testing::ValuesIn(records::jsonCases(shape())), records::jsonCaseName);
 
 TEST(WordCountSnapshot, EqualityCoversEveryField) {
     records::expectEachFieldChangeBreaksEquality<WordCountSnapshot>(
-        sample(), records::fieldNames(spec()),
+        sample(), records::fieldNames(shape()),
         {
             {"id", [](auto& s) { s.id = "C0000000-0000-4000-8000-000000000003"; }},
             {"timestamp", [](auto& s) { s.timestamp = Date(1700000001); }},

@@ -24,7 +24,7 @@ WritingApplication word() {
     };
 }
 
-records::JsonSpec<WritingApplication> spec() {
+records::JsonShape<WritingApplication> shape() {
     WritingApplication minimal = word();
     minimal.iconReference.reset();
     // An empty configuration is still written, as {}.
@@ -43,7 +43,7 @@ records::JsonSpec<WritingApplication> spec() {
 }
 
 INSTANTIATE_TEST_SUITE_P(WritingApplication, RecordJson,
-                         ::testing::ValuesIn(records::jsonCases(spec())), records::jsonCaseName);
+                         ::testing::ValuesIn(records::jsonCases(shape())), records::jsonCaseName);
 
 TEST(WritingApplication, EmptyConfigurationIsWrittenAsEmptyObject) {
     WritingApplication app = word();
@@ -62,7 +62,7 @@ TEST(WritingApplication, EqualityCoversEveryField) {
     EXPECT_EQ(reordered, word());
 
     records::expectEachFieldChangeBreaksEquality<WritingApplication>(
-        word(), records::fieldNames(spec()),
+        word(), records::fieldNames(shape()),
         {
             {"id", [](auto& a) { a.id = "3F2504E0-4F89-41D3-9A0C-0305E82C3302"; }},
             {"bundleIdentifier", [](auto& a) { a.bundleIdentifier = "com.apple.iWork.Pages"; }},
