@@ -1,0 +1,19 @@
+#include "model/FrontmostApplicationInfo.h"
+
+namespace lexmoor {
+
+FrontmostApplicationInfo FrontmostApplicationInfo::decodeJson(const json::Reader& reader) {
+    return FrontmostApplicationInfo{
+        .bundleIdentifier = reader.optional<std::string>("bundleIdentifier"),
+        .localizedName = reader.required<std::string>("localizedName"),
+        .processIdentifier = reader.required<std::int32_t>("processIdentifier"),
+    };
+}
+
+void FrontmostApplicationInfo::encodeJson(json::Writer& writer) const {
+    writer.optional("bundleIdentifier", bundleIdentifier);
+    writer.required("localizedName", localizedName);
+    writer.required("processIdentifier", processIdentifier);
+}
+
+}  // namespace lexmoor
