@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    libsqlite3-dev libicu-dev nlohmann-json3-dev libsystemd-dev
+    libsqlite3-dev libicu-dev nlohmann-json3-dev libsystemd-dev libssl-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     locales tzdata
 )

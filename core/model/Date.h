@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <compare>
+#include <optional>
+
+#include "model/Numeric.h"
 
 namespace lexmoor {
 
@@ -19,10 +22,16 @@ class Date {
     constexpr Date addingSeconds(double seconds) const { return Date(seconds_ + seconds); }
     constexpr double secondsSince(Date other) const { return seconds_ - other.seconds_; }
 
-    std::chrono::system_clock::time_point toSystemClock() const {
-        return std::chrono::system_clock::time_point(
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                std::chrono::duration<double>(seconds_)));
+    // Absent for NaN and for points beyond the system clock's ±292 years.
+    std::optional<std::chrono::system_clock::time_point> toSystemClock() const {
+        using Duration = std::chrono::system_clock::duration;
+        constexpr double ticksPerSecond =
+            static_cast<double>(Duration::period::den) / static_cast<double>(Duration::period::num);
+        const auto ticks = checkedInteger<Duration::rep>(seconds_ * ticksPerSecond);
+        if (!ticks) {
+            return std::nullopt;
+        }
+        return std::chrono::system_clock::time_point(Duration(*ticks));
     }
     static Date fromSystemClock(std::chrono::system_clock::time_point point) {
         return Date(std::chrono::duration<double>(point.time_since_epoch()).count());

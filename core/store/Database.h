@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "store/Row.h"
+#include "store/SQLValue.h"
+
+namespace lexmoor {
+
+// The storage interface every repository talks to. One instance is shared (by reference)
+// among all repositories, services and the tracking engine of a data scope.
+//
+// The public operations are non-virtual so that the parameterless forms and the typed
+// `transaction` stay visible on every implementation; implementations override the
+// protected hooks below.
+class Database {
+  public:
+    using Parameters = std::vector<SQLValue>;
+
+    Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    virtual ~Database() = default;
+
+    // Runs one statement with positional parameters; returns the rows changed by the most
+    // recent INSERT, UPDATE or DELETE.
+    std::int64_t execute(std::string_view sql, const Parameters& parameters = {}) {
+        return executeStatement(sql, parameters);
+    }
+    // Every row, in the order SQLite returns them.
+    std::vector<Row> query(std::string_view sql, const Parameters& parameters = {}) {
+        return queryRows(sql, parameters);
+    }
+    // The first row; reads every row, so callers expecting one say LIMIT 1.
+    std::optional<Row> queryOne(std::string_view sql, const Parameters& parameters = {}) {
+        std::vector<Row> rows = queryRows(sql, parameters);
+        if (rows.empty()) {
+            return std::nullopt;
+        }
+        return std::move(rows.front());
+    }
+    // The first column of the first row (a stored NULL is a null value), absent for no row.
+    std::optional<SQLValue> scalar(std::string_view sql, const Parameters& parameters = {}) {
+        return queryScalar(sql, parameters);
+    }
+
+    // Runs the body atomically and returns its value. A nested call becomes a savepoint:
+    // when its body throws, only that level is undone.
+    template <class Body>
+    std::remove_cvref_t<std::invoke_result_t<Body&>> transaction(Body&& body) {
+        using Result = std::remove_cvref_t<std::invoke_result_t<Body&>>;
+        if constexpr (std::is_void_v<Result>) {
+            runTransaction([&body] { body(); });
+        } else {
+            std::optional<Result> result;
+            runTransaction([&body, &result] { result.emplace(body()); });
+            return std::move(*result);
+        }
+    }
+
+    virtual std::int64_t lastInsertRowID() = 0;
+    // The database file's path; absent for a database without a file.
+    virtual std::optional<std::string> filePath() const { return std::nullopt; }
+    virtual void close() = 0;
+
+  protected:
+    virtual std::int64_t executeStatement(std::string_view sql, const Parameters& parameters) = 0;
+    virtual std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) = 0;
+    virtual std::optional<SQLValue> queryScalar(std::string_view sql,
+                                                const Parameters& parameters) = 0;
+    // Commits when the body returns, rolls back and rethrows when it throws.
+    virtual void runTransaction(const std::function<void()>& body) = 0;
+};
+
+}  // namespace lexmoor
