@@ -26,7 +26,7 @@ struct Sprint {
     std::string id;
     std::optional<std::string> projectID = std::nullopt;
     std::optional<std::string> sessionID = std::nullopt;
-    SessionType sessionType = SessionType::drafting;
+    SessionType sessionType = SessionType::unknown;
     double plannedSeconds = 0;
     std::optional<std::int64_t> targetWords = std::nullopt;
     Date startedAt;
