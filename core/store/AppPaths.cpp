@@ -1,13 +1,12 @@
 #include "store/AppPaths.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
 #include <system_error>
 #include <vector>
 
 #include "model/Log.h"
+#include "store/FileIO.h"
 #include "store/Sha256.h"
 #include "store/linux/ProcessAppPathsEnvironment.h"
 
@@ -59,26 +58,6 @@ bool isPresent(const fs::path& path) {
 void removeQuietly(const fs::path& path) {
     std::error_code error;
     fs::remove(path, error);
-}
-
-bool syncDirectory(const fs::path& directory) {
-    const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
-}
-
-bool createEmptyFile(const fs::path& path) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    return synced && syncDirectory(path.parent_path());
 }
 
 struct FileCopy {
@@ -136,7 +115,7 @@ bool copyAllOrNothing(const AppPathsEnvironment& environment, const std::vector<
         return false;
     }
     for (const auto& copy : copies) {
-        syncDirectory(copy.to.parent_path());
+        fileio::syncDirectory(copy.to.parent_path());
     }
     return true;
 }
@@ -308,7 +287,7 @@ void AppPaths::adoptLegacyDataIfNeeded(const fs::path& accountFolder) const {
         Log::app().error("Could not adopt pre-account Quorvane data; it stays in place");
         return;
     }
-    if (!createEmptyFile(marker)) {
+    if (!fileio::writeFileAtomically(marker, "")) {
         Log::app().error("Could not mark pre-account Quorvane data as adopted");
     }
     Log::app().notice("Adopted pre-account Quorvane data into the first account scope");

@@ -1,9 +1,8 @@
 #include "store/AppPathsEnvironment.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <system_error>
+
+#include "store/FileIO.h"
 
 namespace lexmoor {
 
@@ -15,13 +14,7 @@ bool AppPathsEnvironment::copyFile(const std::filesystem::path& from,
         return false;
     }
     // The copy is renamed into place later; it must be on disk before that rename is.
-    const int descriptor = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
+    return fileio::syncFile(to);
 }
 
 }  // namespace lexmoor

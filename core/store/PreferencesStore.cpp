@@ -1,7 +1,5 @@
 #include "store/PreferencesStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "model/Log.h"
 #include "model/NumberText.h"
 #include "store/AppPaths.h"
+#include "store/FileIO.h"
 
 namespace lexmoor {
 namespace fs = std::filesystem;
@@ -47,57 +46,6 @@ bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-enum class ReadOutcome { missing, read, failed };
-
-ReadOutcome readWholeFile(const fs::path& file, std::string& contents) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return errno == ENOENT || errno == ENOTDIR ? ReadOutcome::missing : ReadOutcome::failed;
-    }
-    std::vector<char> buffer(64 * 1024);
-    ReadOutcome outcome = ReadOutcome::read;
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
-        if (count == 0) {
-            break;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            outcome = ReadOutcome::failed;
-            break;
-        }
-        contents.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    ::close(descriptor);
-    return outcome;
-}
-
-bool writeAll(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t count = ::write(descriptor, text.data(), text.size());
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-bool syncDirectory(const fs::path& directory) {
-    const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
-}
-
 }  // namespace
 
 std::shared_ptr<PreferencesStore> PreferencesStore::shared(const fs::path& file) {
@@ -126,11 +74,12 @@ PreferencesStore::PreferencesStore(fs::path file) : file_(std::move(file)) {
 
 void PreferencesStore::load() {
     std::string contents;
-    const ReadOutcome outcome = readWholeFile(file_, contents);
-    if (outcome == ReadOutcome::missing || (outcome == ReadOutcome::read && isBlank(contents))) {
+    const fileio::ReadOutcome outcome = fileio::readWholeFile(file_, contents);
+    if (outcome == fileio::ReadOutcome::missing ||
+        (outcome == fileio::ReadOutcome::read && isBlank(contents))) {
         return;
     }
-    if (outcome == ReadOutcome::read) {
+    if (outcome == fileio::ReadOutcome::read) {
         try {
             json::Value parsed = json::parse(contents);
             if (parsed.is_object()) {
@@ -165,7 +114,7 @@ bool PreferencesStore::setAside() {
         if (error) {
             return false;
         }
-        syncDirectory(file_.parent_path());
+        fileio::syncDirectory(file_.parent_path());
         setAsideFile_ = std::move(candidate);
         return true;
     }
@@ -211,37 +160,11 @@ bool PreferencesStore::persist() {
         Log::app().error("Preferences not saved: the unreadable file is still in the way");
         return false;
     }
-    const fs::path folder = file_.parent_path();
-    std::error_code error;
-    fs::create_directories(folder, error);
-
-    std::string pattern = (folder / (file_.filename().native() + ".tmp-XXXXXX")).native();
-    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        Log::app().error("Preferences not saved: no temporary file");
-        return false;
-    }
-    const fs::path temporary = pattern;
     const std::string text = json::dump(values_, json::Style::pretty) + "\n";
-    bool written = writeAll(descriptor, text) && ::fsync(descriptor) == 0;
-    written = ::close(descriptor) == 0 && written;
-    if (written && beforeReplaceHook_) {
-        try {
-            beforeReplaceHook_(temporary);
-        } catch (...) {
-            written = false;
-        }
-    }
-    if (written) {
-        fs::rename(temporary, file_, error);
-        written = !error;
-    }
-    if (!written) {
-        fs::remove(temporary, error);
+    if (!fileio::writeFileAtomically(file_, text, beforeReplaceHook_)) {
         Log::app().error("Preferences not saved: writing the file failed");
         return false;
     }
-    syncDirectory(folder);
     return true;
 }
 
