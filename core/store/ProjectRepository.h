@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Project.h"
+#include "store/Database.h"
+#include "store/Row.h"
+
+namespace lexmoor {
+
+// The writing projects (table `projects`). Keeps nothing but the shared database; every
+// operation passes the database's errors on unchanged.
+class ProjectRepository {
+  public:
+    explicit ProjectRepository(std::shared_ptr<Database> database);
+
+    // By title, ignoring the case of ASCII letters; archived projects only when asked for.
+    std::vector<Project> all(bool includeArchived) const;
+    // Not archived and in one of the six working stages, by title.
+    std::vector<Project> active() const;
+    // Complete or published, archived or not, by title.
+    std::vector<Project> completed() const;
+    std::optional<Project> find(const std::string& id) const;
+    // The first project SQLite returns with exactly that title.
+    std::optional<Project> findByTitle(const std::string& title) const;
+
+    void insert(const Project& project) const;
+    void update(const Project& project) const;
+    // By identifier: a find, then an update or an insert, with no transaction of its own.
+    void upsert(const Project& project) const;
+    void delete_(const std::string& id) const;
+    std::int64_t count() const;
+    void updateCurrentWordCount(const std::string& id, std::int64_t wordCount) const;
+
+    // Never fails: an unreadable column takes its column's fallback.
+    static Project map(const Row& row);
+
+  private:
+    const std::shared_ptr<Database> database_;  // set once at construction
+};
+
+}  // namespace lexmoor

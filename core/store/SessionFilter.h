@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Date.h"
+#include "model/SessionType.h"
+#include "store/SQLValue.h"
+
+namespace lexmoor {
+
+// The optional criteria of a session query, built by the screens and passed unchanged to
+// the session repository. Every field left out is no criterion, so an empty filter selects
+// every session. Build with designated initializers.
+struct SessionFilter {
+    // Bounds on the start alone: from startDate, included, to endDate, excluded.
+    std::optional<Date> startDate{};
+    std::optional<Date> endDate{};
+    // An empty text is a criterion too (it matches no stored project).
+    std::optional<std::string> projectID{};
+    std::optional<std::string> applicationID{};
+    std::optional<SessionType> sessionType{};
+    // Wall-clock seconds from start to end; an open session counts as 0 long.
+    std::optional<double> minimumDuration{};
+    // A session without a stored net change never passes.
+    std::optional<std::int64_t> minimumNetWords{};
+    // Searched in the notes and the session type's stored string with LIKE, so "%" and "_"
+    // keep their wildcard meaning and ASCII letters match in either case. An empty text is no
+    // criterion.
+    std::optional<std::string> searchText{};
+
+    // The SELECT and its values, one per placeholder in order. The SQL text depends only on
+    // which fields are present: every value travels as a bound parameter.
+    struct Statement {
+        std::string sql;
+        std::vector<SQLValue> parameters;
+    };
+    // Matching sessions, newest start first, without a limit.
+    Statement statement() const;
+
+    friend bool operator==(const SessionFilter&, const SessionFilter&) = default;
+};
+
+}  // namespace lexmoor
+
+template <>
+struct std::hash<lexmoor::SessionFilter> {
+    std::size_t operator()(const lexmoor::SessionFilter& value) const noexcept;
+};

@@ -1,0 +1,163 @@
+#include "store/SessionRepository.h"
+
+#include <string_view>
+#include <utility>
+
+#include "store/JSONCoding.h"
+#include "store/RepositorySupport.h"
+#include "store/RowMapping.h"
+
+namespace lexmoor {
+namespace {
+
+constexpr std::string_view kInsert =
+    "INSERT INTO sessions (id, project_id, document_id, application_id, started_at, ended_at,\n"
+    "    active_seconds, focus_seconds, starting_word_count, ending_word_count, words_added,\n"
+    "    words_removed, net_word_change, session_type, notes, active_ranges, focus_ranges, "
+    "is_recovered)\n"
+    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);";
+constexpr std::string_view kUpdate =
+    "UPDATE sessions SET project_id=?, document_id=?, application_id=?, started_at=?, "
+    "ended_at=?,\n"
+    "    active_seconds=?, focus_seconds=?, starting_word_count=?, ending_word_count=?, "
+    "words_added=?,\n"
+    "    words_removed=?, net_word_change=?, session_type=?, notes=?, active_ranges=?, "
+    "focus_ranges=?,\n"
+    "    is_recovered=? WHERE id=?;";
+constexpr std::string_view kFind = "SELECT * FROM sessions WHERE id = ?;";
+constexpr std::string_view kDelete = "DELETE FROM sessions WHERE id = ?;";
+constexpr std::string_view kAll = "SELECT * FROM sessions ORDER BY started_at DESC;";
+constexpr std::string_view kCompleted =
+    "SELECT * FROM sessions WHERE ended_at IS NOT NULL ORDER BY started_at DESC;";
+constexpr std::string_view kOpen =
+    "SELECT * FROM sessions WHERE ended_at IS NULL ORDER BY started_at;";
+constexpr std::string_view kForProject =
+    "SELECT * FROM sessions WHERE project_id = ? ORDER BY started_at DESC;";
+constexpr std::string_view kForDocument =
+    "SELECT * FROM sessions WHERE document_id = ? ORDER BY started_at DESC;";
+constexpr std::string_view kCount = "SELECT COUNT(*) FROM sessions;";
+constexpr std::string_view kEarliest = "SELECT * FROM sessions ORDER BY started_at ASC LIMIT 1;";
+constexpr std::string_view kLatest = "SELECT * FROM sessions ORDER BY started_at DESC LIMIT 1;";
+constexpr std::string_view kDeleteAll = "DELETE FROM sessions;";
+
+}  // namespace
+
+SessionRepository::SessionRepository(std::shared_ptr<Database> database)
+    : database_(std::move(database)) {}
+
+void SessionRepository::insert(const Session& session) const {
+    database_->execute(kInsert, params(session));
+}
+
+void SessionRepository::update(const Session& session) const {
+    database_->execute(kUpdate, repository::updateParameters(params(session)));
+}
+
+void SessionRepository::upsert(const Session& session) const {
+    if (find(session.id)) {
+        update(session);
+    } else {
+        insert(session);
+    }
+}
+
+std::optional<Session> SessionRepository::find(const std::string& id) const {
+    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map);
+}
+
+void SessionRepository::delete_(const std::string& id) const {
+    database_->execute(kDelete, {SQLValue::text(id)});
+}
+
+std::vector<Session> SessionRepository::all() const {
+    return repository::mapRows(database_->query(kAll), &map);
+}
+
+std::vector<Session> SessionRepository::completed() const {
+    return repository::mapRows(database_->query(kCompleted), &map);
+}
+
+std::vector<Session> SessionRepository::openSessions() const {
+    return repository::mapRows(database_->query(kOpen), &map);
+}
+
+std::vector<Session> SessionRepository::sessions(const DateInterval& interval) const {
+    return sessions(SessionFilter{.startDate = interval.start, .endDate = interval.end});
+}
+
+std::vector<Session> SessionRepository::sessions(const SessionFilter& filter) const {
+    const SessionFilter::Statement statement = filter.statement();
+    return repository::mapRows(database_->query(statement.sql, statement.parameters), &map);
+}
+
+std::vector<Session> SessionRepository::sessionsForProject(const std::string& projectID) const {
+    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map);
+}
+
+std::vector<Session> SessionRepository::sessionsForDocument(const std::string& documentID) const {
+    return repository::mapRows(database_->query(kForDocument, {SQLValue::text(documentID)}), &map);
+}
+
+std::int64_t SessionRepository::count() const {
+    return repository::countOrZero(database_->scalar(kCount));
+}
+
+std::optional<Session> SessionRepository::earliest() const {
+    return repository::mapRow(database_->queryOne(kEarliest), &map);
+}
+
+std::optional<Session> SessionRepository::latest() const {
+    return repository::mapRow(database_->queryOne(kLatest), &map);
+}
+
+void SessionRepository::deleteAll() const {
+    database_->execute(kDeleteAll);
+}
+
+Session SessionRepository::map(const Row& row) {
+    return Session{
+        .id = rowmap::idOrNew(row),
+        .projectID = row.string("project_id"),
+        .documentID = row.string("document_id"),
+        .applicationID = row.string("application_id"),
+        .startedAt = rowmap::dateOrNow(row, "started_at"),
+        .endedAt = row.date("ended_at"),
+        .activeSeconds = row.double_("active_seconds").value_or(0),
+        .focusSeconds = row.double_("focus_seconds").value_or(0),
+        .startingWordCount = row.int_("starting_word_count"),
+        .endingWordCount = row.int_("ending_word_count"),
+        .wordsAdded = row.int_("words_added"),
+        .wordsRemoved = row.int_("words_removed"),
+        .netWordChange = row.int_("net_word_change"),
+        .sessionType = rowmap::enumOr(row, "session_type", SessionType::unknown),
+        .notes = row.string("notes"),
+        .activeRanges = rowmap::jsonOrEmpty<std::vector<TimeRange>>(row, "active_ranges"),
+        .focusRanges = rowmap::jsonOrEmpty<std::vector<TimeRange>>(row, "focus_ranges"),
+        .isRecovered = row.bool_("is_recovered").value_or(false),
+    };
+}
+
+Database::Parameters SessionRepository::params(const Session& session) {
+    return {
+        SQLValue::text(session.id),
+        repository::text(session.projectID),
+        repository::text(session.documentID),
+        repository::text(session.applicationID),
+        SQLValue::date(session.startedAt),
+        SQLValue::date(session.endedAt),
+        SQLValue::real(session.activeSeconds),
+        SQLValue::real(session.focusSeconds),
+        repository::integer(session.startingWordCount),
+        repository::integer(session.endingWordCount),
+        repository::integer(session.wordsAdded),
+        repository::integer(session.wordsRemoved),
+        repository::integer(session.netWordChange),
+        repository::enumText(session.sessionType),
+        repository::text(session.notes),
+        SQLValue::text(JSONCoding::encodeString(session.activeRanges)),
+        SQLValue::text(JSONCoding::encodeString(session.focusRanges)),
+        SQLValue::bool_(session.isRecovered),
+    };
+}
+
+}  // namespace lexmoor

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/DateInterval.h"
+#include "model/Session.h"
+#include "store/Database.h"
+#include "store/Row.h"
+#include "store/SessionFilter.h"
+
+namespace lexmoor {
+
+// The writing sessions (table `sessions`). Lists come back newest start first unless said
+// otherwise. Keeps nothing but the shared database; every operation passes the database's
+// errors on unchanged.
+class SessionRepository {
+  public:
+    explicit SessionRepository(std::shared_ptr<Database> database);
+
+    void insert(const Session& session) const;
+    // A session whose identifier is not stored changes nothing.
+    void update(const Session& session) const;
+    // A find, then an update or an insert. Two statements and no transaction of its own: a
+    // caller that needs the pair atomic wraps it in the database's transaction.
+    void upsert(const Session& session) const;
+    std::optional<Session> find(const std::string& id) const;
+    void delete_(const std::string& id) const;
+
+    std::vector<Session> all() const;
+    std::vector<Session> completed() const;
+    // Oldest start first.
+    std::vector<Session> openSessions() const;
+    // The sessions that started inside the interval (start included, end excluded).
+    std::vector<Session> sessions(const DateInterval& interval) const;
+    std::vector<Session> sessions(const SessionFilter& filter) const;
+    std::vector<Session> sessionsForProject(const std::string& projectID) const;
+    std::vector<Session> sessionsForDocument(const std::string& documentID) const;
+
+    std::int64_t count() const;
+    std::optional<Session> earliest() const;
+    std::optional<Session> latest() const;
+    void deleteAll() const;
+
+    // Never fails: an unreadable column takes its column's fallback.
+    static Session map(const Row& row);
+
+  private:
+    // The 18 column values in the insert's order.
+    static Database::Parameters params(const Session& session);
+
+    const std::shared_ptr<Database> database_;  // set once at construction
+};
+
+}  // namespace lexmoor

@@ -1,0 +1,96 @@
+// The reads the screens, statistics and tracking run often must be answered from an index,
+// not by walking a whole table.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/AssociationRuleRepository.h"
+#include "store/DocumentRepository.h"
+#include "store/MilestoneRepository.h"
+#include "store/ProjectRepository.h"
+#include "store/RecordingDatabase.h"
+#include "store/SessionRepository.h"
+#include "store/SprintRepository.h"
+#include "store/StoreFixture.h"
+
+namespace lexmoor {
+namespace {
+
+struct Repositories {
+    explicit Repositories(std::shared_ptr<Database> database)
+        : projects(database),
+          documents(database),
+          rules(database),
+          sessions(database),
+          milestones(database),
+          sprints(database) {}
+
+    ProjectRepository projects;
+    DocumentRepository documents;
+    AssociationRuleRepository rules;
+    SessionRepository sessions;
+    MilestoneRepository milestones;
+    SprintRepository sprints;
+};
+
+TEST(RepositoryQueryPlan, FrequentReadsUseTheirIndex) {
+    struct Case {
+        const char* name;
+        std::function<void(Repositories&)> read;
+        const char* index;
+    };
+    const Case cases[] = {
+        {"sessions of a day",
+         [](Repositories& r) {
+             r.sessions.sessions(DateInterval{Date(0), Date(86400)});
+         },
+         "idx_sessions_started"},
+        {"sessions of a project", [](Repositories& r) { r.sessions.sessionsForProject("P"); },
+         "idx_sessions_project"},
+        {"filter by project",
+         [](Repositories& r) { r.sessions.sessions(SessionFilter{.projectID = "P"}); },
+         "idx_sessions_project"},
+        {"open sessions", [](Repositories& r) { r.sessions.openSessions(); }, "idx_sessions_open"},
+        {"earliest session", [](Repositories& r) { r.sessions.earliest(); },
+         "idx_sessions_started"},
+        {"latest session", [](Repositories& r) { r.sessions.latest(); }, "idx_sessions_started"},
+        {"session by id", [](Repositories& r) { r.sessions.find("S"); },
+         "sqlite_autoindex_sessions_1"},
+        {"project by id", [](Repositories& r) { r.projects.find("P"); },
+         "sqlite_autoindex_projects_1"},
+        {"document by stable identifier",
+         [](Repositories& r) { r.documents.findByStableIdentifier("x"); }, "idx_documents_stable"},
+        {"document by path", [](Repositories& r) { r.documents.findByFilePath("/x"); },
+         "idx_documents_path"},
+        {"documents of a project", [](Repositories& r) { r.documents.documentsForProject("P"); },
+         "idx_documents_project"},
+        {"rules of a project", [](Repositories& r) { r.rules.rulesForProject("P"); },
+         "idx_rules_project"},
+        {"milestones of a project", [](Repositories& r) { r.milestones.milestonesForProject("P"); },
+         "idx_milestones_project"},
+        {"sprint history", [](Repositories& r) { r.sprints.all(50); }, "idx_sprints_started"},
+        {"running sprints", [](Repositories& r) { r.sprints.running(); }, "idx_sprints_status"},
+    };
+
+    const auto database = makeMigratedDatabase();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto recorder = std::make_shared<RecordingDatabase>(database);
+        Repositories repositories(recorder);
+        c.read(repositories);
+        ASSERT_EQ(recorder->statements().size(), 1u);
+
+        const auto plan = queryPlan(*database, recorder->statements().front());
+        std::string joined;
+        for (const auto& detail : plan) {
+            joined += detail + "\n";
+        }
+        EXPECT_NE(joined.find(std::string("INDEX ") + c.index), std::string::npos) << joined;
+    }
+}
+
+}  // namespace
+}  // namespace lexmoor
