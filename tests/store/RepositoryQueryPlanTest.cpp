@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "store/ActivityEventRepository.h"
 #include "store/AssociationRuleRepository.h"
+#include "store/DailyAggregateRepository.h"
 #include "store/DocumentRepository.h"
 #include "store/MilestoneRepository.h"
 #include "store/ProjectRepository.h"
@@ -15,6 +17,8 @@
 #include "store/SessionRepository.h"
 #include "store/SprintRepository.h"
 #include "store/StoreFixture.h"
+#include "store/WordCountSnapshotRepository.h"
+#include "store/WritingApplicationRepository.h"
 
 namespace lexmoor {
 namespace {
@@ -26,7 +30,11 @@ struct Repositories {
           rules(database),
           sessions(database),
           milestones(database),
-          sprints(database) {}
+          sprints(database),
+          events(database),
+          snapshots(database),
+          applications(database),
+          aggregates(database) {}
 
     ProjectRepository projects;
     DocumentRepository documents;
@@ -34,7 +42,13 @@ struct Repositories {
     SessionRepository sessions;
     MilestoneRepository milestones;
     SprintRepository sprints;
+    ActivityEventRepository events;
+    WordCountSnapshotRepository snapshots;
+    WritingApplicationRepository applications;
+    DailyAggregateRepository aggregates;
 };
+
+const DateInterval kHour{Date(36000), Date(39600)};
 
 TEST(RepositoryQueryPlan, FrequentReadsUseTheirIndex) {
     struct Case {
@@ -73,6 +87,24 @@ TEST(RepositoryQueryPlan, FrequentReadsUseTheirIndex) {
          "idx_milestones_project"},
         {"sprint history", [](Repositories& r) { r.sprints.all(50); }, "idx_sprints_started"},
         {"running sprints", [](Repositories& r) { r.sprints.running(); }, "idx_sprints_status"},
+        {"events in a window", [](Repositories& r) { r.events.events(kHour); },
+         "idx_events_timestamp"},
+        {"events of a session", [](Repositories& r) { r.events.eventsForSession("S"); },
+         "idx_events_session"},
+        {"prune", [](Repositories& r) { r.events.prune(Date(36000)); }, "idx_events_timestamp"},
+        {"snapshots in a window", [](Repositories& r) { r.snapshots.snapshots(kHour); },
+         "idx_snapshots_timestamp"},
+        {"snapshots of a document", [](Repositories& r) { r.snapshots.snapshotsForDocument("D"); },
+         "idx_snapshots_document"},
+        {"latest snapshot of a document",
+         [](Repositories& r) { r.snapshots.latestForDocument("D"); }, "idx_snapshots_document"},
+        {"application by bundle identifier",
+         [](Repositories& r) { r.applications.findByBundleIdentifier("org.a"); },
+         "sqlite_autoindex_writing_applications_2"},
+        {"application by id", [](Repositories& r) { r.applications.find("A"); },
+         "sqlite_autoindex_writing_applications_1"},
+        {"day by key", [](Repositories& r) { r.aggregates.find("2024-03-01"); },
+         "sqlite_autoindex_daily_aggregates_1"},
     };
 
     const auto database = makeMigratedDatabase();

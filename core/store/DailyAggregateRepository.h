@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/DailyAggregate.h"
+#include "model/Date.h"
+#include "store/Database.h"
+#include "store/Row.h"
+
+namespace lexmoor {
+
+// One derived summary row per calendar day (table `daily_aggregates`), keyed by the day key
+// and rewritten freely. Database failures pass through unchanged.
+class DailyAggregateRepository {
+  public:
+    explicit DailyAggregateRepository(std::shared_ptr<Database> database);
+
+    // One statement: a stored day has every other column replaced, absent times included.
+    void upsert(const DailyAggregate& aggregate) const;
+    // In one transaction: afterwards the table holds exactly these days (a later duplicate
+    // key wins), or, when a write fails, exactly what it held before.
+    void replaceAll(const std::vector<DailyAggregate>& aggregates) const;
+    std::optional<DailyAggregate> find(const std::string& dayKey) const;
+    // Days whose stored start is at or after `from` and before `to`, oldest first.
+    std::vector<DailyAggregate> aggregates(Date from, Date to) const;
+    // Oldest day first.
+    std::vector<DailyAggregate> all() const;
+    void deleteAll() const;
+
+    // Never fails: unreadable columns take their fallbacks.
+    static DailyAggregate map(const Row& row);
+
+  private:
+    // Set at construction, never changed; the database serialises its own use.
+    std::shared_ptr<Database> database_;
+};
+
+}  // namespace lexmoor

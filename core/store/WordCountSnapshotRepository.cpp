@@ -1,0 +1,108 @@
+#include "store/WordCountSnapshotRepository.h"
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "store/RowMapping.h"
+
+namespace lexmoor {
+namespace {
+
+constexpr std::string_view kInsert =
+    "INSERT INTO word_count_snapshots (id, timestamp, document_id, project_id, word_count,\n"
+    "    character_count, page_count, source)\nVALUES (?,?,?,?,?,?,?,?);";
+constexpr std::string_view kForDocument =
+    "SELECT * FROM word_count_snapshots WHERE document_id = ? ORDER BY timestamp;";
+constexpr std::string_view kForProject =
+    "SELECT * FROM word_count_snapshots WHERE project_id = ? ORDER BY timestamp;";
+constexpr std::string_view kInInterval =
+    "SELECT * FROM word_count_snapshots WHERE timestamp >= ? AND timestamp < ? ORDER BY "
+    "timestamp;";
+constexpr std::string_view kLatestForDocument =
+    "SELECT * FROM word_count_snapshots WHERE document_id = ? ORDER BY timestamp DESC LIMIT 1;";
+constexpr std::string_view kAll = "SELECT * FROM word_count_snapshots ORDER BY timestamp;";
+constexpr std::string_view kDeleteAll = "DELETE FROM word_count_snapshots;";
+
+SQLValue textOrNull(const std::optional<std::string>& value) {
+    return value ? SQLValue::text(*value) : SQLValue::null();
+}
+
+SQLValue integerOrNull(std::optional<std::int64_t> value) {
+    return value ? SQLValue::integer(*value) : SQLValue::null();
+}
+
+std::vector<WordCountSnapshot> mapAll(const std::vector<Row>& rows) {
+    std::vector<WordCountSnapshot> snapshots;
+    snapshots.reserve(rows.size());
+    for (const Row& row : rows) {
+        snapshots.push_back(WordCountSnapshotRepository::map(row));
+    }
+    return snapshots;
+}
+
+}  // namespace
+
+WordCountSnapshotRepository::WordCountSnapshotRepository(std::shared_ptr<Database> database)
+    : database_(std::move(database)) {}
+
+void WordCountSnapshotRepository::insert(const WordCountSnapshot& snapshot) const {
+    database_->execute(kInsert, {
+                                    SQLValue::text(snapshot.id),
+                                    SQLValue::date(snapshot.timestamp),
+                                    textOrNull(snapshot.documentID),
+                                    textOrNull(snapshot.projectID),
+                                    SQLValue::integer(snapshot.wordCount),
+                                    integerOrNull(snapshot.characterCount),
+                                    integerOrNull(snapshot.pageCount),
+                                    SQLValue::text(snapshot.source),
+                                });
+}
+
+std::vector<WordCountSnapshot> WordCountSnapshotRepository::snapshotsForDocument(
+    const std::string& documentID) const {
+    return mapAll(database_->query(kForDocument, {SQLValue::text(documentID)}));
+}
+
+std::vector<WordCountSnapshot> WordCountSnapshotRepository::snapshotsForProject(
+    const std::string& projectID) const {
+    return mapAll(database_->query(kForProject, {SQLValue::text(projectID)}));
+}
+
+std::vector<WordCountSnapshot> WordCountSnapshotRepository::snapshots(
+    const DateInterval& interval) const {
+    return mapAll(database_->query(kInInterval,
+                                   {SQLValue::date(interval.start), SQLValue::date(interval.end)}));
+}
+
+std::optional<WordCountSnapshot> WordCountSnapshotRepository::latestForDocument(
+    const std::string& documentID) const {
+    const auto row = database_->queryOne(kLatestForDocument, {SQLValue::text(documentID)});
+    if (!row) {
+        return std::nullopt;
+    }
+    return map(*row);
+}
+
+std::vector<WordCountSnapshot> WordCountSnapshotRepository::all() const {
+    return mapAll(database_->query(kAll));
+}
+
+void WordCountSnapshotRepository::deleteAll() const {
+    database_->execute(kDeleteAll);
+}
+
+WordCountSnapshot WordCountSnapshotRepository::map(const Row& row) {
+    return WordCountSnapshot{
+        .id = rowmap::idOrNew(row),
+        .timestamp = rowmap::dateOrNow(row, "timestamp"),
+        .documentID = row.string("document_id"),
+        .projectID = row.string("project_id"),
+        .wordCount = row.int_("word_count").value_or(0),
+        .characterCount = row.int_("character_count"),
+        .pageCount = row.int_("page_count"),
+        .source = rowmap::stringOr(row, "source", "unknown"),
+    };
+}
+
+}  // namespace lexmoor
