@@ -7,6 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libsqlite3-dev libicu-dev nlohmann-json3-dev libsystemd-dev libssl-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    libasio-dev
     locales tzdata
 )
 
