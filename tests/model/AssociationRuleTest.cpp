@@ -2,13 +2,16 @@
 
 #include <string>
 
-#include "RecordTesting.h"
+#include "RecordChecks.h"
 #include "model/AssociationRule.h"
 
 namespace lexmoor {
 namespace {
 
 using RuleType = AssociationRule::RuleType;
+using records::RecordJson;
+
+static_assert(records::Hashable<AssociationRule>);
 
 AssociationRule folderRule() {
     return AssociationRule{"5A1C7E0B-2F55-4E39-8D3C-6A8F1C2D3E4F",
@@ -16,32 +19,30 @@ AssociationRule folderRule() {
                            "/home/writer/Novel", Date(1'700'000'000)};
 }
 
-class AssociationRuleJson : public test::JsonCaseTest<AssociationRule> {};
-
-TEST_P(AssociationRuleJson, ReadsTheEditedObject) {
-    check(folderRule());
+records::JsonShape<AssociationRule> shape() {
+    return {
+        .full = folderRule(),
+        // Every field is required.
+        .minimal = folderRule(),
+        .required = {"id", "projectID", "type", "value", "createdAt"},
+        .enums = {"type"},
+        .rejected =
+            {
+                // A prefix of a stored value is not that value.
+                {"type", "folder"},
+                {"createdAt", true},
+            },
+        .edits =
+            {
+                // Another known type reads as that type.
+                {"otherType", [](json::Value& object) { object["type"] = "applicationProject"; },
+                 [](AssociationRule& rule) { rule.type = RuleType::applicationProject; }},
+            },
+    };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AssociationRuleJson,
-    AssociationRuleJson::cases(test::joinCases<AssociationRule>({
-        {test::roundTrip<AssociationRule>(), test::unknownKeyIgnored<AssociationRule>()},
-        test::requiredKey<AssociationRule>("id"),
-        test::requiredKey<AssociationRule>("projectID"),
-        test::requiredKey<AssociationRule>("type"),
-        test::requiredKey<AssociationRule>("value"),
-        test::requiredKey<AssociationRule>("createdAt"),
-        {
-            test::rejectedValue<AssociationRule>("unknownType", "type", "folder"),
-            test::rejectedValue<AssociationRule>("typeInOtherCase", "type", "FolderPath"),
-            test::rejectedValue<AssociationRule>("numericValue", "value", 3),
-            test::rejectedValue<AssociationRule>("createdAtAsBoolean", "createdAt", true),
-        },
-        // Another known type reads as that type.
-        {{"otherType", [](json::Value& object) { object["type"] = "applicationProject"; },
-          [](AssociationRule& rule) { rule.type = RuleType::applicationProject; }}},
-    })),
-    AssociationRuleJson::name);
+INSTANTIATE_TEST_SUITE_P(AssociationRule, RecordJson,
+                         ::testing::ValuesIn(records::jsonCases(shape())), records::jsonCaseName);
 
 TEST(AssociationRule, DateTakesTheCodersForm) {
     const AssociationRule rule = folderRule();
@@ -70,8 +71,8 @@ TEST(AssociationRule, RuleTypeConvertsOnlyFromItsExactString) {
 }
 
 TEST(AssociationRule, EveryFieldTakesPartInEquality) {
-    test::expectEachChangeUnequal<AssociationRule>(
-        folderRule(),
+    records::expectEachFieldChangeBreaksEquality<AssociationRule>(
+        folderRule(), records::fieldNames(shape()),
         {
             {"id", [](AssociationRule& r) { r.id = "OTHER"; }},
             {"projectID", [](AssociationRule& r) { r.projectID = "OTHER"; }},

@@ -1,13 +1,16 @@
 #pragma once
 
 // Shared checks for plain records: the JSON table every record runs (both date forms) and
-// the "change each field in turn" equality table.
+// the "change each field in turn" equality (and hash) table.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <concepts>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -18,6 +21,18 @@
 #include "model/LexmoorError.h"
 
 namespace lexmoor::records {
+
+// A case the generated table can't state: `edit` alters the full record's JSON object as the
+// coder in use writes it (a nested value, a value another key must read as, ...). With
+// `expect`, the object must read as the full record changed by `expect`; without it, reading
+// must fail.
+template <class T>
+struct JsonEdit {
+    std::string name;  // letters and digits only: it becomes part of the test's name
+    std::function<void(json::Value&)> edit;
+    // Written `{}`: g++ 12 stops with an internal error on `= std::nullopt` here.
+    std::optional<std::function<void(T&)>> expect{};
+};
 
 // What a record's JSON form must satisfy. Every field of these records is a JSON key spelled
 // as the field, so `required` + `optional` also name every field.
@@ -34,6 +49,8 @@ struct JsonShape {
     std::vector<std::string> int32s{};
     // Further values that must fail the whole record (a number in a string map, ...).
     std::vector<std::pair<std::string, json::Value>> rejected{};
+    // Edits of the full record's object, for what neither list above can say.
+    std::vector<JsonEdit<T>> edits{};
 };
 
 template <class T>
@@ -196,6 +213,22 @@ std::vector<JsonCase> jsonCases(const JsonShape<T>& shape) {
             {"Rejects_" + key + "_" + std::to_string(i),
              failsWith([key, value, withKey](const auto& o) { return withKey(o, key, value); })});
     }
+    for (const JsonEdit<T>& edit : shape.edits) {
+        // Read through text, as stored records are.
+        cases.push_back(
+            {"Edit_" + edit.name, [full = shape.full, edit](const json::Options& options) {
+                 json::Value object = json::encode(full, options);
+                 edit.edit(object);
+                 const std::string text = json::dump(object);
+                 if (!edit.expect) {
+                     EXPECT_THROW(json::decodeText<T>(text, options), LexmoorError) << text;
+                     return;
+                 }
+                 T expected = full;
+                 (*edit.expect)(expected);
+                 EXPECT_EQ(json::decodeText<T>(text, options), expected) << text;
+             }});
+    }
     return cases;
 }
 
@@ -207,21 +240,35 @@ struct FieldChange {
     std::function<void(T&)> apply;
 };
 
-// Each change alone must make the record unequal to `base`, and the changes must touch every
-// field named in `fields`, so a field left out of operator== or out of the table shows.
+// Records that unordered containers key on carry a std::hash specialisation.
+template <class T>
+concept Hashable = requires(const T& value) {
+    { std::hash<T>{}(value) } -> std::convertible_to<std::size_t>;
+};
+
+// Each change alone must make the record unequal to `base` and, for a hashable record, give it
+// another hash; the changes must touch every field named in `fields`. So a field left out of
+// operator==, out of the hash or out of the table shows.
 template <class T>
 void expectEachFieldChangeBreaksEquality(const T& base, const std::set<std::string>& fields,
                                          const std::vector<FieldChange<T>>& changes) {
     T copy = base;
     EXPECT_TRUE(copy == base);
+    if constexpr (Hashable<T>) {
+        EXPECT_EQ(std::hash<T>{}(copy), std::hash<T>{}(base));
+    }
     std::set<std::string> changed;
-    for (const auto& change : changes) {
-        SCOPED_TRACE(change.field);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const auto& change = changes[i];
+        SCOPED_TRACE(change.field + " (change " + std::to_string(i) + ")");
         T other = base;
         change.apply(other);
         EXPECT_FALSE(other == base);
         EXPECT_FALSE(base == other);
         EXPECT_TRUE(other != base);
+        if constexpr (Hashable<T>) {
+            EXPECT_NE(std::hash<T>{}(other), std::hash<T>{}(base));
+        }
         changed.insert(change.field);
     }
     EXPECT_EQ(changed, fields);

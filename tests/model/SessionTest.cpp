@@ -6,11 +6,15 @@
 #include <set>
 #include <string>
 
-#include "RecordTesting.h"
+#include "RecordChecks.h"
 #include "model/Session.h"
 
 namespace lexmoor {
 namespace {
+
+using records::RecordJson;
+
+static_assert(records::Hashable<Session>);
 
 constexpr Date kStart(1'700'000'000);
 
@@ -47,59 +51,40 @@ Session openSession() {
                    .isRecovered = false};
 }
 
-class SessionJson : public test::JsonCaseTest<Session> {};
-
-TEST_P(SessionJson, ReadsTheEditedObject) {
-    check(fullSession());
-}
-
-std::vector<test::JsonCase<Session>> sessionCases() {
-    using Case = test::JsonCase<Session>;
-    return test::joinCases<Session>({
-        {test::roundTrip<Session>(), test::unknownKeyIgnored<Session>()},
-        test::optionalKey<Session>("projectID", [](Session& s) { s.projectID.reset(); }),
-        test::optionalKey<Session>("documentID", [](Session& s) { s.documentID.reset(); }),
-        test::optionalKey<Session>("applicationID", [](Session& s) { s.applicationID.reset(); }),
-        test::optionalKey<Session>("endedAt", [](Session& s) { s.endedAt.reset(); }),
-        test::optionalKey<Session>("startingWordCount",
-                                   [](Session& s) { s.startingWordCount.reset(); }),
-        test::optionalKey<Session>("endingWordCount",
-                                   [](Session& s) { s.endingWordCount.reset(); }),
-        test::optionalKey<Session>("wordsAdded", [](Session& s) { s.wordsAdded.reset(); }),
-        test::optionalKey<Session>("wordsRemoved", [](Session& s) { s.wordsRemoved.reset(); }),
-        test::optionalKey<Session>("netWordChange", [](Session& s) { s.netWordChange.reset(); }),
-        test::optionalKey<Session>("notes", [](Session& s) { s.notes.reset(); }),
-        test::requiredKey<Session>("id"),
-        test::requiredKey<Session>("startedAt"),
-        test::requiredKey<Session>("activeSeconds"),
-        test::requiredKey<Session>("focusSeconds"),
-        test::requiredKey<Session>("sessionType"),
-        test::requiredKey<Session>("activeRanges"),
-        test::requiredKey<Session>("focusRanges"),
-        test::requiredKey<Session>("isRecovered"),
-        {
-            Case{"emptyRanges", [](json::Value& o) { o["activeRanges"] = json::Value::array(); },
+records::JsonShape<Session> shape() {
+    return {
+        .full = fullSession(),
+        .minimal = openSession(),
+        .required = {"id", "startedAt", "activeSeconds", "focusSeconds", "sessionType",
+                     "activeRanges", "focusRanges", "isRecovered"},
+        .optional = {"projectID", "documentID", "applicationID", "endedAt", "startingWordCount",
+                     "endingWordCount", "wordsAdded", "wordsRemoved", "netWordChange", "notes"},
+        .enums = {"sessionType"},
+        .int64s = {"startingWordCount", "endingWordCount", "wordsAdded", "wordsRemoved",
+                   "netWordChange"},
+        .rejected =
+            {
+                {"isRecovered", 0},
+                {"focusRanges", json::Value::object()},
+            },
+        .edits =
+            {
+                {"emptyRanges", [](json::Value& o) { o["activeRanges"] = json::Value::array(); },
                  [](Session& s) { s.activeRanges.clear(); }},
-            Case{"integerSeconds", [](json::Value& o) { o["activeSeconds"] = 600; },
+                {"integerSeconds", [](json::Value& o) { o["activeSeconds"] = 600; },
                  [](Session& s) { s.activeSeconds = 600.0; }},
-            test::rejectedValue<Session>("sessionTypeInOtherCase", "sessionType", "Revising"),
-            test::rejectedValue<Session>("unknownSessionType", "sessionType", "outlining"),
-            test::rejectedValue<Session>("secondsAsText", "activeSeconds", "600"),
-            test::rejectedValue<Session>("fractionalWordsAdded", "wordsAdded", 1.5),
-            test::rejectedValue<Session>("notesAsNumber", "notes", 5),
-            test::rejectedValue<Session>("recoveredAsNumber", "isRecovered", 0),
-            test::rejectedValue<Session>("rangesNotAnArray", "focusRanges", json::Value::object()),
-            Case{"rangeWithoutEnd", [](json::Value& o) { o["focusRanges"][1].erase("end"); },
-                 std::nullopt},
-        },
-    });
+                // One failing range fails the whole session.
+                {"rangeWithoutEnd", [](json::Value& o) { o["focusRanges"][1].erase("end"); }},
+            },
+    };
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SessionJson, SessionJson::cases(sessionCases()), SessionJson::name);
+INSTANTIATE_TEST_SUITE_P(Session, RecordJson, ::testing::ValuesIn(records::jsonCases(shape())),
+                         records::jsonCaseName);
 
 TEST(Session, AbsentOptionalsAreLeftOut) {
     const json::Value encoded = json::encode(openSession(), json::kStoreOptions);
-    EXPECT_EQ(test::keysOf(encoded),
+    EXPECT_EQ(records::keysOf(encoded),
               (std::set<std::string>{"id", "startedAt", "activeSeconds", "focusSeconds",
                                      "sessionType", "activeRanges", "focusRanges", "isRecovered"}));
     EXPECT_EQ(encoded["activeRanges"], json::Value::array());
@@ -204,8 +189,8 @@ TEST(Session, WordsPerMinute) {
 }
 
 TEST(Session, EveryFieldTakesPartInEquality) {
-    test::expectEachChangeUnequal<Session>(
-        fullSession(),
+    records::expectEachFieldChangeBreaksEquality<Session>(
+        fullSession(), records::fieldNames(shape()),
         {
             {"id", [](Session& s) { s.id = "OTHER"; }},
             {"projectID", [](Session& s) { s.projectID.reset(); }},
@@ -221,13 +206,12 @@ TEST(Session, EveryFieldTakesPartInEquality) {
             {"wordsRemoved", [](Session& s) { s.wordsRemoved = 0; }},
             {"netWordChange", [](Session& s) { s.netWordChange = -250; }},
             {"sessionType", [](Session& s) { s.sessionType = SessionType::drafting; }},
-            {"notes empty instead of absent", [](Session& s) { s.notes = ""; }},
-            {"notes absent", [](Session& s) { s.notes.reset(); }},
-            {"activeRanges order",
-             [](Session& s) { std::swap(s.activeRanges[0], s.activeRanges[1]); }},
-            {"activeRanges shorter", [](Session& s) { s.activeRanges.pop_back(); }},
-            {"focusRanges end",
-             [](Session& s) { s.focusRanges[1].end = s.focusRanges[1].end + 1; }},
+            {"notes", [](Session& s) { s.notes = ""; }},
+            {"notes", [](Session& s) { s.notes.reset(); }},
+            // The order of the ranges counts, and so does their number.
+            {"activeRanges", [](Session& s) { std::swap(s.activeRanges[0], s.activeRanges[1]); }},
+            {"activeRanges", [](Session& s) { s.activeRanges.pop_back(); }},
+            {"focusRanges", [](Session& s) { s.focusRanges[1].end = s.focusRanges[1].end + 1; }},
             {"isRecovered", [](Session& s) { s.isRecovered = false; }},
         });
 

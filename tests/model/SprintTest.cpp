@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "RecordTesting.h"
+#include "RecordChecks.h"
 #include "model/Sprint.h"
 #include "model/SprintSnapshot.h"
 
@@ -13,6 +13,9 @@ namespace lexmoor {
 namespace {
 
 using Status = Sprint::Status;
+using records::RecordJson;
+
+static_assert(records::Hashable<Sprint>);
 
 constexpr Date kStart(1'700'000'000);
 
@@ -42,42 +45,30 @@ Sprint runningSprint() {
                   .createdAt = kStart};
 }
 
-class SprintJson : public test::JsonCaseTest<Sprint> {};
-
-TEST_P(SprintJson, ReadsTheEditedObject) {
-    check(finishedSprint());
+records::JsonShape<Sprint> shape() {
+    return {
+        .full = finishedSprint(),
+        .minimal = runningSprint(),
+        .required = {"id", "sessionType", "plannedSeconds", "startedAt", "activeSeconds", "status",
+                     "createdAt"},
+        .optional = {"projectID", "sessionID", "targetWords", "endedAt", "netWords"},
+        // The letter-case cases also cover display names: the full record's "Revising" and
+        // "Completed" are refused.
+        .enums = {"sessionType", "status"},
+        .int64s = {"targetWords", "netWords"},
+        .rejected =
+            {
+                {"netWords", -12.5},
+                {"startedAt", true},
+            },
+    };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SprintJson,
-    SprintJson::cases(test::joinCases<Sprint>({
-        {test::roundTrip<Sprint>(), test::unknownKeyIgnored<Sprint>()},
-        test::optionalKey<Sprint>("projectID", [](Sprint& s) { s.projectID.reset(); }),
-        test::optionalKey<Sprint>("sessionID", [](Sprint& s) { s.sessionID.reset(); }),
-        test::optionalKey<Sprint>("targetWords", [](Sprint& s) { s.targetWords.reset(); }),
-        test::optionalKey<Sprint>("endedAt", [](Sprint& s) { s.endedAt.reset(); }),
-        test::optionalKey<Sprint>("netWords", [](Sprint& s) { s.netWords.reset(); }),
-        test::requiredKey<Sprint>("id"),
-        test::requiredKey<Sprint>("sessionType"),
-        test::requiredKey<Sprint>("plannedSeconds"),
-        test::requiredKey<Sprint>("startedAt"),
-        test::requiredKey<Sprint>("activeSeconds"),
-        test::requiredKey<Sprint>("status"),
-        test::requiredKey<Sprint>("createdAt"),
-        {
-            test::rejectedValue<Sprint>("sessionTypeDisplayName", "sessionType", "Revising"),
-            test::rejectedValue<Sprint>("unknownStatus", "status", "paused"),
-            test::rejectedValue<Sprint>("statusInOtherCase", "status", "Completed"),
-            test::rejectedValue<Sprint>("plannedSecondsAsText", "plannedSeconds", "1500"),
-            test::rejectedValue<Sprint>("fractionalNetWords", "netWords", -12.5),
-            test::rejectedValue<Sprint>("projectIDAsNumber", "projectID", 4),
-            test::rejectedValue<Sprint>("startedAtAsBoolean", "startedAt", true),
-        },
-    })),
-    SprintJson::name);
+INSTANTIATE_TEST_SUITE_P(Sprint, RecordJson, ::testing::ValuesIn(records::jsonCases(shape())),
+                         records::jsonCaseName);
 
 TEST(Sprint, AbsentOptionalsAreLeftOut) {
-    EXPECT_EQ(test::keysOf(json::encode(runningSprint(), json::kStoreOptions)),
+    EXPECT_EQ(records::keysOf(json::encode(runningSprint(), json::kStoreOptions)),
               (std::set<std::string>{"activeSeconds", "createdAt", "id", "plannedSeconds",
                                      "sessionType", "startedAt", "status"}));
 }
@@ -182,8 +173,8 @@ TEST(Sprint, StatusTable) {
 }
 
 TEST(Sprint, EveryFieldTakesPartInEquality) {
-    test::expectEachChangeUnequal<Sprint>(
-        finishedSprint(),
+    records::expectEachFieldChangeBreaksEquality<Sprint>(
+        finishedSprint(), records::fieldNames(shape()),
         {
             {"id", [](Sprint& s) { s.id = "OTHER"; }},
             {"projectID", [](Sprint& s) { s.projectID.reset(); }},

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "RecordTesting.h"
+#include "RecordChecks.h"
 #include "fakes/CapturingLogSink.h"
 #include "model/UserSettings.h"
 
 namespace lexmoor {
 namespace {
+
+using records::RecordJson;
+
+static_assert(records::Hashable<UserSettings>);
 
 const std::vector<std::string> kRequiredKeys{
     "trackingMode",
@@ -77,78 +81,43 @@ UserSettings customSettings() {
     return s;
 }
 
-std::vector<test::JsonCase<UserSettings>> settingsCases() {
-    using Case = test::JsonCase<UserSettings>;
-    std::vector<std::vector<Case>> groups{
-        {test::roundTrip<UserSettings>(), test::unknownKeyIgnored<UserSettings>()},
-        test::optionalKey<UserSettings>("currentProjectID",
-                                        [](UserSettings& s) { s.currentProjectID.reset(); }),
-        test::optionalKey<UserSettings>("hudEnabled",
-                                        [](UserSettings& s) { s.hudEnabled.reset(); }),
-        test::optionalKey<UserSettings>("writingIslandEnabled",
-                                        [](UserSettings& s) { s.writingIslandEnabled.reset(); }),
-        test::optionalKey<UserSettings>("cardPalette",
-                                        [](UserSettings& s) { s.cardPalette.reset(); }),
-        test::optionalKey<UserSettings>("cardAnimation",
-                                        [](UserSettings& s) { s.cardAnimation.reset(); }),
-        test::optionalKey<UserSettings>("completedBuddySprints",
-                                        [](UserSettings& s) { s.completedBuddySprints.reset(); }),
-        test::optionalKey<UserSettings>(
-            "minimumAutomaticSessionMinutes",
-            [](UserSettings& s) { s.minimumAutomaticSessionMinutes.reset(); }),
-        test::optionalKey<UserSettings>(
-            "automaticSessionNetToleranceWords",
-            [](UserSettings& s) { s.automaticSessionNetToleranceWords.reset(); }),
-        test::optionalKey<UserSettings>("globalHotkey",
-                                        [](UserSettings& s) { s.globalHotkey.reset(); }),
-        test::optionalKey<UserSettings>("communityDisplayName",
-                                        [](UserSettings& s) { s.communityDisplayName.reset(); }),
-        test::optionalKey<UserSettings>("postPreviewWordLimit",
-                                        [](UserSettings& s) { s.postPreviewWordLimit.reset(); }),
-        {
-            // Display names are not stored values, also in an optional field.
-            test::rejectedValue<UserSettings>("cardPaletteDisplayName", "cardPalette", "Gold"),
-            test::rejectedValue<UserSettings>("unknownCardAnimation", "cardAnimation", "sparks"),
-            test::rejectedValue<UserSettings>("trackingModeInOtherCase", "trackingMode", "Manual"),
-            test::rejectedValue<UserSettings>("unknownTimeoutSeconds", "inactivityTimeout", 301),
-            test::rejectedValue<UserSettings>("timeoutAsCaseName", "inactivityTimeout",
-                                              "fiveMinutes"),
-            test::rejectedValue<UserSettings>("fractionalCustomWords", "streakCustomWords", 2.5),
-            test::rejectedValue<UserSettings>("schemaVersionAsText", "schemaVersion", "1"),
-            test::rejectedValue<UserSettings>("hudEnabledAsText", "hudEnabled", "yes"),
-            test::rejectedValue<UserSettings>("buddySprintsBeyondInt64", "completedBuddySprints",
-                                              json::parse("9223372036854775808")),
-            test::rejectedValue<UserSettings>("applicationIDsNotAnArray", "selectedApplicationIDs",
-                                              "APP-1"),
-            test::rejectedValue<UserSettings>("numericApplicationID", "selectedApplicationIDs",
-                                              json::parse("[\"APP-1\", 2]")),
-            test::rejectedValue<UserSettings>("scheduleEntryWithoutId", "writingSchedule",
-                                              json::parse(R"([{"weekday":1,"enabled":true}])")),
-            test::rejectedValue<UserSettings>(
-                "hotkeyKeyCodeBeyondSixteenBits", "globalHotkey",
-                json::parse(
-                    R"({"keyCode":70000,"carbonModifiers":0,"display":"K","enabled":true})")),
-        },
+records::JsonShape<UserSettings> shape() {
+    return {
+        .full = customSettings(),
+        .minimal = UserSettings::defaultSettings(),
+        .required = kRequiredKeys,
+        .optional = {"currentProjectID", "hudEnabled", "writingIslandEnabled", "cardPalette",
+                     "cardAnimation", "completedBuddySprints", "minimumAutomaticSessionMinutes",
+                     "automaticSessionNetToleranceWords", "globalHotkey", "communityDisplayName",
+                     "postPreviewWordLimit"},
+        // The letter-case cases also cover display names: the full record's "Gold" and "Manual"
+        // are refused, also in an optional field. The timeout is stored as a number of seconds,
+        // so its wrong values are listed in `rejected`.
+        .enums = {"trackingMode", "defaultSessionType", "streakThresholdKind", "weekStart",
+                  "cardPalette", "cardAnimation", "appearance"},
+        .int64s = {"streakCustomWords", "completedBuddySprints", "minimumAutomaticSessionMinutes",
+                   "automaticSessionNetToleranceWords", "postPreviewWordLimit", "schemaVersion"},
+        .rejected =
+            {
+                {"inactivityTimeout", 301},
+                {"inactivityTimeout", "fiveMinutes"},
+                {"selectedApplicationIDs", json::parse(R"(["APP-1", 2])")},
+                {"writingSchedule", json::parse(R"([{"weekday":1,"enabled":true}])")},
+                // A key code beyond sixteen bits.
+                {"globalHotkey",
+                 json::parse(
+                     R"({"keyCode":70000,"carbonModifiers":0,"display":"K","enabled":true})")},
+            },
     };
-    for (const auto& key : kRequiredKeys) {
-        groups.push_back(test::requiredKey<UserSettings>(key));
-    }
-    return test::joinCases(std::move(groups));
 }
 
-class UserSettingsJson : public test::JsonCaseTest<UserSettings> {};
-
-TEST_P(UserSettingsJson, ReadsTheEditedObject) {
-    check(customSettings());
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, UserSettingsJson, UserSettingsJson::cases(settingsCases()),
-                         UserSettingsJson::name);
+INSTANTIATE_TEST_SUITE_P(UserSettings, RecordJson, ::testing::ValuesIn(records::jsonCases(shape())),
+                         records::jsonCaseName);
 
 TEST(UserSettings, DefaultsEncodeToTheAlwaysPresentKeysOnly) {
     const UserSettings defaults = UserSettings::defaultSettings();
     json::Value encoded = json::encode(defaults, json::kStoreOptions);
-    EXPECT_EQ(test::keysOf(encoded),
+    EXPECT_EQ(records::keysOf(encoded),
               std::set<std::string>(kRequiredKeys.begin(), kRequiredKeys.end()));
 
     // The week's identifiers are random, so the schedule is checked on its own.
@@ -286,12 +255,12 @@ TEST(UserSettings, IsScheduledDayFollowsTheFirstEntryForTheWeekday) {
 }
 
 TEST(UserSettings, EveryFieldTakesPartInEquality) {
-    using Change = test::FieldChange<UserSettings>;
-    test::expectEachChangeUnequal<UserSettings>(
-        customSettings(),
+    using Change = records::FieldChange<UserSettings>;
+    records::expectEachFieldChangeBreaksEquality<UserSettings>(
+        customSettings(), records::fieldNames(shape()),
         std::vector<Change>{
             {"trackingMode", [](auto& s) { s.trackingMode = TrackingMode::automatic; }},
-            {"selectedApplicationIDs order",
+            {"selectedApplicationIDs",
              [](auto& s) { std::swap(s.selectedApplicationIDs[0], s.selectedApplicationIDs[1]); }},
             {"inactivityTimeout", [](auto& s) { s.inactivityTimeout = InactivityTimeout::never; }},
             {"defaultSessionType", [](auto& s) { s.defaultSessionType = SessionType::other; }},
@@ -302,7 +271,7 @@ TEST(UserSettings, EveryFieldTakesPartInEquality) {
             {"notifyOnGoals", [](auto& s) { s.notifyOnGoals = true; }},
             {"notifyOnStreaks", [](auto& s) { s.notifyOnStreaks = true; }},
             {"notifyOnMilestones", [](auto& s) { s.notifyOnMilestones = true; }},
-            {"writingSchedule entry", [](auto& s) { s.writingSchedule[1].targetWords = 0; }},
+            {"writingSchedule", [](auto& s) { s.writingSchedule[1].targetWords = 0; }},
             {"weekStart", [](auto& s) { s.weekStart = WeekStart::sunday; }},
             {"launchAtLogin", [](auto& s) { s.launchAtLogin = false; }},
             {"startTrackingAtLaunch", [](auto& s) { s.startTrackingAtLaunch = true; }},

@@ -3,53 +3,39 @@
 #include <set>
 #include <string>
 
-#include "RecordTesting.h"
+#include "RecordChecks.h"
 #include "model/Uuid.h"
 #include "model/WritingSchedule.h"
 
 namespace lexmoor {
 namespace {
 
-using test::FieldChange;
-using test::JsonCase;
+using records::RecordJson;
+
+static_assert(records::Hashable<WritingSchedule>);
 
 WritingSchedule mondayPlan() {
     // A target of 0 is a target, distinct from none.
     return WritingSchedule{"0B0F1E67-6B2A-4A0C-9C55-2E0F5B2B7A11", 2, false, 45, 0};
 }
 
-class WritingScheduleJson : public test::JsonCaseTest<WritingSchedule> {};
-
-TEST_P(WritingScheduleJson, ReadsTheEditedObject) {
-    check(mondayPlan());
+records::JsonShape<WritingSchedule> shape() {
+    return {
+        .full = mondayPlan(),
+        .minimal = WritingSchedule{"ID", 1, true},
+        .required = {"id", "weekday", "enabled"},
+        .optional = {"targetMinutes", "targetWords"},
+        .int64s = {"weekday", "targetMinutes", "targetWords"},
+        .rejected = {{"enabled", 1}},
+    };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WritingScheduleJson,
-    WritingScheduleJson::cases(test::joinCases<WritingSchedule>({
-        {test::roundTrip<WritingSchedule>(), test::unknownKeyIgnored<WritingSchedule>()},
-        test::optionalKey<WritingSchedule>("targetMinutes",
-                                           [](WritingSchedule& s) { s.targetMinutes.reset(); }),
-        test::optionalKey<WritingSchedule>("targetWords",
-                                           [](WritingSchedule& s) { s.targetWords.reset(); }),
-        test::requiredKey<WritingSchedule>("id"),
-        test::requiredKey<WritingSchedule>("weekday"),
-        test::requiredKey<WritingSchedule>("enabled"),
-        {
-            test::rejectedValue<WritingSchedule>("fractionalWeekday", "weekday", 2.5),
-            test::rejectedValue<WritingSchedule>("weekdayAsText", "weekday", "2"),
-            test::rejectedValue<WritingSchedule>("enabledAsNumber", "enabled", 1),
-            test::rejectedValue<WritingSchedule>("numericId", "id", 7),
-            test::rejectedValue<WritingSchedule>("targetWordsAsText", "targetWords", "500"),
-            test::rejectedValue<WritingSchedule>("targetMinutesBeyondInt64", "targetMinutes",
-                                                 json::parse("9223372036854775808")),
-        },
-    })),
-    WritingScheduleJson::name);
+INSTANTIATE_TEST_SUITE_P(WritingSchedule, RecordJson,
+                         ::testing::ValuesIn(records::jsonCases(shape())), records::jsonCaseName);
 
 TEST(WritingSchedule, EntryWithoutTargetsWritesThreeKeys) {
     const WritingSchedule entry{"ID", 1, true};
-    EXPECT_EQ(test::keysOf(json::encode(entry, json::kStoreOptions)),
+    EXPECT_EQ(records::keysOf(json::encode(entry, json::kStoreOptions)),
               (std::set<std::string>{"enabled", "id", "weekday"}));
 }
 
@@ -81,15 +67,16 @@ TEST(WritingSchedule, DefaultWeekIsSevenEnabledDaysWithFreshIdentifiers) {
 }
 
 TEST(WritingSchedule, EveryFieldTakesPartInEquality) {
-    test::expectEachChangeUnequal<WritingSchedule>(
-        mondayPlan(),
+    records::expectEachFieldChangeBreaksEquality<WritingSchedule>(
+        mondayPlan(), records::fieldNames(shape()),
         {
             {"id", [](WritingSchedule& s) { s.id = "OTHER"; }},
             {"weekday", [](WritingSchedule& s) { s.weekday = 3; }},
             {"enabled", [](WritingSchedule& s) { s.enabled = true; }},
             {"targetMinutes", [](WritingSchedule& s) { s.targetMinutes = 46; }},
-            {"targetMinutes absent", [](WritingSchedule& s) { s.targetMinutes.reset(); }},
-            {"targetWords absent", [](WritingSchedule& s) { s.targetWords.reset(); }},
+            {"targetMinutes", [](WritingSchedule& s) { s.targetMinutes.reset(); }},
+            // 0 against absent.
+            {"targetWords", [](WritingSchedule& s) { s.targetWords.reset(); }},
         });
 }
 
