@@ -13,7 +13,6 @@
 namespace lexmoor {
 namespace {
 
-
 class SettingsRepositoryTest : public ::testing::Test {
   protected:
     std::int64_t rowCount() {
