@@ -1,10 +1,10 @@
 #include "store/ActivityEventRepository.h"
 
-#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "store/JSONCoding.h"
+#include "store/RepositorySupport.h"
 #include "store/RowMapping.h"
 
 namespace lexmoor {
@@ -21,25 +21,15 @@ constexpr std::string_view kCount = "SELECT COUNT(*) FROM activity_events;";
 constexpr std::string_view kDeleteAll = "DELETE FROM activity_events;";
 constexpr std::string_view kPrune = "DELETE FROM activity_events WHERE timestamp < ?;";
 
-SQLValue textOrNull(const std::optional<std::string>& value) {
-    return value ? SQLValue::text(*value) : SQLValue::null();
-}
-
 Database::Parameters params(const ActivityEvent& event) {
     return {
-        SQLValue::text(event.id),        SQLValue::date(event.timestamp),
-        textOrNull(event.applicationID), SQLValue::text(std::string(rawValue(event.eventType))),
-        textOrNull(event.sessionID),     SQLValue::text(JSONCoding::encodeString(event.metadata)),
+        SQLValue::text(event.id),
+        SQLValue::date(event.timestamp),
+        repository::text(event.applicationID),
+        repository::enumText(event.eventType),
+        repository::text(event.sessionID),
+        SQLValue::text(JSONCoding::encodeString(event.metadata)),
     };
-}
-
-std::vector<ActivityEvent> mapAll(const std::vector<Row>& rows) {
-    std::vector<ActivityEvent> events;
-    events.reserve(rows.size());
-    for (const Row& row : rows) {
-        events.push_back(ActivityEventRepository::map(row));
-    }
-    return events;
 }
 
 }  // namespace
@@ -63,18 +53,19 @@ void ActivityEventRepository::insertBatch(const std::vector<ActivityEvent>& even
 }
 
 std::vector<ActivityEvent> ActivityEventRepository::events(const DateInterval& interval) const {
-    return mapAll(database_->query(kEventsInInterval,
-                                   {SQLValue::date(interval.start), SQLValue::date(interval.end)}));
+    return repository::mapRows(database_->query(kEventsInInterval, {SQLValue::date(interval.start),
+                                                                    SQLValue::date(interval.end)}),
+                               &map);
 }
 
 std::vector<ActivityEvent> ActivityEventRepository::eventsForSession(
     const std::string& sessionID) const {
-    return mapAll(database_->query(kEventsForSession, {SQLValue::text(sessionID)}));
+    return repository::mapRows(database_->query(kEventsForSession, {SQLValue::text(sessionID)}),
+                               &map);
 }
 
 std::int64_t ActivityEventRepository::count() const {
-    const auto value = database_->scalar(kCount);
-    return value ? value->intValue().value_or(0) : 0;
+    return repository::countOrZero(database_->scalar(kCount));
 }
 
 void ActivityEventRepository::deleteAll() const {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "store/RepositorySupport.h"
 #include "store/RowMapping.h"
 
 namespace lexmoor {
@@ -25,15 +26,6 @@ constexpr std::string_view kFind = "SELECT * FROM daily_aggregates WHERE day_key
 constexpr std::string_view kRange =
     "SELECT * FROM daily_aggregates WHERE date >= ? AND date < ? ORDER BY date;";
 constexpr std::string_view kAll = "SELECT * FROM daily_aggregates ORDER BY date;";
-
-std::vector<DailyAggregate> mapAll(const std::vector<Row>& rows) {
-    std::vector<DailyAggregate> aggregates;
-    aggregates.reserve(rows.size());
-    for (const Row& row : rows) {
-        aggregates.push_back(DailyAggregateRepository::map(row));
-    }
-    return aggregates;
-}
 
 }  // namespace
 
@@ -66,19 +58,16 @@ void DailyAggregateRepository::replaceAll(const std::vector<DailyAggregate>& agg
 }
 
 std::optional<DailyAggregate> DailyAggregateRepository::find(const std::string& dayKey) const {
-    const auto row = database_->queryOne(kFind, {SQLValue::text(dayKey)});
-    if (!row) {
-        return std::nullopt;
-    }
-    return map(*row);
+    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(dayKey)}), &map);
 }
 
 std::vector<DailyAggregate> DailyAggregateRepository::aggregates(Date from, Date to) const {
-    return mapAll(database_->query(kRange, {SQLValue::date(from), SQLValue::date(to)}));
+    return repository::mapRows(database_->query(kRange, {SQLValue::date(from), SQLValue::date(to)}),
+                               &map);
 }
 
 std::vector<DailyAggregate> DailyAggregateRepository::all() const {
-    return mapAll(database_->query(kAll));
+    return repository::mapRows(database_->query(kAll), &map);
 }
 
 void DailyAggregateRepository::deleteAll() const {

@@ -1,9 +1,9 @@
 #include "store/WordCountSnapshotRepository.h"
 
-#include <cstdint>
 #include <string_view>
 #include <utility>
 
+#include "store/RepositorySupport.h"
 #include "store/RowMapping.h"
 
 namespace lexmoor {
@@ -24,23 +24,6 @@ constexpr std::string_view kLatestForDocument =
 constexpr std::string_view kAll = "SELECT * FROM word_count_snapshots ORDER BY timestamp;";
 constexpr std::string_view kDeleteAll = "DELETE FROM word_count_snapshots;";
 
-SQLValue textOrNull(const std::optional<std::string>& value) {
-    return value ? SQLValue::text(*value) : SQLValue::null();
-}
-
-SQLValue integerOrNull(std::optional<std::int64_t> value) {
-    return value ? SQLValue::integer(*value) : SQLValue::null();
-}
-
-std::vector<WordCountSnapshot> mapAll(const std::vector<Row>& rows) {
-    std::vector<WordCountSnapshot> snapshots;
-    snapshots.reserve(rows.size());
-    for (const Row& row : rows) {
-        snapshots.push_back(WordCountSnapshotRepository::map(row));
-    }
-    return snapshots;
-}
-
 }  // namespace
 
 WordCountSnapshotRepository::WordCountSnapshotRepository(std::shared_ptr<Database> database)
@@ -50,42 +33,40 @@ void WordCountSnapshotRepository::insert(const WordCountSnapshot& snapshot) cons
     database_->execute(kInsert, {
                                     SQLValue::text(snapshot.id),
                                     SQLValue::date(snapshot.timestamp),
-                                    textOrNull(snapshot.documentID),
-                                    textOrNull(snapshot.projectID),
+                                    repository::text(snapshot.documentID),
+                                    repository::text(snapshot.projectID),
                                     SQLValue::integer(snapshot.wordCount),
-                                    integerOrNull(snapshot.characterCount),
-                                    integerOrNull(snapshot.pageCount),
+                                    repository::integer(snapshot.characterCount),
+                                    repository::integer(snapshot.pageCount),
                                     SQLValue::text(snapshot.source),
                                 });
 }
 
 std::vector<WordCountSnapshot> WordCountSnapshotRepository::snapshotsForDocument(
     const std::string& documentID) const {
-    return mapAll(database_->query(kForDocument, {SQLValue::text(documentID)}));
+    return repository::mapRows(database_->query(kForDocument, {SQLValue::text(documentID)}), &map);
 }
 
 std::vector<WordCountSnapshot> WordCountSnapshotRepository::snapshotsForProject(
     const std::string& projectID) const {
-    return mapAll(database_->query(kForProject, {SQLValue::text(projectID)}));
+    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map);
 }
 
 std::vector<WordCountSnapshot> WordCountSnapshotRepository::snapshots(
     const DateInterval& interval) const {
-    return mapAll(database_->query(kInInterval,
-                                   {SQLValue::date(interval.start), SQLValue::date(interval.end)}));
+    return repository::mapRows(database_->query(kInInterval, {SQLValue::date(interval.start),
+                                                              SQLValue::date(interval.end)}),
+                               &map);
 }
 
 std::optional<WordCountSnapshot> WordCountSnapshotRepository::latestForDocument(
     const std::string& documentID) const {
-    const auto row = database_->queryOne(kLatestForDocument, {SQLValue::text(documentID)});
-    if (!row) {
-        return std::nullopt;
-    }
-    return map(*row);
+    return repository::mapRow(database_->queryOne(kLatestForDocument, {SQLValue::text(documentID)}),
+                              &map);
 }
 
 std::vector<WordCountSnapshot> WordCountSnapshotRepository::all() const {
-    return mapAll(database_->query(kAll));
+    return repository::mapRows(database_->query(kAll), &map);
 }
 
 void WordCountSnapshotRepository::deleteAll() const {

@@ -1,10 +1,10 @@
 #include "store/WritingApplicationRepository.h"
 
-#include <algorithm>
 #include <string_view>
 #include <utility>
 
 #include "store/JSONCoding.h"
+#include "store/RepositorySupport.h"
 #include "store/RowMapping.h"
 
 namespace lexmoor {
@@ -27,30 +27,13 @@ constexpr std::string_view kAll =
     "SELECT * FROM writing_applications ORDER BY display_name COLLATE NOCASE;";
 constexpr std::string_view kEnabled = "SELECT * FROM writing_applications WHERE enabled = 1;";
 
-std::vector<WritingApplication> mapAll(const std::vector<Row>& rows) {
-    std::vector<WritingApplication> applications;
-    applications.reserve(rows.size());
-    for (const Row& row : rows) {
-        applications.push_back(WritingApplicationRepository::map(row));
-    }
-    return applications;
-}
-
-std::optional<WritingApplication> mapOne(const std::optional<Row>& row) {
-    if (!row) {
-        return std::nullopt;
-    }
-    return WritingApplicationRepository::map(*row);
-}
-
 }  // namespace
 
 WritingApplicationRepository::WritingApplicationRepository(std::shared_ptr<Database> database)
     : database_(std::move(database)) {}
 
 std::int64_t WritingApplicationRepository::count() const {
-    const auto value = database_->scalar(kCount);
-    return value ? value->intValue().value_or(0) : 0;
+    return repository::countOrZero(database_->scalar(kCount));
 }
 
 void WritingApplicationRepository::insert(const WritingApplication& application) const {
@@ -58,9 +41,7 @@ void WritingApplicationRepository::insert(const WritingApplication& application)
 }
 
 void WritingApplicationRepository::update(const WritingApplication& application) const {
-    Database::Parameters parameters = params(application);
-    std::rotate(parameters.begin(), parameters.begin() + 1, parameters.end());
-    database_->execute(kUpdate, parameters);
+    database_->execute(kUpdate, repository::updateParameters(params(application)));
 }
 
 void WritingApplicationRepository::upsert(const WritingApplication& application) const {
@@ -77,11 +58,12 @@ void WritingApplicationRepository::upsert(const WritingApplication& application)
 
 std::optional<WritingApplication> WritingApplicationRepository::findByBundleIdentifier(
     const std::string& bundleIdentifier) const {
-    return mapOne(database_->queryOne(kFindByBundleIdentifier, {SQLValue::text(bundleIdentifier)}));
+    return repository::mapRow(
+        database_->queryOne(kFindByBundleIdentifier, {SQLValue::text(bundleIdentifier)}), &map);
 }
 
 std::optional<WritingApplication> WritingApplicationRepository::find(const std::string& id) const {
-    return mapOne(database_->queryOne(kFindByID, {SQLValue::text(id)}));
+    return repository::mapRow(database_->queryOne(kFindByID, {SQLValue::text(id)}), &map);
 }
 
 void WritingApplicationRepository::delete_(const std::string& id) const {
@@ -89,11 +71,11 @@ void WritingApplicationRepository::delete_(const std::string& id) const {
 }
 
 std::vector<WritingApplication> WritingApplicationRepository::all() const {
-    return mapAll(database_->query(kAll));
+    return repository::mapRows(database_->query(kAll), &map);
 }
 
 std::vector<WritingApplication> WritingApplicationRepository::enabled() const {
-    return mapAll(database_->query(kEnabled));
+    return repository::mapRows(database_->query(kEnabled), &map);
 }
 
 WritingApplication WritingApplicationRepository::map(const Row& row) {
@@ -118,9 +100,9 @@ Database::Parameters WritingApplicationRepository::params(const WritingApplicati
         SQLValue::text(application.id),
         SQLValue::text(application.bundleIdentifier),
         SQLValue::text(application.displayName),
-        application.iconReference ? SQLValue::text(*application.iconReference) : SQLValue::null(),
-        SQLValue::text(std::string(rawValue(application.adapterType))),
-        SQLValue::text(std::string(rawValue(application.category))),
+        repository::text(application.iconReference),
+        repository::enumText(application.adapterType),
+        repository::enumText(application.category),
         SQLValue::bool_(application.enabled),
         SQLValue::bool_(application.automaticTrackingEnabled),
         SQLValue::text(JSONCoding::encodeString(application.configuration)),

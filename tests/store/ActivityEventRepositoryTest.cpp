@@ -2,19 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
 #include "model/Uuid.h"
+#include "store/RepositoryTestSupport.h"
 #include "store/SQLValuePrinter.h"
-#include "store/StoreFixture.h"
 
 namespace lexmoor {
 namespace {
-
 
 ActivityEvent event(std::string id, double timestamp, std::optional<std::string> sessionID = {}) {
     return ActivityEvent{.id = std::move(id),
@@ -25,19 +23,7 @@ ActivityEvent event(std::string id, double timestamp, std::optional<std::string>
                          .metadata = {{"words", "12"}, {"note", "quote \" and 100%"}}};
 }
 
-std::vector<std::string> ids(const std::vector<ActivityEvent>& events) {
-    std::vector<std::string> result;
-    for (const auto& e : events) {
-        result.push_back(e.id);
-    }
-    return result;
-}
-
-class ActivityEventRepositoryTest : public ::testing::Test {
-  protected:
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    ActivityEventRepository repository{database};
-};
+using ActivityEventRepositoryTest = RepositoryFixture<ActivityEventRepository>;
 
 TEST_F(ActivityEventRepositoryTest, StoresEventsAndReadsThemOldestFirst) {
     const ActivityEvent late = event("C", 36000.5, "S1");
@@ -81,11 +67,7 @@ TEST_F(ActivityEventRepositoryTest, BatchIsAllOrNothing) {
 
 TEST_F(ActivityEventRepositoryTest, UnreadableStoredColumnsTakeTheirFallbacks) {
     const ActivityEvent stored = event("E", 100, "S");
-    const struct {
-        const char* column;
-        SQLValue value;
-        std::function<void(ActivityEvent&)> expect;
-    } cases[] = {
+    const ColumnFallback<ActivityEvent> cases[] = {
         {"event_type", SQLValue::text(""),
          [](auto& e) { e.eventType = ActivityEventType::keyboardActivity; }},
         {"event_type", SQLValue::text("DocumentChanged"),
@@ -104,11 +86,9 @@ TEST_F(ActivityEventRepositoryTest, UnreadableStoredColumnsTakeTheirFallbacks) {
         SCOPED_TRACE(std::string(c.column) + " holding an unreadable value");
         repository.deleteAll();
         repository.insert(stored);
-        database->execute("UPDATE activity_events SET " + std::string(c.column) + " = ?;",
-                          {c.value});
-        ActivityEvent expected = stored;
-        c.expect(expected);
-        EXPECT_EQ(repository.events({Date(0), Date(1000)}), std::vector<ActivityEvent>{expected});
+        overwriteColumn(*database, "activity_events", c.column, c.value);
+        EXPECT_EQ(repository.events({Date(0), Date(1000)}),
+                  std::vector<ActivityEvent>{c.expected(stored)});
     }
 }
 

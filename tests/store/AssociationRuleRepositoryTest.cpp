@@ -9,31 +9,16 @@
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
 #include "model/Uuid.h"
-#include "store/StoreFixture.h"
+#include "store/RepositoryTestSupport.h"
 
 namespace lexmoor {
 namespace {
 
 using RuleType = AssociationRule::RuleType;
 
-std::vector<std::string> ids(const std::vector<AssociationRule>& rules) {
-    std::vector<std::string> result;
-    for (const auto& rule : rules) {
-        result.push_back(rule.id);
-    }
-    return result;
-}
-
-class AssociationRuleRepositoryTest : public ::testing::Test {
+class AssociationRuleRepositoryTest : public RepositoryFixture<AssociationRuleRepository> {
   protected:
-    AssociationRuleRepositoryTest() {
-        database->execute(
-            "INSERT INTO projects (id, title, type, status, created_at) VALUES "
-            "('P1', 'One', 'novel', 'idea', 0), ('P2', 'Two', 'novel', 'idea', 0);");
-    }
-
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    AssociationRuleRepository repository{database};
+    AssociationRuleRepositoryTest() { insertParentProjects(*database); }
 };
 
 TEST_F(AssociationRuleRepositoryTest, AddsListsAndDeletesRules) {
@@ -59,11 +44,11 @@ TEST_F(AssociationRuleRepositoryTest, AddsListsAndDeletesRules) {
     EXPECT_EQ(repository.all(), (std::vector<AssociationRule>{early, middle, late}));
     auto forProject = ids(repository.rulesForProject("P1"));
     std::sort(forProject.begin(), forProject.end());  // no order is promised
-    EXPECT_EQ(forProject, (std::vector<std::string>{"late", "middle"}));
+    EXPECT_EQ(forProject, (Ids{"late", "middle"}));
 
     repository.delete_("middle");
     repository.delete_("unknown");
-    EXPECT_EQ(ids(repository.all()), (std::vector<std::string>{"early", "late"}));
+    EXPECT_EQ(ids(repository.all()), (Ids{"early", "late"}));
 }
 
 TEST_F(AssociationRuleRepositoryTest, RuleForNoStoredProjectIsRefused) {

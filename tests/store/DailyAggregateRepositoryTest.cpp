@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
+#include "store/RepositoryTestSupport.h"
 #include "store/SQLValuePrinter.h"
-#include "store/StoreFixture.h"
 
 namespace lexmoor {
 namespace {
-
 
 constexpr double kDay = 86400;
 
@@ -33,18 +31,10 @@ DailyAggregate day(std::string key, double start, std::int64_t net) {
 }
 
 std::vector<std::string> keys(const std::vector<DailyAggregate>& aggregates) {
-    std::vector<std::string> result;
-    for (const auto& a : aggregates) {
-        result.push_back(a.dayKey);
-    }
-    return result;
+    return fieldValues(aggregates, &DailyAggregate::dayKey);
 }
 
-class DailyAggregateRepositoryTest : public ::testing::Test {
-  protected:
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    DailyAggregateRepository repository{database};
-};
+using DailyAggregateRepositoryTest = RepositoryFixture<DailyAggregateRepository>;
 
 TEST_F(DailyAggregateRepositoryTest, StoresDaysAndReadsThemByDate) {
     const auto third = day("2024-03-03", 2 * kDay, 300);
@@ -99,11 +89,7 @@ TEST_F(DailyAggregateRepositoryTest, ReplaceAllLeavesExactlyTheGivenDaysOrNothin
 
 TEST_F(DailyAggregateRepositoryTest, UnreadableStoredColumnsTakeTheirFallbacks) {
     const auto stored = day("K", 100, 50);
-    const struct {
-        const char* column;
-        SQLValue value;
-        std::function<void(DailyAggregate&)> expect;
-    } cases[] = {
+    const ColumnFallback<DailyAggregate> cases[] = {
         {"words_added", SQLValue::text("lots"), [](auto& a) { a.wordsAdded = 0; }},
         {"words_removed", SQLValue::text("12"), [](auto& a) { a.wordsRemoved = 12; }},
         {"net_words", SQLValue::real(-3.75), [](auto& a) { a.netWords = -3; }},
@@ -116,11 +102,8 @@ TEST_F(DailyAggregateRepositoryTest, UnreadableStoredColumnsTakeTheirFallbacks) 
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.column));
         repository.replaceAll({stored});
-        database->execute("UPDATE daily_aggregates SET " + std::string(c.column) + " = ?;",
-                          {c.value});
-        DailyAggregate expected = stored;
-        c.expect(expected);
-        EXPECT_EQ(repository.find("K"), expected);
+        overwriteColumn(*database, "daily_aggregates", c.column, c.value);
+        EXPECT_EQ(repository.find("K"), c.expected(stored));
     }
 }
 

@@ -9,42 +9,25 @@
 
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
-#include "store/StoreFixture.h"
+#include "store/RepositoryTestSupport.h"
 
 namespace lexmoor {
 namespace {
-
-std::vector<std::string> ids(const std::vector<Document>& documents) {
-    std::vector<std::string> result;
-    for (const auto& document : documents) {
-        result.push_back(document.id);
-    }
-    return result;
-}
 
 std::optional<std::string> idOf(const std::optional<Document>& document) {
     return document ? std::optional(document->id) : std::nullopt;
 }
 
-class DocumentRepositoryTest : public ::testing::Test {
+class DocumentRepositoryTest : public RepositoryFixture<DocumentRepository> {
   protected:
     DocumentRepositoryTest() {
-        database->execute(
-            "INSERT INTO projects (id, title, type, status, created_at) VALUES "
-            "('P1', 'One', 'novel', 'idea', 0);");
-        database->execute(
-            "INSERT INTO writing_applications (id, bundle_identifier, display_name, "
-            "adapter_type, created_at, updated_at) VALUES "
-            "('A1', 'org.example.one', 'One', 'generic', 0, 0), "
-            "('A2', 'org.example.two', 'Two', 'generic', 0, 0);");
+        insertParentProjects(*database);
+        insertParentApplications(*database);
     }
 
     Document document(std::string id, double lastSeen) {
         return {.id = std::move(id), .displayName = "Notes", .lastSeenAt = Date(lastSeen)};
     }
-
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    DocumentRepository repository{database};
 };
 
 TEST_F(DocumentRepositoryTest, LookupsMatchExactlyAndPreferTheLatestSeen) {
@@ -96,8 +79,8 @@ TEST_F(DocumentRepositoryTest, ListsMostRecentlySeenFirst) {
     repository.assignProject("a", std::string("P1"));
     repository.assignProject("c", std::string("P1"));
 
-    EXPECT_EQ(ids(repository.all()), (std::vector<std::string>{"b", "c", "a"}));
-    EXPECT_EQ(ids(repository.documentsForProject("P1")), (std::vector<std::string>{"c", "a"}));
+    EXPECT_EQ(ids(repository.all()), (Ids{"b", "c", "a"}));
+    EXPECT_EQ(ids(repository.documentsForProject("P1")), (Ids{"c", "a"}));
 }
 
 TEST_F(DocumentRepositoryTest, TouchAndAssignChangeOneColumnEach) {
@@ -126,7 +109,7 @@ TEST_F(DocumentRepositoryTest, DeleteOrphansKeepsDocumentsWithSessions) {
 
     repository.deleteOrphans();
 
-    EXPECT_EQ(ids(repository.all()), (std::vector<std::string>{"used"}));
+    EXPECT_EQ(ids(repository.all()), (Ids{"used"}));
 }
 
 TEST_F(DocumentRepositoryTest, UnknownProjectOrApplicationIsRefused) {

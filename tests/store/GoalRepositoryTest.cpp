@@ -8,35 +8,18 @@
 
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
-#include "store/StoreFixture.h"
+#include "store/RepositoryTestSupport.h"
 
 namespace lexmoor {
 namespace {
 
-using Ids = std::vector<std::string>;
-
-Ids ids(const std::vector<Goal>& goals) {
-    Ids result;
-    for (const auto& goal : goals) {
-        result.push_back(goal.id);
-    }
-    return result;
-}
-
-class GoalRepositoryTest : public ::testing::Test {
+class GoalRepositoryTest : public RepositoryFixture<GoalRepository> {
   protected:
-    GoalRepositoryTest() {
-        database->execute(
-            "INSERT INTO projects (id, title, type, status, created_at) VALUES "
-            "('P1', 'One', 'novel', 'idea', 0);");
-    }
+    GoalRepositoryTest() { insertParentProjects(*database); }
 
     static Goal goal(std::string id, double createdAt, bool enabled) {
         return {.id = std::move(id), .enabled = enabled, .createdAt = Date(createdAt)};
     }
-
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    GoalRepository repository{database};
 };
 
 TEST_F(GoalRepositoryTest, ListsByCreationAndEnabledOnly) {

@@ -6,28 +6,14 @@
 #include <vector>
 
 #include "model/LexmoorError.h"
-#include "store/StoreFixture.h"
+#include "store/RepositoryTestSupport.h"
 
 namespace lexmoor {
 namespace {
 
-using Ids = std::vector<std::string>;
-
-Ids ids(const std::vector<Milestone>& milestones) {
-    Ids result;
-    for (const auto& milestone : milestones) {
-        result.push_back(milestone.id);
-    }
-    return result;
-}
-
-class MilestoneRepositoryTest : public ::testing::Test {
+class MilestoneRepositoryTest : public RepositoryFixture<MilestoneRepository> {
   protected:
-    MilestoneRepositoryTest() {
-        database->execute(
-            "INSERT INTO projects (id, title, type, status, created_at) VALUES "
-            "('P1', 'One', 'novel', 'idea', 0), ('P2', 'Two', 'novel', 'idea', 0);");
-    }
+    MilestoneRepositoryTest() { insertParentProjects(*database); }
 
     static Milestone milestone(std::string id, std::string projectID, double createdAt,
                                std::optional<double> target) {
@@ -37,9 +23,6 @@ class MilestoneRepositoryTest : public ::testing::Test {
                 .targetValue = target,
                 .createdAt = Date(createdAt)};
     }
-
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    MilestoneRepository repository{database};
 };
 
 TEST_F(MilestoneRepositoryTest, ListsByTargetWithinAProjectAndByCreationOverall) {

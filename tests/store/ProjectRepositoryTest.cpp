@@ -6,20 +6,16 @@
 #include <vector>
 
 #include "model/DateProviding.h"
-#include "store/StoreFixture.h"
+#include "store/RepositoryTestSupport.h"
 
 namespace lexmoor {
 namespace {
 
 std::vector<std::string> titles(const std::vector<Project>& projects) {
-    std::vector<std::string> result;
-    for (const auto& project : projects) {
-        result.push_back(project.title);
-    }
-    return result;
+    return fieldValues(projects, &Project::title);
 }
 
-class ProjectRepositoryTest : public ::testing::Test {
+class ProjectRepositoryTest : public RepositoryFixture<ProjectRepository> {
   protected:
     void add(const std::string& title, ProjectStatus status, bool archived = false) {
         repository.insert({.id = "id-" + title,
@@ -28,9 +24,6 @@ class ProjectRepositoryTest : public ::testing::Test {
                            .createdAt = Date(1.7e9),
                            .archivedAt = archived ? std::optional(Date(1.71e9)) : std::nullopt});
     }
-
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    ProjectRepository repository{database};
 };
 
 TEST_F(ProjectRepositoryTest, ListsByTitleIgnoringCaseAndFiltersByStage) {

@@ -13,26 +13,12 @@
 #include "store/GoalRepository.h"
 #include "store/MilestoneRepository.h"
 #include "store/ProjectRepository.h"
+#include "store/RepositoryTestSupport.h"
 #include "store/SessionRepository.h"
 #include "store/SprintRepository.h"
-#include "store/StoreFixture.h"
 
 namespace lexmoor {
 namespace {
-
-// The parent rows the samples point at.
-void insertParents(Database& database) {
-    database.execute(
-        "INSERT INTO projects (id, title, type, status, created_at) VALUES "
-        "('P1', 'One', 'novel', 'drafting', 0), ('P2', 'Two', 'novel', 'drafting', 0);");
-    database.execute(
-        "INSERT INTO writing_applications (id, bundle_identifier, display_name, adapter_type, "
-        "created_at, updated_at) VALUES ('A1', 'org.example.one', 'One', 'generic', 0, 0), "
-        "('A2', 'org.example.two', 'Two', 'generic', 0, 0);");
-    database.execute(
-        "INSERT INTO documents (id, display_name, created_at, last_seen_at) VALUES "
-        "('D1', 'One', 0, 0), ('D2', 'Two', 0, 0);");
-}
 
 // Each case: a sample with every optional field present and fractional times, a copy that
 // differs in every column but the identifier, the table, and the record an empty row maps to
@@ -274,12 +260,15 @@ struct SprintCase {
 };
 
 template <class Case>
-class RepositoryContract : public ::testing::Test {
+class RepositoryContract : public RepositoryFixture<typename Case::Repository> {
   protected:
     using Record = typename Case::Record;
 
+    // The parent rows the samples point at.
     RepositoryContract() {
-        insertParents(*database);
+        insertParentProjects(*this->database);
+        insertParentApplications(*this->database);
+        insertParentDocuments(*this->database);
         parentRows = tableRows();
     }
 
@@ -287,13 +276,11 @@ class RepositoryContract : public ::testing::Test {
     std::int64_t rowCount() { return tableRows() - parentRows; }
 
     std::int64_t tableRows() {
-        return database->scalar(std::string("SELECT COUNT(*) FROM ") + Case::table + ";")
+        return this->database->scalar(std::string("SELECT COUNT(*) FROM ") + Case::table + ";")
             ->intValue()
             .value();
     }
 
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    typename Case::Repository repository{database};
     const Record record = Case::sample();
     const Record changed = Case::changed(record);
     std::int64_t parentRows = 0;

@@ -7,22 +7,12 @@
 #include <vector>
 
 #include "store/RecordingDatabase.h"
+#include "store/RepositoryTestSupport.h"
 #include "store/SQLValuePrinter.h"
 #include "store/SessionRepository.h"
-#include "store/StoreFixture.h"
 
 namespace lexmoor {
 namespace {
-
-using Ids = std::vector<std::string>;
-
-Ids ids(const std::vector<Session>& sessions) {
-    Ids result;
-    for (const auto& session : sessions) {
-        result.push_back(session.id);
-    }
-    return result;
-}
 
 TEST(SessionFilter, EmptyFilterSelectsEverySessionWithoutParameters) {
     const auto statement = SessionFilter{}.statement();
@@ -62,17 +52,11 @@ TEST(SessionFilter, EveryFieldIsBoundNeverWrittenIntoTheText) {
     EXPECT_NE(other, filter);
 }
 
-class SessionFilterQueryTest : public ::testing::Test {
+class SessionFilterQueryTest : public RepositoryFixture<SessionRepository> {
   protected:
     SessionFilterQueryTest() {
-        database->execute(
-            "INSERT INTO projects (id, title, type, status, created_at) VALUES "
-            "('P1', 'One', 'novel', 'idea', 0), ('P2', 'Two', 'novel', 'idea', 0);");
-        database->execute(
-            "INSERT INTO writing_applications (id, bundle_identifier, display_name, "
-            "adapter_type, created_at, updated_at) VALUES "
-            "('A1', 'org.example.one', 'One', 'generic', 0, 0), "
-            "('A2', 'org.example.two', 'Two', 'generic', 0, 0);");
+        insertParentProjects(*database);
+        insertParentApplications(*database);
         const auto add = [this](std::string id, double start, std::optional<double> end,
                                 std::optional<std::string> project,
                                 std::optional<std::string> application, SessionType type,
@@ -95,9 +79,6 @@ class SessionFilterQueryTest : public ::testing::Test {
         add("s4", 400, 1400, "P1", "A2", SessionType::other, 500, "Draft of act 2");
         add("s5", 500, 500.5, std::nullopt, std::nullopt, SessionType::unknown, 0, std::nullopt);
     }
-
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    SessionRepository repository{database};
 };
 
 TEST_F(SessionFilterQueryTest, EmptyFilterReturnsEverySessionNewestFirst) {

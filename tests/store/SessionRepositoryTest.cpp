@@ -7,34 +7,16 @@
 
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
-#include "store/StoreFixture.h"
+#include "store/RepositoryTestSupport.h"
 
 namespace lexmoor {
 namespace {
 
-using Ids = std::vector<std::string>;
-
-Ids ids(const std::vector<Session>& sessions) {
-    Ids result;
-    for (const auto& session : sessions) {
-        result.push_back(session.id);
-    }
-    return result;
-}
-
-Ids ids(const std::optional<Session>& session) {
-    return session ? Ids{session->id} : Ids{};
-}
-
-class SessionRepositoryTest : public ::testing::Test {
+class SessionRepositoryTest : public RepositoryFixture<SessionRepository> {
   protected:
     SessionRepositoryTest() {
-        database->execute(
-            "INSERT INTO projects (id, title, type, status, created_at) VALUES "
-            "('P1', 'One', 'novel', 'idea', 0);");
-        database->execute(
-            "INSERT INTO documents (id, display_name, created_at, last_seen_at) VALUES "
-            "('D1', 'One', 0, 0);");
+        insertParentProjects(*database);
+        insertParentDocuments(*database);
     }
 
     static Session session(std::string id, double start, std::optional<double> end) {
@@ -44,9 +26,6 @@ class SessionRepositoryTest : public ::testing::Test {
                 .activeRanges = {},
                 .focusRanges = {}};
     }
-
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    SessionRepository repository{database};
 };
 
 TEST_F(SessionRepositoryTest, ListsComeInTheirOrders) {

@@ -7,14 +7,13 @@
 
 #include "fakes/CapturingLogSink.h"
 #include "model/DateProviding.h"
+#include "store/RepositoryTestSupport.h"
 #include "store/SQLValuePrinter.h"
-#include "store/StoreFixture.h"
 
 namespace lexmoor {
 namespace {
 
-
-class SettingsRepositoryTest : public ::testing::Test {
+class SettingsRepositoryTest : public RepositoryFixture<SettingsRepository> {
   protected:
     std::int64_t rowCount() {
         return database->scalar("SELECT COUNT(*) FROM user_settings;")->intValue().value_or(-1);
@@ -25,9 +24,6 @@ class SettingsRepositoryTest : public ::testing::Test {
             .value_or(SQLValue::null())
             .dataValue();
     }
-
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    SettingsRepository repository{database};
 };
 
 TEST_F(SettingsRepositoryTest, MissingRowGivesDefaultsWithoutCreatingIt) {

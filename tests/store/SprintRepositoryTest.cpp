@@ -8,23 +8,14 @@
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
 #include "model/NumberText.h"
-#include "store/StoreFixture.h"
+#include "store/RepositoryTestSupport.h"
 
 namespace lexmoor {
 namespace {
 
-using Ids = std::vector<std::string>;
 using Status = Sprint::Status;
 
-Ids ids(const std::vector<Sprint>& sprints) {
-    Ids result;
-    for (const auto& sprint : sprints) {
-        result.push_back(sprint.id);
-    }
-    return result;
-}
-
-class SprintRepositoryTest : public ::testing::Test {
+class SprintRepositoryTest : public RepositoryFixture<SprintRepository> {
   protected:
     static Sprint sprint(std::string id, double start, Status status) {
         return {.id = std::move(id),
@@ -33,9 +24,6 @@ class SprintRepositoryTest : public ::testing::Test {
                 .status = status,
                 .createdAt = Date(start)};
     }
-
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    SprintRepository repository{database};
 };
 
 TEST_F(SprintRepositoryTest, HistoryIsLimitedNewestFirst) {

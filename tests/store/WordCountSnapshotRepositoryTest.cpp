@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/DateProviding.h"
 #include "model/Uuid.h"
+#include "store/RepositoryTestSupport.h"
 #include "store/SQLValuePrinter.h"
-#include "store/StoreFixture.h"
 
 namespace lexmoor {
 namespace {
-
 
 WordCountSnapshot snapshot(std::string id, double timestamp, std::optional<std::string> document,
                            std::optional<std::string> project, std::int64_t words) {
@@ -27,19 +25,7 @@ WordCountSnapshot snapshot(std::string id, double timestamp, std::optional<std::
                              .source = "word"};
 }
 
-std::vector<std::string> ids(const std::vector<WordCountSnapshot>& snapshots) {
-    std::vector<std::string> result;
-    for (const auto& s : snapshots) {
-        result.push_back(s.id);
-    }
-    return result;
-}
-
-class WordCountSnapshotRepositoryTest : public ::testing::Test {
-  protected:
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    WordCountSnapshotRepository repository{database};
-};
+using WordCountSnapshotRepositoryTest = RepositoryFixture<WordCountSnapshotRepository>;
 
 TEST_F(WordCountSnapshotRepositoryTest, StoresSnapshotsAndReadsThemOldestFirst) {
     const auto d1Late = snapshot("D1-LATE", 300.75, "D1", "P1", 1200);
@@ -68,11 +54,7 @@ TEST_F(WordCountSnapshotRepositoryTest, StoresSnapshotsAndReadsThemOldestFirst) 
 
 TEST_F(WordCountSnapshotRepositoryTest, UnreadableStoredColumnsTakeTheirFallbacks) {
     const auto stored = snapshot("S", 100, "D", "P", 500);
-    const struct {
-        const char* column;
-        SQLValue value;
-        std::function<void(WordCountSnapshot&)> expect;
-    } cases[] = {
+    const ColumnFallback<WordCountSnapshot> cases[] = {
         {"word_count", SQLValue::text("many"), [](auto& s) { s.wordCount = 0; }},
         // Integer affinity keeps the digits as a number; a real loses its fraction.
         {"word_count", SQLValue::text("42"), [](auto& s) { s.wordCount = 42; }},
@@ -87,11 +69,8 @@ TEST_F(WordCountSnapshotRepositoryTest, UnreadableStoredColumnsTakeTheirFallback
         SCOPED_TRACE(std::string(c.column));
         repository.deleteAll();
         repository.insert(stored);
-        database->execute("UPDATE word_count_snapshots SET " + std::string(c.column) + " = ?;",
-                          {c.value});
-        WordCountSnapshot expected = stored;
-        c.expect(expected);
-        EXPECT_EQ(repository.all(), std::vector<WordCountSnapshot>{expected});
+        overwriteColumn(*database, "word_count_snapshots", c.column, c.value);
+        EXPECT_EQ(repository.all(), std::vector<WordCountSnapshot>{c.expected(stored)});
     }
 }
 

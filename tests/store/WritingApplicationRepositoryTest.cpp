@@ -3,19 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
 #include "model/Uuid.h"
+#include "store/RepositoryTestSupport.h"
 #include "store/SQLValuePrinter.h"
-#include "store/StoreFixture.h"
 
 namespace lexmoor {
 namespace {
-
 
 WritingApplication application(std::string id, std::string bundle, std::string name) {
     return WritingApplication{.id = std::move(id),
@@ -32,18 +30,10 @@ WritingApplication application(std::string id, std::string bundle, std::string n
 }
 
 std::vector<std::string> names(const std::vector<WritingApplication>& applications) {
-    std::vector<std::string> result;
-    for (const auto& a : applications) {
-        result.push_back(a.displayName);
-    }
-    return result;
+    return fieldValues(applications, &WritingApplication::displayName);
 }
 
-class WritingApplicationRepositoryTest : public ::testing::Test {
-  protected:
-    std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    WritingApplicationRepository repository{database};
-};
+using WritingApplicationRepositoryTest = RepositoryFixture<WritingApplicationRepository>;
 
 TEST_F(WritingApplicationRepositoryTest, CreateReadUpdateDelete) {
     EXPECT_EQ(repository.count(), 0);
@@ -123,11 +113,7 @@ TEST_F(WritingApplicationRepositoryTest, DeletingAnApplicationReleasesItsDocumen
 
 TEST_F(WritingApplicationRepositoryTest, UnreadableStoredColumnsTakeTheirFallbacks) {
     const auto stored = application("A", "org.alpha", "Alpha");
-    const struct {
-        const char* column;
-        SQLValue value;
-        std::function<void(WritingApplication&)> expect;
-    } cases[] = {
+    const ColumnFallback<WritingApplication> cases[] = {
         {"adapter_type", SQLValue::text("Word"),
          [](auto& a) { a.adapterType = AdapterType::generic; }},
         {"category", SQLValue::text("other"),
@@ -150,11 +136,8 @@ TEST_F(WritingApplicationRepositoryTest, UnreadableStoredColumnsTakeTheirFallbac
         SCOPED_TRACE(std::string(c.column));
         database->execute("DELETE FROM writing_applications;");
         repository.insert(stored);
-        database->execute("UPDATE writing_applications SET " + std::string(c.column) + " = ?;",
-                          {c.value});
-        WritingApplication expected = stored;
-        c.expect(expected);
-        EXPECT_EQ(repository.find("A"), expected);
+        overwriteColumn(*database, "writing_applications", c.column, c.value);
+        EXPECT_EQ(repository.find("A"), c.expected(stored));
     }
 }
 
