@@ -125,7 +125,7 @@ TEST_F(StatisticsServiceTest, StreakRules) {
         settings.streakThresholdKind = c.kind;
         settings.streakCustomWords = c.custom;
         settings.writingSchedule =
-            c.schedule.empty() ? WritingSchedule::defaultWeek() : schedule(c.schedule);
+            c.schedule.empty() ? WritingSchedule::defaultWeek() : scheduleOf(c.schedule);
         day(june(3), c.net, c.sessions, c.active);  // a Monday
         clock->set(june(3, 20));
         const StreakStatistics streaks = service().streakStatistics();

@@ -85,6 +85,24 @@ class FailingDatabase final : public Database {
     Predicate fails_;  // set at construction; tests use one thread
 };
 
+// Exactly the given schedule entries, or weekdays 1 to 7 enabled from `from` through `through`.
+inline std::vector<WritingSchedule> scheduleOf(
+    const std::vector<std::pair<std::int64_t, bool>>& entries) {
+    std::vector<WritingSchedule> result;
+    for (const auto& [weekday, enabled] : entries) {
+        result.push_back(
+            {.id = "w" + std::to_string(weekday), .weekday = weekday, .enabled = enabled});
+    }
+    return result;
+}
+inline std::vector<WritingSchedule> weekdaysEnabled(std::int64_t from, std::int64_t through) {
+    std::vector<std::pair<std::int64_t, bool>> entries;
+    for (std::int64_t weekday = 1; weekday <= 7; ++weekday) {
+        entries.emplace_back(weekday, weekday >= from && weekday <= through);
+    }
+    return scheduleOf(entries);
+}
+
 // A migrated in-memory store, a settable clock and a calendar, with helpers to seed rows.
 class StatisticsFixture : public ::testing::Test {
   protected:
@@ -113,24 +131,6 @@ class StatisticsFixture : public ::testing::Test {
             .sessionCount = sessions,
             .projectCount = 0,
         });
-    }
-
-    // Weekdays 1 to 7 with the given enabled flags, or exactly the given entries.
-    static std::vector<WritingSchedule> schedule(
-        const std::vector<std::pair<std::int64_t, bool>>& entries) {
-        std::vector<WritingSchedule> result;
-        for (const auto& [weekday, enabled] : entries) {
-            result.push_back(
-                {.id = "w" + std::to_string(weekday), .weekday = weekday, .enabled = enabled});
-        }
-        return result;
-    }
-    static std::vector<WritingSchedule> weekdaysEnabled(std::int64_t from, std::int64_t through) {
-        std::vector<std::pair<std::int64_t, bool>> entries;
-        for (std::int64_t weekday = 1; weekday <= 7; ++weekday) {
-            entries.emplace_back(weekday, weekday >= from && weekday <= through);
-        }
-        return schedule(entries);
     }
 
     void goal(std::string id, GoalPeriod period, GoalMetric metric, double target, Date createdAt,
