@@ -402,6 +402,17 @@ TEST_F(StatisticsServiceTest, DayRebuildEqualsTheFullRebuildForEveryDay) {
     EXPECT_GT(fifth.activeSeconds, 0);
 }
 
+TEST_F(StatisticsServiceTest, FullRebuildWithoutSessionsEmptiesTheTable) {
+    fakes::CapturingLogSink::Scope logs;
+    day(june(2), 100);
+    EXPECT_EQ(service().rebuildDailyAggregates(), 0);
+    EXPECT_TRUE(DailyAggregateRepository(database).all().empty());
+    const auto entries = logs.sink().entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().category, "statistics");
+    EXPECT_EQ(entries.back().message, "Rebuilt 0 daily aggregates");
+}
+
 TEST_F(StatisticsServiceTest, FailedReadsCountAsNoRowsAndAreLoggedAtABoundedRate) {
     fakes::CapturingLogSink::Scope logs;
     day(june(2), 100);

@@ -12,6 +12,7 @@
 #include "model/DateProviding.h"
 #include "model/Json.h"
 #include "model/LexmoorError.h"
+#include "model/Numeric.h"
 #include "statistics/StatisticsService.h"
 #include "store/DailyAggregateRepository.h"
 #include "store/GoalRepository.h"
@@ -124,7 +125,7 @@ class StatisticsFixture : public ::testing::Test {
             .dayKey = calendar.dayKey(start),
             .date = start,
             .wordsAdded = netWords > 0 ? netWords : 0,
-            .wordsRemoved = netWords < 0 ? -netWords : 0,
+            .wordsRemoved = netWords < 0 ? saturatingSubtract(std::int64_t{0}, netWords) : 0,
             .netWords = netWords,
             .activeSeconds = activeSeconds,
             .focusSeconds = activeSeconds * 1.5,
