@@ -1,0 +1,219 @@
+#include "statistics/StatisticsQueries.h"
+
+namespace lexmoor::statisticsqueries {
+namespace {
+
+std::string s(std::string_view text) {
+    return std::string(text);
+}
+
+// The text forms std::from_chars reads as a positive or negative infinity; SQLite keeps
+// them as text, every other number it stores as a number.
+constexpr std::string_view kPositiveInfinity = "('inf','+inf','infinity','+infinity')";
+constexpr std::string_view kNegativeInfinity = "('-inf','-infinity')";
+
+// A streak-threshold test over the mapped columns net, sessions and active_positive.
+std::string qualifies(std::string_view threshold) {
+    const std::string t(threshold);
+    return "(sessions >= 1 AND (CASE WHEN " + t + " > 0 THEN net >= " + t +
+           " ELSE (net <> 0 OR active_positive) END))";
+}
+
+std::string mappedAggregates(std::string_view where) {
+    return "WITH a AS (SELECT day_key, date, active_seconds, focus_seconds, COALESCE(" +
+           lenientInteger("net_words") + ", 0) AS net, COALESCE(" + lenientInteger("words_added") +
+           ", 0) AS added, COALESCE(" + lenientInteger("words_removed") +
+           ", 0) AS removed, COALESCE(" + lenientInteger("session_count") + ", 0) AS sessions, " +
+           lenientPositive("active_seconds") + " AS active_positive FROM daily_aggregates" +
+           s(where) + ") ";
+}
+
+constexpr std::string_view kRange =
+    " WHERE day_key BETWEEN ?1 AND ?2 AND date >= ?3 AND date < ?4"
+    " AND date(day_key, '+0 days') = day_key";
+
+std::string splitSum(std::string_view column) {
+    const std::string c(column);
+    return "SUM(" + c + " >> 32) AS " + c + "_high, SUM(" + c + " & 4294967295) AS " + c + "_low";
+}
+
+std::string totals(std::string_view threshold) {
+    return "SELECT COUNT(*) AS days, " + splitSum("net") + ", " + splitSum("added") + ", " +
+           splitSum("removed") + ", " + splitSum("sessions") + ", SUM(" + qualifies(threshold) +
+           ") AS writing_days FROM a;";
+}
+
+std::string completedSessions(std::string_view columns) {
+    return "WITH c AS (SELECT " + s(columns) + " FROM sessions WHERE ended_at IS NOT NULL) ";
+}
+
+std::string bestRate(std::string_view secondsPerUnit, bool positiveOnly) {
+    const std::string rate = "(CAST(nwc AS REAL) / (active / " + s(secondsPerUnit) + "))";
+    return completedSessions(lenientInteger("net_word_change") + " AS nwc, active_seconds, " +
+                             lenientReal("active_seconds") + " AS active") +
+           "SELECT nwc, active_seconds FROM c WHERE active > 0 AND nwc IS NOT NULL" +
+           (positiveOnly ? " AND " + rate + " > 0" : std::string()) + " ORDER BY " + rate +
+           " DESC LIMIT 1;";
+}
+
+}  // namespace
+
+std::string lenientInteger(std::string_view column) {
+    const std::string c(column);
+    // One leading "+" before a digit or other character is dropped, then an optional "-".
+    const std::string signless =
+        "(CASE WHEN substr(" + c + ", 1, 1) = '+' AND length(" + c + ") >= 2 AND substr(" + c +
+        ", 2, 1) NOT IN ('+', '-') THEN substr(" + c + ", 2) ELSE " + c + " END)";
+    const std::string negative = "(substr(" + signless + ", 1, 1) = '-')";
+    const std::string digits =
+        "(CASE WHEN " + negative + " THEN substr(" + signless + ", 2) ELSE " + signless + " END)";
+    const std::string magnitude = "ltrim(" + digits + ", '0')";
+    // Texts past the 64-bit range give no value (CAST would saturate instead).
+    const std::string fits = "(length(" + magnitude + ") < 19 OR (length(" + magnitude +
+                             ") = 19 AND " + magnitude + " <= (CASE WHEN " + negative +
+                             " THEN '9223372036854775808' ELSE '9223372036854775807' END)))";
+    return "(CASE typeof(" + c + ") WHEN 'integer' THEN " + c + " WHEN 'real' THEN (CASE WHEN " +
+           c + " >= -9223372036854775808.0 AND " + c + " < 9223372036854775808.0 THEN CAST(" + c +
+           " AS INTEGER) END) WHEN 'text' THEN (CASE WHEN " + digits + " <> '' AND " + digits +
+           " NOT GLOB '*[^0-9]*' AND " + fits + " THEN CAST(" + signless + " AS INTEGER) END) END)";
+}
+
+std::string lenientPositive(std::string_view column) {
+    const std::string c(column);
+    return "(CASE typeof(" + c + ") WHEN 'integer' THEN " + c + " > 0 WHEN 'real' THEN " + c +
+           " > 0 WHEN 'text' THEN lower(" + c + ") IN " + s(kPositiveInfinity) + " ELSE 0 END)";
+}
+
+std::string lenientReal(std::string_view column) {
+    const std::string c(column);
+    return "(CASE typeof(" + c + ") WHEN 'integer' THEN CAST(" + c + " AS REAL) WHEN 'real' THEN " +
+           c + " WHEN 'text' THEN (CASE WHEN lower(" + c + ") IN " + s(kPositiveInfinity) +
+           " THEN 9e999 WHEN lower(" + c + ") IN " + s(kNegativeInfinity) +
+           " THEN -9e999 END) END)";
+}
+
+std::string lenientDate(std::string_view column, std::string_view fallback) {
+    const std::string c(column);
+    return "(CASE WHEN typeof(" + c + ") IN ('integer', 'real') THEN CAST(" + c +
+           " AS REAL) ELSE " + s(fallback) + " END)";
+}
+
+const std::string& dailyRange() {
+    static const std::string sql = "SELECT * FROM daily_aggregates" + s(kRange) + ";";
+    return sql;
+}
+
+const std::string& rangeTotals() {
+    static const std::string sql = mappedAggregates(kRange) + totals("?5");
+    return sql;
+}
+
+const std::string& rangeBestDay() {
+    static const std::string sql =
+        mappedAggregates(kRange) +
+        "SELECT date, net FROM a WHERE sessions >= 1 ORDER BY net DESC, day_key LIMIT 1;";
+    return sql;
+}
+
+const std::string& rangeSeconds() {
+    static const std::string sql = "SELECT active_seconds, focus_seconds FROM daily_aggregates" +
+                                   s(kRange) + " ORDER BY day_key;";
+    return sql;
+}
+
+const std::string& qualifyingDays() {
+    static const std::string sql =
+        mappedAggregates("") +
+        "SELECT day_key, date,"
+        " (SELECT MIN(date) FROM daily_aggregates WHERE typeof(date) IN ('integer', 'real'))"
+        " AS first_date,"
+        " (SELECT COUNT(*) FROM daily_aggregates WHERE typeof(date) NOT IN ('integer', 'real'))"
+        " AS unreadable_dates FROM a WHERE " +
+        qualifies("?1") + ";";
+    return sql;
+}
+
+const std::string& allTotals() {
+    static const std::string sql = mappedAggregates("") + totals("?1");
+    return sql;
+}
+
+const std::string& allBestDay() {
+    static const std::string sql =
+        mappedAggregates("") +
+        "SELECT date, net, sessions FROM a ORDER BY net DESC, date, day_key LIMIT 1;";
+    return sql;
+}
+
+const std::string& allRows() {
+    static const std::string sql =
+        "SELECT date, net_words, active_seconds, focus_seconds FROM daily_aggregates"
+        " ORDER BY date;";
+    return sql;
+}
+
+const std::string& firstAggregateDate() {
+    static const std::string sql = "SELECT COUNT(*) AS aggregates, MIN(" +
+                                   lenientDate("date", "?1") +
+                                   ") AS first_date FROM daily_aggregates;";
+    return sql;
+}
+
+const std::string& completedSessionFigures() {
+    static const std::string started = lenientDate("started_at", "?1");
+    static const std::string sql =
+        "SELECT COUNT(*) AS sessions, MIN(" + started +
+        ") AS first_started, MAX(CASE WHEN typeof(ended_at) IN ('integer', 'real') THEN"
+        " max(CAST(ended_at AS REAL) - " +
+        started + ", 0.0) ELSE 0.0 END) AS longest FROM sessions WHERE ended_at IS NOT NULL;";
+    return sql;
+}
+
+const std::string& firstCompletedSessionStart() {
+    static const std::string sql = "SELECT MIN(" + lenientDate("started_at", "?1") +
+                                   ") AS first_started FROM sessions WHERE ended_at IS NOT NULL;";
+    return sql;
+}
+
+const std::string& bestSession() {
+    static const std::string sql =
+        completedSessions("id, started_at, " + lenientInteger("net_word_change") + " AS nwc") +
+        "SELECT id, nwc FROM c WHERE nwc > 0 ORDER BY nwc DESC, started_at DESC LIMIT 1;";
+    return sql;
+}
+
+const std::string& bestWordsPerMinute() {
+    static const std::string sql = bestRate("60.0", true);
+    return sql;
+}
+
+const std::string& bestWordsPerHour() {
+    static const std::string sql = bestRate("3600.0", false);
+    return sql;
+}
+
+const std::string& sessionsTouchingDay() {
+    // A superset is harmless (the builder books by day); rows whose start cannot be read
+    // are mapped to the time of reading, so they are always included.
+    static const std::string sql =
+        "SELECT * FROM sessions WHERE typeof(started_at) NOT IN ('integer', 'real')"
+        " OR (started_at < ?2 AND (started_at >= ?1 OR ended_at >= ?1))"
+        " ORDER BY started_at DESC;";
+    return sql;
+}
+
+const std::string& projectCounts() {
+    static const std::string sql =
+        "SELECT COUNT(*) AS projects, SUM(status IN ('complete', 'published')) AS completed"
+        " FROM projects;";
+    return sql;
+}
+
+const std::string& projectWordCounts() {
+    static const std::string sql =
+        "SELECT id, current_word_count FROM projects"
+        " WHERE id IN (SELECT value FROM json_each(?1));";
+    return sql;
+}
+
+}  // namespace lexmoor::statisticsqueries

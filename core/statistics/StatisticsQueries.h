@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The statements the statistics service runs. Each reads a column the way the repositories'
+// lenient row mapping does (a real truncates toward zero, only sign-and-digits text reads as
+// an integer, anything else counts as the mapping's fallback), so figures computed in SQL
+// equal figures computed from mapped records. The texts are built once from constants.
+namespace lexmoor::statisticsqueries {
+
+// SQL that reads `column` as SQLValue::intValue does: the integer, or NULL where that gives
+// none.
+std::string lenientInteger(std::string_view column);
+// SQL that is 1 when SQLValue::doubleValue of `column` is above 0, else 0.
+std::string lenientPositive(std::string_view column);
+// SQL that reads `column` as SQLValue::doubleValue does, NULL where that gives none or NaN.
+std::string lenientReal(std::string_view column);
+// SQL that reads a date column as rowmap::dateOrNow does, with the parameter `fallback`
+// (for example "?1") bound to the system clock's now.
+std::string lenientDate(std::string_view column, std::string_view fallback);
+
+// Daily aggregates. Range forms bind ?1 first day key, ?2 last day key, ?3 the earliest
+// date, ?4 the exclusive end date; the day key goes through the primary key.
+const std::string& dailyRange();
+// ?5 threshold: COUNT, sums split in 32-bit halves (never overflow) and qualifying days.
+const std::string& rangeTotals();
+// The best day: greatest net words among days with sessions, earliest key on ties.
+const std::string& rangeBestDay();
+// Active and focus seconds in day order, for summing in a fixed order.
+const std::string& rangeSeconds();
+// ?1 threshold: the qualifying days with the earliest readable date of all aggregates and
+// the number of unreadable dates.
+const std::string& qualifyingDays();
+// ?1 threshold: totals of every aggregate.
+const std::string& allTotals();
+// The aggregate with the greatest net words, earliest date on ties.
+const std::string& allBestDay();
+// Every aggregate's date, net words and seconds in date order.
+const std::string& allRows();
+// ?1 the system clock's now: the number of aggregates and the earliest date.
+const std::string& firstAggregateDate();
+
+// Completed sessions. ?1 the system clock's now where a date is read.
+const std::string& completedSessionFigures();
+const std::string& firstCompletedSessionStart();
+const std::string& bestSession();
+const std::string& bestWordsPerMinute();
+const std::string& bestWordsPerHour();
+// ?1 day start, ?2 day end: every session that can touch the day, newest start first.
+const std::string& sessionsTouchingDay();
+
+// Projects.
+const std::string& projectCounts();
+// ?1 a JSON array of project ids.
+const std::string& projectWordCounts();
+
+}  // namespace lexmoor::statisticsqueries

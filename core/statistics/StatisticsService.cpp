@@ -1,0 +1,797 @@
+#include "statistics/StatisticsService.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+
+#include "model/Json.h"
+#include "model/LexmoorError.h"
+#include "model/Log.h"
+#include "model/NumberText.h"
+#include "model/Numeric.h"
+#include "statistics/StatisticsQueries.h"
+#include "store/RepositorySupport.h"
+#include "store/RowMapping.h"
+#include "store/SettingsRepository.h"
+#include "tracking/DailyAggregateBuilder.h"
+
+namespace lexmoor {
+namespace {
+
+namespace sql = statisticsqueries;
+
+// A failed read is logged at most this often per kind: figures refresh every few seconds.
+constexpr double kFailureLogInterval = 60;
+// The backward count of the current streak never looks further back.
+constexpr int kMaximumBackwardDays = 100'000;
+
+__extension__ typedef __int128 WideInteger;
+
+// SQLite sums each value's high and low 32-bit halves, which cannot overflow; the exact total
+// is then clamped to the 64-bit range.
+std::int64_t splitSum(const Row& row, std::string_view column) {
+    const std::string name(column);
+    const WideInteger high = row.int64(name + "_high").value_or(0);
+    const WideInteger low = row.int64(name + "_low").value_or(0);
+    const WideInteger total = high * (WideInteger{1} << 32) + low;
+    if (total > std::numeric_limits<std::int64_t>::max()) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (total < std::numeric_limits<std::int64_t>::min()) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(total);
+}
+
+// The fallback the row mapping gives a date it cannot read.
+SQLValue systemNow() {
+    return SQLValue::date(SystemDateProvider().now());
+}
+
+std::vector<std::int64_t> weekdaysOfEnabledEntries(const UserSettings& settings) {
+    std::vector<std::int64_t> weekdays;
+    for (const WritingSchedule& entry : settings.writingSchedule) {
+        if (entry.enabled) {
+            weekdays.push_back(entry.weekday);
+        }
+    }
+    return weekdays;
+}
+
+// A key per calendar interval (month or year), asking the calendar once per interval rather
+// than once per date.
+class IntervalKeys {
+  public:
+    IntervalKeys(const CalendarContext& calendar, CalendarUnit unit)
+        : calendar_(calendar), unit_(unit) {}
+
+    const std::string& key(Date date) {
+        if (interval_ && date >= interval_->start && date < interval_->end) {
+            return key_;
+        }
+        key_ = unit_ == CalendarUnit::year ? calendar_.yearKey(date) : calendar_.monthKey(date);
+        interval_ = calendar_.dateInterval(unit_, date);
+        return key_;
+    }
+
+  private:
+    const CalendarContext& calendar_;
+    CalendarUnit unit_;
+    std::optional<DateInterval> interval_;
+    std::string key_;
+};
+
+// The key with the greatest total; the earliest key among equal totals.
+std::optional<std::string> greatestKey(const std::map<std::string, std::int64_t>& totals) {
+    std::optional<std::string> best;
+    std::int64_t bestTotal = 0;
+    for (const auto& [key, total] : totals) {
+        if (!best || total > bestTotal) {
+            best = key;
+            bestTotal = total;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+// The figures goal values come from, read at most once each for one moment.
+class StatisticsService::GoalFigures {
+  public:
+    explicit GoalFigures(Date at) : at(at) {}
+
+    Date at;
+    std::optional<DailyStatistics> day;
+    std::optional<PeriodTotals> week;
+    std::optional<PeriodTotals> month;
+    std::optional<double> weekSeconds;
+    std::optional<double> monthSeconds;
+    // Project ids to look up, then their current word counts once read.
+    std::vector<std::string> projectIDs;
+    std::optional<std::map<std::string, std::int64_t>> projectWords;
+};
+
+StatisticsService::StatisticsService(std::shared_ptr<Database> database,
+                                     std::shared_ptr<const DateProviding> dateProvider,
+                                     CalendarContext calendar, std::optional<UserSettings> settings)
+    : database_(std::move(database)),
+      dateProvider_(std::move(dateProvider)),
+      aggregateRepository_(database_),
+      sessionRepository_(database_),
+      projectRepository_(database_),
+      goalRepository_(database_),
+      calendar_(std::move(calendar)) {
+    if (settings) {
+        settings_ = std::move(*settings);
+    } else {
+        settings_ = tryRead(
+            "settings", [this] { return SettingsRepository(database_).load(); },
+            UserSettings::defaultSettings());
+    }
+}
+
+void StatisticsService::refreshSettings() {
+    settings_ = tryRead(
+        "settings", [this] { return SettingsRepository(database_).load(); }, settings_);
+    calendar_ = CalendarContext::current(settings_.weekStart);
+}
+
+template <class Read, class Result>
+Result StatisticsService::tryRead(std::string_view what, Read&& read, Result fallback) {
+    try {
+        return read();
+    } catch (const LexmoorError& error) {
+        if (error.errorCase() != LexmoorError::Case::databaseUnavailable) {
+            throw;
+        }
+        logFailure(what, error);
+        return fallback;
+    }
+}
+
+void StatisticsService::logFailure(std::string_view what, const std::exception& error) {
+    const Date now = dateProvider_->now();
+    auto found = lastFailureLog_.find(what);
+    if (found != lastFailureLog_.end()) {
+        const double since = now - found->second;
+        if (since >= 0 && since < kFailureLogInterval) {
+            return;
+        }
+        found->second = now;
+    } else {
+        lastFailureLog_.emplace(std::string(what), now);
+    }
+    Log::statistics().error("Statistics read failed (" + std::string(what) +
+                            "), counted as no rows: " + error.what());
+}
+
+// MARK: - Rebuilds and first data
+
+std::int64_t StatisticsService::rebuildDailyAggregates() {
+    const auto sessions = tryRead(
+        "sessions for rebuild",
+        [this] { return std::optional<std::vector<Session>>(sessionRepository_.all()); },
+        std::optional<std::vector<Session>>());
+    if (!sessions) {
+        // Storing an empty set would wipe history the store still holds.
+        return 0;
+    }
+    const std::vector<DailyAggregate> aggregates =
+        DailyAggregateBuilder(calendar_).aggregates(*sessions);
+    tryRead(
+        "aggregate rebuild store",
+        [&] {
+            aggregateRepository_.replaceAll(aggregates);
+            return true;
+        },
+        false);
+    const auto count = static_cast<std::int64_t>(aggregates.size());
+    Log::statistics().info("Rebuilt " + text::fromInteger(count) + " daily aggregates");
+    return count;
+}
+
+DailyAggregate StatisticsService::rebuildDailyAggregate(Date date) {
+    const Date start = calendar_.startOfDay(date);
+    const Date end = calendar_.endOfDay(start);
+    const DailyAggregateBuilder builder(calendar_);
+    // Every session touching the day, not only those that started on it: a session begun the
+    // evening before carries seconds into the day, exactly as the full rebuild books them.
+    const auto sessions = tryRead(
+        "sessions for day rebuild",
+        [&] {
+            return std::optional<std::vector<Session>>(
+                repository::mapRows(database_->query(sql::sessionsTouchingDay(),
+                                                     {SQLValue::date(start), SQLValue::date(end)}),
+                                    &SessionRepository::map));
+        },
+        std::optional<std::vector<Session>>());
+    if (!sessions) {
+        return builder.aggregate({}, start);
+    }
+    DailyAggregate aggregate = builder.aggregate(*sessions, start);
+    tryRead(
+        "aggregate day store",
+        [&] {
+            aggregateRepository_.upsert(aggregate);
+            return true;
+        },
+        false);
+    return aggregate;
+}
+
+std::optional<Date> StatisticsService::firstDataDate() {
+    const auto aggregates = tryRead(
+        "first aggregate date",
+        [this] { return database_->queryOne(sql::firstAggregateDate(), {systemNow()}); },
+        std::optional<Row>());
+    if (aggregates && aggregates->int64("aggregates").value_or(0) > 0) {
+        return aggregates->date("first_date");
+    }
+    const auto sessions = tryRead(
+        "first session date",
+        [this] { return database_->queryOne(sql::firstCompletedSessionStart(), {systemNow()}); },
+        std::optional<Row>());
+    if (!sessions) {
+        return std::nullopt;
+    }
+    return sessions->date("first_started");
+}
+
+// MARK: - Daily figures
+
+Database::Parameters StatisticsService::rangeParameters(const std::vector<Date>& days, Date start,
+                                                        Date end) const {
+    // Without days the key bounds select nothing ("1" sorts after "0").
+    std::string firstKey = days.empty() ? "1" : calendar_.dayKey(days.front());
+    std::string lastKey = days.empty() ? "0" : calendar_.dayKey(days.back());
+    return {SQLValue::text(std::move(firstKey)), SQLValue::text(std::move(lastKey)),
+            SQLValue::date(start), SQLValue::date(end)};
+}
+
+std::vector<DailyStatistics> StatisticsService::dailyStatistics(Date from, Date to) {
+    const Date start = calendar_.startOfDay(from);
+    const Date end = calendar_.endOfDay(calendar_.startOfDay(to));
+    const std::vector<Date> days = calendar_.days(from, to);
+    const auto rows = tryRead(
+        "daily range",
+        [&] { return database_->query(sql::dailyRange(), rangeParameters(days, start, end)); },
+        std::vector<Row>());
+    std::unordered_map<std::string, DailyAggregate> byKey;
+    for (const Row& row : rows) {
+        DailyAggregate aggregate = DailyAggregateRepository::map(row);
+        std::string key = aggregate.dayKey;
+        byKey.emplace(std::move(key), std::move(aggregate));
+    }
+    std::vector<DailyStatistics> result;
+    result.reserve(days.size());
+    for (const Date day : days) {
+        std::string key = calendar_.dayKey(day);
+        if (const auto found = byKey.find(key); found != byKey.end()) {
+            result.push_back(DailyStatistics::fromAggregate(found->second));
+        } else {
+            result.push_back(DailyStatistics::zeroDay(day, std::move(key)));
+        }
+    }
+    return result;
+}
+
+DailyStatistics StatisticsService::dailyStatistics(Date date) {
+    std::string key = calendar_.dayKey(date);
+    const auto aggregate = tryRead(
+        "daily lookup", [&] { return aggregateRepository_.find(key); },
+        std::optional<DailyAggregate>());
+    if (aggregate) {
+        return DailyStatistics::fromAggregate(*aggregate);
+    }
+    return DailyStatistics::zeroDay(calendar_.startOfDay(date), std::move(key));
+}
+
+// MARK: - Period figures
+
+StatisticsService::Range StatisticsService::weekContaining(Date date) const {
+    const Date start = calendar_.startOfWeek(date);
+    return {start, calendar_.dateByAdding(CalendarUnit::day, 7, start).value_or(start)};
+}
+
+StatisticsService::Range StatisticsService::monthContaining(Date date) const {
+    const Date start = calendar_.startOfMonth(date);
+    auto end = calendar_.dateByAdding(CalendarUnit::month, 1, start);
+    if (!end) {
+        end = calendar_.dateByAdding(CalendarUnit::day, 31, start);
+    }
+    return {start, end.value_or(start)};
+}
+
+PeriodStatistics StatisticsService::weeklyStatistics(Date containing) {
+    const Range range = weekContaining(containing);
+    return periodStatistics(range.start, range.end);
+}
+
+PeriodStatistics StatisticsService::weeklyStatisticsStarting(Date startDate) {
+    const Date start = calendar_.startOfDay(startDate);
+    return periodStatistics(start,
+                            calendar_.dateByAdding(CalendarUnit::day, 7, start).value_or(start));
+}
+
+PeriodStatistics StatisticsService::monthlyStatistics(Date containing) {
+    const Range range = monthContaining(containing);
+    return periodStatistics(range.start, range.end);
+}
+
+PeriodStatistics StatisticsService::yearlyStatistics(std::int64_t year) {
+    const Date start =
+        calendar_.dateFromComponents(year, 1, 1).value_or(SystemDateProvider().now());
+    auto end = calendar_.dateByAdding(CalendarUnit::year, 1, start);
+    if (!end) {
+        end = calendar_.dateByAdding(CalendarUnit::day, 365, start);
+    }
+    return periodStatistics(start, end.value_or(start));
+}
+
+std::vector<Date> StatisticsService::periodDays(Date start, Date end) const {
+    const Date lastDay = calendar_.dateByAdding(CalendarUnit::day, -1, end).value_or(end);
+    return calendar_.days(start, lastDay);
+}
+
+StatisticsService::PeriodTotals StatisticsService::periodTotals(const std::vector<Date>& days,
+                                                                Date start, Date end,
+                                                                bool withCounts, bool withSeconds) {
+    Database::Parameters parameters = rangeParameters(days, calendar_.startOfDay(start), end);
+    PeriodTotals totals;
+    const auto row =
+        !withCounts
+            ? std::optional<Row>()
+            : tryRead(
+                  "period totals",
+                  [&] {
+                      Database::Parameters withThreshold = parameters;
+                      withThreshold.push_back(SQLValue::integer(settings_.streakThresholdWords()));
+                      return database_->queryOne(sql::rangeTotals(), withThreshold);
+                  },
+                  std::optional<Row>());
+    if (row) {
+        totals.netWords = splitSum(*row, "net");
+        totals.wordsAdded = splitSum(*row, "added");
+        totals.wordsRemoved = splitSum(*row, "removed");
+        totals.sessions = splitSum(*row, "sessions");
+        totals.writingDays = row->int64("writing_days").value_or(0);
+    }
+    if (withSeconds) {
+        const auto rows = tryRead(
+            "period seconds", [&] { return database_->query(sql::rangeSeconds(), parameters); },
+            std::vector<Row>());
+        // Day order, as the figures are defined.
+        for (const Row& secondsRow : rows) {
+            totals.activeSeconds += secondsRow.double_("active_seconds").value_or(0);
+            totals.focusSeconds += secondsRow.double_("focus_seconds").value_or(0);
+        }
+    }
+    return totals;
+}
+
+std::optional<BestDay> StatisticsService::periodBestDay(const std::vector<Date>& days, Date start,
+                                                        Date end) {
+    const auto row = tryRead(
+        "period best day",
+        [&] {
+            return database_->queryOne(sql::rangeBestDay(),
+                                       rangeParameters(days, calendar_.startOfDay(start), end));
+        },
+        std::optional<Row>());
+    if (!row) {
+        return std::nullopt;
+    }
+    return BestDay{.date = rowmap::dateOrNow(*row, "date"), .words = row->int64("net").value_or(0)};
+}
+
+PeriodStatistics StatisticsService::periodStatistics(Date start, Date end) {
+    const std::vector<Date> days = periodDays(start, end);
+    const PeriodTotals totals = periodTotals(days, start, end, true, true);
+
+    std::int64_t scheduledDays = 0;
+    for (const Date day : days) {
+        if (settings_.isScheduledDay(calendar_.weekday(day))) {
+            ++scheduledDays;
+        }
+    }
+
+    PeriodStatistics result{.startDate = start,
+                            .endDate = end,
+                            .netWords = totals.netWords,
+                            .wordsAdded = totals.wordsAdded,
+                            .wordsRemoved = totals.wordsRemoved,
+                            .activeSeconds = totals.activeSeconds,
+                            .focusSeconds = totals.focusSeconds,
+                            .sessions = totals.sessions,
+                            .writingDays = totals.writingDays,
+                            .scheduledDays = scheduledDays,
+                            .bestDay = periodBestDay(days, start, end)};
+
+    const auto goals = tryRead(
+        "goals", [this] { return std::optional(goalRepository_.enabled()); },
+        std::optional<std::vector<Goal>>());
+    const std::int64_t dayCount = calendar_.daysBetween(start, end);
+    for (const Goal& goal : goals.value_or(std::vector<Goal>{})) {
+        if (goal.metric != GoalMetric::words) {
+            continue;
+        }
+        const bool admits = (goal.period == GoalPeriod::daily && dayCount < 2) ||
+                            (goal.period == GoalPeriod::weekly && dayCount < 8) ||
+                            (goal.period == GoalPeriod::monthly && dayCount < 32);
+        if (!admits) {
+            continue;
+        }
+        if (goal.target > 0) {
+            result.goalCompletion = static_cast<double>(result.netWords) / goal.target;
+        }
+        break;
+    }
+
+    result.averageWordsPerSession = result.sessions > 0 ? static_cast<double>(result.netWords) /
+                                                              static_cast<double>(result.sessions)
+                                                        : 0;
+    const std::int64_t divisor =
+        scheduledDays > 0 ? scheduledDays
+                          : std::max<std::int64_t>(static_cast<std::int64_t>(days.size()), 1);
+    result.averageWordsPerDay = static_cast<double>(result.netWords) / static_cast<double>(divisor);
+
+    const StreakStatistics streaks =
+        streakStatistics(readStreakDays(), calendar_.startOfDay(dateProvider_->now()));
+    result.currentStreak = streaks.currentStreak;
+    result.longestStreak = streaks.longestStreak;
+    return result;
+}
+
+// MARK: - Streaks
+
+std::vector<std::int64_t> StatisticsService::enabledWeekdays() const {
+    return weekdaysOfEnabledEntries(settings_);
+}
+
+bool StatisticsService::isStreakScheduled(const std::vector<std::int64_t>& weekdays,
+                                          Date day) const {
+    if (weekdays.empty()) {
+        return true;
+    }
+    return std::ranges::find(weekdays, std::int64_t{calendar_.weekday(day)}) != weekdays.end();
+}
+
+StatisticsService::StreakDays StatisticsService::readStreakDays() {
+    const auto rows = tryRead(
+        "streak days",
+        [this] {
+            return database_->query(sql::qualifyingDays(),
+                                    {SQLValue::integer(settings_.streakThresholdWords())});
+        },
+        std::vector<Row>());
+    StreakDays result;
+    if (rows.empty()) {
+        return result;
+    }
+    result.first = rows.front().date("first_date");
+    if (rows.front().int64("unreadable_dates").value_or(0) > 0) {
+        // The row mapping reads such a date as the moment of reading.
+        const Date now = SystemDateProvider().now();
+        result.first = result.first ? std::min(*result.first, now) : now;
+    }
+    for (const Row& row : rows) {
+        result.keys.insert(rowmap::stringOr(row, "day_key", ""));
+        const Date date = rowmap::dateOrNow(row, "date");
+        if (!result.lastWritingDay || date > *result.lastWritingDay) {
+            result.lastWritingDay = date;
+        }
+    }
+    return result;
+}
+
+StreakStatistics StatisticsService::streakStatistics(const StreakDays& days, Date today) const {
+    StreakStatistics result{.thresholdWords = settings_.streakThresholdWords(),
+                            .lastWritingDay = days.lastWritingDay,
+                            .scheduledWeekdays = enabledWeekdays()};
+    if (days.keys.empty() || !days.first) {
+        return result;
+    }
+    const auto& weekdays = result.scheduledWeekdays;
+
+    std::int64_t run = 0;
+    for (const Date day : calendar_.days(*days.first, today)) {
+        if (!isStreakScheduled(weekdays, day)) {
+            continue;
+        }
+        if (days.keys.contains(calendar_.dayKey(day))) {
+            ++run;
+            result.longestStreak = std::max(result.longestStreak, run);
+        } else if (day != today) {
+            run = 0;
+        }
+    }
+
+    // The bound is the start of the first day, not its stored instant: after a move east
+    // that instant lies inside its day, and the day still counts.
+    const Date firstDay = calendar_.startOfDay(*days.first);
+    Date cursor = today;
+    for (int step = 0; step < kMaximumBackwardDays; ++step) {
+        if (isStreakScheduled(weekdays, cursor)) {
+            if (days.keys.contains(calendar_.dayKey(cursor))) {
+                ++result.currentStreak;
+            } else if (cursor != today) {
+                break;
+            }
+        }
+        const auto previous = calendar_.dateByAdding(CalendarUnit::day, -1, cursor);
+        if (!previous) {
+            break;
+        }
+        cursor = calendar_.startOfDay(*previous);
+        if (cursor < firstDay) {
+            break;
+        }
+    }
+    return result;
+}
+
+StreakStatistics StatisticsService::streakStatistics() {
+    return streakStatistics(readStreakDays(), calendar_.startOfDay(dateProvider_->now()));
+}
+
+std::vector<StreakRun> StatisticsService::streakHistory() {
+    const StreakDays days = readStreakDays();
+    std::vector<StreakRun> runs;
+    // No qualifying day gives no run, whatever else is stored.
+    if (days.keys.empty() || !days.first) {
+        return runs;
+    }
+    const std::vector<std::int64_t> weekdays = enabledWeekdays();
+    const Date today = calendar_.startOfDay(dateProvider_->now());
+    std::optional<Date> runStart;
+    std::optional<Date> lastDay;
+    std::int64_t length = 0;
+    for (const Date day : calendar_.days(*days.first, today)) {
+        if (!isStreakScheduled(weekdays, day)) {
+            continue;
+        }
+        if (days.keys.contains(calendar_.dayKey(day))) {
+            if (!runStart) {
+                runStart = day;
+            }
+            lastDay = day;
+            ++length;
+            continue;
+        }
+        if (day == today) {
+            continue;
+        }
+        if (runStart && lastDay) {
+            runs.push_back(StreakRun{
+                .start = *runStart, .end = *lastDay, .length = length, .isCurrent = false});
+        }
+        runStart.reset();
+        lastDay.reset();
+        length = 0;
+    }
+    if (runStart && lastDay) {
+        runs.push_back(
+            StreakRun{.start = *runStart, .end = *lastDay, .length = length, .isCurrent = true});
+    }
+    return runs;
+}
+
+// MARK: - Lifetime
+
+LifetimeStatistics StatisticsService::lifetimeStatistics() {
+    LifetimeStatistics result;
+    const std::int64_t threshold = settings_.streakThresholdWords();
+
+    if (const auto totals = tryRead(
+            "lifetime totals",
+            [&] { return database_->queryOne(sql::allTotals(), {SQLValue::integer(threshold)}); },
+            std::optional<Row>())) {
+        result.lifetimeNetWords = splitSum(*totals, "net");
+        result.wordsAdded = splitSum(*totals, "added");
+        result.wordsRemoved = splitSum(*totals, "removed");
+        result.writingDays = totals->int64("writing_days").value_or(0);
+    }
+
+    // The greatest net words of all days; when that day has no sessions there is no best day.
+    if (const auto best = tryRead(
+            "lifetime best day", [this] { return database_->queryOne(sql::allBestDay()); },
+            std::optional<Row>());
+        best && best->int64("sessions").value_or(0) >= 1) {
+        result.bestDay = BestDay{.date = rowmap::dateOrNow(*best, "date"),
+                                 .words = best->int64("net").value_or(0)};
+    }
+
+    const auto rows = tryRead(
+        "lifetime days", [this] { return database_->query(sql::allRows()); }, std::vector<Row>());
+    std::map<std::string, std::int64_t> yearTotals;
+    std::map<std::string, std::int64_t> monthTotals;
+    IntervalKeys years(calendar_, CalendarUnit::year);
+    IntervalKeys months(calendar_, CalendarUnit::month);
+    for (const Row& row : rows) {
+        result.totalActiveSeconds += row.double_("active_seconds").value_or(0);
+        result.totalFocusSeconds += row.double_("focus_seconds").value_or(0);
+        const Date date = rowmap::dateOrNow(row, "date");
+        const std::int64_t net = row.int_("net_words").value_or(0);
+        auto& year = yearTotals[years.key(date)];
+        year = saturatingAdd(year, net);
+        auto& month = monthTotals[months.key(date)];
+        month = saturatingAdd(month, net);
+    }
+    result.mostProductiveYear = greatestKey(yearTotals);
+    result.mostProductiveMonth = greatestKey(monthTotals);
+
+    const Database::Parameters now{systemNow()};
+    if (const auto sessions = tryRead(
+            "lifetime sessions",
+            [&] { return database_->queryOne(sql::completedSessionFigures(), now); },
+            std::optional<Row>())) {
+        result.totalSessions = sessions->int64("sessions").value_or(0);
+        result.firstTrackedDay = sessions->date("first_started");
+        result.longestSessionSeconds = sessions->double_("longest").value_or(0);
+    }
+    if (const auto best = tryRead(
+            "lifetime best session", [this] { return database_->queryOne(sql::bestSession()); },
+            std::optional<Row>())) {
+        result.bestSessionWords = best->int64("nwc");
+        result.bestSessionID = rowmap::idOrNew(*best);
+    }
+    // SQLite picks the row by the same double division done here, so the figure is the
+    // greatest rate to the last bit.
+    const auto rate = [](const Row& row, double secondsPerUnit) {
+        const auto change = static_cast<double>(row.int64("nwc").value_or(0));
+        return change / (row.double_("active_seconds").value_or(0) / secondsPerUnit);
+    };
+    if (const auto best = tryRead(
+            "lifetime best minute rate",
+            [this] { return database_->queryOne(sql::bestWordsPerMinute()); },
+            std::optional<Row>())) {
+        result.bestWordsPerMinute = rate(*best, 60);
+    }
+    if (const auto best = tryRead(
+            "lifetime best hour rate",
+            [this] { return database_->queryOne(sql::bestWordsPerHour()); },
+            std::optional<Row>())) {
+        result.bestWordsPerHour = rate(*best, 3600);
+    }
+
+    if (const auto projects = tryRead(
+            "lifetime projects", [this] { return database_->queryOne(sql::projectCounts()); },
+            std::optional<Row>())) {
+        result.projectCount = projects->int64("projects").value_or(0);
+        result.completedProjects = projects->int64("completed").value_or(0);
+    }
+
+    const StreakStatistics streaks = streakStatistics();
+    result.longestStreak = streaks.longestStreak;
+    result.currentStreak = streaks.currentStreak;
+
+    result.averageWordsPerDay =
+        result.writingDays > 0
+            ? static_cast<double>(result.lifetimeNetWords) / static_cast<double>(result.writingDays)
+            : 0;
+    result.averageWordsPerSession = result.totalSessions > 0
+                                        ? static_cast<double>(result.lifetimeNetWords) /
+                                              static_cast<double>(result.totalSessions)
+                                        : 0;
+    return result;
+}
+
+// MARK: - Goals
+
+std::vector<GoalProgress> StatisticsService::goalProgress() {
+    const auto goals = tryRead(
+        "goals", [this] { return goalRepository_.enabled(); }, std::vector<Goal>());
+    GoalFigures figures(dateProvider_->now());
+    for (const Goal& goal : goals) {
+        if ((goal.period == GoalPeriod::project || goal.period == GoalPeriod::deadline) &&
+            goal.projectID) {
+            figures.projectIDs.push_back(*goal.projectID);
+        }
+    }
+    std::vector<GoalProgress> result;
+    for (const Goal& goal : goals) {
+        const auto value = currentValue(goal, figures.at, figures);
+        if (!value) {
+            continue;
+        }
+        result.push_back(
+            GoalProgress{.goal = goal,
+                         .currentValue = *value,
+                         .fraction = goal.target > 0 ? std::min(*value / goal.target, 1.0) : 0.0,
+                         .isComplete = *value >= goal.target});
+    }
+    return result;
+}
+
+std::optional<double> StatisticsService::currentValue(const Goal& goal, Date at) {
+    GoalFigures figures(at);
+    if (goal.projectID) {
+        figures.projectIDs.push_back(*goal.projectID);
+    }
+    return currentValue(goal, at, figures);
+}
+
+std::optional<double> StatisticsService::currentValue(const Goal& goal, Date at,
+                                                      GoalFigures& figures) {
+    const auto periodFigures = [&](bool weekly) -> std::pair<PeriodTotals&, double> {
+        auto& totals = weekly ? figures.week : figures.month;
+        auto& seconds = weekly ? figures.weekSeconds : figures.monthSeconds;
+        const Range range = weekly ? weekContaining(at) : monthContaining(at);
+        const std::vector<Date> days = periodDays(range.start, range.end);
+        if (!totals) {
+            totals = periodTotals(days, range.start, range.end, true, false);
+        }
+        if (goal.metric == GoalMetric::activeMinutes && !seconds) {
+            seconds = periodTotals(days, range.start, range.end, false, true).activeSeconds;
+        }
+        return {*totals, seconds.value_or(0)};
+    };
+    const auto projectWords = [&]() -> std::optional<double> {
+        if (!goal.projectID) {
+            return std::nullopt;
+        }
+        if (!figures.projectWords) {
+            figures.projectWords.emplace();
+            const auto rows = tryRead(
+                "goal projects",
+                [&] {
+                    return database_->query(sql::projectWordCounts(),
+                                            {SQLValue::text(json::encodeText(figures.projectIDs))});
+                },
+                std::vector<Row>());
+            for (const Row& row : rows) {
+                figures.projectWords->emplace(rowmap::idOrNew(row),
+                                              row.int_("current_word_count").value_or(0));
+            }
+        }
+        const auto found = figures.projectWords->find(*goal.projectID);
+        if (found == figures.projectWords->end()) {
+            return std::nullopt;
+        }
+        return static_cast<double>(found->second);
+    };
+
+    switch (goal.period) {
+        case GoalPeriod::daily: {
+            if (!figures.day) {
+                figures.day = dailyStatistics(at);
+            }
+            switch (goal.metric) {
+                case GoalMetric::words:
+                    return static_cast<double>(figures.day->netWords);
+                case GoalMetric::activeMinutes:
+                    return figures.day->activeSeconds / 60;
+                case GoalMetric::sessions:
+                    return static_cast<double>(figures.day->sessionCount);
+            }
+            return std::nullopt;
+        }
+        case GoalPeriod::weekly:
+        case GoalPeriod::monthly: {
+            const auto [totals, seconds] = periodFigures(goal.period == GoalPeriod::weekly);
+            switch (goal.metric) {
+                case GoalMetric::words:
+                    return static_cast<double>(totals.netWords);
+                case GoalMetric::activeMinutes:
+                    return seconds / 60;
+                case GoalMetric::sessions:
+                    return static_cast<double>(totals.sessions);
+            }
+            return std::nullopt;
+        }
+        case GoalPeriod::project: {
+            const auto words = projectWords();
+            if (!words) {
+                return std::nullopt;
+            }
+            return goal.metric == GoalMetric::words ? *words : 0.0;
+        }
+        case GoalPeriod::deadline:
+            return projectWords();
+    }
+    return std::nullopt;
+}
+
+}  // namespace lexmoor
