@@ -35,7 +35,7 @@ constexpr std::string_view kOpen =
 // start, as the daily totals book them.
 constexpr std::string_view kOverlapping =
     "SELECT * FROM sessions WHERE started_at < ? "
-    "AND max(started_at, coalesce(ended_at, started_at)) >= ? ORDER BY started_at;";
+    "AND max(started_at, coalesce(ended_at, started_at)) >= ? ORDER BY started_at DESC;";
 constexpr std::string_view kForProject =
     "SELECT * FROM sessions WHERE project_id = ? ORDER BY started_at DESC;";
 constexpr std::string_view kForDocument =
