@@ -244,6 +244,67 @@ TEST(TrackingEngine, PauseAndResumeRewriteTheOpenRow) {
     EXPECT_EQ(sessions.find(id)->activeRanges.size(), 1u);
 }
 
+TEST(TrackingEngine, SleepWritesEveryBufferedEventAndStoresTheSession) {
+    EngineHarness harness;
+    const auto engine = harness.make();
+    const SessionRepository sessions(harness.store);
+    const ActivityEventRepository events(harness.store);
+    engine->start();
+    engine->startManualSession(std::nullopt, SessionType::drafting, std::nullopt);
+    const std::string id = *engine->snapshot().currentSessionID;
+    harness.queue->advance(12);
+    engine->pauseSession();   // buffered
+    engine->resumeSession();  // buffered
+    harness.queue->advance(2);
+    harness.takeCalls();
+
+    harness.factory->monitors->onWillSleep(harness.clock->now());
+    EXPECT_EQ(events.count(), 2);  // only hops onto the queue
+    harness.queue->runPending();
+
+    EXPECT_EQ(events.count(), 6);  // pause, resume, the sleep's pause and systemSleep
+    EXPECT_EQ(engine->snapshot().state, SessionState::paused);
+    EXPECT_DOUBLE_EQ(sessions.find(id)->activeSeconds, 14.0);
+    EXPECT_EQ(harness.takeCalls(), (Calls{"change", "data"}));
+}
+
+TEST(TrackingEngine, TodaysFiguresAreReadAgainOnlyWhenForgotten) {
+    EngineHarness harness;
+    const auto engine = harness.make();
+    const DailyAggregateRepository aggregates(harness.store);
+    engine->start();
+    EXPECT_EQ(engine->snapshot().todaySessions, 0);
+
+    DailyAggregate today{.dayKey = "2026-03-10",
+                         .date = utc(2026, 3, 10),
+                         .wordsAdded = 40,
+                         .wordsRemoved = 0,
+                         .netWords = 40,
+                         .activeSeconds = 60,
+                         .focusSeconds = 60,
+                         .sessionCount = 3,
+                         .projectCount = 0};
+    aggregates.upsert(today);
+    engine->pauseSession();  // publishes, from the cache
+    EXPECT_EQ(engine->snapshot().todaySessions, 0);
+    EXPECT_EQ(engine->todayAggregate(), today);  // always reads the store
+
+    engine->reloadToday();
+    EXPECT_EQ(engine->snapshot().todaySessions, 3);
+    EXPECT_EQ(engine->snapshot().todayNetWords, 40);
+}
+
+TEST(TrackingEngine, AClockChangeIsHandledOnTheQueueAndReported) {
+    EngineHarness harness;
+    const auto engine = harness.make();
+    engine->start();
+    harness.takeCalls();
+    harness.factory->monitors->onTimeChanged();
+    EXPECT_EQ(harness.takeCalls(), Calls{});
+    harness.queue->runPending();
+    EXPECT_EQ(harness.takeCalls(), (Calls{"change", "data"}));
+}
+
 // An open session as a crash leaves it: stored with its ranges up to the last checkpoint.
 Session openSession(std::string id, Date start, std::vector<TimeRange> active,
                     std::vector<TimeRange> focus = {}) {
