@@ -31,6 +31,11 @@ constexpr std::string_view kCompleted =
     "SELECT * FROM sessions WHERE ended_at IS NOT NULL ORDER BY started_at DESC;";
 constexpr std::string_view kOpen =
     "SELECT * FROM sessions WHERE ended_at IS NULL ORDER BY started_at;";
+// A session counts until its end, an open one (or one whose end precedes its start) until its
+// start, as the daily totals book them.
+constexpr std::string_view kOverlapping =
+    "SELECT * FROM sessions WHERE started_at < ? "
+    "AND max(started_at, coalesce(ended_at, started_at)) >= ? ORDER BY started_at DESC;";
 constexpr std::string_view kForProject =
     "SELECT * FROM sessions WHERE project_id = ? ORDER BY started_at DESC;";
 constexpr std::string_view kForDocument =
@@ -83,6 +88,12 @@ std::vector<Session> SessionRepository::openSessions() const {
 
 std::vector<Session> SessionRepository::sessions(const DateInterval& interval) const {
     return sessions(SessionFilter{.startDate = interval.start, .endDate = interval.end});
+}
+
+std::vector<Session> SessionRepository::sessionsOverlapping(const DateInterval& interval) const {
+    return repository::mapRows(database_->query(kOverlapping, {SQLValue::date(interval.end),
+                                                               SQLValue::date(interval.start)}),
+                               &map);
 }
 
 std::vector<Session> SessionRepository::sessions(const SessionFilter& filter) const {

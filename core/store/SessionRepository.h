@@ -36,6 +36,10 @@ class SessionRepository {
     std::vector<Session> openSessions() const;
     // The sessions that started inside the interval (start included, end excluded).
     std::vector<Session> sessions(const DateInterval& interval) const;
+    // The sessions that overlap the interval: started before its end and ending (an open one,
+    // or one whose end precedes its start, at its start) at or after its start. Newest first, as
+    // all() gives them, so totals summed from either list add in the same order.
+    std::vector<Session> sessionsOverlapping(const DateInterval& interval) const;
     std::vector<Session> sessions(const SessionFilter& filter) const;
     std::vector<Session> sessionsForProject(const std::string& projectID) const;
     std::vector<Session> sessionsForDocument(const std::string& documentID) const;

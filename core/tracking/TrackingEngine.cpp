@@ -1,0 +1,793 @@
+#include "tracking/TrackingEngine.h"
+
+#include <exception>
+#include <utility>
+
+#include "model/EnumTable.h"
+#include "model/Json.h"
+#include "model/Log.h"
+#include "model/NumberText.h"
+#include "model/Uuid.h"
+#include "tracking/DailyAggregateRebuilder.h"
+#include "tracking/SessionPolicy.h"
+#include "tracking/SessionRecordingPolicy.h"
+
+namespace lexmoor {
+
+namespace {
+
+SessionPolicy policyFor(const UserSettings& settings) {
+    return SessionPolicy::policy(settings.trackingMode, settings.inactivityTimeout);
+}
+
+// The stored settings, or absent when they cannot be read.
+std::optional<UserSettings> loadSettings(const SettingsRepository& repository) {
+    try {
+        return repository.load();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string dateText(Date date) {
+    try {
+        return json::formatISO8601(date);
+    } catch (const std::exception&) {
+        return text::fromDouble(date.secondsSince1970());
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<TrackingEngine> TrackingEngine::create(Dependencies dependencies) {
+    std::shared_ptr<TrackingEngine> engine(new TrackingEngine(std::move(dependencies)));
+    engine->configureStateMachineCallbacks();
+    return engine;
+}
+
+TrackingEngine::TrackingEngine(Dependencies dependencies)
+    : database_(std::move(dependencies.database)),
+      permissionProvider_(std::move(dependencies.permissionProvider)),
+      dateProvider_(std::move(dependencies.dateProvider)),
+      registry_(std::move(dependencies.registry)),
+      idleProvider_(std::move(dependencies.idleProvider)),
+      sessionRepository_(database_),
+      eventRepository_(database_),
+      snapshotRepository_(database_),
+      applicationRepository_(database_),
+      documentRepository_(database_),
+      aggregateRepository_(database_),
+      settingsRepository_(database_),
+      projectResolver_(std::move(dependencies.projectResolver)),
+      frontmostMonitor_(std::move(dependencies.frontmostMonitor)),
+      mainExecutor_(std::move(dependencies.mainExecutor)),
+      sleepMonitor_(dependencies.factory->makeSleepMonitor()),
+      timeChangeMonitor_(dependencies.factory->makeTimeChangeMonitor()),
+      queue_(dependencies.factory->makeQueue(std::string(kQueueLabel))),
+      stateMachine_(SessionPolicy{}),
+      settings_(loadSettings(settingsRepository_).value_or(UserSettings::defaultSettings())),
+      currentCalendar_(std::move(dependencies.calendarContext)),
+      cachedSnapshot_(TrackingSnapshot::idle()) {
+    stateMachine_.setPolicy(policyFor(settings_));
+    stateMachine_.setSessionType(settings_.defaultSessionType);
+}
+
+TrackingEngine::~TrackingEngine() {
+    // The timers go first, so no firing starts once the members it reads are going. The
+    // monitors' callbacks hold the engine weakly and find nothing from here on.
+    inactivityTimer_.reset();
+    checkpointTimer_.reset();
+    eventFlushTimer_.reset();
+}
+
+// MARK: Public operations
+
+void TrackingEngine::start() {
+    queue_->sync([this] { startLocked(); });
+    dispatchChange(true);
+}
+
+void TrackingEngine::stop() {
+    queue_->sync([this] { stopLocked(); });
+    dispatchChange(false);
+}
+
+TrackingSnapshot TrackingEngine::snapshot() const {
+    std::lock_guard lock(snapshotLock_);
+    return cachedSnapshot_;
+}
+
+void TrackingEngine::reloadSettings() {
+    queue_->sync([this] {
+        reloadSettingsLocked();
+        publish();
+    });
+    dispatchChange(true);
+}
+
+void TrackingEngine::reloadApplications() {
+    queue_->sync([this] {
+        try {
+            applications_ = applicationRepository_.all();
+        } catch (const std::exception&) {
+            storeFailedLocked("read the writing applications");
+        }
+    });
+}
+
+void TrackingEngine::reloadToday() {
+    queue_->sync([this] {
+        cachedTodayKey_.reset();
+        publish();
+    });
+}
+
+std::optional<DailyAggregate> TrackingEngine::todayAggregate() const {
+    std::string key;
+    {
+        std::lock_guard lock(calendarLock_);
+        key = currentCalendar_.dayKey(dateProvider_->now());
+    }
+    try {
+        return aggregateRepository_.find(key);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void TrackingEngine::startManualSession(std::optional<std::string> projectID, SessionType type,
+                                        std::optional<std::string> documentID) {
+    queue_->sync([&] {
+        if (!isRunning_) {
+            return;
+        }
+        if (stateMachine_.isSessionOpen()) {
+            captureWordCountLocked();
+            stateMachine_.handle(SessionEvent::stopManually(dateProvider_->now()));
+            persistEndedSessionLocked();
+        }
+        stateMachine_.resetToIdle();
+        stateMachine_.setProjectID(projectID ? projectID : settings_.currentProjectID);
+        stateMachine_.setDocumentID(documentID);
+        stateMachine_.handle(SessionEvent::startManually(dateProvider_->now(), type));
+        resolveFrontmostAdapterLocked();
+        stateMachine_.setApplicationID(currentApplication_
+                                           ? std::optional<std::string>(currentApplication_->id)
+                                           : std::nullopt);
+        persistOpenSessionLocked();
+        const std::optional<ActiveDocumentInfo> info = refreshDocumentLocked();
+        sampleWordCountLocked(info, true);
+        if (currentDocument_ && currentDocument_->id != stateMachine_.documentID()) {
+            stateMachine_.setDocumentID(currentDocument_->id);
+        }
+        flushEventsLocked();
+        publish();
+    });
+    dispatchChange(true);
+}
+
+void TrackingEngine::stopSession() {
+    queue_->sync([this] {
+        captureWordCountLocked();
+        stateMachine_.handle(SessionEvent::stopManually(dateProvider_->now()));
+        persistEndedSessionLocked();
+        publish();
+    });
+    dispatchChange(true);
+}
+
+void TrackingEngine::pauseSession() {
+    queue_->sync([this] {
+        captureWordCountLocked();
+        stateMachine_.handle(SessionEvent::pauseManually(dateProvider_->now()));
+        checkpointOpenSessionLocked();
+        publish();
+    });
+    dispatchChange(true);
+}
+
+void TrackingEngine::resumeSession() {
+    queue_->sync([this] {
+        stateMachine_.handle(SessionEvent::resumeManually(dateProvider_->now()));
+        checkpointOpenSessionLocked();
+        publish();
+    });
+    dispatchChange(true);
+}
+
+void TrackingEngine::endActiveSession() {
+    queue_->sync([this] {
+        if (!stateMachine_.isSessionOpen()) {
+            return;
+        }
+        captureWordCountLocked();
+        stateMachine_.handle(SessionEvent::stopManually(dateProvider_->now()));
+        persistEndedSessionLocked();
+        publish();
+    });
+    dispatchChange(true);
+}
+
+void TrackingEngine::setCurrentProject(std::optional<std::string> projectID) {
+    queue_->sync([&] {
+        stateMachine_.setProjectID(projectID);
+        if (currentDocument_) {
+            currentDocument_->projectID = projectID;
+            try {
+                documentRepository_.update(*currentDocument_);
+            } catch (const std::exception&) {
+                storeFailedLocked("update the current document");
+            }
+        }
+        checkpointOpenSessionLocked();
+        publish();
+    });
+    dispatchChange(true);
+}
+
+void TrackingEngine::setOnChange(Callback callback) {
+    std::lock_guard lock(callbackLock_);
+    onChange_ = std::move(callback);
+}
+
+void TrackingEngine::setOnDataChange(Callback callback) {
+    std::lock_guard lock(callbackLock_);
+    onDataChange_ = std::move(callback);
+}
+
+void TrackingEngine::setOnSessionEnded(Callback callback) {
+    std::lock_guard lock(callbackLock_);
+    onSessionEnded_ = std::move(callback);
+}
+
+void TrackingEngine::setOnInputPaused(Callback callback) {
+    std::lock_guard lock(callbackLock_);
+    onInputPaused_ = std::move(callback);
+}
+
+void TrackingEngine::setOnMaxSampleInterval(Callback callback) {
+    std::lock_guard lock(callbackLock_);
+    onMaxSampleInterval_ = std::move(callback);
+}
+
+// MARK: Lifecycle
+
+void TrackingEngine::startLocked() {
+    if (isRunning_) {
+        return;
+    }
+    isRunning_ = true;
+    reloadSettingsLocked();
+    recoverOpenSessionsLocked();
+    registerMonitors();
+    startTimers();
+    publish();
+    Log::tracking().info(
+        "Tracking engine started (mode: " + std::string(rawValue(settings_.trackingMode)) + ")");
+}
+
+void TrackingEngine::stopLocked() {
+    if (!isRunning_) {
+        return;
+    }
+    isRunning_ = false;
+    flushEventsLocked();
+    checkpointOpenSessionLocked();
+    frontmostMonitor_->stop();
+    sleepMonitor_->stop();
+    timeChangeMonitor_->stop();
+    stopTimers();
+    publish();
+    Log::tracking().info("Tracking engine stopped");
+}
+
+void TrackingEngine::registerMonitors() {
+    // Each report hops onto the queue; the engine may be gone by then.
+    const std::weak_ptr<TrackingEngine> weak = weak_from_this();
+    frontmostMonitor_->setOnFrontmostChanged([weak](const FrontmostApplicationInfo& info) {
+        if (const auto engine = weak.lock()) {
+            engine->queue_->post([weak, info] {
+                if (const auto engine = weak.lock()) {
+                    engine->handleFrontmostLocked(info);
+                }
+            });
+        }
+    });
+    frontmostMonitor_->start();
+    sleepMonitor_->setOnWillSleep([weak](Date at) {
+        if (const auto engine = weak.lock()) {
+            engine->queue_->post([weak, at] {
+                if (const auto engine = weak.lock()) {
+                    engine->handleSleepLocked(at);
+                }
+            });
+        }
+    });
+    sleepMonitor_->setOnDidWake([weak](Date at) {
+        if (const auto engine = weak.lock()) {
+            engine->queue_->post([weak, at] {
+                if (const auto engine = weak.lock()) {
+                    engine->handleWakeLocked(at);
+                }
+            });
+        }
+    });
+    sleepMonitor_->start();
+    timeChangeMonitor_->setOnTimeChanged([weak] {
+        if (const auto engine = weak.lock()) {
+            engine->queue_->post([weak] {
+                if (const auto engine = weak.lock()) {
+                    engine->handleTimeChangeLocked();
+                }
+            });
+        }
+    });
+    timeChangeMonitor_->start();
+}
+
+void TrackingEngine::startTimers() {
+    const std::uint64_t generation = ++timerGeneration_;
+    const std::weak_ptr<TrackingEngine> weak = weak_from_this();
+    const auto handler = [weak, generation](void (TrackingEngine::*work)()) {
+        return [weak, generation, work] {
+            if (const auto engine = weak.lock()) {
+                engine->timerFired(generation, work);
+            }
+        };
+    };
+    inactivityTimer_ =
+        queue_->makeRepeatingTimer(activityPollInterval_, handler(&TrackingEngine::tickLocked));
+    checkpointTimer_ = queue_->makeRepeatingTimer(
+        checkpointInterval_, handler(&TrackingEngine::checkpointOpenSessionLocked));
+    eventFlushTimer_ = queue_->makeRepeatingTimer(eventFlushInterval_,
+                                                  handler(&TrackingEngine::flushTimerFiredLocked));
+}
+
+void TrackingEngine::stopTimers() {
+    ++timerGeneration_;
+    for (auto* timer : {&inactivityTimer_, &checkpointTimer_, &eventFlushTimer_}) {
+        if (*timer) {
+            (*timer)->cancel();
+            timer->reset();
+        }
+    }
+}
+
+void TrackingEngine::timerFired(std::uint64_t generation, void (TrackingEngine::*work)()) {
+    if (!isRunning_ || generation != timerGeneration_) {
+        return;
+    }
+    (this->*work)();
+}
+
+// MARK: Publishing and callbacks
+
+void TrackingEngine::publish() {
+    TrackingSnapshot snapshot = snapshotLocked();
+    std::lock_guard lock(snapshotLock_);
+    cachedSnapshot_ = std::move(snapshot);
+}
+
+TrackingSnapshot TrackingEngine::snapshotLocked() {
+    const Date now = dateProvider_->now();
+    TrackingSnapshot snapshot;
+    snapshot.state = stateMachine_.state();
+    snapshot.isRunning = isRunning_;
+    snapshot.currentProjectID = stateMachine_.projectID();
+    if (!snapshot.currentProjectID && currentDocument_) {
+        snapshot.currentProjectID = currentDocument_->projectID;
+    }
+    if (!snapshot.currentProjectID) {
+        snapshot.currentProjectID = settings_.currentProjectID;
+    }
+    if (currentApplication_) {
+        snapshot.currentApplicationID = currentApplication_->id;
+        snapshot.currentApplicationName = currentApplication_->displayName;
+    }
+    if (currentDocument_) {
+        snapshot.currentDocumentName = currentDocument_->displayName;
+    }
+    snapshot.currentSessionID = stateMachine_.currentSessionID();
+    if (const std::optional<Session> open = stateMachine_.snapshotSession(now)) {
+        snapshot.currentSessionStartedAt = open->startedAt;
+        snapshot.currentSessionActiveSeconds = open->activeSeconds;
+        snapshot.currentSessionFocusSeconds = open->focusSeconds;
+        snapshot.currentSessionNetWords = open->netWordChange;
+    }
+    snapshot.currentSessionType = stateMachine_.sessionType();
+    if (const std::optional<DailyAggregate> today = todayAggregateLocked(now)) {
+        snapshot.todayNetWords = today->netWords;
+        snapshot.todayActiveSeconds = today->activeSeconds;
+        snapshot.todaySessions = today->sessionCount;
+    }
+    snapshot.lastActivityAt = lastActivityAt_;
+    snapshot.hudEligible = !currentApplication_ ||
+                           currentApplication_->adapterType != AdapterType::browser ||
+                           (currentDocument_ && currentDocument_->stableIdentifier &&
+                            currentDocument_->stableIdentifier->starts_with("google-docs:"));
+    return snapshot;
+}
+
+std::optional<DailyAggregate> TrackingEngine::todayAggregateLocked(Date now) {
+    std::string key = currentCalendar_.dayKey(now);
+    if (!cachedTodayKey_ || *cachedTodayKey_ != key) {
+        cachedTodayKey_ = std::move(key);
+        try {
+            cachedTodayAggregate_ = aggregateRepository_.find(*cachedTodayKey_);
+        } catch (const std::exception&) {
+            cachedTodayAggregate_.reset();
+            storeFailedLocked("read today's aggregate");
+        }
+    }
+    return cachedTodayAggregate_;
+}
+
+void TrackingEngine::dispatchChange(bool dataChanged) {
+    const std::weak_ptr<TrackingEngine> weak = weak_from_this();
+    mainExecutor_->post([weak, dataChanged] {
+        const auto engine = weak.lock();
+        if (!engine) {
+            return;
+        }
+        if (const Callback change = engine->callback(CallbackKind::change)) {
+            change();
+        }
+        if (dataChanged) {
+            if (const Callback dataChange = engine->callback(CallbackKind::dataChange)) {
+                dataChange();
+            }
+        }
+    });
+}
+
+void TrackingEngine::dispatch(CallbackKind kind) {
+    const std::weak_ptr<TrackingEngine> weak = weak_from_this();
+    mainExecutor_->post([weak, kind] {
+        if (const auto engine = weak.lock()) {
+            if (const Callback callback = engine->callback(kind)) {
+                callback();
+            }
+        }
+    });
+}
+
+TrackingEngine::Callback TrackingEngine::callback(CallbackKind kind) const {
+    // A copy, so the callback runs without the lock and may replace itself.
+    std::lock_guard lock(callbackLock_);
+    switch (kind) {
+        case CallbackKind::change:
+            return onChange_;
+        case CallbackKind::dataChange:
+            return onDataChange_;
+        case CallbackKind::sessionEnded:
+            return onSessionEnded_;
+        case CallbackKind::inputPaused:
+            return onInputPaused_;
+        case CallbackKind::maxSampleInterval:
+            return onMaxSampleInterval_;
+    }
+    return {};
+}
+
+// MARK: Settings
+
+void TrackingEngine::reloadSettingsLocked() {
+    if (std::optional<UserSettings> loaded = loadSettings(settingsRepository_)) {
+        settings_ = std::move(*loaded);
+    } else {
+        storeFailedLocked("read the settings");
+    }
+    stateMachine_.setPolicy(policyFor(settings_));
+    try {
+        applications_ = applicationRepository_.all();
+    } catch (const std::exception&) {
+        applications_.clear();
+        storeFailedLocked("read the writing applications");
+    }
+    applyDefaultSessionTypeLocked();
+}
+
+void TrackingEngine::applyDefaultSessionTypeLocked() {
+    if (!stateMachine_.isSessionOpen()) {
+        stateMachine_.setSessionType(settings_.defaultSessionType);
+    }
+}
+
+// MARK: Activity events
+
+void TrackingEngine::recordEventLocked(ActivityEventType type, Date at) {
+    pendingEvents_.push_back(ActivityEvent{
+        .id = makeUUIDString(),
+        .timestamp = at,
+        .applicationID = currentApplication_ ? std::optional<std::string>(currentApplication_->id)
+                                             : std::nullopt,
+        .eventType = type,
+        .sessionID = stateMachine_.currentSessionID(),
+        .metadata = {},
+    });
+    if (pendingEvents_.size() >= kEventFlushCount) {
+        flushEventsLocked();
+    }
+}
+
+void TrackingEngine::flushEventsLocked() {
+    if (pendingEvents_.empty()) {
+        return;
+    }
+    // Taken out first: a batch that fails is lost rather than retried forever.
+    const std::vector<ActivityEvent> batch = std::exchange(pendingEvents_, {});
+    try {
+        eventRepository_.insertBatch(batch);
+    } catch (const std::exception&) {
+        storeFailedLocked("write activity events");
+    }
+}
+
+void TrackingEngine::flushTimerFiredLocked() {
+    flushEventsLocked();
+}
+
+// MARK: Ticks, system events and the application in front
+
+void TrackingEngine::tickLocked() {
+    // Input polling, pause samples and the inactivity timeout come with the sampling work.
+}
+
+void TrackingEngine::handleFrontmostLocked(const FrontmostApplicationInfo&) {
+    // Following the application in front comes with document resolution.
+}
+
+void TrackingEngine::handleSleepLocked(Date at) {
+    captureWordCountLocked();
+    stateMachine_.handle(SessionEvent::systemWillSleep(at));
+    recordEventLocked(ActivityEventType::systemSleep, at);
+    flushEventsLocked();
+    checkpointOpenSessionLocked();
+    publish();
+    dispatchChange(true);
+}
+
+void TrackingEngine::handleWakeLocked(Date at) {
+    recordEventLocked(ActivityEventType::systemWake, at);
+    stateMachine_.handle(SessionEvent::systemDidWake(at));
+    publish();
+    dispatchChange(false);
+}
+
+void TrackingEngine::handleTimeChangeLocked() {
+    try {
+        CalendarContext calendar = CalendarContext::current(settings_.weekStart);
+        std::lock_guard lock(calendarLock_);
+        currentCalendar_ = std::move(calendar);
+    } catch (const std::exception&) {
+        Log::tracking().error("The calendar could not be rebuilt after a clock change");
+    }
+    publish();
+    dispatchChange(true);
+}
+
+void TrackingEngine::resolveFrontmostAdapterLocked() {
+    // The application in front is followed once document resolution is in place; until
+    // then a manual session carries no application.
+}
+
+std::optional<ActiveDocumentInfo> TrackingEngine::refreshDocumentLocked() {
+    return std::nullopt;
+}
+
+bool TrackingEngine::sampleWordCountLocked(const std::optional<ActiveDocumentInfo>& info,
+                                           bool force) {
+    if (!stateMachine_.isSessionOpen() || !currentAdapter_ ||
+        !currentAdapter_->capabilities().wordCount) {
+        return false;
+    }
+    if (!force && idleProvider_->secondsSinceLastInput() < wordCountPauseThreshold_) {
+        return false;
+    }
+    lastSampleAt_ = dateProvider_->now();
+    const std::optional<ActiveDocumentInfo> document =
+        info ? info : currentAdapter_->activeDocument();
+    if (!document || !document->wordCount) {
+        return false;
+    }
+    if (lastWordCount_ == document->wordCount) {
+        return false;
+    }
+    applyWordCountLocked(*document->wordCount, *document, rawValue(currentAdapter_->adapterType()),
+                         std::nullopt);
+    return true;
+}
+
+void TrackingEngine::captureWordCountLocked() {
+    if (!stateMachine_.isSessionOpen() || !currentAdapter_ ||
+        !currentAdapter_->capabilities().wordCount) {
+        return;
+    }
+    const std::optional<ActiveDocumentInfo> document = currentAdapter_->activeDocument();
+    if (document && document->wordCount) {
+        applyWordCountLocked(*document->wordCount, *document,
+                             rawValue(currentAdapter_->adapterType()), std::nullopt);
+    }
+}
+
+void TrackingEngine::applyWordCountLocked(std::int64_t count, const ActiveDocumentInfo& info,
+                                          std::string_view source,
+                                          std::optional<std::int64_t> sessionStart) {
+    Log::tracking().debug("word count " + text::fromInteger(count) + " source " +
+                          std::string(source));
+    lastSampleAt_ = dateProvider_->now();
+    lastWordCount_ = count;
+    std::optional<std::string> projectID = currentDocument_ && currentDocument_->projectID
+                                               ? currentDocument_->projectID
+                                               : stateMachine_.projectID();
+    if (!projectID) {
+        projectID = settings_.currentProjectID;
+    }
+    try {
+        snapshotRepository_.insert(WordCountSnapshot{
+            .id = makeUUIDString(),
+            .timestamp = dateProvider_->now(),
+            .documentID =
+                currentDocument_ ? std::optional<std::string>(currentDocument_->id) : std::nullopt,
+            .projectID = projectID,
+            .wordCount = count,
+            .characterCount = info.characterCount,
+            .pageCount = info.pageCount,
+            .source = std::string(source),
+        });
+    } catch (const std::exception&) {
+        storeFailedLocked("store a word-count sample");
+    }
+    recordEventLocked(ActivityEventType::wordCountSampled, dateProvider_->now());
+    stateMachine_.handle(
+        SessionEvent::wordCountSampled(sessionStart.value_or(count), count, dateProvider_->now()));
+    if (projectID) {
+        try {
+            database_->execute("UPDATE projects SET current_word_count = ? WHERE id = ?;",
+                               {SQLValue::integer(count), SQLValue::text(*projectID)});
+        } catch (const std::exception&) {
+            storeFailedLocked("update a project's word count");
+        }
+    }
+    checkpointOpenSessionLocked();
+}
+
+void TrackingEngine::configureStateMachineCallbacks() {
+    // The machine belongs to the engine and calls back only inside handle(), on the queue.
+    stateMachine_.setOnSessionBegan([this](const std::string&, Date) {
+        lastWordCount_.reset();
+        recordEventLocked(ActivityEventType::sessionStarted, dateProvider_->now());
+    });
+    stateMachine_.setOnTransition([this](const SessionTransition& transition) {
+        switch (transition.to) {
+            case SessionState::active:
+                recordEventLocked(ActivityEventType::sessionResumed, transition.at);
+                break;
+            case SessionState::paused:
+                recordEventLocked(ActivityEventType::sessionPaused, transition.at);
+                break;
+            case SessionState::ended:
+                recordEventLocked(ActivityEventType::sessionEnded, transition.at);
+                persistEndedSessionLocked();
+                break;
+            case SessionState::idle:
+            case SessionState::focused:
+                break;
+        }
+    });
+}
+
+// MARK: Sessions and daily aggregates
+
+void TrackingEngine::persistOpenSessionLocked() {
+    if (const std::optional<Session> open = stateMachine_.snapshotSession(dateProvider_->now())) {
+        try {
+            sessionRepository_.upsert(*open);
+        } catch (const std::exception&) {
+            storeFailedLocked("store the open session");
+        }
+    }
+}
+
+void TrackingEngine::checkpointOpenSessionLocked() {
+    if (stateMachine_.isSessionOpen()) {
+        persistOpenSessionLocked();
+    }
+}
+
+void TrackingEngine::persistEndedSessionLocked() {
+    const std::optional<Session> ended = stateMachine_.session();
+    if (!ended) {
+        return;
+    }
+    const double minimumSeconds =
+        static_cast<double>(settings_.effectiveMinimumAutomaticSessionMinutes()) * 60.0;
+    const std::int64_t tolerance = settings_.effectiveAutomaticSessionNetToleranceWords();
+    if (SessionRecordingPolicy::shouldRecord(*ended, stateMachine_.isManualSession(),
+                                             minimumSeconds, tolerance)) {
+        try {
+            sessionRepository_.upsert(*ended);
+        } catch (const std::exception&) {
+            storeFailedLocked("store an ended session");
+        }
+        rebuildAggregatesLocked(*ended);
+        dispatch(CallbackKind::sessionEnded);
+    } else {
+        try {
+            database_->execute("DELETE FROM sessions WHERE id = ?;", {SQLValue::text(ended->id)});
+        } catch (const std::exception&) {
+            storeFailedLocked("delete a rejected session");
+        }
+    }
+    stateMachine_.resetToIdle();
+    applyDefaultSessionTypeLocked();
+    flushEventsLocked();
+}
+
+void TrackingEngine::recoverOpenSessionsLocked() {
+    std::vector<Session> open;
+    try {
+        open = sessionRepository_.openSessions();
+    } catch (const std::exception&) {
+        storeFailedLocked("read the open sessions");
+        return;
+    }
+    if (open.empty()) {
+        return;
+    }
+    const Date now = dateProvider_->now();
+    for (Session& session : open) {
+        const auto latestEnd = [](const std::vector<TimeRange>& ranges) {
+            std::optional<Date> latest;
+            for (const TimeRange& range : ranges) {
+                if (!latest || range.end > *latest) {
+                    latest = range.end;
+                }
+            }
+            return latest;
+        };
+        Date lastKnown = latestEnd(session.activeRanges)
+                             .value_or(latestEnd(session.focusRanges).value_or(session.startedAt));
+        if (lastKnown < session.startedAt) {
+            lastKnown = session.startedAt;
+        }
+        // A clock set back since the session was stored ends it now, never in the future.
+        session.endedAt = now < lastKnown ? now : lastKnown;
+        session.isRecovered = true;
+        try {
+            sessionRepository_.upsert(session);
+        } catch (const std::exception&) {
+            storeFailedLocked("store a recovered session");
+        }
+        Log::tracking().error("Recovered open session started at " + dateText(session.startedAt));
+    }
+    DailyAggregateRebuilder(sessionRepository_, aggregateRepository_,
+                            [this](std::string_view operation) { storeFailedLocked(operation); })
+        .rebuildAll(currentCalendar_);
+    cachedTodayKey_.reset();
+}
+
+void TrackingEngine::rebuildAggregatesLocked(const Session& session) {
+    DailyAggregateRebuilder(sessionRepository_, aggregateRepository_,
+                            [this](std::string_view operation) { storeFailedLocked(operation); })
+        .rebuildDays(session, dateProvider_->now(), currentCalendar_);
+    cachedTodayKey_.reset();
+}
+
+void TrackingEngine::storeFailedLocked(std::string_view operation) {
+    const Date now = dateProvider_->now();
+    if (lastFailureLogAt_ && now >= *lastFailureLogAt_ &&
+        now - *lastFailureLogAt_ < kFailureLogInterval) {
+        ++failuresNotLogged_;
+        return;
+    }
+    std::string message = "Store failure: could not " + std::string(operation);
+    if (failuresNotLogged_ > 0) {
+        message += " (" + text::fromUnsigned(failuresNotLogged_) + " more since the last report)";
+    }
+    Log::tracking().error(message);
+    lastFailureLogAt_ = now;
+    failuresNotLogged_ = 0;
+}
+
+}  // namespace lexmoor

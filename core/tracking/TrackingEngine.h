@@ -1,0 +1,262 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/ActiveDocumentInfo.h"
+#include "model/ActivityEvent.h"
+#include "model/CalendarContext.h"
+#include "model/DailyAggregate.h"
+#include "model/DateProviding.h"
+#include "model/Document.h"
+#include "model/FrontmostApplicationInfo.h"
+#include "model/SessionType.h"
+#include "model/UserSettings.h"
+#include "model/WritingApplication.h"
+#include "store/ActivityEventRepository.h"
+#include "store/DailyAggregateRepository.h"
+#include "store/Database.h"
+#include "store/DocumentRepository.h"
+#include "store/SessionRepository.h"
+#include "store/SettingsRepository.h"
+#include "store/WordCountSnapshotRepository.h"
+#include "store/WritingApplicationRepository.h"
+#include "tracking/AdapterProviding.h"
+#include "tracking/FrontmostApplicationMonitoring.h"
+#include "tracking/MainThreadExecutor.h"
+#include "tracking/PermissionProviding.h"
+#include "tracking/ProjectResolving.h"
+#include "tracking/RepeatingTimer.h"
+#include "tracking/SerialQueue.h"
+#include "tracking/SessionStateMachine.h"
+#include "tracking/SystemIdleProviding.h"
+#include "tracking/SystemSleepMonitoring.h"
+#include "tracking/TimeChangeMonitoring.h"
+#include "tracking/TrackingEngineFactory.h"
+#include "tracking/TrackingSnapshot.h"
+
+namespace lexmoor {
+
+// The centre of activity tracking: follows the application in front and the writer's input,
+// feeds the session state machine, stores sessions, events and daily aggregates, and
+// publishes a snapshot for the live surfaces.
+//
+// All mutable state belongs to one serial queue ("com.lexmoor.engine"). Every public
+// operation but snapshot(), todayAggregate() and the callback setters runs synchronously on
+// it, so none may be called from the queue itself. Callbacks reach the interface through the
+// main-thread executor, holding the engine weakly. Owned through std::shared_ptr (create());
+// the last reference may be dropped on any thread, the queue's own included.
+//
+// The engine never throws and never reports a store failure to its callers; failures are
+// logged (category "tracking") at a bounded rate and the in-memory state goes on as if the
+// write had succeeded.
+class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine> {
+  public:
+    using Callback = std::function<void()>;
+
+    struct Dependencies {
+        std::shared_ptr<Database> database;
+        std::shared_ptr<PermissionProviding> permissionProvider;
+        std::shared_ptr<DateProviding> dateProvider;
+        std::shared_ptr<AdapterProviding> registry;
+        std::shared_ptr<SystemIdleProviding> idleProvider;
+        // Optional.
+        std::shared_ptr<ProjectResolving> projectResolver;
+        CalendarContext calendarContext;
+        std::shared_ptr<FrontmostApplicationMonitoring> frontmostMonitor;
+        std::shared_ptr<MainThreadExecutor> mainExecutor;
+        // Makes the queue and the sleep and time-change monitors; nothing it makes connects
+        // before start().
+        std::shared_ptr<TrackingEngineFactory> factory;
+    };
+
+    static constexpr std::string_view kQueueLabel = "com.lexmoor.engine";
+    // Constant: no setting feeds them.
+    static constexpr double kActivityPollInterval = 2.0;
+    static constexpr double kWordCountPauseThreshold = 2.0;
+    static constexpr double kExternalPauseThreshold = 2.0;
+    static constexpr double kMaxSampleInterval = 20.0;
+    static constexpr double kCheckpointInterval = 30.0;
+    static constexpr double kEventFlushInterval = 5.0;
+    // Pending events written at once when this many wait.
+    static constexpr std::size_t kEventFlushCount = 50;
+    // At most one store-failure line per this many seconds of the engine's clock.
+    static constexpr double kFailureLogInterval = 60.0;
+
+    // Builds the engine and reads the stored settings; starts nothing and connects to
+    // nothing.
+    static std::shared_ptr<TrackingEngine> create(Dependencies dependencies);
+    ~TrackingEngine();
+
+    TrackingEngine(const TrackingEngine&) = delete;
+    TrackingEngine& operator=(const TrackingEngine&) = delete;
+
+    void start();
+    void stop();
+    // The last published snapshot; any thread.
+    TrackingSnapshot snapshot() const;
+    void reloadSettings();
+    void reloadApplications();
+    void reloadToday();
+    // Today's stored aggregate, read from the store on the caller's thread; absent when
+    // there is none or the read fails.
+    std::optional<DailyAggregate> todayAggregate() const;
+
+    // Ends any open session, then begins a manual one; refused while the engine is stopped.
+    void startManualSession(std::optional<std::string> projectID, SessionType type,
+                            std::optional<std::string> documentID);
+    void stopSession();
+    void pauseSession();
+    void resumeSession();
+    void endActiveSession();
+    void setCurrentProject(std::optional<std::string> projectID);
+
+    // Set on the main thread, before start(); the executor reads them when it runs.
+    void setOnChange(Callback callback);
+    void setOnDataChange(Callback callback);
+    void setOnSessionEnded(Callback callback);
+    void setOnInputPaused(Callback callback);
+    void setOnMaxSampleInterval(Callback callback);
+
+    // The engine's constants, as configured.
+    double activityPollInterval() const { return activityPollInterval_; }
+    double wordCountPauseThreshold() const { return wordCountPauseThreshold_; }
+    double externalPauseThreshold() const { return externalPauseThreshold_; }
+    double maxSampleInterval() const { return maxSampleInterval_; }
+    double checkpointInterval() const { return checkpointInterval_; }
+    double eventFlushInterval() const { return eventFlushInterval_; }
+
+  private:
+    explicit TrackingEngine(Dependencies dependencies);
+
+    enum class CallbackKind { change, dataChange, sessionEnded, inputPaused, maxSampleInterval };
+
+    // Lifecycle.
+    void startLocked();
+    void stopLocked();
+    void registerMonitors();
+    void startTimers();
+    void stopTimers();
+    // Runs a timer's work when the engine still runs the timers of `generation`.
+    void timerFired(std::uint64_t generation, void (TrackingEngine::*work)());
+
+    // Publishing and callbacks.
+    void publish();
+    TrackingSnapshot snapshotLocked();
+    std::optional<DailyAggregate> todayAggregateLocked(Date now);
+    void dispatchChange(bool dataChanged);
+    void dispatch(CallbackKind kind);
+    Callback callback(CallbackKind kind) const;
+
+    // Settings and applications.
+    void reloadSettingsLocked();
+    void applyDefaultSessionTypeLocked();
+
+    // Activity events.
+    void recordEventLocked(ActivityEventType type, Date at);
+    void flushEventsLocked();
+    void flushTimerFiredLocked();
+
+    // Ticks, system events and the application in front; filled in by the sampling work.
+    void tickLocked();
+    void handleFrontmostLocked(const FrontmostApplicationInfo& info);
+    void handleSleepLocked(Date at);
+    void handleWakeLocked(Date at);
+    void handleTimeChangeLocked();
+    void resolveFrontmostAdapterLocked();
+    std::optional<ActiveDocumentInfo> refreshDocumentLocked();
+    bool sampleWordCountLocked(const std::optional<ActiveDocumentInfo>& info, bool force);
+    void captureWordCountLocked();
+    void applyWordCountLocked(std::int64_t count, const ActiveDocumentInfo& info,
+                              std::string_view source, std::optional<std::int64_t> sessionStart);
+    void configureStateMachineCallbacks();
+
+    // Sessions and daily aggregates.
+    void persistOpenSessionLocked();
+    void checkpointOpenSessionLocked();
+    void persistEndedSessionLocked();
+    void recoverOpenSessionsLocked();
+    void rebuildAggregatesLocked(const Session& session);
+
+    // Store failures: logged at most once per kFailureLogInterval, with the count of those
+    // left out. Operation names only, never a document's name or path.
+    void storeFailedLocked(std::string_view operation);
+
+    // Given, shared with the data scope, set once at construction.
+    const std::shared_ptr<Database> database_;
+    const std::shared_ptr<PermissionProviding> permissionProvider_;
+    const std::shared_ptr<DateProviding> dateProvider_;
+    const std::shared_ptr<AdapterProviding> registry_;
+    const std::shared_ptr<SystemIdleProviding> idleProvider_;
+    const SessionRepository sessionRepository_;
+    const ActivityEventRepository eventRepository_;
+    const WordCountSnapshotRepository snapshotRepository_;
+    const WritingApplicationRepository applicationRepository_;
+    const DocumentRepository documentRepository_;
+    const DailyAggregateRepository aggregateRepository_;
+    const SettingsRepository settingsRepository_;
+    const std::shared_ptr<ProjectResolving> projectResolver_;
+    const std::shared_ptr<FrontmostApplicationMonitoring> frontmostMonitor_;
+    const std::shared_ptr<MainThreadExecutor> mainExecutor_;
+    // Made by the engine; started, stopped and given callbacks on the queue only.
+    const std::unique_ptr<SystemSleepMonitoring> sleepMonitor_;
+    const std::unique_ptr<TimeChangeMonitoring> timeChangeMonitor_;
+    // Set once; declared before the timers so that they are cancelled before it goes.
+    const std::shared_ptr<SerialQueue> queue_;
+
+    // Everything below up to the locks belongs to queue_.
+    SessionStateMachine stateMachine_;
+    UserSettings settings_;
+    std::vector<WritingApplication> applications_;
+    std::optional<WritingApplication> currentApplication_;
+    std::unique_ptr<WritingApplicationAdapter> currentAdapter_;
+    std::optional<Document> currentDocument_;
+    std::optional<Date> lastActivityAt_;
+    std::optional<std::int64_t> lastWordCount_;
+    bool isRunning_ = false;
+    // Counts timer starts: a firing of an earlier start's timer, already queued when stop()
+    // ran, finds a different number and does nothing.
+    std::uint64_t timerGeneration_ = 0;
+    std::unique_ptr<RepeatingTimer> inactivityTimer_;
+    std::unique_ptr<RepeatingTimer> checkpointTimer_;
+    std::unique_ptr<RepeatingTimer> eventFlushTimer_;
+    std::vector<ActivityEvent> pendingEvents_;
+    bool inputPauseNotified_ = false;
+    std::optional<Date> lastSampleAt_;
+    std::optional<std::string> cachedTodayKey_;
+    std::optional<DailyAggregate> cachedTodayAggregate_;
+    std::optional<Date> lastFailureLogAt_;
+    std::uint64_t failuresNotLogged_ = 0;
+
+    // Written on the queue while holding calendarLock_; the queue reads it without the lock,
+    // any other thread (todayAggregate()) with it.
+    mutable std::mutex calendarLock_;
+    CalendarContext currentCalendar_;
+
+    mutable std::mutex snapshotLock_;
+    TrackingSnapshot cachedSnapshot_;  // guarded by snapshotLock_
+
+    mutable std::mutex callbackLock_;
+    Callback onChange_;             // guarded by callbackLock_
+    Callback onDataChange_;         // guarded by callbackLock_
+    Callback onSessionEnded_;       // guarded by callbackLock_
+    Callback onInputPaused_;        // guarded by callbackLock_
+    Callback onMaxSampleInterval_;  // guarded by callbackLock_
+
+    // Constants.
+    const double externalPauseThreshold_ = kExternalPauseThreshold;
+    const double maxSampleInterval_ = kMaxSampleInterval;
+    const double activityPollInterval_ = kActivityPollInterval;
+    const double wordCountPauseThreshold_ = kWordCountPauseThreshold;
+    const double checkpointInterval_ = kCheckpointInterval;
+    const double eventFlushInterval_ = kEventFlushInterval;
+};
+
+}  // namespace lexmoor

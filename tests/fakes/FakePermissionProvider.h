@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+
+#include "tracking/PermissionProviding.h"
+
+namespace lexmoor::fakes {
+
+// Settable permission states: a request grants, and every change calls onChange at once.
+class FakePermissionProvider final : public PermissionProviding {
+  public:
+    const Callback& onChange() const override { return onChange_; }
+    void setOnChange(Callback callback) override { onChange_ = std::move(callback); }
+    PermissionStatus status(PermissionKind kind) const override {
+        const auto found = states.find(kind);
+        return {kind, found == states.end() ? PermissionState::notDetermined : found->second,
+                std::nullopt};
+    }
+    void request(PermissionKind kind) override { set(PermissionState::granted, kind); }
+    void openSystemSettings(PermissionKind) override {}
+    void openPrivacySettings() override {}
+    void setLaunchAtLogin(bool) override {}
+    void refresh() override {}
+
+    void set(PermissionState state, PermissionKind kind) {
+        states[kind] = state;
+        if (onChange_) {
+            onChange_();
+        }
+    }
+
+    std::map<PermissionKind, PermissionState> states;
+
+  private:
+    Callback onChange_;
+};
+
+}  // namespace lexmoor::fakes
