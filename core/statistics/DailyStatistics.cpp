@@ -36,34 +36,26 @@ std::optional<double> DailyStatistics::wordsPerMinute() const {
     return static_cast<double>(netWords) / (activeSeconds / 60);
 }
 
+// The JSON form is the aggregate's, field for field.
 DailyStatistics DailyStatistics::decodeJson(const json::Reader& reader) {
-    return DailyStatistics{
-        .date = reader.required<Date>("date"),
-        .dayKey = reader.required<std::string>("dayKey"),
-        .wordsAdded = reader.required<std::int64_t>("wordsAdded"),
-        .wordsRemoved = reader.required<std::int64_t>("wordsRemoved"),
-        .netWords = reader.required<std::int64_t>("netWords"),
-        .activeSeconds = reader.required<double>("activeSeconds"),
-        .focusSeconds = reader.required<double>("focusSeconds"),
-        .sessionCount = reader.required<std::int64_t>("sessionCount"),
-        .projectCount = reader.required<std::int64_t>("projectCount"),
-        .firstSessionAt = reader.optional<Date>("firstSessionAt"),
-        .lastSessionAt = reader.optional<Date>("lastSessionAt"),
-    };
+    return fromAggregate(DailyAggregate::decodeJson(reader));
 }
 
 void DailyStatistics::encodeJson(json::Writer& writer) const {
-    writer.required("date", date);
-    writer.required("dayKey", dayKey);
-    writer.required("wordsAdded", wordsAdded);
-    writer.required("wordsRemoved", wordsRemoved);
-    writer.required("netWords", netWords);
-    writer.required("activeSeconds", activeSeconds);
-    writer.required("focusSeconds", focusSeconds);
-    writer.required("sessionCount", sessionCount);
-    writer.required("projectCount", projectCount);
-    writer.optional("firstSessionAt", firstSessionAt);
-    writer.optional("lastSessionAt", lastSessionAt);
+    DailyAggregate{
+        .dayKey = dayKey,
+        .date = date,
+        .wordsAdded = wordsAdded,
+        .wordsRemoved = wordsRemoved,
+        .netWords = netWords,
+        .activeSeconds = activeSeconds,
+        .focusSeconds = focusSeconds,
+        .sessionCount = sessionCount,
+        .projectCount = projectCount,
+        .firstSessionAt = firstSessionAt,
+        .lastSessionAt = lastSessionAt,
+    }
+        .encodeJson(writer);
 }
 
 }  // namespace lexmoor
