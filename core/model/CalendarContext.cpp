@@ -496,44 +496,35 @@ std::vector<Date> CalendarContext::daysInMonth(Date date) const {
     return result;
 }
 
-std::string CalendarContext::dayKey(Date date) const {
+std::string CalendarContext::formatKey(Date date, std::initializer_list<KeyPart> parts) const {
     std::lock_guard guard(lock_);
     const bool placed = setInstant(*calendar_, date);
     std::string key;
-    appendPadded(key, placed ? field(*calendar_, UCAL_YEAR).value_or(0) : 0, 4);
-    key.push_back('-');
-    appendPadded(key, placed ? field(*calendar_, UCAL_MONTH).value_or(-1) + 1 : 0, 2);
-    key.push_back('-');
-    appendPadded(key, placed ? field(*calendar_, UCAL_DATE).value_or(0) : 0, 2);
+    for (const KeyPart& part : parts) {
+        key.append(part.before);
+        const auto value =
+            placed ? field(*calendar_, static_cast<UCalendarDateFields>(part.field)) : std::nullopt;
+        // An instant the calendar cannot place reads as zeros, as before.
+        appendPadded(key, value ? *value + part.offset : 0, part.width);
+    }
     return key;
+}
+
+std::string CalendarContext::dayKey(Date date) const {
+    return formatKey(date,
+                     {{"", UCAL_YEAR, 0, 4}, {"-", UCAL_MONTH, 1, 2}, {"-", UCAL_DATE, 0, 2}});
 }
 
 std::string CalendarContext::weekKey(Date date) const {
-    std::lock_guard guard(lock_);
-    const bool placed = setInstant(*calendar_, date);
-    std::string key;
-    appendPadded(key, placed ? field(*calendar_, UCAL_YEAR_WOY).value_or(0) : 0, 4);
-    key.append("-W");
-    appendPadded(key, placed ? field(*calendar_, UCAL_WEEK_OF_YEAR).value_or(0) : 0, 2);
-    return key;
+    return formatKey(date, {{"", UCAL_YEAR_WOY, 0, 4}, {"-W", UCAL_WEEK_OF_YEAR, 0, 2}});
 }
 
 std::string CalendarContext::monthKey(Date date) const {
-    std::lock_guard guard(lock_);
-    const bool placed = setInstant(*calendar_, date);
-    std::string key;
-    appendPadded(key, placed ? field(*calendar_, UCAL_YEAR).value_or(0) : 0, 4);
-    key.push_back('-');
-    appendPadded(key, placed ? field(*calendar_, UCAL_MONTH).value_or(-1) + 1 : 0, 2);
-    return key;
+    return formatKey(date, {{"", UCAL_YEAR, 0, 4}, {"-", UCAL_MONTH, 1, 2}});
 }
 
 std::string CalendarContext::yearKey(Date date) const {
-    std::lock_guard guard(lock_);
-    const bool placed = setInstant(*calendar_, date);
-    std::string key;
-    appendPadded(key, placed ? field(*calendar_, UCAL_YEAR).value_or(0) : 0, 4);
-    return key;
+    return formatKey(date, {{"", UCAL_YEAR, 0, 4}});
 }
 
 std::optional<Date> CalendarContext::dateFromDayKey(std::string_view key) const {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -150,6 +151,15 @@ class CalendarContext {
 
   private:
     std::vector<std::string> symbols(bool shortForm) const;
+    // One piece of a key: text put before it, the calendar field, the amount added to the
+    // field's value (ICU months count from 0) and the number of digits.
+    struct KeyPart {
+        std::string_view before;
+        int field;
+        int offset;
+        int width;
+    };
+    std::string formatKey(Date date, std::initializer_list<KeyPart> parts) const;
 
     mutable std::mutex lock_;
     std::unique_ptr<icu::Calendar> calendar_;  // guarded by lock_; never null
