@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "model/CalendarTestSupport.h"
 #include "model/LexmoorError.h"
 #include "statistics/StatisticsService.h"
+#include "store/AppPaths.h"
 #include "store/DailyAggregateRepository.h"
 #include "store/SettingsRepository.h"
 #include "store/StoreFixture.h"
@@ -405,6 +408,19 @@ TEST(SocialServiceBackend, PublishReadsOnceAndWritesOnce) {
     EXPECT_EQ(backend->loads, 1);
     EXPECT_EQ(backend->saves, 1);
     EXPECT_EQ(service.storageURL(), std::nullopt);
+}
+
+TEST(SocialServiceBackend, WithoutABackendTheFileIsInTheDataDirectory) {
+    // The shared paths resolve once per process; point them at a temporary folder first so the
+    // test never creates the real data directory.
+    static testing::TemporaryFolder dataDirectory;
+    ::setenv(std::string(AppPaths::kDataDirectoryVariable).c_str(), dataDirectory.path().c_str(),
+             1);
+    auto database = makeMigratedDatabase();
+    auto clock = std::make_shared<MutableDateProvider>(utc(2024, 6, 7));
+    auto statistics = std::make_shared<StatisticsService>(database, clock, calendarIn("UTC"));
+    const SocialService service(database, statistics, nullptr, clock);
+    EXPECT_EQ(service.storageURL(), AppPaths::shared().dataDirectory() / "community.json");
 }
 
 }  // namespace
