@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "analytics/CompletedSession.h"
+#include "analytics/CumulativeOutputMetric.h"
+#include "analytics/CumulativeOutputPoint.h"
+#include "analytics/DailyOutputDistribution.h"
+#include "analytics/DailyOutputMetric.h"
+#include "analytics/OutputVariability.h"
+#include "analytics/SessionDurationDistribution.h"
+#include "analytics/SessionLengthProductivity.h"
+#include "analytics/WorkTypeProductivity.h"
+#include "analytics/WritingCadence.h"
+#include "model/DateInterval.h"
+#include "model/DateProviding.h"
+#include "statistics/StatisticsService.h"
+#include "store/DailyAggregateRepository.h"
+#include "store/Database.h"
+#include "store/GoalRepository.h"
+#include "store/ProjectRepository.h"
+#include "store/SessionFilter.h"
+#include "store/SessionRepository.h"
+
+namespace lexmoor {
+
+// The read-only analyses of the writing history behind the statistics page, the project
+// page, the reports and the writer identity. Every call reads afresh (nothing is cached) with
+// a copy of the statistics service's calendar taken for that call, and each reads its range
+// in one statement, never one per row. No operation throws: a read that fails with the
+// store's error is logged and counts as a read that returned no rows.
+//
+// Used from one thread (the main thread); it keeps no mutable state and takes no lock.
+class AnalyticsService {
+  public:
+    // The fewest sessions a length bin or a kind of work needs before its productivity
+    // figures are reported; the statistics page passes it to both analyses.
+    static constexpr std::int64_t minimumSampleSize = 3;
+
+    AnalyticsService(std::shared_ptr<Database> database,
+                     std::shared_ptr<StatisticsService> statistics,
+                     std::shared_ptr<const DateProviding> dateProvider);
+
+    SessionDurationDistribution sessionDurationDistribution(const SessionFilter& filter) const;
+    // The days from the range's start up to the day before its end.
+    DailyOutputDistribution dailyOutputDistribution(const DateInterval& range,
+                                                    DailyOutputMetric metric) const;
+    WritingCadence writingCadence(const SessionFilter& filter) const;
+    SessionLengthProductivity productivityBySessionLength(const SessionFilter& filter,
+                                                          std::int64_t minimumSamples) const;
+    std::vector<WorkTypeProductivity> productivityByWorkType(const SessionFilter& filter,
+                                                             std::int64_t minimumSamples) const;
+    // `window` in writing days over the days from the range's start up to the day before its
+    // end; nothing is read for a window below 2.
+    OutputVariability outputVariability(std::int64_t window, const DateInterval& range) const;
+    std::vector<CumulativeOutputPoint> cumulativeLifetimeOutput(
+        CumulativeOutputMetric metric) const;
+
+    // The longest completed session in minutes, computed by SQLite over every completed
+    // session of positive length; 0 when there is none. It equals
+    // sessionDurationDistribution({}).summary.maximum to the last bit without reading the
+    // sessions.
+    double longestCompletedSessionMinutes() const;
+
+  private:
+    // The filter's completed sessions, newest start first (equal starts by identifier), read
+    // with only the columns the analyses use.
+    std::vector<CompletedSession> completedSessions(const SessionFilter& filter) const;
+
+    // Runs a read; the store's error yields `fallback` and a log line.
+    template <class Read, class Result>
+    Result tryRead(std::string_view what, Read&& read, Result fallback) const;
+
+    const std::shared_ptr<Database> database_;
+    const std::shared_ptr<StatisticsService> statistics_;
+    const std::shared_ptr<const DateProviding> dateProvider_;
+    const SessionRepository sessionRepository_;
+    const DailyAggregateRepository aggregateRepository_;
+    const ProjectRepository projectRepository_;
+    const GoalRepository goalRepository_;
+};
+
+}  // namespace lexmoor
