@@ -42,20 +42,6 @@ AnalyticsService::AnalyticsService(std::shared_ptr<Database> database,
       projectRepository_(database_),
       goalRepository_(database_) {}
 
-template <class Read, class Result>
-Result AnalyticsService::tryRead(std::string_view what, Read&& read, Result fallback) const {
-    try {
-        return read();
-    } catch (const LexmoorError& error) {
-        if (error.errorCase() != LexmoorError::Case::databaseUnavailable) {
-            throw;
-        }
-        Log::statistics().error("Analytics read failed (" + std::string(what) +
-                                "), counted as no rows: " + error.what());
-        return fallback;
-    }
-}
-
 std::vector<CompletedSession> AnalyticsService::completedSessions(
     const SessionFilter& filter) const {
     const SessionFilter::Statement where = filter.whereClause();
