@@ -109,6 +109,9 @@ class AnalyticsService {
     template <class Read, class Result>
     Result tryRead(std::string_view what, Read&& read, Result fallback) const;
 
+    // All set once at construction. The session and project reads that have to be narrow or
+    // span several projects query the database directly; the repositories stay the service's
+    // own, as every service of the container owns the repositories it reads.
     const std::shared_ptr<Database> database_;
     const std::shared_ptr<StatisticsService> statistics_;
     const std::shared_ptr<const DateProviding> dateProvider_;
