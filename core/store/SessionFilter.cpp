@@ -6,7 +6,7 @@
 
 namespace lexmoor {
 
-SessionFilter::Statement SessionFilter::statement() const {
+SessionFilter::Statement SessionFilter::whereClause() const {
     std::vector<std::string_view> clauses;
     std::vector<SQLValue> parameters;
     const auto add = [&](std::string_view clause, SQLValue parameter) {
@@ -53,8 +53,13 @@ SessionFilter::Statement SessionFilter::statement() const {
             where += clauses[index];
         }
     }
-    return {"SELECT * FROM sessions " + where + " ORDER BY started_at DESC;",
-            std::move(parameters)};
+    return {std::move(where), std::move(parameters)};
+}
+
+SessionFilter::Statement SessionFilter::statement() const {
+    Statement where = whereClause();
+    return {"SELECT * FROM sessions " + where.sql + " " + std::string(kNewestFirst) + ";",
+            std::move(where.parameters)};
 }
 
 }  // namespace lexmoor

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Date.h"
@@ -41,6 +42,13 @@ struct SessionFilter {
     };
     // Matching sessions, newest start first, without a limit.
     Statement statement() const;
+    // The criteria alone: "" without any, else "WHERE " and the conditions joined by AND, with
+    // their values. Narrower reads select their own columns over the same rows.
+    Statement whereClause() const;
+
+    // Newest start first. Equal starts are ordered by identifier so that every read of the
+    // same rows sees them in the same order, whatever plan SQLite picks.
+    static constexpr std::string_view kNewestFirst = "ORDER BY started_at DESC, id DESC";
 
     friend bool operator==(const SessionFilter&, const SessionFilter&) = default;
 };

@@ -36,8 +36,9 @@ constexpr std::string_view kOpen =
 constexpr std::string_view kOverlapping =
     "SELECT * FROM sessions WHERE started_at < ? "
     "AND max(started_at, coalesce(ended_at, started_at)) >= ? ORDER BY started_at DESC;";
+// Equal starts in identifier order, as filtered reads give them.
 constexpr std::string_view kForProject =
-    "SELECT * FROM sessions WHERE project_id = ? ORDER BY started_at DESC;";
+    "SELECT * FROM sessions WHERE project_id = ? ORDER BY started_at DESC, id DESC;";
 constexpr std::string_view kForDocument =
     "SELECT * FROM sessions WHERE document_id = ? ORDER BY started_at DESC;";
 constexpr std::string_view kCount = "SELECT COUNT(*) FROM sessions;";

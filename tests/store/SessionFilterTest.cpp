@@ -16,7 +16,7 @@ namespace {
 
 TEST(SessionFilter, EmptyFilterSelectsEverySessionWithoutParameters) {
     const auto statement = SessionFilter{}.statement();
-    EXPECT_EQ(statement.sql, "SELECT * FROM sessions  ORDER BY started_at DESC;");
+    EXPECT_EQ(statement.sql, "SELECT * FROM sessions  ORDER BY started_at DESC, id DESC;");
     EXPECT_TRUE(statement.parameters.empty());
 }
 
@@ -37,7 +37,7 @@ TEST(SessionFilter, EveryFieldIsBoundNeverWrittenIntoTheText) {
               "AND application_id = ? AND session_type = ? AND "
               "(COALESCE(ended_at, started_at) - started_at) >= ? AND net_word_change >= ? AND "
               "(COALESCE(notes,'') LIKE ? OR COALESCE(session_type,'') LIKE ?) "
-              "ORDER BY started_at DESC;");
+              "ORDER BY started_at DESC, id DESC;");
     EXPECT_EQ(
         statement.parameters,
         (std::vector<SQLValue>{SQLValue::real(100.5), SQLValue::real(900.25), SQLValue::text("P'1"),
@@ -87,7 +87,8 @@ TEST_F(SessionFilterQueryTest, EmptyFilterReturnsEverySessionNewestFirst) {
 
     EXPECT_EQ(ids(sessions), (Ids{"s5", "s4", "s3", "s2", "s1"}));
     ASSERT_EQ(recorder->statements().size(), 1u);
-    EXPECT_EQ(recorder->statements()[0].sql, "SELECT * FROM sessions  ORDER BY started_at DESC;");
+    EXPECT_EQ(recorder->statements()[0].sql,
+              "SELECT * FROM sessions  ORDER BY started_at DESC, id DESC;");
     EXPECT_TRUE(recorder->statements()[0].parameters.empty());
 }
 
@@ -125,6 +126,20 @@ TEST_F(SessionFilterQueryTest, EachFieldSelectsItsSessions) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ids(repository.sessions(c.filter)), c.expected);
     }
+}
+
+TEST_F(SessionFilterQueryTest, EqualStartsComeInIdentifierOrderWhateverTheInsertOrder) {
+    for (const char* id : {"t2", "t1", "t3"}) {
+        repository.insert({.id = id,
+                           .projectID = "P2",
+                           .startedAt = Date(250),
+                           .endedAt = Date(260),
+                           .activeRanges = {},
+                           .focusRanges = {}});
+    }
+    EXPECT_EQ(ids(repository.sessions(SessionFilter{.startDate = Date(250), .endDate = Date(251)})),
+              (Ids{"t3", "t2", "t1"}));
+    EXPECT_EQ(ids(repository.sessionsForProject("P2")), (Ids{"t3", "t2", "t1", "s2"}));
 }
 
 TEST_F(SessionFilterQueryTest, SearchTextKeepsItsLikeMeaningAndQuotesAreCharacters) {
