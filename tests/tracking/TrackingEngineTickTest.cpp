@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,58 @@ TEST(TrackingEngineTick, AWakeWithATrackedApplicationAndNoCurrentOneRefocusesThr
     EXPECT_EQ(stored->startedAt, harness.start + 5);
     EXPECT_EQ(stored->projectID, "fallback");
     EXPECT_EQ(stored->applicationID, "app-" + std::string(kWord));
+}
+
+// Sets the host's TZ for one test and puts the previous zone back, ICU's default included.
+class HostTimeZone {
+  public:
+    HostTimeZone() {
+        if (const char* value = std::getenv("TZ")) {
+            previous_ = value;
+        }
+    }
+    ~HostTimeZone() {
+        if (previous_) {
+            setenv("TZ", previous_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        CalendarContext::currentTimeZone();
+    }
+    HostTimeZone(const HostTimeZone&) = delete;
+    HostTimeZone& operator=(const HostTimeZone&) = delete;
+
+    void set(const char* zone) { setenv("TZ", zone, 1); }
+
+  private:
+    std::optional<std::string> previous_;
+};
+
+TEST(TrackingEngineTick, AfterATimeZoneChangeTodayFollowsTheNewZone) {
+    HostTimeZone host;
+    // 20:00 UTC on 10 March is 09:00 on 11 March in Auckland.
+    EngineHarness harness(testing::utc(2026, 3, 10, 20, 0));
+    const DailyAggregateRepository aggregates(harness.store);
+    for (const auto& [key, sessions] : {std::pair{"2026-03-10", 1}, std::pair{"2026-03-11", 2}}) {
+        aggregates.upsert(DailyAggregate{.dayKey = key,
+                                         .date = harness.start,
+                                         .wordsAdded = 0,
+                                         .wordsRemoved = 0,
+                                         .netWords = 0,
+                                         .activeSeconds = 0,
+                                         .focusSeconds = 0,
+                                         .sessionCount = sessions,
+                                         .projectCount = 0});
+    }
+    const auto engine = harness.started();
+    ASSERT_EQ(engine->snapshot().todaySessions, 1);
+
+    host.set("Pacific/Auckland");
+    harness.factory->monitors->onTimeChanged();
+    harness.queue->runPending();
+
+    EXPECT_EQ(engine->snapshot().todaySessions, 2);
+    EXPECT_EQ(engine->todayAggregate()->dayKey, "2026-03-11");
 }
 
 }  // namespace
