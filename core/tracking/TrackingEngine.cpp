@@ -61,6 +61,7 @@ TrackingEngine::TrackingEngine(Dependencies dependencies)
       projectResolver_(std::move(dependencies.projectResolver)),
       frontmostMonitor_(std::move(dependencies.frontmostMonitor)),
       mainExecutor_(std::move(dependencies.mainExecutor)),
+      ownBundleIdentifier_(std::move(dependencies.ownBundleIdentifier)),
       sleepMonitor_(dependencies.factory->makeSleepMonitor()),
       timeChangeMonitor_(dependencies.factory->makeTimeChangeMonitor()),
       queue_(dependencies.factory->makeQueue(std::string(kQueueLabel))),
@@ -223,6 +224,15 @@ void TrackingEngine::setCurrentProject(std::optional<std::string> projectID) {
         publish();
     });
     dispatchChange(true);
+}
+
+void TrackingEngine::ingestExternalWordCount(const ExternalWordCount& report) {
+    queue_->sync([&] {
+        if (ingestExternalWordCountLocked(report)) {
+            publish();
+            dispatchChange(true);
+        }
+    });
 }
 
 void TrackingEngine::setOnChange(Callback callback) {
@@ -388,7 +398,7 @@ TrackingSnapshot TrackingEngine::snapshotLocked() {
         snapshot.currentDocumentName = currentDocument_->displayName;
     }
     snapshot.currentSessionID = stateMachine_.currentSessionID();
-    if (const std::optional<Session> open = stateMachine_.snapshotSession(now)) {
+    if (const std::optional<Session> open = openSessionLocked()) {
         snapshot.currentSessionStartedAt = open->startedAt;
         snapshot.currentSessionActiveSeconds = open->activeSeconds;
         snapshot.currentSessionFocusSeconds = open->focusSeconds;
@@ -527,160 +537,10 @@ void TrackingEngine::flushTimerFiredLocked() {
     flushEventsLocked();
 }
 
-// MARK: Ticks, system events and the application in front
-
-void TrackingEngine::tickLocked() {
-    // Input polling, pause samples and the inactivity timeout come with the sampling work.
-}
-
-void TrackingEngine::handleFrontmostLocked(const FrontmostApplicationInfo&) {
-    // Following the application in front comes with document resolution.
-}
-
-void TrackingEngine::handleSleepLocked(Date at) {
-    captureWordCountLocked();
-    stateMachine_.handle(SessionEvent::systemWillSleep(at));
-    recordEventLocked(ActivityEventType::systemSleep, at);
-    flushEventsLocked();
-    checkpointOpenSessionLocked();
-    publish();
-    dispatchChange(true);
-}
-
-void TrackingEngine::handleWakeLocked(Date at) {
-    recordEventLocked(ActivityEventType::systemWake, at);
-    stateMachine_.handle(SessionEvent::systemDidWake(at));
-    publish();
-    dispatchChange(false);
-}
-
-void TrackingEngine::handleTimeChangeLocked() {
-    try {
-        CalendarContext calendar = CalendarContext::current(settings_.weekStart);
-        std::lock_guard lock(calendarLock_);
-        currentCalendar_ = std::move(calendar);
-    } catch (const std::exception&) {
-        Log::tracking().error("The calendar could not be rebuilt after a clock change");
-    }
-    publish();
-    dispatchChange(true);
-}
-
-void TrackingEngine::resolveFrontmostAdapterLocked() {
-    // The application in front is followed once document resolution is in place; until
-    // then a manual session carries no application.
-}
-
-std::optional<ActiveDocumentInfo> TrackingEngine::refreshDocumentLocked() {
-    return std::nullopt;
-}
-
-bool TrackingEngine::sampleWordCountLocked(const std::optional<ActiveDocumentInfo>& info,
-                                           bool force) {
-    if (!stateMachine_.isSessionOpen() || !currentAdapter_ ||
-        !currentAdapter_->capabilities().wordCount) {
-        return false;
-    }
-    if (!force && idleProvider_->secondsSinceLastInput() < wordCountPauseThreshold_) {
-        return false;
-    }
-    lastSampleAt_ = dateProvider_->now();
-    const std::optional<ActiveDocumentInfo> document =
-        info ? info : currentAdapter_->activeDocument();
-    if (!document || !document->wordCount) {
-        return false;
-    }
-    if (lastWordCount_ == document->wordCount) {
-        return false;
-    }
-    applyWordCountLocked(*document->wordCount, *document, rawValue(currentAdapter_->adapterType()),
-                         std::nullopt);
-    return true;
-}
-
-void TrackingEngine::captureWordCountLocked() {
-    if (!stateMachine_.isSessionOpen() || !currentAdapter_ ||
-        !currentAdapter_->capabilities().wordCount) {
-        return;
-    }
-    const std::optional<ActiveDocumentInfo> document = currentAdapter_->activeDocument();
-    if (document && document->wordCount) {
-        applyWordCountLocked(*document->wordCount, *document,
-                             rawValue(currentAdapter_->adapterType()), std::nullopt);
-    }
-}
-
-void TrackingEngine::applyWordCountLocked(std::int64_t count, const ActiveDocumentInfo& info,
-                                          std::string_view source,
-                                          std::optional<std::int64_t> sessionStart) {
-    Log::tracking().debug("word count " + text::fromInteger(count) + " source " +
-                          std::string(source));
-    lastSampleAt_ = dateProvider_->now();
-    lastWordCount_ = count;
-    std::optional<std::string> projectID = currentDocument_ && currentDocument_->projectID
-                                               ? currentDocument_->projectID
-                                               : stateMachine_.projectID();
-    if (!projectID) {
-        projectID = settings_.currentProjectID;
-    }
-    try {
-        snapshotRepository_.insert(WordCountSnapshot{
-            .id = makeUUIDString(),
-            .timestamp = dateProvider_->now(),
-            .documentID =
-                currentDocument_ ? std::optional<std::string>(currentDocument_->id) : std::nullopt,
-            .projectID = projectID,
-            .wordCount = count,
-            .characterCount = info.characterCount,
-            .pageCount = info.pageCount,
-            .source = std::string(source),
-        });
-    } catch (const std::exception&) {
-        storeFailedLocked("store a word-count sample");
-    }
-    recordEventLocked(ActivityEventType::wordCountSampled, dateProvider_->now());
-    stateMachine_.handle(
-        SessionEvent::wordCountSampled(sessionStart.value_or(count), count, dateProvider_->now()));
-    if (projectID) {
-        try {
-            database_->execute("UPDATE projects SET current_word_count = ? WHERE id = ?;",
-                               {SQLValue::integer(count), SQLValue::text(*projectID)});
-        } catch (const std::exception&) {
-            storeFailedLocked("update a project's word count");
-        }
-    }
-    checkpointOpenSessionLocked();
-}
-
-void TrackingEngine::configureStateMachineCallbacks() {
-    // The machine belongs to the engine and calls back only inside handle(), on the queue.
-    stateMachine_.setOnSessionBegan([this](const std::string&, Date) {
-        lastWordCount_.reset();
-        recordEventLocked(ActivityEventType::sessionStarted, dateProvider_->now());
-    });
-    stateMachine_.setOnTransition([this](const SessionTransition& transition) {
-        switch (transition.to) {
-            case SessionState::active:
-                recordEventLocked(ActivityEventType::sessionResumed, transition.at);
-                break;
-            case SessionState::paused:
-                recordEventLocked(ActivityEventType::sessionPaused, transition.at);
-                break;
-            case SessionState::ended:
-                recordEventLocked(ActivityEventType::sessionEnded, transition.at);
-                persistEndedSessionLocked();
-                break;
-            case SessionState::idle:
-            case SessionState::focused:
-                break;
-        }
-    });
-}
-
 // MARK: Sessions and daily aggregates
 
 void TrackingEngine::persistOpenSessionLocked() {
-    if (const std::optional<Session> open = stateMachine_.snapshotSession(dateProvider_->now())) {
+    if (const std::optional<Session> open = openSessionLocked()) {
         try {
             sessionRepository_.upsert(*open);
         } catch (const std::exception&) {
@@ -696,10 +556,11 @@ void TrackingEngine::checkpointOpenSessionLocked() {
 }
 
 void TrackingEngine::persistEndedSessionLocked() {
-    const std::optional<Session> ended = stateMachine_.session();
-    if (!ended) {
+    if (!stateMachine_.session()) {
         return;
     }
+    // The keep-or-drop rule and the aggregates read the net summed per document.
+    const std::optional<Session> ended = withDocumentNet(*stateMachine_.session());
     const double minimumSeconds =
         static_cast<double>(settings_.effectiveMinimumAutomaticSessionMinutes()) * 60.0;
     const std::int64_t tolerance = settings_.effectiveAutomaticSessionNetToleranceWords();

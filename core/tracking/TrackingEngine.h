@@ -29,6 +29,7 @@
 #include "store/WordCountSnapshotRepository.h"
 #include "store/WritingApplicationRepository.h"
 #include "tracking/AdapterProviding.h"
+#include "tracking/ExternalWordCount.h"
 #include "tracking/FrontmostApplicationMonitoring.h"
 #include "tracking/MainThreadExecutor.h"
 #include "tracking/PermissionProviding.h"
@@ -36,6 +37,7 @@
 #include "tracking/RepeatingTimer.h"
 #include "tracking/SerialQueue.h"
 #include "tracking/SessionStateMachine.h"
+#include "tracking/SessionWordLedger.h"
 #include "tracking/SystemIdleProviding.h"
 #include "tracking/SystemSleepMonitoring.h"
 #include "tracking/TimeChangeMonitoring.h"
@@ -75,6 +77,9 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
         // Makes the queue and the sleep and time-change monitors; nothing it makes connects
         // before start().
         std::shared_ptr<TrackingEngineFactory> factory;
+        // The bundle identifier of the application the engine runs in, never tracked; empty
+        // when it has none.
+        std::string ownBundleIdentifier;
     };
 
     static constexpr std::string_view kQueueLabel = "com.lexmoor.engine";
@@ -89,6 +94,11 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     static constexpr std::size_t kEventFlushCount = 50;
     // At most one store-failure line per this many seconds of the engine's clock.
     static constexpr double kFailureLogInterval = 60.0;
+    // Word, character and page counts from applications and reports above this are taken
+    // for garbage and dropped: far beyond any manuscript, still far from overflowing a sum.
+    static constexpr std::int64_t kMaximumCount = 1'000'000'000;
+    // An outside report dated further ahead of the engine's clock than this is dropped.
+    static constexpr double kMaximumReportLead = 300.0;
 
     // Builds the engine and reads the stored settings; starts nothing and connects to
     // nothing.
@@ -117,6 +127,8 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     void resumeSession();
     void endActiveSession();
     void setCurrentProject(std::optional<std::string> projectID);
+    // Takes one outside word-count report (a Google Docs document) in.
+    void ingestExternalWordCount(const ExternalWordCount& report);
 
     // Set on the main thread, before start(); the executor reads them when it runs.
     void setOnChange(Callback callback);
@@ -164,19 +176,47 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     void flushEventsLocked();
     void flushTimerFiredLocked();
 
-    // Ticks, system events and the application in front; filled in by the sampling work.
+    // The tick and system events.
     void tickLocked();
-    void handleFrontmostLocked(const FrontmostApplicationInfo& info);
+    void handleActivityLocked(Date at);
     void handleSleepLocked(Date at);
     void handleWakeLocked(Date at);
     void handleTimeChangeLocked();
+
+    // The application in front and its documents.
+    void handleFrontmostLocked(const FrontmostApplicationInfo& info);
+    bool isTrackedWritingApplication(const FrontmostApplicationInfo& info) const;
+    std::optional<WritingApplication> applicationRecord(const FrontmostApplicationInfo& info);
+    std::unique_ptr<WritingApplicationAdapter> adapterFor(
+        const std::optional<WritingApplication>& application) const;
     void resolveFrontmostAdapterLocked();
     std::optional<ActiveDocumentInfo> refreshDocumentLocked();
+    void applyFallbackProjectLocked();
+    Document resolveDocumentLocked(const ActiveDocumentInfo& info);
+    // Makes `document` the current one (a change of document forgets the last count) and
+    // books an automatic session to its project.
+    void adoptDocumentLocked(const Document& document);
+    // Whether `info` names the current document, so a sample of it needs no resolution.
+    bool describesCurrentDocument(const ActiveDocumentInfo& info) const;
+    bool sessionExistsLocked(const std::optional<std::string>& id);
+
+    // Word counts.
+    // The current adapter's active document, with counts out of range dropped.
+    std::optional<ActiveDocumentInfo> readActiveDocumentLocked();
     bool sampleWordCountLocked(const std::optional<ActiveDocumentInfo>& info, bool force);
     void captureWordCountLocked();
+    // Files the count under `document` (absent: none) and that document's project.
     void applyWordCountLocked(std::int64_t count, const ActiveDocumentInfo& info,
-                              std::string_view source, std::optional<std::int64_t> sessionStart);
+                              std::string_view source, std::optional<std::int64_t> sessionStart,
+                              const std::optional<Document>& document);
     void configureStateMachineCallbacks();
+    bool ingestExternalWordCountLocked(const ExternalWordCount& report);
+    bool foldIntoOpenSessionLocked(const ExternalWordCount& report);
+    // A report's time no earlier than the open session's start.
+    Date reportTimeLocked(const ExternalWordCount& report) const;
+    // A session of the state machine with the net change the ledger summed per document.
+    Session withDocumentNet(Session session) const;
+    std::optional<Session> openSessionLocked() const;
 
     // Sessions and daily aggregates.
     void persistOpenSessionLocked();
@@ -205,6 +245,7 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     const std::shared_ptr<ProjectResolving> projectResolver_;
     const std::shared_ptr<FrontmostApplicationMonitoring> frontmostMonitor_;
     const std::shared_ptr<MainThreadExecutor> mainExecutor_;
+    const std::string ownBundleIdentifier_;
     // Made by the engine; started, stopped and given callbacks on the queue only.
     const std::unique_ptr<SystemSleepMonitoring> sleepMonitor_;
     const std::unique_ptr<TimeChangeMonitoring> timeChangeMonitor_;
@@ -230,6 +271,7 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     std::vector<ActivityEvent> pendingEvents_;
     bool inputPauseNotified_ = false;
     std::optional<Date> lastSampleAt_;
+    SessionWordLedger wordLedger_;
     std::optional<std::string> cachedTodayKey_;
     std::optional<DailyAggregate> cachedTodayAggregate_;
     std::optional<Date> lastFailureLogAt_;

@@ -42,6 +42,7 @@ TEST(ConcurrencyTrackingEngine, CommandsReadersAndCallbacksOnARealQueue) {
         .frontmostMonitor = std::make_shared<fakes::FakeFrontmostApplicationMonitor>(),
         .mainExecutor = executor,
         .factory = std::make_shared<SystemTrackingEngineFactory>(),
+        .ownBundleIdentifier = "com.quorvane.Quorvane",
     });
     std::atomic<int> changes{0};
     std::atomic<int> ended{0};

@@ -11,7 +11,7 @@
 #include "store/DailyAggregateRepository.h"
 #include "store/SessionRepository.h"
 #include "tracking/DailyAggregateBuilder.h"
-#include "tracking/TrackingEngineTestSupport.h"
+#include "tracking/TrackingEngineHarness.h"
 
 namespace lexmoor {
 namespace {
@@ -75,10 +75,8 @@ TEST(TrackingEngine, StartAndStopAreIdempotentButAlwaysReportAChange) {
 
 TEST(TrackingEngine, CheckpointsRunOnlyWhileRunning) {
     EngineHarness harness;
-    const auto engine = harness.make();
+    const auto engine = harness.startedWithManualSession();
     const SessionRepository sessions(harness.store);
-    engine->start();
-    engine->startManualSession(std::nullopt, SessionType::drafting, std::nullopt);
     const std::string id = *engine->snapshot().currentSessionID;
 
     harness.queue->advance(31);  // one checkpoint, at 30 s
@@ -93,11 +91,9 @@ TEST(TrackingEngine, CheckpointsRunOnlyWhileRunning) {
 
 TEST(TrackingEngine, TheFiftiethPendingEventFlushesAndTheFortyNinthDoesNot) {
     EngineHarness harness;
-    const auto engine = harness.make();
-    const ActivityEventRepository events(harness.store);
-    engine->start();
     // A manual start writes its sessionStarted and sessionResumed at once.
-    engine->startManualSession(std::nullopt, SessionType::drafting, std::nullopt);
+    const auto engine = harness.startedWithManualSession();
+    const ActivityEventRepository events(harness.store);
     ASSERT_EQ(events.count(), 2);
 
     // Each pause or resume buffers one event; no time passes, so the flush timer stays quiet.
@@ -111,10 +107,8 @@ TEST(TrackingEngine, TheFiftiethPendingEventFlushesAndTheFortyNinthDoesNot) {
 
 TEST(TrackingEngine, PendingEventsAreWrittenByTheFlushTimer) {
     EngineHarness harness;
-    const auto engine = harness.make();
+    const auto engine = harness.startedWithManualSession();
     const ActivityEventRepository events(harness.store);
-    engine->start();
-    engine->startManualSession(std::nullopt, SessionType::drafting, std::nullopt);
     engine->pauseSession();
     harness.queue->advance(4.9);
     EXPECT_EQ(events.count(), 2);
@@ -134,18 +128,16 @@ TEST(TrackingEngine, AnEndedSessionIsDecidedStoredAndRebuiltBeforeItsCallbacks) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EngineHarness harness;
-        const auto engine = harness.make();
         const SessionRepository sessions(harness.store);
         const DailyAggregateRepository aggregates(harness.store);
         std::optional<DailyAggregate> seenBySessionEnded;
         harness.onSessionEnded = [&] { seenBySessionEnded = aggregates.find("2026-03-10"); };
-        engine->start();
-        engine->startManualSession(std::nullopt, SessionType::drafting, std::nullopt);
+        const auto engine = harness.startedWithManualSession();
         const std::string id = *engine->snapshot().currentSessionID;
         ASSERT_TRUE(sessions.find(id));  // stored open at once
-        harness.takeCalls();
 
         harness.queue->advance(c.length);
+        harness.takeCalls();  // the ticks' pause report
         engine->stopSession();
 
         EXPECT_EQ(engine->snapshot().state, SessionState::idle);
@@ -176,10 +168,8 @@ TEST(TrackingEngine, AnEndedSessionIsDecidedStoredAndRebuiltBeforeItsCallbacks) 
 
 TEST(TrackingEngine, ASessionPastMidnightRebuildsBothDaysWithTheirShareOfTime) {
     EngineHarness harness(utc(2026, 3, 10, 23, 30));
-    const auto engine = harness.make();
+    const auto engine = harness.startedWithManualSession();
     const DailyAggregateRepository aggregates(harness.store);
-    engine->start();
-    engine->startManualSession(std::nullopt, SessionType::drafting, std::nullopt);
     harness.queue->advance(3600);
     engine->stopSession();
 
@@ -195,10 +185,8 @@ TEST(TrackingEngine, ASessionPastMidnightRebuildsBothDaysWithTheirShareOfTime) {
 
 TEST(TrackingEngine, AManualStartEndsTheOpenSessionFirst) {
     EngineHarness harness;
-    const auto engine = harness.make();
+    const auto engine = harness.startedWithManualSession();
     const SessionRepository sessions(harness.store);
-    engine->start();
-    engine->startManualSession(std::nullopt, SessionType::drafting, std::nullopt);
     const std::string first = *engine->snapshot().currentSessionID;
     harness.queue->advance(90);
     harness.takeCalls();
@@ -229,10 +217,8 @@ TEST(TrackingEngine, AManualStartBeforeStartIsRefusedButStillReported) {
 
 TEST(TrackingEngine, PauseAndResumeRewriteTheOpenRow) {
     EngineHarness harness;
-    const auto engine = harness.make();
+    const auto engine = harness.startedWithManualSession();
     const SessionRepository sessions(harness.store);
-    engine->start();
-    engine->startManualSession(std::nullopt, SessionType::drafting, std::nullopt);
     const std::string id = *engine->snapshot().currentSessionID;
     harness.queue->advance(10);
     engine->pauseSession();
@@ -246,11 +232,9 @@ TEST(TrackingEngine, PauseAndResumeRewriteTheOpenRow) {
 
 TEST(TrackingEngine, SleepWritesEveryBufferedEventAndStoresTheSession) {
     EngineHarness harness;
-    const auto engine = harness.make();
+    const auto engine = harness.startedWithManualSession();
     const SessionRepository sessions(harness.store);
     const ActivityEventRepository events(harness.store);
-    engine->start();
-    engine->startManualSession(std::nullopt, SessionType::drafting, std::nullopt);
     const std::string id = *engine->snapshot().currentSessionID;
     harness.queue->advance(12);
     engine->pauseSession();   // buffered
@@ -270,9 +254,8 @@ TEST(TrackingEngine, SleepWritesEveryBufferedEventAndStoresTheSession) {
 
 TEST(TrackingEngine, TodaysFiguresAreReadAgainOnlyWhenForgotten) {
     EngineHarness harness;
-    const auto engine = harness.make();
+    const auto engine = harness.started();
     const DailyAggregateRepository aggregates(harness.store);
-    engine->start();
     EXPECT_EQ(engine->snapshot().todaySessions, 0);
 
     DailyAggregate today{.dayKey = "2026-03-10",
@@ -296,9 +279,7 @@ TEST(TrackingEngine, TodaysFiguresAreReadAgainOnlyWhenForgotten) {
 
 TEST(TrackingEngine, AClockChangeIsHandledOnTheQueueAndReported) {
     EngineHarness harness;
-    const auto engine = harness.make();
-    engine->start();
-    harness.takeCalls();
+    harness.started();
     harness.factory->monitors->onTimeChanged();
     EXPECT_EQ(harness.takeCalls(), Calls{});
     harness.queue->runPending();
@@ -430,9 +411,7 @@ TEST(TrackingEngine, AStartWithNoOpenSessionLeavesTheAggregatesAlone) {
 
 TEST(TrackingEngine, DroppingTheLastReferenceWithWorkQueuedIsClean) {
     EngineHarness harness;
-    auto engine = harness.make();
-    engine->start();
-    engine->startManualSession(std::nullopt, SessionType::drafting, std::nullopt);
+    auto engine = harness.startedWithManualSession();
     // A sleep report queued on the engine's queue, callbacks waiting on the main thread.
     harness.factory->monitors->onWillSleep(harness.clock->now());
     ASSERT_GT(harness.queue->pendingCount(), 0u);
@@ -461,9 +440,7 @@ TEST(TrackingEngine, TheLastReferenceMayGoInsideQueuedWork) {
 TEST(TrackingEngine, AStoreThatKeepsFailingIsLoggedAtABoundedRate) {
     fakes::CapturingLogSink::Scope log;
     EngineHarness harness;
-    const auto engine = harness.make();
-    engine->start();
-    engine->startManualSession(std::nullopt, SessionType::drafting, std::nullopt);
+    const auto engine = harness.startedWithManualSession();
     harness.database->failing = true;
 
     // Twenty failing checkpoints, pause and resume writes and a failing flush every few

@@ -1,0 +1,301 @@
+// The tracking engine's view of the application in front and of the documents its adapter
+// reports.
+
+#include <algorithm>
+#include <exception>
+
+#include "model/Log.h"
+#include "model/Uuid.h"
+#include "tracking/AdapterRegistry.h"
+#include "tracking/TrackingEngine.h"
+
+namespace lexmoor {
+
+namespace {
+
+// Two different values of an identity both sides carry: then they are two documents,
+// whatever their names.
+bool conflicting(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    return a && b && *a != *b;
+}
+
+}  // namespace
+
+void TrackingEngine::handleFrontmostLocked(const FrontmostApplicationInfo& info) {
+    if (stateMachine_.isSessionOpen()) {
+        captureWordCountLocked();
+    }
+    const bool tracked = isTrackedWritingApplication(info);
+    // The application's identifier only: what is in front says nothing of the manuscript.
+    Log::tracking().debug("Frontmost application " + info.bundleIdentifier.value_or("nil") +
+                          (tracked ? " (tracked)" : " (not tracked)"));
+    const std::optional<WritingApplication> incoming =
+        tracked ? applicationRecord(info) : currentApplication_;
+    const std::optional<std::string> previousID = stateMachine_.applicationID();
+
+    currentApplication_ = tracked ? incoming : std::nullopt;
+    currentAdapter_ = adapterFor(currentApplication_);
+
+    const Date now = dateProvider_->now();
+    if (tracked) {
+        if (!previousID || !incoming || incoming->id != *previousID) {
+            recordEventLocked(ActivityEventType::applicationFocused, now);
+        }
+    } else if (previousID) {
+        recordEventLocked(ActivityEventType::applicationUnfocused, now);
+    }
+
+    const std::optional<SessionTransition> transition =
+        stateMachine_.handle(SessionEvent::frontmostChanged(
+            dateProvider_->now(),
+            incoming ? std::optional<std::string>(incoming->id) : std::nullopt, tracked));
+    bool dataChanged = transition && transition->to == SessionState::ended;
+
+    if (tracked) {
+        if (stateMachine_.isSessionOpen() &&
+            !sessionExistsLocked(stateMachine_.currentSessionID())) {
+            persistOpenSessionLocked();
+            dataChanged = true;
+        }
+        const std::optional<ActiveDocumentInfo> document = refreshDocumentLocked();
+        if (sampleWordCountLocked(document, true)) {
+            dataChanged = true;
+        }
+    }
+    publish();
+    dispatchChange(dataChanged);
+}
+
+bool TrackingEngine::isTrackedWritingApplication(const FrontmostApplicationInfo& info) const {
+    if (!info.bundleIdentifier) {
+        return false;
+    }
+    if (!ownBundleIdentifier_.empty() && *info.bundleIdentifier == ownBundleIdentifier_) {
+        return false;
+    }
+    const auto known =
+        std::find_if(applications_.begin(), applications_.end(), [&](const auto& application) {
+            return application.bundleIdentifier == *info.bundleIdentifier;
+        });
+    if (known == applications_.end() || !known->enabled) {
+        return false;
+    }
+    if (!settings_.startTrackingAtLaunch && !stateMachine_.isSessionOpen() &&
+        settings_.trackingMode != TrackingMode::manual) {
+        return false;
+    }
+    if (settings_.trackingMode == TrackingMode::automatic) {
+        return true;
+    }
+    const auto& selected = settings_.selectedApplicationIDs;
+    return selected.empty() ||
+           std::find(selected.begin(), selected.end(), known->id) != selected.end();
+}
+
+std::optional<WritingApplication> TrackingEngine::applicationRecord(
+    const FrontmostApplicationInfo& info) {
+    if (!info.bundleIdentifier) {
+        return std::nullopt;
+    }
+    const std::string& bundleIdentifier = *info.bundleIdentifier;
+    const auto byBundle = [&](const WritingApplication& application) {
+        return application.bundleIdentifier == bundleIdentifier;
+    };
+    if (const auto known = std::find_if(applications_.begin(), applications_.end(), byBundle);
+        known != applications_.end()) {
+        return *known;
+    }
+    WritingApplication record{
+        .id = makeUUIDString(),
+        .bundleIdentifier = bundleIdentifier,
+        .displayName = info.localizedName,
+        .iconReference = std::nullopt,
+        .adapterType = AdapterRegistry::defaultAdapterType(bundleIdentifier),
+        .category = ApplicationCategory::writing,
+        .enabled = true,
+        .automaticTrackingEnabled = true,
+        .configuration = {},
+        .createdAt = dateProvider_->now(),
+        .updatedAt = dateProvider_->now(),
+    };
+    try {
+        applicationRepository_.upsert(record);
+    } catch (const std::exception&) {
+        storeFailedLocked("record a writing application");
+    }
+    try {
+        applications_ = applicationRepository_.all();
+    } catch (const std::exception&) {
+        storeFailedLocked("read the writing applications");
+    }
+    // The stored row wins: it carries the id of a row that already had this bundle.
+    if (const auto stored = std::find_if(applications_.begin(), applications_.end(), byBundle);
+        stored != applications_.end()) {
+        return *stored;
+    }
+    return record;
+}
+
+std::unique_ptr<WritingApplicationAdapter> TrackingEngine::adapterFor(
+    const std::optional<WritingApplication>& application) const {
+    if (!application) {
+        return nullptr;
+    }
+    return registry_->adapter(application->bundleIdentifier, application->adapterType);
+}
+
+void TrackingEngine::resolveFrontmostAdapterLocked() {
+    const std::optional<FrontmostApplicationInfo> front = frontmostMonitor_->current();
+    currentApplication_ =
+        front && isTrackedWritingApplication(*front) ? applicationRecord(*front) : std::nullopt;
+    currentAdapter_ = adapterFor(currentApplication_);
+}
+
+std::optional<ActiveDocumentInfo> TrackingEngine::refreshDocumentLocked() {
+    std::optional<ActiveDocumentInfo> info;
+    if (currentAdapter_ && currentAdapter_->capabilities().activeDocument) {
+        info = readActiveDocumentLocked();
+    }
+    if (!info) {
+        applyFallbackProjectLocked();
+        return std::nullopt;
+    }
+    adoptDocumentLocked(resolveDocumentLocked(*info));
+    return info;
+}
+
+void TrackingEngine::adoptDocumentLocked(const Document& document) {
+    if (!currentDocument_ || currentDocument_->id != document.id) {
+        const Date now = dateProvider_->now();
+        currentDocument_ = document;
+        lastWordCount_.reset();
+        stateMachine_.setDocumentID(document.id);
+        recordEventLocked(ActivityEventType::documentChanged, now);
+        try {
+            documentRepository_.touch(document.id, dateProvider_->now());
+        } catch (const std::exception&) {
+            storeFailedLocked("mark a document as seen");
+        }
+    }
+    if (!stateMachine_.isManualSession()) {
+        stateMachine_.setProjectID(document.projectID ? document.projectID
+                                                      : settings_.currentProjectID);
+    }
+}
+
+bool TrackingEngine::describesCurrentDocument(const ActiveDocumentInfo& info) const {
+    if (!currentDocument_) {
+        return false;
+    }
+    if (info.stableIdentifier && currentDocument_->stableIdentifier) {
+        return *info.stableIdentifier == *currentDocument_->stableIdentifier;
+    }
+    if (info.filePath && currentDocument_->filePath) {
+        return *info.filePath == *currentDocument_->filePath;
+    }
+    return info.displayName == currentDocument_->displayName;
+}
+
+void TrackingEngine::applyFallbackProjectLocked() {
+    if (stateMachine_.isSessionOpen() && !stateMachine_.isManualSession() &&
+        settings_.currentProjectID) {
+        stateMachine_.setProjectID(settings_.currentProjectID);
+    }
+}
+
+Document TrackingEngine::resolveDocumentLocked(const ActiveDocumentInfo& info) {
+    const std::optional<std::string> applicationID =
+        currentApplication_ ? std::optional<std::string>(currentApplication_->id) : std::nullopt;
+
+    // A failed lookup counts as nothing found.
+    const auto lookup = [this](auto&& find) -> std::optional<Document> {
+        try {
+            return find();
+        } catch (const std::exception&) {
+            storeFailedLocked("look up a document");
+            return std::nullopt;
+        }
+    };
+    std::optional<Document> found;
+    if (info.stableIdentifier) {
+        found = lookup(
+            [&] { return documentRepository_.findByStableIdentifier(*info.stableIdentifier); });
+    }
+    if (!found && info.filePath) {
+        found = lookup([&] { return documentRepository_.findByFilePath(*info.filePath); });
+    }
+    if (!found) {
+        // A name alone is a weak identity: same-named files in two folders, or two untitled
+        // online documents, stay two documents.
+        std::optional<Document> named = lookup(
+            [&] { return documentRepository_.findByDisplayName(info.displayName, applicationID); });
+        if (named && !conflicting(named->filePath, info.filePath) &&
+            !conflicting(named->stableIdentifier, info.stableIdentifier)) {
+            found = std::move(named);
+        }
+    }
+
+    std::optional<std::string> proposed;
+    if (projectResolver_) {
+        const std::optional<std::string> path =
+            info.filePath ? info.filePath : info.stableIdentifier;
+        try {
+            proposed = projectResolver_->resolveProjectID(path, info.displayName, applicationID);
+        } catch (const std::exception&) {
+            Log::tracking().error("The project resolver failed for a document");
+        }
+    }
+    if (!proposed) {
+        proposed = settings_.currentProjectID;
+    }
+
+    if (!found) {
+        Document document{
+            .id = makeUUIDString(),
+            .projectID = proposed,
+            .applicationID = applicationID,
+            .displayName = info.displayName,
+            .stableIdentifier = info.stableIdentifier,
+            .filePath = info.filePath,
+            .createdAt = dateProvider_->now(),
+            .lastSeenAt = dateProvider_->now(),
+        };
+        try {
+            documentRepository_.insert(document);
+        } catch (const std::exception&) {
+            storeFailedLocked("record a document");
+        }
+        return document;
+    }
+    Document document = std::move(*found);
+    document.lastSeenAt = dateProvider_->now();
+    document.displayName = info.displayName;
+    if (!document.filePath) {
+        document.filePath = info.filePath;
+    }
+    if (!document.stableIdentifier) {
+        document.stableIdentifier = info.stableIdentifier;
+    }
+    if (!document.projectID) {
+        document.projectID = proposed;
+    }
+    try {
+        documentRepository_.update(document);
+    } catch (const std::exception&) {
+        storeFailedLocked("update a document");
+    }
+    return document;
+}
+
+bool TrackingEngine::sessionExistsLocked(const std::optional<std::string>& id) {
+    if (!id || id->empty()) {
+        return false;
+    }
+    try {
+        return sessionRepository_.find(*id).has_value();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace lexmoor
