@@ -37,10 +37,14 @@ std::optional<std::filesystem::path> findProgram(const char* name) {
     return std::nullopt;
 }
 
+std::filesystem::path busConfigPath() {
+    return std::filesystem::temp_directory_path() /
+           ("quorvane-test-bus-" + std::to_string(::getpid()) + ".conf");
+}
+
 // A bus that lets every test connection own any name and talk to any other.
 std::filesystem::path writeBusConfig() {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("quorvane-test-bus-" + std::to_string(::getpid()) + ".conf");
+    const auto path = busConfigPath();
     std::ofstream(path) << R"(<!DOCTYPE busconfig PUBLIC
  "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -194,6 +198,8 @@ void PlatformHarness::stopAll() {
         }
         server->address.reset();
     }
+    std::error_code ignored;
+    std::filesystem::remove(busConfigPath(), ignored);
 }
 
 }  // namespace lexmoor::testing

@@ -116,7 +116,7 @@ WindowIdentityHints readHints(const FrontmostApplicationMonitor::Connection& con
     return hints;
 }
 
-FrontmostApplicationInfo unknownApplication(std::int32_t processIdentifier = 0) {
+FrontmostApplicationInfo unknownApplication(std::int32_t processIdentifier) {
     return {.bundleIdentifier = std::nullopt,
             .localizedName = kUnknownName,
             .processIdentifier = processIdentifier};
@@ -126,7 +126,7 @@ FrontmostApplicationInfo infoFor(const FrontmostApplicationMonitor::Connection& 
                                  xcb_window_t window,
                                  const ApplicationIdentityResolving& resolver) {
     if (window == XCB_WINDOW_NONE) {
-        return unknownApplication();
+        return FrontmostReportFilter::noWindowInfo();
     }
     const WindowIdentityHints hints = readHints(connection, window);
     const auto identity = resolver.resolve(hints);
@@ -168,7 +168,7 @@ std::unique_ptr<FrontmostApplicationMonitor::Connection> open(
 FrontmostApplicationMonitor::FrontmostApplicationMonitor(
     std::shared_ptr<const ApplicationIdentityResolving> resolver,
     std::optional<std::string> display, std::chrono::milliseconds noWindowGrace)
-    : resolver_(std::move(resolver)), display_(std::move(display)), noWindowGrace_(noWindowGrace) {}
+    : resolver_(std::move(resolver)), display_(std::move(display)), filter_(noWindowGrace) {}
 
 FrontmostApplicationMonitor::~FrontmostApplicationMonitor() {
     stop();
@@ -214,7 +214,7 @@ void FrontmostApplicationMonitor::start() {
     // What a stop() from the event thread left behind.
     thread_.stop();
     watch_.reset();
-    lastReported_.reset();
+    filter_.reset();
     running_ = true;
 
     std::string why;
@@ -237,8 +237,7 @@ void FrontmostApplicationMonitor::start() {
         return;
     }
     if (const auto window = readActiveWindow(*watch_)) {
-        const auto info = infoFor(*watch_, *window, *resolver_);
-        report(info);
+        report(filter_.windowActivated(infoFor(*watch_, *window, *resolver_)));
     }
     thread_.start(
         "lexmoor.front",
@@ -260,15 +259,16 @@ void FrontmostApplicationMonitor::stop() {
         return;  // the connection goes at the next start() or with the monitor
     }
     watch_.reset();
-    lastReported_.reset();
-    armNoWindowTimer(false);
+    filter_.reset();
+    armNoWindowTimer();
 }
 
 bool FrontmostApplicationMonitor::dispatch(const EventThread::PollSet& set) {
     if (set.fds[1].revents & POLLIN) {
         std::uint64_t expirations = 0;
         if (::read(noWindowTimerFd_, &expirations, sizeof expirations) > 0) {
-            report(unknownApplication());
+            report(filter_.deadlineReached(FrontmostReportFilter::Clock::now()));
+            armNoWindowTimer();
         }
     }
     // Replies read while handling a change may bring further events in with them, which
@@ -285,7 +285,8 @@ bool FrontmostApplicationMonitor::dispatch(const EventThread::PollSet& set) {
         }
         if (xcb_connection_has_error(watch_->get()) != 0) {
             logUnavailableOnce("the connection to the X display was lost");
-            armNoWindowTimer(false);
+            filter_.reset();
+            armNoWindowTimer();
             return false;
         }
         if (changed) {
@@ -298,46 +299,31 @@ bool FrontmostApplicationMonitor::dispatch(const EventThread::PollSet& set) {
 void FrontmostApplicationMonitor::handleActiveWindowChange() {
     const auto window = readActiveWindow(*watch_).value_or(XCB_WINDOW_NONE);
     if (window == XCB_WINDOW_NONE) {
-        // Reported only if nothing becomes active within the grace period.
-        armNoWindowTimer(true);
-        return;
+        filter_.noWindow(FrontmostReportFilter::Clock::now());
+    } else {
+        report(filter_.windowActivated(infoFor(*watch_, window, *resolver_)));
     }
-    armNoWindowTimer(false);
-    report(infoFor(*watch_, window, *resolver_));
+    armNoWindowTimer();
 }
 
-void FrontmostApplicationMonitor::armNoWindowTimer(bool arm) {
+void FrontmostApplicationMonitor::armNoWindowTimer() {
     if (noWindowTimerFd_ < 0) {
         return;
     }
     itimerspec spec{};
-    if (arm) {
-        itimerspec pending{};
-        if (::timerfd_gettime(noWindowTimerFd_, &pending) == 0 &&
-            (pending.it_value.tv_sec != 0 || pending.it_value.tv_nsec != 0)) {
-            return;  // the gap began earlier
-        }
-        const auto grace = std::max(noWindowGrace_, std::chrono::milliseconds(1));
-        spec.it_value.tv_sec = static_cast<time_t>(grace.count() / 1000);
-        spec.it_value.tv_nsec = static_cast<long>((grace.count() % 1000) * 1'000'000);
+    if (const auto deadline = filter_.deadline()) {
+        // steady_clock is CLOCK_MONOTONIC; a zero value would disarm, so at least 1 ns.
+        const auto since = std::max(deadline->time_since_epoch(), std::chrono::nanoseconds(1));
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+        spec.it_value.tv_sec = static_cast<time_t>(seconds.count());
+        spec.it_value.tv_nsec = static_cast<long>((since - seconds).count());
     }
-    ::timerfd_settime(noWindowTimerFd_, 0, &spec, nullptr);
-    if (!arm) {
-        std::uint64_t expirations = 0;
-        [[maybe_unused]] const auto ignored =
-            ::read(noWindowTimerFd_, &expirations, sizeof expirations);
-    }
+    ::timerfd_settime(noWindowTimerFd_, TFD_TIMER_ABSTIME, &spec, nullptr);
 }
 
-void FrontmostApplicationMonitor::report(const FrontmostApplicationInfo& info) {
-    const Key key{.bundleIdentifier = info.bundleIdentifier,
-                  .processIdentifier = info.processIdentifier};
-    if (lastReported_ == key) {
-        return;
-    }
-    lastReported_ = key;
-    if (callback_) {
-        callback_(info);
+void FrontmostApplicationMonitor::report(const std::optional<FrontmostApplicationInfo>& info) {
+    if (info && callback_) {
+        callback_(*info);
     }
 }
 

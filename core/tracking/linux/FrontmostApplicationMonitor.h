@@ -10,6 +10,7 @@
 #include "tracking/ApplicationIdentityResolving.h"
 #include "tracking/FrontmostApplicationMonitoring.h"
 #include "tracking/linux/EventThread.h"
+#include "tracking/linux/FrontmostReportFilter.h"
 
 namespace lexmoor {
 
@@ -51,21 +52,15 @@ class FrontmostApplicationMonitor final : public FrontmostApplicationMonitoring 
     struct Connection;
 
   private:
-    struct Key {
-        std::optional<std::string> bundleIdentifier;
-        std::int32_t processIdentifier = 0;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-
     bool dispatch(const EventThread::PollSet& set);
     void handleActiveWindowChange();
-    void armNoWindowTimer(bool arm);
-    void report(const FrontmostApplicationInfo& info);
+    // Sets the timer to the filter's pending no-window deadline, or disarms it.
+    void armNoWindowTimer();
+    void report(const std::optional<FrontmostApplicationInfo>& info);
     void logUnavailableOnce(const std::string& why) const;
 
     const std::shared_ptr<const ApplicationIdentityResolving> resolver_;
     const std::optional<std::string> display_;
-    const std::chrono::milliseconds noWindowGrace_;
 
     Callback callback_;  // set before start(), read by the event thread while running
 
@@ -73,8 +68,8 @@ class FrontmostApplicationMonitor final : public FrontmostApplicationMonitoring 
     // thread, then used only by the event thread until stop() has joined it.
     std::unique_ptr<Connection> watch_;
     int noWindowTimerFd_ = -1;
-    std::optional<Key> lastReported_;  // same ownership as watch_
-    bool running_ = false;             // start()/stop() caller only
+    FrontmostReportFilter filter_;  // same ownership as watch_
+    bool running_ = false;          // start()/stop() caller only
     EventThread thread_;
 
     // current()'s own connection, made at its first call.
