@@ -16,7 +16,8 @@ namespace lexmoor {
 // Each round asks `prepare` which descriptors to poll and for how long (-1: no limit), polls
 // them, then calls `dispatch` with what came back; a `dispatch` answering false ends the
 // thread (a connection it cannot use any more). `dispatch` also runs after wake(), so work
-// queued on a connection by another thread gets drained.
+// queued on a connection by another thread gets drained. Its owner must not be destroyed from
+// its own callbacks: the thread cannot join itself (the engine's callbacks only post).
 class EventThread {
   public:
     struct PollSet {
