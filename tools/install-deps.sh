@@ -8,6 +8,8 @@ packages=(
     libsqlite3-dev libicu-dev nlohmann-json3-dev libsystemd-dev libssl-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libasio-dev
+    libxcb1-dev libxcb-screensaver0-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-keysyms1-dev
+    xvfb x11-xkb-utils xkb-data dbus-daemon
     locales tzdata
 )
 

@@ -11,12 +11,18 @@ namespace lexmoor {
 class SystemSleepMonitoring {
   public:
     using Callback = std::function<void(Date)>;
+    // Called when the machine is about to sleep, after onWillSleep; it calls `done` (from any
+    // thread) once everything buffered is written. The monitor holds the sleep back until then,
+    // for as long as the system allows.
+    using BeforeSleepHook = std::function<void(std::function<void()> done)>;
 
     virtual ~SystemSleepMonitoring() = default;
 
     // Set before start() and not changed while running.
     virtual void setOnWillSleep(Callback callback) = 0;
     virtual void setOnDidWake(Callback callback) = 0;
+    // Set before start(); monitors that cannot hold a sleep back ignore it.
+    virtual void setBeforeSleepHook(BeforeSleepHook hook) { (void)hook; }
     // Starting a running monitor does nothing.
     virtual void start() = 0;
     // Stopping a stopped monitor does nothing.

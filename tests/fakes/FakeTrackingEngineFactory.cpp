@@ -10,6 +10,9 @@ class FakeSleepMonitor final : public SystemSleepMonitoring {
         : state_(std::move(state)) {}
     void setOnWillSleep(Callback callback) override { state_->onWillSleep = std::move(callback); }
     void setOnDidWake(Callback callback) override { state_->onDidWake = std::move(callback); }
+    void setBeforeSleepHook(BeforeSleepHook hook) override {
+        state_->beforeSleepHook = std::move(hook);
+    }
     void start() override {
         if (!state_->sleepRunning) {
             state_->sleepRunning = true;

@@ -13,6 +13,7 @@ namespace lexmoor::fakes {
 struct FakeSystemMonitorState {
     SystemSleepMonitoring::Callback onWillSleep;
     SystemSleepMonitoring::Callback onDidWake;
+    SystemSleepMonitoring::BeforeSleepHook beforeSleepHook;
     TimeChangeMonitoring::Callback onTimeChanged;
     bool sleepRunning = false;
     int sleepStarts = 0;

@@ -7,9 +7,9 @@
 
 namespace lexmoor {
 
-// The production factory: the engine's queue is an AsioSerialQueue on its own thread. The
-// sleep and time-change monitors it makes are quiet stand-ins until the logind and clock
-// monitors exist; like those, they connect to nothing before start().
+// The production factory: the engine's queue is an AsioSerialQueue on its own thread, the
+// sleep monitor listens to logind and the screen saver on D-Bus, the time-change monitor
+// watches the clock and /etc/localtime. The monitors connect to nothing before start().
 class SystemTrackingEngineFactory final : public TrackingEngineFactory {
   public:
     std::shared_ptr<SerialQueue> makeQueue(const std::string& label) override;

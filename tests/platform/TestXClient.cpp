@@ -1,0 +1,135 @@
+#include "platform/TestXClient.h"
+
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace lexmoor::testing {
+
+TestXClient::TestXClient(const std::string& display) {
+    int screen = 0;
+    connection_ = xcb_connect(display.c_str(), &screen);
+    if (xcb_connection_has_error(connection_) == 0) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+}
+
+TestXClient::~TestXClient() {
+    xcb_disconnect(connection_);
+}
+
+bool TestXClient::connected() const {
+    return xcb_connection_has_error(connection_) == 0;
+}
+
+xcb_atom_t TestXClient::atom(const char* name) const {
+    auto* reply = xcb_intern_atom_reply(
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return result;
+}
+
+xcb_window_t TestXClient::createWindow(const std::string& instance, const std::string& className,
+                                       std::optional<std::uint32_t> processIdentifier) {
+    const xcb_window_t window = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    std::string wmClass = instance;
+    wmClass.push_back('\0');
+    wmClass += className;
+    wmClass.push_back('\0');
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(wmClass.size()),
+                        wmClass.data());
+    if (processIdentifier) {
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"),
+                            XCB_ATOM_CARDINAL, 32, 1, &*processIdentifier);
+    }
+    sync();
+    return window;
+}
+
+void TestXClient::setActiveWindow(xcb_window_t window) {
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_ACTIVE_WINDOW"),
+                        XCB_ATOM_WINDOW, 32, 1, &window);
+    xcb_flush(connection_);
+}
+
+void TestXClient::removeActiveWindowProperty() {
+    xcb_delete_property(connection_, root_, atom("_NET_ACTIVE_WINDOW"));
+    xcb_flush(connection_);
+}
+
+void TestXClient::sync() {
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+xcb_keycode_t TestXClient::keycodeFor(std::uint32_t keysym) const {
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    const xcb_keycode_t keycode = codes != nullptr ? codes[0] : 0;
+    std::free(codes);
+    xcb_key_symbols_free(symbols);
+    return keycode;
+}
+
+void TestXClient::press(xcb_keycode_t keycode) {
+    xcb_test_fake_input(connection_, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    sync();
+}
+
+void TestXClient::release(xcb_keycode_t keycode) {
+    xcb_test_fake_input(connection_, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    sync();
+}
+
+void TestXClient::tap(xcb_keycode_t keycode) {
+    press(keycode);
+    release(keycode);
+}
+
+std::uint16_t TestXClient::modifierState() {
+    auto* reply =
+        xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
+    const std::uint16_t mask = reply != nullptr ? reply->mask : 0;
+    std::free(reply);
+    return mask;
+}
+
+std::uint16_t TestXClient::numLockMask() {
+    const xcb_keycode_t numLock = keycodeFor(0xff7f);
+    auto* reply =
+        xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr);
+    std::uint16_t mask = 0;
+    if (reply != nullptr) {
+        const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply);
+        for (int index = 0; index < 8 * reply->keycodes_per_modifier; ++index) {
+            if (codes[index] == numLock && numLock != 0) {
+                mask = static_cast<std::uint16_t>(1u << (index / reply->keycodes_per_modifier));
+            }
+        }
+    }
+    std::free(reply);
+    return mask;
+}
+
+bool TestXClient::grabKey(xcb_keycode_t keycode, std::uint16_t modifiers) {
+    auto* error = xcb_request_check(connection_,
+                                    xcb_grab_key_checked(connection_, 1, root_, modifiers, keycode,
+                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    const bool granted = error == nullptr;
+    std::free(error);
+    return granted;
+}
+
+void TestXClient::ungrabKey(xcb_keycode_t keycode, std::uint16_t modifiers) {
+    xcb_ungrab_key(connection_, keycode, root_, modifiers);
+    sync();
+}
+
+}  // namespace lexmoor::testing
