@@ -18,6 +18,7 @@
 #include "support/TemporaryFolder.h"
 #include "tracking/linux/DesktopEntry.h"
 #include "tracking/linux/DesktopSettingsOpener.h"
+#include "tracking/linux/PosixSpawnLauncher.h"
 #include "tracking/linux/XdgAutostartLoginItem.h"
 #include "tracking/permissions/PermissionRequirement.h"
 
@@ -360,6 +361,21 @@ TEST_F(XdgAutostartTest, APathWithALineFeedIsRefused) {
     EXPECT_THROW(item.registerItem(), LexmoorError);
     EXPECT_FALSE(fs::exists(entryFile()));
     EXPECT_EQ(item.status(), LoginItemService::Status::notRegistered);
+}
+
+}  // namespace
+}  // namespace lexmoor
+
+namespace lexmoor {
+namespace {
+
+TEST(PosixSpawnLauncher, StartsProgramsFromThePathWithoutAShell) {
+    PosixSpawnLauncher launcher;
+    EXPECT_TRUE(launcher.launch({"true", "; false"}));
+    EXPECT_FALSE(launcher.launch({"quorvane-no-such-program-here"}));
+    EXPECT_FALSE(launcher.launch({}));
+    // A shell command line is one program name, which does not exist.
+    EXPECT_FALSE(launcher.launch({"true; true"}));
 }
 
 }  // namespace
