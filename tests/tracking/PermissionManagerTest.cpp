@@ -140,6 +140,12 @@ TEST_F(PermissionManagerTest, WithoutAScriptRunnerAutomationIsNotApplicable) {
     EXPECT_EQ(executor->runAll(), 1u);
 }
 
+TEST_F(PermissionManagerTest, AMissingDependencyIsRefused) {
+    EXPECT_THROW(
+        PermissionManager::create({.mainExecutor = executor, .notifications = notifications}),
+        LexmoorError);
+}
+
 TEST_F(PermissionManagerTest, TwoDenialsOneOnChange) {
     const auto manager = make();
     manager->reportWordAutomationDenied();

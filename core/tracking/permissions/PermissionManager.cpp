@@ -34,6 +34,10 @@ std::shared_ptr<PermissionManager> PermissionManager::create(Dependencies depend
 
 PermissionManager::PermissionManager(Passkey, Dependencies dependencies)
     : dependencies_(std::move(dependencies)) {
+    if (!dependencies_.mainExecutor || !dependencies_.scriptRunner ||
+        !dependencies_.notifications || !dependencies_.loginItem || !dependencies_.settings) {
+        throw LexmoorError::invalidData("the permission manager is missing a dependency");
+    }
     refresh();
 }
 

@@ -22,14 +22,14 @@ class PermissionManager final : public PermissionProviding,
 
   public:
     struct Dependencies {
-        std::shared_ptr<MainThreadExecutor> mainExecutor;
+        std::shared_ptr<MainThreadExecutor> mainExecutor{};
         // Where Automation probes run; an unavailable runner makes Automation not applicable.
-        std::shared_ptr<ScriptRunner> scriptRunner;
-        std::shared_ptr<NotificationAuthorizing> notifications;
-        std::shared_ptr<LoginItemService> loginItem;
-        std::shared_ptr<SystemSettingsOpening> settings;
+        std::shared_ptr<ScriptRunner> scriptRunner{};
+        std::shared_ptr<NotificationAuthorizing> notifications{};
+        std::shared_ptr<LoginItemService> loginItem{};
+        std::shared_ptr<SystemSettingsOpening> settings{};
         // Whether any folder or file bookmark is stored.
-        std::function<bool()> hasAnyBookmark;
+        std::function<bool()> hasAnyBookmark{};
     };
 
     // The probe scripts of the Automation request, sent only to running applications.
@@ -38,7 +38,8 @@ class PermissionManager final : public PermissionProviding,
     static constexpr std::string_view pagesProbeScript =
         "tell application \"Pages\" to get version";
 
-    // Made with its initial states, then refreshed once.
+    // Made with its initial states, then refreshed once. Every dependency but hasAnyBookmark
+    // is required (LexmoorError::invalidData otherwise).
     static std::shared_ptr<PermissionManager> create(Dependencies dependencies);
     PermissionManager(Passkey, Dependencies dependencies);
 
