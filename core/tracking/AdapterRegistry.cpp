@@ -1,14 +1,21 @@
 #include "tracking/AdapterRegistry.h"
 
-#include <array>
 #include <utility>
+
+#include "tracking/adapters/ApplicationLocator.h"
+#include "tracking/adapters/FocusOnlyAdapter.h"
+#include "tracking/adapters/GenericApplicationAdapter.h"
+#include "tracking/adapters/PagesAdapter.h"
+#include "tracking/adapters/WordAdapter.h"
+#include "tracking/scripting/AppleScriptExecutor.h"
 
 namespace lexmoor {
 
 namespace {
 
-// First match wins.
-constexpr std::array<std::pair<std::string_view, AdapterType>, 21> kDefaultAdapterTypes{{
+// First match wins. Chromium has no row on the other platform; here it is a browser like the
+// others.
+constexpr std::array<std::pair<std::string_view, AdapterType>, 22> kDefaultAdapterTypes{{
     {"com.microsoft.Word", AdapterType::word},
     {"com.literatureandlatte.scrivener3", AdapterType::scrivener},
     {"com.literatureandlatte.scrivener", AdapterType::scrivener},
@@ -30,9 +37,44 @@ constexpr std::array<std::pair<std::string_view, AdapterType>, 21> kDefaultAdapt
     {"company.thebrowser.Browser", AdapterType::browser},
     {"com.vivaldi.Vivaldi", AdapterType::browser},
     {"com.operasoftware.Opera", AdapterType::browser},
+    {"org.chromium.Chromium", AdapterType::browser},
 }};
 
 }  // namespace
+
+AdapterRegistry::AdapterRegistry(std::shared_ptr<ScriptExecuting> executor)
+    : executor_(std::move(executor)) {}
+
+const std::shared_ptr<AdapterRegistry>& AdapterRegistry::shared() {
+    static const auto registry =
+        std::make_shared<AdapterRegistry>(std::make_shared<AppleScriptExecutor>());
+    return registry;
+}
+
+std::unique_ptr<WritingApplicationAdapter> AdapterRegistry::adapter(
+    const std::string& bundleIdentifier, std::optional<AdapterType> adapterType) const {
+    switch (adapterType.value_or(defaultAdapterType(bundleIdentifier))) {
+        case AdapterType::word:
+            return std::make_unique<WordAdapter>(bundleIdentifier, executor_);
+        case AdapterType::pages:
+            return std::make_unique<PagesAdapter>(bundleIdentifier, executor_);
+        case AdapterType::scrivener:
+            return std::make_unique<ScrivenerAdapter>(bundleIdentifier);
+        case AdapterType::ulysses:
+            return std::make_unique<UlyssesAdapter>(bundleIdentifier);
+        case AdapterType::browser:
+            return std::make_unique<BrowserDocumentAdapter>(bundleIdentifier);
+        case AdapterType::libreOffice:
+            return std::make_unique<LibreOfficeAdapter>(bundleIdentifier);
+        case AdapterType::obsidian:
+            return std::make_unique<ObsidianAdapter>(bundleIdentifier);
+        case AdapterType::googleDocs:
+            return std::make_unique<FocusOnlyAdapter>(bundleIdentifier, AdapterType::googleDocs);
+        case AdapterType::generic:
+            break;
+    }
+    return std::make_unique<GenericApplicationAdapter>(bundleIdentifier);
+}
 
 AdapterType AdapterRegistry::defaultAdapterType(std::string_view bundleIdentifier) {
     for (const auto& [identifier, type] : kDefaultAdapterTypes) {
@@ -41,6 +83,16 @@ AdapterType AdapterRegistry::defaultAdapterType(std::string_view bundleIdentifie
         }
     }
     return AdapterType::generic;
+}
+
+std::vector<AdapterRegistry::KnownApplication> AdapterRegistry::detectedApplications() const {
+    std::vector<KnownApplication> detected;
+    for (const KnownApplication& application : knownApplications) {
+        if (ApplicationLocator::isInstalled(application.bundleIdentifier)) {
+            detected.push_back(application);
+        }
+    }
+    return detected;
 }
 
 }  // namespace lexmoor

@@ -1,22 +1,67 @@
 #pragma once
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/AdapterType.h"
+#include "tracking/AdapterProviding.h"
+#include "tracking/scripting/ScriptExecuting.h"
 
 namespace lexmoor {
 
-// The built-in knowledge of writing applications: which adapter kind a bundle identifier
-// gets. Holds no mutable state; usable from any thread.
-class AdapterRegistry {
+// The built-in knowledge of writing applications: which adapter a bundle identifier gets, and
+// a new adapter for each request. Word and Pages adapters share the registry's executor.
+// Holds no mutable state; usable from any thread.
+class AdapterRegistry final : public AdapterProviding {
   public:
+    struct KnownApplication {
+        std::string_view bundleIdentifier;
+        std::string_view displayName;
+        AdapterType adapterType;
+
+        friend bool operator==(const KnownApplication&, const KnownApplication&) = default;
+    };
+
     // The pseudo identifier of the synthetic Google Docs application, whose counts arrive
     // from the service rather than from an adapter.
     static constexpr std::string_view googleDocsBundleIdentifier = "com.quorvane.google-docs";
 
+    // The applications whose documents can be read, in the order they are offered.
+    static constexpr std::array<KnownApplication, 2> knownApplications{{
+        {"com.microsoft.Word", "Microsoft Word", AdapterType::word},
+        {"com.apple.iWork.Pages", "Pages", AdapterType::pages},
+    }};
+
+    // Writing applications followed by focus and activity only.
+    static constexpr std::array<KnownApplication, 5> timeOnlyApplications{{
+        {"com.literatureandlatte.scrivener3", "Scrivener", AdapterType::scrivener},
+        {"com.literatureandlatte.scrivener", "Scrivener", AdapterType::scrivener},
+        {"com.ulyssesapp.mac", "Ulysses", AdapterType::ulysses},
+        {"org.libreoffice.script", "LibreOffice", AdapterType::libreOffice},
+        {"md.obsidian", "Obsidian", AdapterType::obsidian},
+    }};
+
+    explicit AdapterRegistry(std::shared_ptr<ScriptExecuting> executor);
+
+    // The process-wide registry over a new script executor, made on first use.
+    static const std::shared_ptr<AdapterRegistry>& shared();
+
+    // A given adapter type wins over the table; a new object on every call.
+    std::unique_ptr<WritingApplicationAdapter> adapter(
+        const std::string& bundleIdentifier, std::optional<AdapterType> adapterType) const override;
+
     // Exact, case-sensitive match against the table; anything else is `generic`.
     static AdapterType defaultAdapterType(std::string_view bundleIdentifier);
+
+    // The document-reading applications installed here, in table order (on Linux none).
+    std::vector<KnownApplication> detectedApplications() const;
+
+  private:
+    std::shared_ptr<ScriptExecuting> executor_;
 };
 
 }  // namespace lexmoor

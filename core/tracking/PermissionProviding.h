@@ -27,6 +27,9 @@ class PermissionProviding {
     virtual void request(PermissionKind kind) = 0;
     virtual void openSystemSettings(PermissionKind kind) = 0;
     virtual void openPrivacySettings() = 0;
+    // Whether the desktop has such a page; where it has none the screens hide the link.
+    virtual bool canOpenSystemSettings(PermissionKind) const { return false; }
+    virtual bool canOpenPrivacySettings() const { return false; }
     virtual void setLaunchAtLogin(bool enabled) = 0;
     // Re-reads the states that can be read without asking the user.
     virtual void refresh() = 0;

@@ -6,9 +6,13 @@
 
 namespace lexmoor::fakes {
 
-// Settable permission states: a request grants, and every change calls onChange at once.
+// Settable permission states: a request grants, and every change calls onChange at once on
+// the caller's thread. A kind without a state reads as notDetermined, without detail.
 class FakePermissionProvider final : public PermissionProviding {
   public:
+    explicit FakePermissionProvider(std::map<PermissionKind, PermissionState> initial = {})
+        : states(std::move(initial)) {}
+
     const Callback& onChange() const override { return onChange_; }
     void setOnChange(Callback callback) override { onChange_ = std::move(callback); }
     PermissionStatus status(PermissionKind kind) const override {

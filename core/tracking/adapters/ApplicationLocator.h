@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lexmoor {
+
+// The system's answers about installed and running applications, by stored application id.
+// One backend serves the whole process; tests replace it.
+class ApplicationLocatorBackend {
+  public:
+    virtual ~ApplicationLocatorBackend() = default;
+
+    // The installed application's file (on Linux its desktop entry), or absent.
+    virtual std::optional<std::filesystem::path> url(std::string_view bundleIdentifier) const = 0;
+    // The name the user sees for the installed application.
+    virtual std::optional<std::string> displayName(std::string_view bundleIdentifier) const = 0;
+    // Whether a process of this user is that application.
+    virtual bool isRunning(std::string_view bundleIdentifier) const = 0;
+};
+
+// Workspace look-ups for the adapters and the diagnostics. No state of its own; callable from
+// any thread.
+class ApplicationLocator {
+  public:
+    ApplicationLocator() = delete;
+
+    static std::optional<std::filesystem::path> url(std::string_view bundleIdentifier);
+    static bool isInstalled(std::string_view bundleIdentifier);
+    // Absent when the application has no location, even while it runs.
+    static std::optional<std::string> displayName(std::string_view bundleIdentifier);
+    static bool isRunning(std::string_view bundleIdentifier);
+
+    // Replaces the backend; nullptr restores the platform's. Returns the previous one.
+    static std::shared_ptr<ApplicationLocatorBackend> setBackend(
+        std::shared_ptr<ApplicationLocatorBackend> backend);
+};
+
+// The platform's backend.
+std::shared_ptr<ApplicationLocatorBackend> makeDefaultApplicationLocatorBackend();
+
+}  // namespace lexmoor

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lexmoor {
+
+// One installed application: a Type=Application desktop entry that is not hidden.
+struct DesktopApplication {
+    // The file's path under applications/ with "/" as "-" and no ".desktop"
+    // ("libreoffice-writer", "kde-okular").
+    std::string desktopId{};
+    std::filesystem::path file{};
+    // The localized Name.
+    std::string name{};
+    std::optional<std::string> startupWMClass{};
+    // File names of the programs Exec and TryExec name.
+    std::optional<std::string> executable{};
+    std::optional<std::string> tryExecutable{};
+    // The id the engine stores for it.
+    std::string storedIdentifier{};
+};
+
+// The desktop entries of the XDG data folders' applications/, first id wins. Bad files are
+// skipped; an entry with Hidden=true takes its id away from the folders after it. The list is
+// kept until one of the folders changes. Callable from any thread.
+class DesktopApplicationIndex {
+  public:
+    DesktopApplicationIndex(std::vector<std::filesystem::path> dataDirectories,
+                            std::string messagesLocale);
+
+    // In precedence order: data folder, then path within it.
+    std::shared_ptr<const std::vector<DesktopApplication>> applications() const;
+
+  private:
+    using Stamp = std::optional<std::filesystem::file_time_type>;
+
+    void scanLocked() const;
+    bool changedLocked() const;
+
+    const std::vector<std::filesystem::path> dataDirectories_;
+    const std::string messagesLocale_;
+
+    mutable std::mutex mutex_;
+    // All guarded by mutex_.
+    mutable std::shared_ptr<const std::vector<DesktopApplication>> applications_;
+    // Every folder read (and the applications/ folders that were missing) with its time.
+    mutable std::vector<std::pair<std::filesystem::path, Stamp>> watched_;
+    // A folder changed so recently that a further change could keep its time: read again.
+    mutable bool mustRescan_ = true;
+};
+
+}  // namespace lexmoor
