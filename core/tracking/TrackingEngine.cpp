@@ -313,6 +313,16 @@ void TrackingEngine::registerMonitors() {
             });
         }
     });
+    // The sleep monitor holds the machine awake until `done` runs. Posted behind the sleep
+    // handler above on the serial queue, it runs once the buffered events and the open
+    // session are written.
+    sleepMonitor_->setBeforeSleepHook([weak](std::function<void()> done) {
+        if (const auto engine = weak.lock()) {
+            engine->queue_->post(std::move(done));
+        } else {
+            done();
+        }
+    });
     sleepMonitor_->setOnDidWake([weak](Date at) {
         if (const auto engine = weak.lock()) {
             engine->queue_->post([weak, at] {

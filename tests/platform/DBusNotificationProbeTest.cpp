@@ -23,7 +23,7 @@ int answerServerInformation(sd_bus_message* call) {
 
 TEST(ConcurrencyDBusNotificationProbe, AnswerMeansAllowedSilenceAndAbsenceDoNot) {
     LEXMOOR_REQUIRE_BUS(session, sessionBus);
-    const DBusNotificationProbe probe(session);
+    DBusNotificationProbe probe(session);
 
     EXPECT_EQ(probe.probe(), Result::noServer) << "nobody owns the name";
     {

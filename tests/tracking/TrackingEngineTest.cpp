@@ -243,9 +243,17 @@ TEST(TrackingEngine, SleepWritesEveryBufferedEventAndStoresTheSession) {
     harness.takeCalls();
 
     harness.factory->monitors->onWillSleep(harness.clock->now());
+    // The sleep monitor holds the machine awake until the engine says it has written.
+    bool mayGoToSleep = false;
+    harness.factory->monitors->beforeSleepHook([&] {
+        mayGoToSleep = true;
+        EXPECT_EQ(events.count(), 6);
+    });
     EXPECT_EQ(events.count(), 2);  // only hops onto the queue
+    EXPECT_FALSE(mayGoToSleep);
     harness.queue->runPending();
 
+    EXPECT_TRUE(mayGoToSleep);
     EXPECT_EQ(events.count(), 6);  // pause, resume, the sleep's pause and systemSleep
     EXPECT_EQ(engine->snapshot().state, SessionState::paused);
     EXPECT_DOUBLE_EQ(sessions.find(id)->activeSeconds, 14.0);

@@ -12,7 +12,7 @@ DBusNotificationProbe::DBusNotificationProbe(std::optional<std::string> sessionB
                                              std::chrono::milliseconds timeout)
     : sessionBusAddress_(std::move(sessionBusAddress)), timeout_(timeout) {}
 
-DBusNotificationProbe::Result DBusNotificationProbe::probe() const {
+DBusNotificationProbe::Result DBusNotificationProbe::probe() {
     const sdbus::Bus bus = sdbus::open(sessionBusAddress_, sdbus::Kind::session);
     if (!bus) {
         if (!loggedNoBus_.exchange(true)) {
