@@ -122,7 +122,7 @@ T decodeReply(std::string_view body) {
         return Coder<T>::decode(json::parse(body), "$");
     } catch (const LexmoorError& error) {
         failReply(error.message());
-    } catch (const json::Value::exception& error) {
+    } catch (const json::Value::exception&) {
         failReply("unreadable reply");
     }
 }

@@ -88,7 +88,7 @@ TEST(BuddySprint, StatusComparesExactly) {
     EXPECT_EQ(enumFromRaw<Status>("Completed"), std::nullopt);
 }
 
-TEST(BuddySprint, TheGuestSideOfTheIssueExample) {
+TEST(BuddySprint, CapitalisedRoleAndStatusFallBack) {
     const auto sprint = wire::decodeReply<BuddySprintDTO>(
                             R"({"id": "s", "role": "Guest", "status": "ACCEPTED",
                                 "starts_at": "2025-03-01T18:30:00+05:30",

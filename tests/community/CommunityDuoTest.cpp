@@ -99,7 +99,7 @@ TEST(CommunityDuo, CombinedWordsAndProgress) {
     }
 }
 
-TEST(CommunityDuo, TheIssueExamples) {
+TEST(CommunityDuo, DefaultTargetAndSaturatedSum) {
     const CommunityDuo duo = wire::decodeReply<DuoDTO>(
                                  R"({"id": "d", "status": "active", "your_week_words": 4000,
                 "partner_week_words": 3500})")

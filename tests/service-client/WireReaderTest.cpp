@@ -144,6 +144,12 @@ TEST(WireReader, EveryMisfitFailsTheWholeReplyWithOneError) {
     }
 }
 
+TEST(WireReader, DeeplyNestedRepliesFailCleanly) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_TRUE(failsWithOneDecodeError(deep));
+    EXPECT_TRUE(failsWithOneDecodeError(R"({"inner_value": )" + deep + "}"));
+}
+
 TEST(WireReader, TheErrorNamesThePathButNotTheValue) {
     try {
         wire::decodeReply<Outer>(R"({"inner_value": {"count": 1, "values": ["secret title"]}})");
