@@ -23,11 +23,12 @@ icu::UnicodeString firstCharacter(std::string_view word) {
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !characters) {
         // Without break data, fall back to the first code point.
-        return text.tempSubString(0, text.moveIndex32(0, 1));
+        return icu::UnicodeString(text, 0, text.moveIndex32(0, 1));
     }
     characters->setText(text);
     const std::int32_t end = characters->following(0);
-    return text.tempSubString(0, end == icu::BreakIterator::DONE ? text.length() : end);
+    // A copy: `text` goes when this function returns.
+    return icu::UnicodeString(text, 0, end == icu::BreakIterator::DONE ? text.length() : end);
 }
 
 }  // namespace
