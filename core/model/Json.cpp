@@ -133,8 +133,8 @@ std::string formatISO8601(Date date) {
     return text;
 }
 
-std::optional<Date> parseISO8601(std::string_view text) {
-    // YYYY-MM-DDTHH:MM:SS then Z or ±HH:MM
+std::optional<Date> parseISO8601(std::string_view text, Fraction fraction) {
+    // YYYY-MM-DDTHH:MM:SS[.f] then Z or ±HH:MM
     if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
         text[13] != ':' || text[16] != ':') {
         return std::nullopt;
@@ -153,8 +153,25 @@ std::optional<Date> parseISO8601(std::string_view text) {
         *hour > 23 || *minute > 59 || *second > 59) {
         return std::nullopt;
     }
+    std::size_t zoneStart = 19;
+    double fractionSeconds = 0.0;
+    if (fraction == Fraction::allowed && text[19] == '.') {
+        std::size_t end = 20;
+        std::int64_t digits = 0;
+        double scale = 1.0;
+        while (end < text.size() && end - 20 < 9 && text[end] >= '0' && text[end] <= '9') {
+            digits = digits * 10 + (text[end] - '0');
+            scale *= 10.0;
+            ++end;
+        }
+        if (end == 20) {
+            return std::nullopt;
+        }
+        fractionSeconds = static_cast<double>(digits) / scale;
+        zoneStart = end;
+    }
     int offsetSeconds = 0;
-    const std::string_view zone = text.substr(19);
+    const std::string_view zone = text.substr(zoneStart);
     if (zone == "Z") {
         offsetSeconds = 0;
     } else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':') {
@@ -171,7 +188,7 @@ std::optional<Date> parseISO8601(std::string_view text) {
         daysFromCivil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day));
     const std::int64_t seconds =
         days * 86400 + *hour * 3600 + *minute * 60 + *second - offsetSeconds;
-    return Date(static_cast<double>(seconds));
+    return Date(static_cast<double>(seconds) + fractionSeconds);
 }
 
 Date Coder<Date>::decode(const Value& value, const Options& options, std::string_view path) {

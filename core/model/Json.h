@@ -53,8 +53,12 @@ std::string dump(const Value& value, Style style = Style::compact);
 // ISO 8601 in UTC with whole seconds and "Z" (the fraction is dropped, rounding down).
 // Throws invalidData for a date outside the years 0001 to 9999 or a non-finite one.
 std::string formatISO8601(Date date);
-// Accepts "YYYY-MM-DDTHH:MM:SS" followed by "Z" or an offset "+HH:MM" / "-HH:MM".
-std::optional<Date> parseISO8601(std::string_view text);
+// Whether a fraction of a second (".f", 1 to 9 digits) may follow the seconds. The stored
+// files never write one, so they refuse it; the service's times may carry one.
+enum class Fraction { refused, allowed };
+// Accepts "YYYY-MM-DDTHH:MM:SS" followed by "Z" or an offset "+HH:MM" / "-HH:MM"; every field
+// is range-checked and the designator alone decides the instant (no local time involved).
+std::optional<Date> parseISO8601(std::string_view text, Fraction fraction = Fraction::refused);
 
 [[noreturn]] void fail(std::string_view path, std::string_view reason);
 std::string joinPath(std::string_view path, std::string_view key);
