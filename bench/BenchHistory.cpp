@@ -187,7 +187,14 @@ Fixtures writeFixtures(const std::shared_ptr<Database>& database, Stream& stream
                           .enabled = true,
                           .createdAt = created});
     }
-    SettingsRepository(database).save(UserSettings::defaultSettings());
+    // The defaults carry fresh identifiers and the save stamps the wall clock: both are fixed
+    // here so that every generation writes the same file.
+    UserSettings settings = UserSettings::defaultSettings();
+    for (WritingSchedule& entry : settings.writingSchedule) {
+        entry.id = stream.uuid();
+    }
+    SettingsRepository(database).save(settings);
+    database->execute("UPDATE user_settings SET updated_at = ?;", {SQLValue::date(created)});
     return fixtures;
 }
 
@@ -282,6 +289,10 @@ void writeSession(const std::shared_ptr<Database>& database, Stream& stream, Fix
 
 void generate(HistorySize size, const std::string& path) {
     auto database = std::make_shared<SQLiteDatabase>(path);
+    // A half-written file is thrown away, never measured: no need to sync, and a large cache
+    // keeps the random primary keys of a million rows from thrashing.
+    database->execute("PRAGMA synchronous = OFF;");
+    database->execute("PRAGMA cache_size = -262144;");
     Migrator(*database, Migrations::all()).migrate();
     const CalendarContext calendar = historyCalendar();
     const Date now = historyNow();

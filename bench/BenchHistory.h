@@ -17,7 +17,7 @@ enum class HistorySize { tiny, oneYear, fiveYears, tenYears };
 
 // Raised whenever what the generator writes changes: cached files of an older version are
 // then generated afresh instead of being measured.
-constexpr int kHistoryGeneratorVersion = 1;
+constexpr int kHistoryGeneratorVersion = 2;
 
 // "1y", "5y", "10y" or "tiny": the benchmark argument and the cache key.
 std::string_view historyLabel(HistorySize size);

@@ -130,6 +130,9 @@ std::string seconds(std::optional<double> value) {
     if (!value) {
         return "-";
     }
+    if (*value < 1e-6) {
+        return text::fromDouble(*value * 1e9, 1) + " ns";
+    }
     if (*value < 1e-3) {
         return text::fromDouble(*value * 1e6, 1) + " us";
     }
@@ -155,6 +158,7 @@ class TableReporter final : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) {
+                errors_.push_back(run.benchmark_name() + ": " + run.error_message);
                 continue;
             }
             // Of repeated runs the median stands for the benchmark.
@@ -189,7 +193,6 @@ class TableReporter final : public benchmark::ConsoleReporter {
             const bool sized = !figures_.contains(base);
             out << padded(base, 28);
             for (const std::string_view size : kSizes) {
-                // Benchmarks without a size run on the five-year file.
                 const auto value = sized ? figure(figures_, base + "/" + std::string(size))
                                          : (size == "5y" ? figure(figures_, base) : std::nullopt);
                 out << padded(seconds(value), 12);
@@ -208,7 +211,10 @@ class TableReporter final : public benchmark::ConsoleReporter {
             << text::fromDouble(static_cast<double>(usage.ru_maxrss) / 1024.0, 1) << " MiB\n";
     }
 
+    const std::vector<std::string>& errors() const { return errors_; }
+
   private:
+    std::vector<std::string> errors_;
     Figures figures_;
     std::set<std::string> medians_;
     std::vector<std::string> order_;
@@ -236,5 +242,9 @@ int main(int argc, char** argv) {
     lexmoor::bench::TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    // A benchmark that could not run fails the run, so the CI smoke run notices.
+    for (const std::string& error : reporter.errors()) {
+        std::cerr << "Benchmark failed: " << error << '\n';
+    }
+    return reporter.errors().empty() ? 0 : 1;
 }
