@@ -154,6 +154,9 @@ std::string padded(std::string text, std::size_t width) {
 // growth from 1 to 10 years, the ratio to the baseline scan and the bar.
 class TableReporter final : public benchmark::ConsoleReporter {
   public:
+    // Bars hold for the Release build over the real histories; a smoke run shows none.
+    explicit TableReporter(bool judge) : judge_(judge) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -199,7 +202,7 @@ class TableReporter final : public benchmark::ConsoleReporter {
             }
             out << padded(times(growth(figures_, base)), 9)
                 << padded(times(ratio(figures_, base, "5y")), 10);
-            if (const auto bar = bars().find(base); bar != bars().end()) {
+            if (const auto bar = bars().find(base); judge_ && bar != bars().end()) {
                 const auto met = bar->second.met(figures_, base);
                 out << (met ? (*met ? "ok    " : "MISSED") : "?     ") << "  " << bar->second.text;
             }
@@ -214,6 +217,7 @@ class TableReporter final : public benchmark::ConsoleReporter {
     const std::vector<std::string>& errors() const { return errors_; }
 
   private:
+    bool judge_;
     std::vector<std::string> errors_;
     Figures figures_;
     std::set<std::string> medians_;
@@ -226,8 +230,10 @@ class TableReporter final : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     // --smoke: every size runs over a fortnight's history, for CI.
     std::vector<char*> arguments;
+    bool smoke = false;
     for (int i = 0; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--smoke") {
+            smoke = true;
             lexmoor::bench::useTinyHistories(true);
         } else {
             arguments.push_back(argv[i]);
@@ -239,7 +245,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     lexmoor::Log::setSink(std::make_shared<lexmoor::bench::ErrorsOnlySink>());
-    lexmoor::bench::TableReporter reporter;
+    lexmoor::bench::TableReporter reporter(!smoke);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // A benchmark that could not run fails the run, so the CI smoke run notices.
