@@ -425,8 +425,12 @@ const std::string& historyPath(HistorySize requested) {
         generate(size, partial);
         removeDatabaseFiles(partial + "-wal");
         fs::rename(partial, path);
+        SQLiteDatabase generated(path);
+        const HistoryCounts counts = countRows(generated);
+        generated.close();
         std::cerr
-            << "  done in "
+            << "  " << counts.sessions << " sessions, " << counts.snapshots << " samples, "
+            << counts.events << " events, " << counts.aggregates << " days; done in "
             << text::fromDouble(
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
                    1)
