@@ -22,4 +22,8 @@ for preset in "${presets[@]}"; do
     else
         ctest --preset "$preset" -j "$jobs"
     fi
+    if [[ "$preset" == "asan" ]]; then
+        # Every benchmark once over a fortnight's history, so they never rot; no timing checked.
+        "build/$preset/bench/lexmoor_bench" --smoke --benchmark_min_time=0
+    fi
 done

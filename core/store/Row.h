@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,14 +19,19 @@ namespace lexmoor {
 
 // One result row: column name to value. A missing column reads like a NULL everywhere, so
 // row mappers can fall back per column without checking which columns came back.
+//
+// The rows of one query share one list of column names; each row holds only its values, so
+// reading thousands of rows does not allocate a name per value.
 class Row {
   public:
+    // Column name to value, for rows built by hand.
     using Storage = std::map<std::string, SQLValue, std::less<>>;
+    using Columns = std::shared_ptr<const std::vector<std::string>>;
 
     Row() = default;
-    explicit Row(Storage storage) : storage_(std::move(storage)) {}
-
-    const Storage& storage() const noexcept { return storage_; }
+    explicit Row(const Storage& storage);
+    // One value per name, in the same order. Of two columns with one name the later wins.
+    Row(Columns columns, std::vector<SQLValue> values);
 
     // The stored value, or a null value when the column is missing.
     const SQLValue& operator[](std::string_view column) const;
@@ -66,7 +72,8 @@ class Row {
     }
 
   private:
-    Storage storage_;
+    Columns columns_;
+    std::vector<SQLValue> values_;
 };
 
 }  // namespace lexmoor

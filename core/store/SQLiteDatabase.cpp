@@ -158,16 +158,25 @@ SQLValue readColumn(sqlite3_stmt* statement, int column) {
     }
 }
 
-Row readRow(sqlite3_stmt* statement) {
-    Row::Storage storage;
+// The statement's column names, read once and shared by every row of one query.
+Row::Columns readColumnNames(sqlite3_stmt* statement) {
+    auto names = std::make_shared<std::vector<std::string>>();
     const int count = sqlite3_column_count(statement);
+    names->reserve(static_cast<std::size_t>(count));
     for (int column = 0; column < count; ++column) {
         const char* name = sqlite3_column_name(statement, column);
-        // A later column of the same name replaces the earlier one.
-        storage.insert_or_assign(std::string(name != nullptr ? name : ""),
-                                 readColumn(statement, column));
+        names->emplace_back(name != nullptr ? name : "");
     }
-    return Row(std::move(storage));
+    return names;
+}
+
+Row readRow(sqlite3_stmt* statement, const Row::Columns& columns) {
+    std::vector<SQLValue> values;
+    values.reserve(columns->size());
+    for (std::size_t column = 0; column < columns->size(); ++column) {
+        values.push_back(readColumn(statement, static_cast<int>(column)));
+    }
+    return Row(columns, std::move(values));
 }
 
 int bindValue(sqlite3_stmt* statement, int position, const SQLValue& value) {
@@ -372,6 +381,7 @@ std::vector<Row> SQLiteDatabase::queryRows(std::string_view sql, const Parameter
     std::lock_guard guard(lock_);
     StatementUse use(*this, sql, parameters);
     std::vector<Row> rows;
+    Row::Columns columns;
     while (true) {
         const int result = sqlite3_step(use.get());
         if (result == SQLITE_DONE) {
@@ -381,7 +391,10 @@ std::vector<Row> SQLiteDatabase::queryRows(std::string_view sql, const Parameter
             throw LexmoorError::databaseUnavailable("step failed during query: " +
                                                     connectionMessage());
         }
-        rows.push_back(readRow(use.get()));
+        if (!columns) {
+            columns = readColumnNames(use.get());
+        }
+        rows.push_back(readRow(use.get(), columns));
     }
 }
 

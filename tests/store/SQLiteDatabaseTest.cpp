@@ -279,6 +279,7 @@ TEST_F(SQLiteDatabaseTest, ResultShapes) {
     const auto row = database->queryOne("SELECT 1 AS a, 2 AS a;");
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ((*row)["a"], SQLValue::integer(2));  // the later column wins
+    EXPECT_EQ(row->columnNames(), std::vector<std::string>{"a"});
 }
 
 TEST_F(SQLiteDatabaseTest, TransactionReturnsTheBodysValue) {
