@@ -115,7 +115,8 @@ TEST_F(CareerSeriesTest, DocumentLinesSortByComposedCodePoints) {
     document("quiet", "Aardvark", "p");  // no samples: no line
     double at = 1'000;
     for (const char* id : {"d6", "d5", "d4", "d3", "d2", "d1", "gone", "d1"}) {
-        sample(id, Date(at += 10), 1, static_cast<std::int64_t>(at), "p");
+        at += 10;
+        sample(id, Date(at), 1, static_cast<std::int64_t>(at), "p");
     }
     sample("d1", Date(5), 1, 5, "elsewhere");
     const auto series = service().documentWordCountSeries("p");

@@ -71,9 +71,10 @@ std::shared_ptr<Database> seededHistory() {
                 double active = 0.55 * length;
                 if (next(3) > 0) {
                     active = 0;
-                    for (double at = start; at < start + length; at += 1'500) {
+                    const double first = start.secondsSince1970();
+                    for (double at = first; at < first + length; at += 1'500) {
                         const double piece = 200.0 + static_cast<double>(next(1'100));
-                        ranges.emplace_back(at, std::min(at + piece, start + length));
+                        ranges.emplace_back(Date(at), Date(std::min(at + piece, first + length)));
                         active += ranges.back().duration();
                     }
                 }
@@ -95,10 +96,12 @@ std::shared_ptr<Database> seededHistory() {
                     .wordsRemoved = kind == 1 ? std::optional<std::int64_t>(300) : std::nullopt,
                     .netWordChange = kind == 3 ? std::nullopt : std::optional<std::int64_t>(net),
                     .sessionType = static_cast<SessionType>(next(8)),
-                    .activeRanges = ranges};
+                    .activeRanges = ranges,
+                    .focusRanges = {}};
                 sessions.insert(session);
                 if (document < 4) {
-                    for (double at = start - 120; at < start + length + 240; at += 97) {
+                    const double first = start.secondsSince1970();
+                    for (double at = first - 120; at < first + length + 240; at += 97) {
                         std::int64_t& c = characters[document];
                         c += next(400) - 100;
                         samples.insert(WordCountSnapshot{
@@ -124,6 +127,16 @@ std::shared_ptr<Database> seededHistory() {
 
 // The rules of the hour, day and career figures, written out plainly.
 class SeriesReference {
+  private:
+    template <class Map>
+    static auto valuesOf(const Map& entries) {
+        std::vector<typename Map::mapped_type> result;
+        for (const auto& [key, value] : entries) {
+            result.push_back(value);
+        }
+        return result;
+    }
+
   public:
     SeriesReference(std::shared_ptr<Database> database, CalendarContext calendar, Date now)
         : database_(database),
@@ -461,15 +474,6 @@ class SeriesReference {
     }
 
   private:
-    template <class Map>
-    static auto valuesOf(const Map& entries) {
-        std::vector<typename Map::mapped_type> result;
-        for (const auto& [key, value] : entries) {
-            result.push_back(value);
-        }
-        return result;
-    }
-
     std::shared_ptr<Database> database_;
     SessionRepository sessions_;
     WordCountSnapshotRepository snapshots_;
@@ -513,8 +517,11 @@ TEST_P(ChartSeriesReferenceTest, EverySeriesEqualsItsPlainRules) {
         const SessionFilter filter{.startDate = from, .endDate = to};
         EXPECT_EQ(service.sessionPoints(filter), reference.points(filter));
     }
-    EXPECT_EQ(service.sessionPoints(SessionFilter{.projectID = "p1"}),
-              reference.points(SessionFilter{.projectID = "p1"}));
+    const auto points = service.sessionPoints(SessionFilter{.projectID = "p1"});
+    EXPECT_EQ(points, reference.points(SessionFilter{.projectID = "p1"}));
+    // The history exercises the paces: most sessions of a document have one.
+    EXPECT_GT(std::count_if(points.begin(), points.end(), [](const auto& p) { return p.pace; }),
+              100);
     for (const Session& session : SessionRepository(database).sessionsForProject("p2")) {
         EXPECT_EQ(service.typingPace(session), reference.pace(session)) << session.id;
     }

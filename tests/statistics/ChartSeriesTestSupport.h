@@ -42,9 +42,9 @@ namespace testing {
 class ChartSeriesFixture : public StatisticsFixture {
   protected:
     struct SessionSpec {
-        std::string id;
-        Date start;
-        std::optional<Date> end;
+        std::string id{};
+        Date start{};
+        std::optional<Date> end = std::nullopt;
         double activeSeconds = 0;
         std::optional<std::int64_t> net = std::nullopt;
         std::vector<TimeRange> ranges = {};

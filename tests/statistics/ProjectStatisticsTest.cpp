@@ -18,7 +18,9 @@ class ProjectStatisticsTest : public ChartSeriesFixture {
                        .startedAt = start,
                        .endedAt = start + 1'800,
                        .activeSeconds = 1'200,
-                       .netWordChange = net};
+                       .netWordChange = net,
+                       .activeRanges = {},
+                       .focusRanges = {}};
     }
 };
 
@@ -30,10 +32,14 @@ TEST_F(ProjectStatisticsTest, ThreePacesReachTheTargetInTheirDays) {
                         .currentWordCount = 20'000,
                         .createdAt = daysAgo(200)};
     // 3,500 in the last 7 days, 9,000 in the last 30, the first session 99 days back.
-    const std::vector<Session> sessions{
-        completed("a", daysAgo(99), 1'000), completed("b", daysAgo(20), 5'500),
-        completed("c", daysAgo(3), 3'500),
-        Session{.id = "open", .startedAt = daysAgo(1), .netWordChange = 99'999}};
+    const std::vector<Session> sessions{completed("a", daysAgo(99), 1'000),
+                                        completed("b", daysAgo(20), 5'500),
+                                        completed("c", daysAgo(3), 3'500),
+                                        Session{.id = "open",
+                                                .startedAt = daysAgo(1),
+                                                .netWordChange = 99'999,
+                                                .activeRanges = {},
+                                                .focusRanges = {}}};
     const ProjectStatistics statistics = service().projectStatistics(novel, sessions);
 
     struct Expected {
