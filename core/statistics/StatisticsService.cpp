@@ -10,7 +10,9 @@
 #include "model/Log.h"
 #include "model/NumberText.h"
 #include "model/Numeric.h"
+#include "statistics/IntervalKeys.h"
 #include "statistics/StatisticsQueries.h"
+#include "statistics/StatisticsServiceRead.h"
 #include "store/RepositorySupport.h"
 #include "store/RowMapping.h"
 #include "store/SettingsRepository.h"
@@ -58,29 +60,6 @@ std::vector<std::int64_t> weekdaysOfEnabledEntries(const UserSettings& settings)
     }
     return weekdays;
 }
-
-// A key per calendar interval (month or year), asking the calendar once per interval rather
-// than once per date.
-class IntervalKeys {
-  public:
-    IntervalKeys(const CalendarContext& calendar, CalendarUnit unit)
-        : calendar_(calendar), unit_(unit) {}
-
-    const std::string& key(Date date) {
-        if (interval_ && date >= interval_->start && date < interval_->end) {
-            return key_;
-        }
-        key_ = unit_ == CalendarUnit::year ? calendar_.yearKey(date) : calendar_.monthKey(date);
-        interval_ = calendar_.dateInterval(unit_, date);
-        return key_;
-    }
-
-  private:
-    const CalendarContext& calendar_;
-    CalendarUnit unit_;
-    std::optional<DateInterval> interval_;
-    std::string key_;
-};
 
 // The key with the greatest total; the earliest key among equal totals.
 std::optional<std::string> greatestKey(const std::map<std::string, std::int64_t>& totals) {
@@ -136,19 +115,6 @@ void StatisticsService::refreshSettings() {
     settings_ = tryRead(
         "settings", [this] { return SettingsRepository(database_).load(); }, settings_);
     calendar_ = CalendarContext::current(settings_.weekStart);
-}
-
-template <class Read, class Result>
-Result StatisticsService::tryRead(std::string_view what, Read&& read, Result fallback) {
-    try {
-        return read();
-    } catch (const LexmoorError& error) {
-        if (error.errorCase() != LexmoorError::Case::databaseUnavailable) {
-            throw;
-        }
-        logFailure(what, error);
-        return fallback;
-    }
 }
 
 void StatisticsService::logFailure(std::string_view what, const std::exception& error) {

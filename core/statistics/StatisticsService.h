@@ -14,16 +14,24 @@
 #include "model/Date.h"
 #include "model/DateProviding.h"
 #include "model/Goal.h"
+#include "model/Project.h"
+#include "model/Session.h"
 #include "model/UserSettings.h"
+#include "statistics/CareerSeries.h"
 #include "statistics/DailyStatistics.h"
+#include "statistics/DaySeries.h"
 #include "statistics/GoalProgress.h"
 #include "statistics/LifetimeStatistics.h"
 #include "statistics/PeriodStatistics.h"
+#include "statistics/ProductivityPatterns.h"
+#include "statistics/ProjectStatistics.h"
+#include "statistics/SessionSeries.h"
 #include "statistics/StreakStatistics.h"
 #include "store/DailyAggregateRepository.h"
 #include "store/Database.h"
 #include "store/GoalRepository.h"
 #include "store/ProjectRepository.h"
+#include "store/SessionFilter.h"
 #include "store/SessionRepository.h"
 
 namespace lexmoor {
@@ -84,6 +92,59 @@ class StatisticsService {
     std::vector<GoalProgress> goalProgress();
     std::optional<double> currentValue(const Goal& goal, Date at);
 
+    // The project's totals over its completed sessions and its three completion projections.
+    // Throws LexmoorError::notFound ("Project " + id) when no project has the id; a failed
+    // project lookup passes its error on; a failed sessions read counts as no sessions.
+    ProjectStatistics projectStatistics(const std::string& projectID);
+    // The same over the given sessions (open ones ignored), without reading the store.
+    ProjectStatistics projectStatistics(const Project& project,
+                                        const std::vector<Session>& sessions) const;
+
+    // The 24 hours of the date's calendar day over the sessions that started that day.
+    std::vector<HourPattern> hourlyStatistics(Date date);
+    // Hours and weekdays over every completed session.
+    ProductivityPatterns productivityPatterns();
+
+    // One point per session the filter selects, newest start first. Each pace is computed
+    // over the session's own time, whatever the filter's dates.
+    std::vector<SessionPoint> sessionPoints(const SessionFilter& filter);
+    // Characters typed (increases of the document's character count inside the session's
+    // time, five to a word) per active minute; absent without a document, active time or two
+    // samples with a rise.
+    std::optional<double> typingPace(const Session& session);
+    // One point per session started in [from, to) that has a pace, oldest first; empty when
+    // `to` precedes `from`.
+    std::vector<PacePoint> paceHistory(Date from, Date to);
+
+    // 168 cells, weekdays 1 to 7 and hours 0 to 23 within each, over the sessions started in
+    // [from, to); the zero grid when `to` precedes `from`.
+    std::vector<HourWeekdayCell> hourWeekdayMatrix(Date from, Date to);
+    // By day, then by session type in case order.
+    std::vector<SessionTypeDay> sessionTypeBreakdown(Date from, Date to);
+    // By day, then by project id with sessions without a project last.
+    std::vector<ProjectDayWords> dailyWordsByProject(Date from, Date to);
+    // One point per day with sessions, by day.
+    std::vector<AddedRemovedPoint> addedRemovedSeries(Date from, Date to);
+    // Seven days of the week holding `reference` against the week before, in one read.
+    std::vector<WeekdayMomentum> weekdayMomentum(Date reference);
+    // A trailing mean over `window` values (absent until the window fills); the values
+    // themselves for a window below 1.
+    static std::vector<std::optional<double>> movingAverage(const std::vector<double>& values,
+                                                            std::int64_t window);
+
+    // The net words of every month with an aggregate, by year then month.
+    std::vector<MonthlyYearCell> monthlyYearMatrix();
+    // The net words of completed sessions by start year, then project type in case order.
+    std::vector<YearTypeWords> careerOutputByYearType();
+    // The project's starting count, then its count after each completed session.
+    std::vector<CumulativePoint> cumulativeProjectSeries(const std::string& projectID);
+    // One line per document with samples of the project, by display name in code-point
+    // order after canonical composition (equal names by document id).
+    std::vector<DocumentWordSeries> documentWordCountSeries(const std::string& projectID);
+    // From the project's start at its starting count to its deadline at its target; empty
+    // without both or when the deadline is not after the start.
+    std::vector<CumulativePoint> deadlinePaceSeries(const std::string& projectID);
+
   private:
     // What the store says about the qualifying days, read in one statement.
     struct StreakDays {
@@ -121,6 +182,11 @@ class StatisticsService {
     std::vector<std::int64_t> enabledWeekdays() const;
 
     std::optional<double> currentValue(const Goal& goal, Date at, GoalFigures& figures);
+
+    // Sessions of one narrow read; a failed read gives none.
+    std::vector<Session> sessionsStartedIn(std::string_view what, Date from, Date to);
+    // The typing pace of each given session over its own time, by session id, in one read.
+    std::map<std::string, double, std::less<>> typingPaces(const std::vector<Session>& sessions);
 
     // Runs a read; the store's error yields `fallback` and a rate-limited log line.
     template <class Read, class Result>

@@ -232,4 +232,16 @@ const std::vector<Migration>& Migrations::all() {
     return migrations;
 }
 
+const std::vector<Migrations::EnsuredIndex>& Migrations::ensuredIndexes() {
+    static const std::vector<EnsuredIndex> indexes{
+        {"word_count_snapshots",
+         "CREATE INDEX IF NOT EXISTS idx_snapshots_document_time ON "
+         "word_count_snapshots(document_id, timestamp);"},
+        {"word_count_snapshots",
+         "CREATE INDEX IF NOT EXISTS idx_snapshots_project_time ON "
+         "word_count_snapshots(project_id, timestamp);"},
+    };
+    return indexes;
+}
+
 }  // namespace lexmoor

@@ -79,7 +79,25 @@ std::int64_t Migrator::migrate() {
         }
         version = migration.version;
     }
+    ensureIndexes();
     return version;
+}
+
+void Migrator::ensureIndexes() {
+    // Each statement is atomic on its own and does nothing when the index exists, so no
+    // write transaction is taken at an ordinary open.
+    try {
+        for (const Migrations::EnsuredIndex& index : Migrations::ensuredIndexes()) {
+            const auto tables = database_.scalar(
+                "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?;",
+                {SQLValue::text(std::string(index.table))});
+            if (tables && tables->intValue().value_or(0) > 0) {
+                database_.execute(index.sql);
+            }
+        }
+    } catch (const std::exception& error) {
+        throw LexmoorError::migrationFailed("ensuring indexes: " + describe(error));
+    }
 }
 
 }  // namespace lexmoor

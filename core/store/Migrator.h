@@ -29,10 +29,14 @@ class Migrator {
     // Applies every step above the stored version and returns the version reached. Each
     // step's SQL and its version bump commit together, so a failed step leaves the previous
     // version and runs again in full next time. A version newer than the newest step is left
-    // untouched and refused. Failures throw LexmoorError::migrationFailed.
+    // untouched and refused. Then every ensured index (Migrations::ensuredIndexes()) whose
+    // table exists is created if missing, also when no step ran. Failures throw
+    // LexmoorError::migrationFailed.
     std::int64_t migrate();
 
   private:
+    void ensureIndexes();
+
     Database& database_;
     std::vector<Migration> migrations_;
     StepHook beforeVersionBump_;

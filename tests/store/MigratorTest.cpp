@@ -100,7 +100,7 @@ class MigratorTest : public ::testing::Test {
     std::unique_ptr<SQLiteDatabase> database;
 };
 
-TEST_F(MigratorTest, NewFileGetsThirteenTablesAndFifteenIndexes) {
+TEST_F(MigratorTest, NewFileGetsThirteenTablesAndSeventeenIndexes) {
     EXPECT_EQ(Migrator(*database, Migrations::all()).migrate(), 3);
     EXPECT_EQ(userVersion(*database), 3);
     EXPECT_EQ(sink->take(),
@@ -126,6 +126,7 @@ TEST_F(MigratorTest, NewFileGetsThirteenTablesAndFifteenIndexes) {
                   "idx_events_session", "idx_events_timestamp", "idx_milestones_project",
                   "idx_rules_project", "idx_sessions_app", "idx_sessions_open",
                   "idx_sessions_project", "idx_sessions_started", "idx_snapshots_document",
+                  "idx_snapshots_document_time", "idx_snapshots_project_time",
                   "idx_snapshots_timestamp", "idx_sprints_started", "idx_sprints_status"}));
 
     // Up to date: nothing runs, nothing is logged.
@@ -161,6 +162,27 @@ TEST_F(MigratorTest, EveryOlderVersionReachesTheSameSchema) {
     const auto columns = strings(fresh, "SELECT name AS value FROM pragma_table_info('sessions');");
     ASSERT_EQ(columns.size(), 19u);
     EXPECT_EQ(columns.back(), "word_count_source");
+}
+
+TEST_F(MigratorTest, FileOfTheCurrentVersionGainsTheEnsuredIndexesWithoutAVersionBump) {
+    prepareAt(3);
+    for (const char* name : {"idx_snapshots_document_time", "idx_snapshots_project_time"}) {
+        database->execute(std::string("DROP INDEX ") + name + ";");
+    }
+    const char* count =
+        "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'idx_snapshots_%_time';";
+    ASSERT_EQ(database->scalar(count), SQLValue::integer(0));
+
+    EXPECT_EQ(Migrator(*database, Migrations::all()).migrate(), 3);
+    EXPECT_EQ(userVersion(*database), 3);
+    EXPECT_EQ(database->scalar(count), SQLValue::integer(2));
+    EXPECT_TRUE(sink->take().empty());
+
+    // A list without the snapshot table (an older step set) leaves them out.
+    TemporaryFolder emptyFolder;
+    SQLiteDatabase empty(emptyFolder.file("empty.sqlite"));
+    EXPECT_EQ(Migrator(empty, {}).migrate(), 0);
+    EXPECT_EQ(empty.scalar("SELECT COUNT(*) FROM sqlite_master;"), SQLValue::integer(0));
 }
 
 TEST_F(MigratorTest, NewerVersionIsLeftUntouchedAndReported) {

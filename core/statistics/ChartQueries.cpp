@@ -1,0 +1,76 @@
+#include "statistics/ChartQueries.h"
+
+namespace lexmoor::chartqueries {
+const std::string& sessionsStartedIn() {
+    static const std::string sql =
+        "SELECT id, project_id, document_id, application_id, started_at, ended_at,"
+        " active_seconds, words_added, words_removed, net_word_change, session_type,"
+        " active_ranges FROM sessions WHERE started_at >= ?1 AND started_at < ?2"
+        " ORDER BY started_at DESC, rowid DESC;";
+    return sql;
+}
+
+const std::string& completedSessions() {
+    static const std::string sql =
+        "SELECT id, project_id, document_id, application_id, started_at, ended_at,"
+        " active_seconds, words_added, words_removed, net_word_change, session_type,"
+        " active_ranges FROM sessions WHERE ended_at IS NOT NULL"
+        " ORDER BY started_at DESC, rowid DESC;";
+    return sql;
+}
+
+const std::string& sessionCharacterCounts() {
+    // Each session's window is read from its own row, so the bounds are the stored values.
+    static const std::string sql =
+        "SELECT s.id AS session_id, w.character_count AS character_count"
+        " FROM json_each(?1) AS j"
+        " JOIN sessions AS s ON s.id = j.value"
+        " JOIN word_count_snapshots AS w ON w.document_id = s.document_id"
+        " AND w.timestamp >= s.started_at AND w.timestamp <= COALESCE(s.ended_at, ?2)"
+        " WHERE w.character_count IS NOT NULL"
+        " ORDER BY j.key, w.timestamp, w.rowid;";
+    return sql;
+}
+
+const std::string& windowCharacterCounts() {
+    static const std::string sql =
+        "SELECT character_count FROM word_count_snapshots"
+        " WHERE document_id = ?1 AND timestamp >= ?2 AND timestamp <= ?3"
+        " AND character_count IS NOT NULL ORDER BY timestamp, rowid;";
+    return sql;
+}
+
+const std::string& aggregateNetWords() {
+    static const std::string sql = "SELECT date, net_words FROM daily_aggregates ORDER BY date;";
+    return sql;
+}
+
+const std::string& netWordsOfDays() {
+    static const std::string sql =
+        "SELECT day_key, net_words FROM daily_aggregates"
+        " WHERE day_key IN (SELECT value FROM json_each(?1));";
+    return sql;
+}
+
+const std::string& completedSessionsWithType() {
+    static const std::string sql =
+        "SELECT s.started_at AS started_at, s.net_word_change AS net_word_change,"
+        " p.id AS project, p.type AS type"
+        " FROM sessions AS s LEFT JOIN projects AS p ON p.id = s.project_id"
+        " WHERE s.ended_at IS NOT NULL ORDER BY s.started_at, s.rowid;";
+    return sql;
+}
+
+const std::string& projectDocumentSamples() {
+    static const std::string sql =
+        "SELECT document_id, timestamp, word_count FROM word_count_snapshots"
+        " WHERE project_id = ?1 AND document_id IS NOT NULL ORDER BY timestamp, rowid;";
+    return sql;
+}
+
+const std::string& projectDocumentNames() {
+    static const std::string sql = "SELECT id, display_name FROM documents WHERE project_id = ?1;";
+    return sql;
+}
+
+}  // namespace lexmoor::chartqueries
