@@ -12,6 +12,7 @@
 #include "fakes/InlineExecutor.h"
 #include "model/DateProviding.h"
 #include "tracking/SerialQueue.h"
+#include "tracking/OwnApplication.h"
 #include "tracking/TrackingEngine.h"
 
 namespace lexmoor::bench {
@@ -96,6 +97,7 @@ struct BenchEngine {
               .frontmostMonitor = std::make_shared<fakes::FakeFrontmostApplicationMonitor>(),
               .mainExecutor = std::make_shared<fakes::InlineExecutor>(),
               .factory = std::make_shared<fakes::FakeTrackingEngineFactory>(queue),
+              .ownBundleIdentifier = std::string(kOwnBundleIdentifier),
           })) {}
 
     std::shared_ptr<MutableDateProvider> clock;

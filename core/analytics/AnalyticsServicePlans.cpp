@@ -146,16 +146,19 @@ ProjectSeries::PaceFigures AnalyticsService::paceFigures(const std::string& proj
     const Database::Parameters parameters{SQLValue::date(SystemDateProvider().now()),
                                           SQLValue::date(cutoff), SQLValue::date(now),
                                           SQLValue::text(projectID)};
-    const auto row = tryRead(
-        "project pace", [&] { return database_->queryOne(paceQuery(), parameters); },
-        std::optional<Row>());
-    if (!row) {
+    // An aggregate query gives exactly one row. Read as a list: g++ 12 mistakes a moved
+    // std::optional<Row> for an uninitialised one.
+    const auto rows = tryRead(
+        "project pace", [&] { return database_->query(paceQuery(), parameters); },
+        std::vector<Row>());
+    if (rows.empty()) {
         return {};
     }
-    return ProjectSeries::PaceFigures{.sessionCount = row->int64("sessions").value_or(0),
-                                      .totalNet = splitSum(*row, "total"),
-                                      .recentNet = splitSum(*row, "recent"),
-                                      .earliestStart = row->date("first_started")};
+    const Row& row = rows.front();
+    return ProjectSeries::PaceFigures{.sessionCount = row.int64("sessions").value_or(0),
+                                      .totalNet = splitSum(row, "total"),
+                                      .recentNet = splitSum(row, "recent"),
+                                      .earliestStart = row.date("first_started")};
 }
 
 std::optional<DeadlinePlan> AnalyticsService::deadlinePlan(const Project& project,
