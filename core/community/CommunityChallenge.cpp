@@ -8,7 +8,13 @@
 namespace lexmoor {
 
 std::string CommunityChallenge::BoardRow::id() const {
-    return username ? *username : "#" + text::fromInteger(rank);
+    if (username) {
+        return *username;
+    }
+    // Built by appending: g++ 12 at -O3 misreads `"#" + text` as a buffer overflow.
+    std::string id(1, '#');
+    id.append(text::fromInteger(rank));
+    return id;
 }
 
 double CommunityChallenge::progress() const {

@@ -212,6 +212,8 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     void configureStateMachineCallbacks();
     bool ingestExternalWordCountLocked(const ExternalWordCount& report);
     bool foldIntoOpenSessionLocked(const ExternalWordCount& report);
+    // Makes the report's document current and applies its count; true when the count changed.
+    bool applyReportedCountLocked(const ExternalWordCount& report);
     // A report's time no earlier than the open session's start.
     Date reportTimeLocked(const ExternalWordCount& report) const;
     // A session of the state machine with the net change the ledger summed per document.

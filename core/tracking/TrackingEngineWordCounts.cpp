@@ -249,16 +249,7 @@ bool TrackingEngine::ingestExternalWordCountLocked(const ExternalWordCount& repo
             persistOpenSessionLocked();
         }
     }
-    const ActiveDocumentInfo info = documentInfo(report);
-    // The report's document becomes the current one, so the sample, the project count and
-    // the snapshot all name the document the report is about.
-    adoptDocumentLocked(resolveDocumentLocked(info));
-    if (lastWordCount_ == report.wordCount) {
-        return false;
-    }
-    applyWordCountLocked(report.wordCount, info, report.provider, report.baselineWordCount,
-                         currentDocument_);
-    return true;
+    return applyReportedCountLocked(report);
 }
 
 bool TrackingEngine::foldIntoOpenSessionLocked(const ExternalWordCount& report) {
@@ -266,7 +257,13 @@ bool TrackingEngine::foldIntoOpenSessionLocked(const ExternalWordCount& report) 
         (currentAdapter_ && currentAdapter_->capabilities().wordCount)) {
         return false;
     }
+    return applyReportedCountLocked(report);
+}
+
+bool TrackingEngine::applyReportedCountLocked(const ExternalWordCount& report) {
     const ActiveDocumentInfo info = documentInfo(report);
+    // The report's document becomes the current one, so the sample, the project count and
+    // the snapshot all name the document the report is about.
     adoptDocumentLocked(resolveDocumentLocked(info));
     if (lastWordCount_ == report.wordCount) {
         return false;

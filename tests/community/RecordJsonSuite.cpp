@@ -3,17 +3,9 @@
 namespace lexmoor::records {
 namespace {
 
-// The community records' JSON tables run the shared record checks under both coders, as the
-// model's records do: their file form is the ISO 8601 one.
+// The community records' JSON tables run the same checks as the model's records.
 TEST_P(RecordJson, HoldsUnderBothCoders) {
-    {
-        SCOPED_TRACE("store options");
-        GetParam().check(json::kStoreOptions);
-    }
-    {
-        SCOPED_TRACE("file options");
-        GetParam().check(json::kFileOptions);
-    }
+    checkUnderBothCoders(GetParam());
 }
 
 }  // namespace

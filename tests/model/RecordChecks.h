@@ -68,6 +68,20 @@ struct JsonCase {
 
 class RecordJson : public ::testing::TestWithParam<JsonCase> {};
 
+// Every record's JSON table runs under both date forms: seconds since 1970 (the store) and
+// ISO 8601 text (export and community files). Each test executable that instantiates
+// RecordJson defines its one test with this.
+inline void checkUnderBothCoders(const JsonCase& row) {
+    {
+        SCOPED_TRACE("store options");
+        row.check(json::kStoreOptions);
+    }
+    {
+        SCOPED_TRACE("file options");
+        row.check(json::kFileOptions);
+    }
+}
+
 inline void PrintTo(const JsonCase& row, std::ostream* out) {
     *out << row.name;
 }
