@@ -11,8 +11,8 @@
 #include "fakes/FakeWritingApplicationAdapter.h"
 #include "fakes/InlineExecutor.h"
 #include "model/DateProviding.h"
-#include "tracking/SerialQueue.h"
 #include "tracking/OwnApplication.h"
+#include "tracking/SerialQueue.h"
 #include "tracking/TrackingEngine.h"
 
 namespace lexmoor::bench {
@@ -90,19 +90,25 @@ struct BenchEngine {
               .database = std::move(database),
               .permissionProvider = std::make_shared<fakes::FakePermissionProvider>(),
               .dateProvider = clock,
-              .registry = std::make_shared<fakes::FakeAdapterProvider>(),
-              .idleProvider = std::make_shared<fakes::FakeSystemIdleProvider>(),
+              .registry = adapters,
+              .idleProvider = idle,
               .projectResolver = nullptr,
               .calendarContext = std::move(calendar),
-              .frontmostMonitor = std::make_shared<fakes::FakeFrontmostApplicationMonitor>(),
+              .frontmostMonitor = frontmost,
               .mainExecutor = std::make_shared<fakes::InlineExecutor>(),
               .factory = std::make_shared<fakes::FakeTrackingEngineFactory>(queue),
               .ownBundleIdentifier = std::string(kOwnBundleIdentifier),
           })) {}
 
     std::shared_ptr<MutableDateProvider> clock;
-    // Before the engine, which is made with it.
+    // Before the engine, which is made with them; a benchmark sets what they report.
     std::shared_ptr<BenchSerialQueue> queue = std::make_shared<BenchSerialQueue>();
+    std::shared_ptr<fakes::FakeAdapterProvider> adapters =
+        std::make_shared<fakes::FakeAdapterProvider>();
+    std::shared_ptr<fakes::FakeSystemIdleProvider> idle =
+        std::make_shared<fakes::FakeSystemIdleProvider>();
+    std::shared_ptr<fakes::FakeFrontmostApplicationMonitor> frontmost =
+        std::make_shared<fakes::FakeFrontmostApplicationMonitor>();
     std::shared_ptr<TrackingEngine> engine;
 };
 

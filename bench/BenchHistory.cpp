@@ -464,6 +464,13 @@ std::shared_ptr<SQLiteDatabase> openScratchCopy(HistorySize requested) {
     return connection;
 }
 
+fs::path scratchFolder(std::string_view name) {
+    const fs::path folder = fs::path(LEXMOOR_BENCH_HISTORY_DIR) / "scratch" / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
 HistoryCounts countRows(SQLiteDatabase& database) {
     const auto count = [&](std::string_view sql) {
         return database.scalar(sql).value_or(SQLValue()).int64Value().value_or(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ std::shared_ptr<SQLiteDatabase> openHistory(HistorySize size);
 // A connection to a private copy of the history, made once per size, for benchmarks that
 // write (rebuilds, checkpoints, ticks).
 std::shared_ptr<SQLiteDatabase> openScratchCopy(HistorySize size);
+
+// A folder of its own in the build tree's cache for a benchmark's files, empty: whatever an
+// earlier run left there is removed first.
+std::filesystem::path scratchFolder(std::string_view name);
 
 // What one generated history holds, read back from its tables.
 struct HistoryCounts {

@@ -34,6 +34,12 @@ const std::map<std::string, std::string, std::less<>> kBaselines{
     {"BM_FullAggregateRebuild", "BM_Baseline_ReadSessions"},
     {"BM_DayAggregateRebuild", "BM_Baseline_ReadSessions"},
     {"BM_LifetimeStatistics", "BM_Baseline_ReadSessions"},
+    {"BM_HourlyPatterns", "BM_Baseline_ReadSessions"},
+    {"BM_SessionDurationDistribution", "BM_Baseline_ReadSessions"},
+    {"BM_WritingCadence", "BM_Baseline_ReadSessions"},
+    {"BM_LongestSession", "BM_Baseline_ScanSessions"},
+    {"BM_EffortByPhase", "BM_Baseline_ReadSessions"},
+    {"BM_PublishSelf", "BM_Baseline_ReadSessions"},
     {"BM_RefreshSet", "BM_Baseline_ReadSessions"},
 };
 
@@ -101,6 +107,12 @@ const std::map<std::string, Bar, std::less<>>& bars() {
                   return std::nullopt;
               }
               return *time && *scaled <= 3;
+          }}},
+        {"BM_LongestSession",
+         {"5y <= ScanSessions 5y",
+          [](const Figures& figures, const std::string& base) -> std::optional<bool> {
+              const auto scaled = ratio(figures, base, "5y");
+              return scaled ? std::optional<bool>(*scaled <= 1) : std::nullopt;
           }}},
         {"BM_ReloadToday", {"10y/1y < 1.5", growthBelow}},
         {"BM_GoalProgress", {"10y/1y < 1.5", growthBelow}},

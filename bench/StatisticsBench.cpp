@@ -5,39 +5,25 @@
 #include "bench/BenchEngine.h"
 #include "bench/BenchHistory.h"
 #include "bench/BenchRegistry.h"
+#include "bench/BenchServices.h"
 #include "statistics/StatisticsService.h"
 
 namespace lexmoor::bench {
 namespace {
 
-// The service as the application builds it: the stored settings, the history's calendar and
-// a clock standing at the history's last evening.
-StatisticsService serviceOver(std::shared_ptr<Database> database) {
-    return StatisticsService(std::move(database),
-                             std::make_shared<MutableDateProvider>(historyNow()),
-                             historyCalendar());
-}
-
-// The first of the last 60 days, today included.
-Date sixtyDaysBack() {
-    const CalendarContext calendar = historyCalendar();
-    const Date today = calendar.startOfDay(historyNow());
-    return calendar.dateByAdding(CalendarUnit::day, -59, today).value_or(today);
-}
-
 void BM_FullAggregateRebuild(benchmark::State& state, HistorySize size) {
-    StatisticsService service = serviceOver(openScratchCopy(size));
+    BenchServices services(openScratchCopy(size));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(service.rebuildDailyAggregates());
+        benchmark::DoNotOptimize(services.statistics->rebuildDailyAggregates());
     }
 }
 
 void BM_DayAggregateRebuild(benchmark::State& state, HistorySize size) {
     const auto database = openScratchCopy(size);
     const Date day = busiestDay(*database);
-    StatisticsService service = serviceOver(database);
+    BenchServices services(database);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(service.rebuildDailyAggregate(day));
+        benchmark::DoNotOptimize(services.statistics->rebuildDailyAggregate(day));
     }
 }
 
@@ -50,48 +36,61 @@ void BM_ReloadToday(benchmark::State& state, HistorySize size) {
 }
 
 void BM_GoalProgress(benchmark::State& state, HistorySize size) {
-    StatisticsService service = serviceOver(openHistory(size));
+    BenchServices services(openHistory(size));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(service.goalProgress());
+        benchmark::DoNotOptimize(services.statistics->goalProgress());
     }
 }
 
 void BM_StreakStatistics(benchmark::State& state, HistorySize size) {
-    StatisticsService service = serviceOver(openHistory(size));
+    BenchServices services(openHistory(size));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(service.streakStatistics());
+        benchmark::DoNotOptimize(services.statistics->streakStatistics());
     }
 }
 
 void BM_LifetimeStatistics(benchmark::State& state, HistorySize size) {
-    StatisticsService service = serviceOver(openHistory(size));
+    BenchServices services(openHistory(size));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(service.lifetimeStatistics());
+        benchmark::DoNotOptimize(services.statistics->lifetimeStatistics());
+    }
+}
+
+void BM_HourlyPatterns(benchmark::State& state, HistorySize size) {
+    BenchServices services(openHistory(size));
+    for (auto _ : state) {
+        services.hourlyPatterns();
     }
 }
 
 void BM_DailyStatisticsRange60(benchmark::State& state, HistorySize size) {
-    StatisticsService service = serviceOver(openHistory(size));
-    const Date from = sixtyDaysBack();
+    BenchServices services(openHistory(size));
+    const Date from = BenchServices::sixtyDaysBack();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(service.dailyStatistics(from, historyNow()));
+        benchmark::DoNotOptimize(services.statistics->dailyStatistics(from, historyNow()));
     }
 }
 
 // The engine calls of one refresh of the interface, in its order: today's figures, goal
-// progress, streaks, lifetime statistics and the last 60 days' figures.
+// progress, streaks, lifetime statistics, the longest session, the hour and weekday
+// histograms, the last 60 days' figures and the publication of the user's figures in the
+// local community file.
 void BM_RefreshSet(benchmark::State& state, HistorySize size) {
     const auto database = openHistory(size);
     BenchEngine engine(database, historyNow(), historyCalendar());
-    StatisticsService service = serviceOver(database);
-    const Date from = sixtyDaysBack();
+    BenchServices services(database);
+    BenchCommunity community(services, size);
+    const Date from = BenchServices::sixtyDaysBack();
     for (auto _ : state) {
         engine.engine->reloadToday();
         benchmark::DoNotOptimize(engine.engine->snapshot());
-        benchmark::DoNotOptimize(service.goalProgress());
-        benchmark::DoNotOptimize(service.streakStatistics());
-        benchmark::DoNotOptimize(service.lifetimeStatistics());
-        benchmark::DoNotOptimize(service.dailyStatistics(from, historyNow()));
+        benchmark::DoNotOptimize(services.statistics->goalProgress());
+        benchmark::DoNotOptimize(services.statistics->streakStatistics());
+        benchmark::DoNotOptimize(services.statistics->lifetimeStatistics());
+        benchmark::DoNotOptimize(services.analytics.longestCompletedSessionMinutes());
+        services.hourlyPatterns();
+        benchmark::DoNotOptimize(services.statistics->dailyStatistics(from, historyNow()));
+        community.publish();
     }
 }
 
@@ -102,6 +101,7 @@ const bool registered = [] {
     registerSized("BM_GoalProgress", BM_GoalProgress, benchmark::kMicrosecond);
     registerSized("BM_StreakStatistics", BM_StreakStatistics);
     registerSized("BM_LifetimeStatistics", BM_LifetimeStatistics);
+    registerSized("BM_HourlyPatterns", BM_HourlyPatterns);
     registerSized("BM_DailyStatisticsRange60", BM_DailyStatisticsRange60, benchmark::kMicrosecond);
     registerSized("BM_RefreshSet", BM_RefreshSet);
     return true;
