@@ -201,12 +201,17 @@ class TableReporter final : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::ostream& out = GetOutputStream();
+        // The longest name and two blanks, so no name runs into its figures.
+        std::size_t nameWidth = 0;
+        for (const std::string& base : order_) {
+            nameWidth = std::max(nameWidth, base.size() + 2);
+        }
         out << '\n'
-            << padded("benchmark", 28) << padded("1y", 12) << padded("5y", 12) << padded("10y", 12)
-            << padded("10y/1y", 9) << padded("xbase 5y", 10) << "bar\n";
+            << padded("benchmark", nameWidth) << padded("1y", 12) << padded("5y", 12)
+            << padded("10y", 12) << padded("10y/1y", 9) << padded("xbase 5y", 10) << "bar\n";
         for (const std::string& base : order_) {
             const bool sized = !figures_.contains(base);
-            out << padded(base, 28);
+            out << padded(base, nameWidth);
             for (const std::string_view size : kSizes) {
                 const auto value = sized ? figure(figures_, base + "/" + std::string(size))
                                          : (size == "5y" ? figure(figures_, base) : std::nullopt);
