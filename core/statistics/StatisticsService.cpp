@@ -29,6 +29,8 @@ namespace sql = statisticsqueries;
 constexpr double kFailureLogInterval = 60;
 // The backward count of the current streak never looks further back.
 constexpr int kMaximumBackwardDays = 100'000;
+// How far the day rebuild counts index entries to pick the cheaper of two ranges.
+constexpr std::int64_t kIndexProbeLimit = 512;
 
 __extension__ typedef __int128 WideInteger;
 
@@ -169,8 +171,16 @@ DailyAggregate StatisticsService::rebuildDailyAggregate(Date date) {
     const auto sessions = tryRead(
         "sessions for day rebuild",
         [&] {
+            // Read the earlier sessions through the smaller of the two index ranges: by start
+            // near the history's beginning, by end near today.
+            const auto counts =
+                database_->queryOne(sql::sessionsAroundDayStart(),
+                                    {SQLValue::date(start), SQLValue::integer(kIndexProbeLimit)});
+            const bool byStart =
+                counts && counts->int64("started_before").value_or(kIndexProbeLimit) <
+                              counts->int64("ended_after").value_or(kIndexProbeLimit);
             return std::optional<std::vector<Session>>(
-                repository::mapRows(database_->query(sql::sessionsTouchingDay(),
+                repository::mapRows(database_->query(sql::sessionsTouchingDay(byStart),
                                                      {SQLValue::date(start), SQLValue::date(end)}),
                                     &SessionRepository::map));
         },
