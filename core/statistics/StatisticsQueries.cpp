@@ -19,13 +19,16 @@ std::string qualifies(std::string_view threshold) {
            " ELSE (net <> 0 OR active_positive) END))";
 }
 
-std::string mappedAggregates(std::string_view where) {
+// `separate` keeps the mapped rows a subquery of their own (LIMIT -1 stops SQLite from folding
+// it into the outer query), so each lenient column is worked out once per row instead of
+// once for every place the outer query reads it.
+std::string mappedAggregates(std::string_view where, bool separate = false) {
     return "WITH a AS (SELECT day_key, date, active_seconds, focus_seconds, COALESCE(" +
            lenientInteger("net_words") + ", 0) AS net, COALESCE(" + lenientInteger("words_added") +
            ", 0) AS added, COALESCE(" + lenientInteger("words_removed") +
            ", 0) AS removed, COALESCE(" + lenientInteger("session_count") + ", 0) AS sessions, " +
            lenientPositive("active_seconds") + " AS active_positive FROM daily_aggregates" +
-           s(where) + ") ";
+           s(where) + (separate ? " LIMIT -1" : "") + ") ";
 }
 
 constexpr std::string_view kRange =
@@ -43,8 +46,11 @@ std::string totals(std::string_view threshold) {
            ") AS writing_days FROM a;";
 }
 
+// LIMIT -1 keeps the mapped rows a subquery of their own (read in the same table order), so
+// each lenient column is worked out once per row however often the outer query reads it.
 std::string completedSessions(std::string_view columns) {
-    return "WITH c AS (SELECT " + s(columns) + " FROM sessions WHERE ended_at IS NOT NULL) ";
+    return "WITH c AS (SELECT " + s(columns) +
+           " FROM sessions WHERE ended_at IS NOT NULL LIMIT -1) ";
 }
 
 std::string bestRate(std::string_view secondsPerUnit, bool positiveOnly) {
@@ -134,7 +140,7 @@ const std::string& qualifyingDays() {
 }
 
 const std::string& allTotals() {
-    static const std::string sql = mappedAggregates("") + totals("?1");
+    static const std::string sql = mappedAggregates("", true) + totals("?1");
     return sql;
 }
 
@@ -192,13 +198,30 @@ const std::string& bestWordsPerHour() {
     return sql;
 }
 
-const std::string& sessionsTouchingDay() {
-    // A superset is harmless (the builder books by day); rows whose start cannot be read
-    // are mapped to the time of reading, so they are always included.
+const std::string& sessionsTouchingDay(bool byStart) {
+    // A superset is harmless (the builder books by day). Rows whose start cannot be read are
+    // mapped to the time of reading, so they are always included: started_at is never NULL,
+    // and text or blob sorts after every number, so they are one index range. Each part reads
+    // an index range, never the whole table: sessions begun in the day, then those begun
+    // earlier and running at its start, through whichever index holds fewer candidates.
+    // Ties go newest row first, as the full rebuild's index order reads them.
+    const auto build = [](std::string_view earlier) {
+        return "SELECT * FROM sessions WHERE rowid IN ("
+               "SELECT rowid FROM sessions WHERE started_at >= ''"
+               " UNION ALL SELECT rowid FROM sessions WHERE started_at >= ?1 AND started_at < ?2"
+               " UNION ALL SELECT rowid FROM sessions WHERE " +
+               s(earlier) + ") ORDER BY started_at DESC, rowid DESC;";
+    };
+    static const std::string byStartSQL = build("started_at < ?1 AND +ended_at >= ?1");
+    static const std::string byEndSQL = build("ended_at >= ?1 AND +started_at < ?1");
+    return byStart ? byStartSQL : byEndSQL;
+}
+
+const std::string& sessionsAroundDayStart() {
     static const std::string sql =
-        "SELECT * FROM sessions WHERE typeof(started_at) NOT IN ('integer', 'real')"
-        " OR (started_at < ?2 AND (started_at >= ?1 OR ended_at >= ?1))"
-        " ORDER BY started_at DESC;";
+        "SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM sessions WHERE started_at < ?1 LIMIT ?2))"
+        " AS started_before, (SELECT COUNT(*) FROM (SELECT 1 FROM sessions"
+        " WHERE ended_at >= ?1 LIMIT ?2)) AS ended_after;";
     return sql;
 }
 

@@ -1,6 +1,7 @@
 #include "statistics/StatisticsService.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "model/NumberText.h"
 #include "model/Numeric.h"
 #include "statistics/IntervalKeys.h"
+#include "statistics/PlainDays.h"
 #include "statistics/StatisticsQueries.h"
 #include "statistics/StatisticsServiceRead.h"
 #include "store/RepositorySupport.h"
@@ -27,6 +29,8 @@ namespace sql = statisticsqueries;
 constexpr double kFailureLogInterval = 60;
 // The backward count of the current streak never looks further back.
 constexpr int kMaximumBackwardDays = 100'000;
+// How far the day rebuild counts index entries to pick the cheaper of two ranges.
+constexpr std::int64_t kIndexProbeLimit = 512;
 
 __extension__ typedef __int128 WideInteger;
 
@@ -167,8 +171,16 @@ DailyAggregate StatisticsService::rebuildDailyAggregate(Date date) {
     const auto sessions = tryRead(
         "sessions for day rebuild",
         [&] {
+            // Read the earlier sessions through the smaller of the two index ranges: by start
+            // near the history's beginning, by end near today.
+            const auto counts =
+                database_->queryOne(sql::sessionsAroundDayStart(),
+                                    {SQLValue::date(start), SQLValue::integer(kIndexProbeLimit)});
+            const bool byStart =
+                counts && counts->int64("started_before").value_or(kIndexProbeLimit) <
+                              counts->int64("ended_after").value_or(kIndexProbeLimit);
             return std::optional<std::vector<Session>>(
-                repository::mapRows(database_->query(sql::sessionsTouchingDay(),
+                repository::mapRows(database_->query(sql::sessionsTouchingDay(byStart),
                                                      {SQLValue::date(start), SQLValue::date(end)}),
                                     &SessionRepository::map));
         },
@@ -460,6 +472,10 @@ StreakStatistics StatisticsService::streakStatistics(const StreakDays& days, Dat
         return result;
     }
     const auto& weekdays = result.scheduledWeekdays;
+    if (const auto range = plaindays::range(calendar_, *days.first, today)) {
+        plainStreaks(days, *range, today, result);
+        return result;
+    }
 
     std::int64_t run = 0;
     for (const Date day : calendar_.days(*days.first, today)) {
@@ -496,6 +512,59 @@ StreakStatistics StatisticsService::streakStatistics(const StreakDays& days, Dat
         }
     }
     return result;
+}
+
+// The same walk as above over day numbers: a history of years costs no calendar call per day.
+void StatisticsService::plainStreaks(const StreakDays& days, const plaindays::Range& range,
+                                     Date today, StreakStatistics& result) const {
+    const auto count = static_cast<std::size_t>(range.last - range.first + 1);
+    std::vector<bool> qualifying(count, false);
+    for (const std::string& key : days.keys) {
+        const auto number = plaindays::fromKey(key);
+        if (number && *number >= range.first && *number <= range.last) {
+            qualifying[static_cast<std::size_t>(*number - range.first)] = true;
+        }
+    }
+    std::array<bool, 8> scheduled{};
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        scheduled[static_cast<std::size_t>(weekday)] =
+            result.scheduledWeekdays.empty() ||
+            std::ranges::find(result.scheduledWeekdays, std::int64_t{weekday}) !=
+                result.scheduledWeekdays.end();
+    }
+    const auto isScheduled = [&](std::size_t index) {
+        return scheduled[static_cast<std::size_t>(
+            plaindays::weekday(range.first + static_cast<std::int64_t>(index)))];
+    };
+    // The last day is today itself when today is a start of day, as every caller passes it.
+    const bool lastIsToday = calendar_.startOfDay(today) == today;
+
+    std::int64_t run = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (!isScheduled(index)) {
+            continue;
+        }
+        if (qualifying[index]) {
+            ++run;
+            result.longestStreak = std::max(result.longestStreak, run);
+        } else if (index + 1 != count || !lastIsToday) {
+            run = 0;
+        }
+    }
+
+    // Backwards from today: a missing today does not end the run, any earlier missing day does.
+    const std::size_t steps = std::min<std::size_t>(count, kMaximumBackwardDays);
+    for (std::size_t step = 0; step < steps; ++step) {
+        const std::size_t index = count - 1 - step;
+        if (!isScheduled(index)) {
+            continue;
+        }
+        if (qualifying[index]) {
+            ++result.currentStreak;
+        } else if (step != 0) {
+            break;
+        }
+    }
 }
 
 StreakStatistics StatisticsService::streakStatistics() {

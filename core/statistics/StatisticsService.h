@@ -23,6 +23,7 @@
 #include "statistics/GoalProgress.h"
 #include "statistics/LifetimeStatistics.h"
 #include "statistics/PeriodStatistics.h"
+#include "statistics/PlainDays.h"
 #include "statistics/ProductivityPatterns.h"
 #include "statistics/ProjectStatistics.h"
 #include "statistics/SessionSeries.h"
@@ -178,6 +179,8 @@ class StatisticsService {
 
     StreakDays readStreakDays();
     StreakStatistics streakStatistics(const StreakDays& days, Date today) const;
+    void plainStreaks(const StreakDays& days, const plaindays::Range& range, Date today,
+                      StreakStatistics& result) const;
     bool isStreakScheduled(const std::vector<std::int64_t>& weekdays, Date day) const;
     std::vector<std::int64_t> enabledWeekdays() const;
 

@@ -1,7 +1,7 @@
 #include "statistics/StreakStatistics.h"
 
 #include "model/HashCombine.h"
-#include "store/SQLValue.h"
+#include "statistics/DateIdentifier.h"
 
 namespace lexmoor {
 
@@ -24,8 +24,9 @@ void StreakStatistics::encodeJson(json::Writer& writer) const {
 }
 
 std::string StreakRun::id() const {
-    // The store's real-to-text rule is exactly this form.
-    return SQLValue::real(start.secondsSince1970()).stringValue().value_or("");
+    // Fixed notation: an exponent form ("1.728e+09") would give runs a third of a year
+    // apart the same id.
+    return dateIdentifier(start);
 }
 
 }  // namespace lexmoor

@@ -33,9 +33,15 @@ constexpr std::string_view kOpen =
     "SELECT * FROM sessions WHERE ended_at IS NULL ORDER BY started_at;";
 // A session counts until its end, an open one (or one whose end precedes its start) until its
 // start, as the daily totals book them.
+// ?1 the interval's end, ?2 its start. Two index ranges (begun inside; begun before and ended
+// after the start, by the end index), so a recent interval never reads the whole history; a
+// text or blob end counts as later than any start, as max() ranks it. Ties newest row first.
 constexpr std::string_view kOverlapping =
-    "SELECT * FROM sessions WHERE started_at < ? "
-    "AND max(started_at, coalesce(ended_at, started_at)) >= ? ORDER BY started_at DESC;";
+    "SELECT * FROM sessions WHERE rowid IN ("
+    "SELECT rowid FROM sessions WHERE started_at >= ?2 AND started_at < ?1"
+    " UNION ALL SELECT rowid FROM sessions"
+    " WHERE ended_at >= ?2 AND +started_at < ?2 AND +started_at < ?1)"
+    " ORDER BY started_at DESC, rowid DESC;";
 // Equal starts in identifier order, as filtered reads give them.
 constexpr std::string_view kForProject =
     "SELECT * FROM sessions WHERE project_id = ? ORDER BY started_at DESC, id DESC;";

@@ -94,11 +94,11 @@ TEST(StatisticsServiceCost, StatementCountsDoNotGrowWithHistory) {
     EXPECT_EQ(tenDays, fiveYears);
     // One streak read; a period is totals, seconds, best day, goals and the streak read;
     // goal progress reads the goals, the day, the week's and month's totals and seconds and
-    // the projects once each.
+    // the projects once each; a day rebuild probes two index ranges, reads and stores.
     const std::map<std::string, std::size_t> expected{
         {"daily range", 1}, {"daily", 1},         {"weekly", 5},          {"monthly", 5},
         {"yearly", 5},      {"period", 5},        {"streaks", 1},         {"streak history", 1},
-        {"lifetime", 9},    {"goal progress", 7}, {"first data date", 1}, {"day rebuild", 2}};
+        {"lifetime", 9},    {"goal progress", 7}, {"first data date", 1}, {"day rebuild", 3}};
     EXPECT_EQ(fiveYears, expected);
 }
 
@@ -125,6 +125,30 @@ TEST(StatisticsServiceCost, RangeReadsUseThePrimaryKey) {
         EXPECT_TRUE(usesKey);
     }
     EXPECT_EQ(rangeReads, 4U);  // the daily range, then totals, seconds and best day
+}
+
+// The day rebuild never scans the sessions table, for a day early or late in the history.
+TEST(StatisticsServiceCost, DayRebuildReadsSessionsThroughIndexes) {
+    const std::shared_ptr<Database> database = historyOf(600);
+    for (const Date day : {utc(2022, 10, 20, 16), utc(2024, 6, 9, 16)}) {
+        auto recording = std::make_shared<RecordingDatabase>(database);
+        auto clock = std::make_shared<MutableDateProvider>(utc(2024, 6, 10, 20));
+        StatisticsService service(recording, clock, calendarIn("America/New_York"),
+                                  UserSettings::defaultSettings());
+        service.rebuildDailyAggregate(day);
+        std::size_t sessionReads = 0;
+        for (const auto& statement : recording->statements()) {
+            if (statement.sql.find("FROM sessions") == std::string::npos) {
+                continue;
+            }
+            ++sessionReads;
+            SCOPED_TRACE(statement.sql.substr(0, 120));
+            for (const std::string& detail : queryPlan(*database, statement)) {
+                EXPECT_EQ(detail.find("SCAN sessions"), std::string::npos) << detail;
+            }
+        }
+        EXPECT_EQ(sessionReads, 2U);  // the probe and the read
+    }
 }
 
 }  // namespace

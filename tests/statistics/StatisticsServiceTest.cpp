@@ -171,6 +171,10 @@ TEST_F(StatisticsServiceTest, StreakHistoryRuns) {
               (std::vector<StreakRun>{run(1, 3, 3, false), run(5, 6, 2, false)}));
     EXPECT_EQ((StreakRun{Date(0), Date(0), 1, false}).id(), "0.0");
     EXPECT_EQ((StreakRun{Date(86'400), Date(86'400), 1, false}).id(), "86400.0");
+    // Present-day starts keep every digit: no exponent, and runs a day apart differ.
+    EXPECT_EQ((StreakRun{Date(1'728'000'000), Date(1'728'000'000), 1, false}).id(), "1728000000.0");
+    EXPECT_NE((StreakRun{Date(1'728'000'000), Date(0), 1, false}).id(),
+              (StreakRun{Date(1'728'086'400), Date(0), 1, false}).id());
 }
 
 // Aggregates dated at New York midnights, read with a calendar further east: each stored
