@@ -23,28 +23,6 @@ namespace {
 
 namespace sql = statisticsqueries;
 
-__extension__ typedef __int128 WideInteger;
-
-// The exact total of a column summed in 32-bit halves (which never overflow in SQLite),
-// clamped to the 64-bit range.
-std::int64_t splitSum(const Row& row, const std::string& column) {
-    const WideInteger high = row.int64(column + "_high").value_or(0);
-    const WideInteger low = row.int64(column + "_low").value_or(0);
-    const WideInteger total = high * (WideInteger{1} << 32) + low;
-    if (total > std::numeric_limits<std::int64_t>::max()) {
-        return std::numeric_limits<std::int64_t>::max();
-    }
-    if (total < std::numeric_limits<std::int64_t>::min()) {
-        return std::numeric_limits<std::int64_t>::min();
-    }
-    return static_cast<std::int64_t>(total);
-}
-
-std::string splitSumColumns(const std::string& value, const std::string& name) {
-    return "SUM(" + value + " >> 32) AS " + name + "_high, SUM(" + value + " & 4294967295) AS " +
-           name + "_low";
-}
-
 // A session counts as completed where the row mapping reads an end: a number, not text.
 constexpr std::string_view kReadableEnd = "typeof(ended_at) IN ('integer', 'real')";
 
@@ -67,8 +45,8 @@ const std::string& paceQuery() {
         return "WITH c AS (SELECT " + started + " AS started, " + net +
                " AS net FROM sessions WHERE project_id = ?4 AND " + std::string(kReadableEnd) +
                ") SELECT COUNT(*) AS sessions, MIN(started) AS first_started, " +
-               splitSumColumns("net", "total") + ", " + splitSumColumns(recent, "recent") +
-               " FROM c;";
+               statisticsqueries::splitSum("net", "total") + ", " +
+               statisticsqueries::splitSum(recent, "recent") + " FROM c;";
     }();
     return text;
 }
@@ -156,8 +134,8 @@ ProjectSeries::PaceFigures AnalyticsService::paceFigures(const std::string& proj
     }
     const Row& row = rows.front();
     return ProjectSeries::PaceFigures{.sessionCount = row.int64("sessions").value_or(0),
-                                      .totalNet = splitSum(row, "total"),
-                                      .recentNet = splitSum(row, "recent"),
+                                      .totalNet = statisticsqueries::splitSumTotal(row, "total"),
+                                      .recentNet = statisticsqueries::splitSumTotal(row, "recent"),
                                       .earliestStart = row.date("first_started")};
 }
 

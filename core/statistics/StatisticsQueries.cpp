@@ -1,5 +1,9 @@
 #include "statistics/StatisticsQueries.h"
 
+#include <limits>
+
+#include "store/Row.h"
+
 namespace lexmoor::statisticsqueries {
 namespace {
 
@@ -36,8 +40,7 @@ constexpr std::string_view kRange =
     " AND date(day_key, '+0 days') = day_key";
 
 std::string splitSum(std::string_view column) {
-    const std::string c(column);
-    return "SUM(" + c + " >> 32) AS " + c + "_high, SUM(" + c + " & 4294967295) AS " + c + "_low";
+    return statisticsqueries::splitSum(column, column);
 }
 
 std::string totals(std::string_view threshold) {
@@ -237,6 +240,27 @@ const std::string& projectWordCounts() {
         "SELECT id, current_word_count FROM projects"
         " WHERE id IN (SELECT value FROM json_each(?1));";
     return sql;
+}
+
+std::string splitSum(std::string_view value, std::string_view name) {
+    const std::string v(value);
+    const std::string n(name);
+    return "SUM(" + v + " >> 32) AS " + n + "_high, SUM(" + v + " & 4294967295) AS " + n + "_low";
+}
+
+std::int64_t splitSumTotal(const Row& row, std::string_view name) {
+    __extension__ typedef __int128 WideInteger;
+    const std::string column(name);
+    const WideInteger high = row.int64(column + "_high").value_or(0);
+    const WideInteger low = row.int64(column + "_low").value_or(0);
+    const WideInteger total = high * (WideInteger{1} << 32) + low;
+    if (total > std::numeric_limits<std::int64_t>::max()) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (total < std::numeric_limits<std::int64_t>::min()) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(total);
 }
 
 }  // namespace lexmoor::statisticsqueries

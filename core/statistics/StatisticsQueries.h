@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace lexmoor {
+class Row;
+}
 
 // The statements the statistics service runs. Each reads a column the way the repositories'
 // lenient row mapping does (a real truncates toward zero, only sign-and-digits text reads as
@@ -19,6 +24,12 @@ std::string lenientReal(std::string_view column);
 // SQL that reads a date column as rowmap::dateOrNow does, with the parameter `fallback`
 // (for example "?1") bound to the system clock's now.
 std::string lenientDate(std::string_view column, std::string_view fallback);
+
+// SQL that sums `value` in its 32-bit halves as `<name>_high` and `<name>_low`: SQLite's SUM
+// of either half cannot overflow. `splitSumTotal` reads the exact total back from a row,
+// clamped to the 64-bit range.
+std::string splitSum(std::string_view value, std::string_view name);
+std::int64_t splitSumTotal(const Row& row, std::string_view name);
 
 // Daily aggregates. Range forms bind ?1 first day key, ?2 last day key, ?3 the earliest
 // date, ?4 the exclusive end date; the day key goes through the primary key.

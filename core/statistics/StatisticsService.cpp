@@ -32,24 +32,6 @@ constexpr int kMaximumBackwardDays = 100'000;
 // How far the day rebuild counts index entries to pick the cheaper of two ranges.
 constexpr std::int64_t kIndexProbeLimit = 512;
 
-__extension__ typedef __int128 WideInteger;
-
-// SQLite sums each value's high and low 32-bit halves, which cannot overflow; the exact total
-// is then clamped to the 64-bit range.
-std::int64_t splitSum(const Row& row, std::string_view column) {
-    const std::string name(column);
-    const WideInteger high = row.int64(name + "_high").value_or(0);
-    const WideInteger low = row.int64(name + "_low").value_or(0);
-    const WideInteger total = high * (WideInteger{1} << 32) + low;
-    if (total > std::numeric_limits<std::int64_t>::max()) {
-        return std::numeric_limits<std::int64_t>::max();
-    }
-    if (total < std::numeric_limits<std::int64_t>::min()) {
-        return std::numeric_limits<std::int64_t>::min();
-    }
-    return static_cast<std::int64_t>(total);
-}
-
 // The fallback the row mapping gives a date it cannot read.
 SQLValue systemNow() {
     return SQLValue::date(SystemDateProvider().now());
@@ -330,10 +312,10 @@ StatisticsService::PeriodTotals StatisticsService::periodTotals(const std::vecto
                   },
                   std::optional<Row>());
     if (row) {
-        totals.netWords = splitSum(*row, "net");
-        totals.wordsAdded = splitSum(*row, "added");
-        totals.wordsRemoved = splitSum(*row, "removed");
-        totals.sessions = splitSum(*row, "sessions");
+        totals.netWords = sql::splitSumTotal(*row, "net");
+        totals.wordsAdded = sql::splitSumTotal(*row, "added");
+        totals.wordsRemoved = sql::splitSumTotal(*row, "removed");
+        totals.sessions = sql::splitSumTotal(*row, "sessions");
         totals.writingDays = row->int64("writing_days").value_or(0);
     }
     if (withSeconds) {
@@ -623,9 +605,9 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
             "lifetime totals",
             [&] { return database_->queryOne(sql::allTotals(), {SQLValue::integer(threshold)}); },
             std::optional<Row>())) {
-        result.lifetimeNetWords = splitSum(*totals, "net");
-        result.wordsAdded = splitSum(*totals, "added");
-        result.wordsRemoved = splitSum(*totals, "removed");
+        result.lifetimeNetWords = sql::splitSumTotal(*totals, "net");
+        result.wordsAdded = sql::splitSumTotal(*totals, "added");
+        result.wordsRemoved = sql::splitSumTotal(*totals, "removed");
         result.writingDays = totals->int64("writing_days").value_or(0);
     }
 
