@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "community/RankedRowID.h"
 #include "model/HashCombine.h"
 #include "model/NumberText.h"
 
 namespace lexmoor {
 
 std::string CommunityChallenge::BoardRow::id() const {
-    if (username) {
-        return *username;
-    }
-    // Built by appending: g++ 12 at -O3 misreads `"#" + text` as a buffer overflow.
-    std::string id(1, '#');
-    id.append(text::fromInteger(rank));
-    return id;
+    return rankedRowID(username, rank);
 }
 
 double CommunityChallenge::progress() const {

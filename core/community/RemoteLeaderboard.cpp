@@ -1,12 +1,13 @@
 #include "community/RemoteLeaderboard.h"
 
+#include "community/RankedRowID.h"
 #include "model/HashCombine.h"
 #include "model/NumberText.h"
 
 namespace lexmoor {
 
 std::string RemoteLeaderboardEntry::id() const {
-    return username ? *username : "#" + text::fromInteger(rank);
+    return rankedRowID(username, rank);
 }
 
 LeaderboardResponseDTO::Entry LeaderboardResponseDTO::Entry::decodeWire(
