@@ -12,6 +12,7 @@
 
 #include "model/CalendarTestSupport.h"
 #include "model/LexmoorError.h"
+#include "support/HostTimeZone.h"
 
 namespace lexmoor {
 namespace {
@@ -312,28 +313,6 @@ TEST(CalendarContext, RefusesFirstWeekdayOutsideTheWeek) {
     EXPECT_THROW(CalendarContext(*zone, 0), LexmoorError);
     EXPECT_THROW(CalendarContext(*zone, 8), LexmoorError);
 }
-
-// Sets TZ for one test and puts the previous value (and ICU's default zone) back.
-class HostTimeZone {
-  public:
-    HostTimeZone() {
-        if (const char* value = std::getenv("TZ")) {
-            previous_ = value;
-        }
-    }
-    ~HostTimeZone() {
-        if (previous_) {
-            setenv("TZ", previous_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        CalendarContext::currentTimeZone();
-    }
-    void set(const char* zone) { setenv("TZ", zone, 1); }
-
-  private:
-    std::optional<std::string> previous_;
-};
 
 TEST(CalendarContext, CurrentTimeZoneRereadsTheHostZone) {
     HostTimeZone host;

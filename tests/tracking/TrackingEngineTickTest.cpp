@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/HostTimeZone.h"
 #include "tracking/TrackingEngineHarness.h"
 
 namespace lexmoor {
@@ -232,31 +233,6 @@ TEST(TrackingEngineTick, AWakeWithATrackedApplicationAndNoCurrentOneRefocusesThr
     EXPECT_EQ(stored->projectID, "fallback");
     EXPECT_EQ(stored->applicationID, "app-" + std::string(kWord));
 }
-
-// Sets the host's TZ for one test and puts the previous zone back, ICU's default included.
-class HostTimeZone {
-  public:
-    HostTimeZone() {
-        if (const char* value = std::getenv("TZ")) {
-            previous_ = value;
-        }
-    }
-    ~HostTimeZone() {
-        if (previous_) {
-            setenv("TZ", previous_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        CalendarContext::currentTimeZone();
-    }
-    HostTimeZone(const HostTimeZone&) = delete;
-    HostTimeZone& operator=(const HostTimeZone&) = delete;
-
-    void set(const char* zone) { setenv("TZ", zone, 1); }
-
-  private:
-    std::optional<std::string> previous_;
-};
 
 TEST(TrackingEngineTick, AfterATimeZoneChangeTodayFollowsTheNewZone) {
     HostTimeZone host;
