@@ -42,9 +42,27 @@ void BM_GoalProgress(benchmark::State& state, HistorySize size) {
     }
 }
 
+// Untimed, a write that changes no figure but moves the store's change stamp, as every stored
+// change does before a refresh: figures kept by the statistics service from the iteration
+// before cannot serve. False (and the benchmark skipped) when the stamp did not move.
+bool freshChangeStamp(benchmark::State& state, Database& database) {
+    state.PauseTiming();
+    const auto before = database.changeStamp();
+    database.execute("UPDATE user_settings SET json = json WHERE id = 1;");
+    const bool moved = !before || database.changeStamp() != before;
+    state.ResumeTiming();
+    if (!moved) {
+        state.SkipWithError("the settings write did not move the change stamp");
+    }
+    return moved;
+}
+
 void BM_StreakStatistics(benchmark::State& state, HistorySize size) {
     BenchServices services(openHistory(size));
     for (auto _ : state) {
+        if (!freshChangeStamp(state, *services.database)) {
+            break;
+        }
         benchmark::DoNotOptimize(services.statistics->streakStatistics());
     }
 }
@@ -52,6 +70,9 @@ void BM_StreakStatistics(benchmark::State& state, HistorySize size) {
 void BM_LifetimeStatistics(benchmark::State& state, HistorySize size) {
     BenchServices services(openHistory(size));
     for (auto _ : state) {
+        if (!freshChangeStamp(state, *services.database)) {
+            break;
+        }
         benchmark::DoNotOptimize(services.statistics->lifetimeStatistics());
     }
 }
@@ -75,6 +96,8 @@ void BM_DailyStatisticsRange60(benchmark::State& state, HistorySize size) {
 // progress, streaks, lifetime statistics, the longest session, the hour and weekday
 // histograms, the last 60 days' figures and the publication of the user's figures in the
 // local community file.
+//
+// A refresh always follows a stored change, so each one starts from a new change stamp.
 void BM_RefreshSet(benchmark::State& state, HistorySize size) {
     const auto database = openHistory(size);
     BenchEngine engine(database, historyNow(), historyCalendar());
@@ -82,6 +105,9 @@ void BM_RefreshSet(benchmark::State& state, HistorySize size) {
     BenchCommunity community(services, size);
     const Date from = BenchServices::sixtyDaysBack();
     for (auto _ : state) {
+        if (!freshChangeStamp(state, *database)) {
+            break;
+        }
         engine.engine->reloadToday();
         benchmark::DoNotOptimize(engine.engine->snapshot());
         benchmark::DoNotOptimize(services.statistics->goalProgress());

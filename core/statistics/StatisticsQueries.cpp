@@ -23,16 +23,14 @@ std::string qualifies(std::string_view threshold) {
            " ELSE (net <> 0 OR active_positive) END))";
 }
 
-// `separate` keeps the mapped rows a subquery of their own (LIMIT -1 stops SQLite from folding
-// it into the outer query), so each lenient column is worked out once per row instead of
-// once for every place the outer query reads it.
-std::string mappedAggregates(std::string_view where, bool separate = false) {
+// The aggregates the WHERE clause selects as `a`, with their columns read leniently.
+std::string mappedAggregates(std::string_view where) {
     return "WITH a AS (SELECT day_key, date, active_seconds, focus_seconds, COALESCE(" +
            lenientInteger("net_words") + ", 0) AS net, COALESCE(" + lenientInteger("words_added") +
            ", 0) AS added, COALESCE(" + lenientInteger("words_removed") +
            ", 0) AS removed, COALESCE(" + lenientInteger("session_count") + ", 0) AS sessions, " +
            lenientPositive("active_seconds") + " AS active_positive FROM daily_aggregates" +
-           s(where) + (separate ? " LIMIT -1" : "") + ") ";
+           s(where) + ") ";
 }
 
 constexpr std::string_view kRange =
@@ -54,15 +52,6 @@ std::string totals(std::string_view threshold) {
 std::string completedSessions(std::string_view columns) {
     return "WITH c AS (SELECT " + s(columns) +
            " FROM sessions WHERE ended_at IS NOT NULL LIMIT -1) ";
-}
-
-std::string bestRate(std::string_view secondsPerUnit, bool positiveOnly) {
-    const std::string rate = "(CAST(nwc AS REAL) / (active / " + s(secondsPerUnit) + "))";
-    return completedSessions(lenientInteger("net_word_change") + " AS nwc, active_seconds, " +
-                             lenientReal("active_seconds") + " AS active") +
-           "SELECT nwc, active_seconds FROM c WHERE active > 0 AND nwc IS NOT NULL" +
-           (positiveOnly ? " AND " + rate + " > 0" : std::string()) + " ORDER BY " + rate +
-           " DESC LIMIT 1;";
 }
 
 }  // namespace
@@ -130,34 +119,25 @@ const std::string& rangeSeconds() {
     return sql;
 }
 
-const std::string& qualifyingDays() {
+const std::string& streakColumns() {
     static const std::string sql =
-        mappedAggregates("") +
-        "SELECT day_key, date,"
-        " (SELECT MIN(date) FROM daily_aggregates WHERE typeof(date) IN ('integer', 'real'))"
-        " AS first_date,"
-        " (SELECT COUNT(*) FROM daily_aggregates WHERE typeof(date) NOT IN ('integer', 'real'))"
-        " AS unreadable_dates FROM a WHERE " +
-        qualifies("?1") + ";";
+        "SELECT day_key, date, net_words, session_count, active_seconds FROM daily_aggregates;";
     return sql;
 }
 
-const std::string& allTotals() {
-    static const std::string sql = mappedAggregates("", true) + totals("?1");
-    return sql;
+const std::string& lifetimeColumns(bool byDate) {
+    static const std::string sql =
+        "SELECT day_key, date, words_added, words_removed, net_words, active_seconds,"
+        " focus_seconds, session_count FROM daily_aggregates";
+    static const std::string inTableOrder = sql + ";";
+    static const std::string inDateOrder = sql + " ORDER BY date;";
+    return byDate ? inDateOrder : inTableOrder;
 }
 
 const std::string& allBestDay() {
     static const std::string sql =
         mappedAggregates("") +
         "SELECT date, net, sessions FROM a ORDER BY net DESC, date, day_key LIMIT 1;";
-    return sql;
-}
-
-const std::string& allRows() {
-    static const std::string sql =
-        "SELECT date, net_words, active_seconds, focus_seconds FROM daily_aggregates"
-        " ORDER BY date;";
     return sql;
 }
 
@@ -168,19 +148,16 @@ const std::string& firstAggregateDate() {
     return sql;
 }
 
-const std::string& completedSessionFigures() {
-    static const std::string started = lenientDate("started_at", "?1");
-    static const std::string sql =
-        "SELECT COUNT(*) AS sessions, MIN(" + started +
-        ") AS first_started, MAX(CASE WHEN typeof(ended_at) IN ('integer', 'real') THEN"
-        " max(CAST(ended_at AS REAL) - " +
-        started + ", 0.0) ELSE 0.0 END) AS longest FROM sessions WHERE ended_at IS NOT NULL;";
-    return sql;
-}
-
 const std::string& firstCompletedSessionStart() {
     static const std::string sql = "SELECT MIN(" + lenientDate("started_at", "?1") +
                                    ") AS first_started FROM sessions WHERE ended_at IS NOT NULL;";
+    return sql;
+}
+
+const std::string& completedSessionColumns() {
+    static const std::string sql =
+        "SELECT id, started_at, ended_at, active_seconds, net_word_change FROM sessions"
+        " WHERE ended_at IS NOT NULL ORDER BY rowid;";
     return sql;
 }
 
@@ -188,16 +165,6 @@ const std::string& bestSession() {
     static const std::string sql =
         completedSessions("id, started_at, " + lenientInteger("net_word_change") + " AS nwc") +
         "SELECT id, nwc FROM c WHERE nwc > 0 ORDER BY nwc DESC, started_at DESC LIMIT 1;";
-    return sql;
-}
-
-const std::string& bestWordsPerMinute() {
-    static const std::string sql = bestRate("60.0", true);
-    return sql;
-}
-
-const std::string& bestWordsPerHour() {
-    static const std::string sql = bestRate("3600.0", false);
     return sql;
 }
 

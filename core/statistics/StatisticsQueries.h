@@ -40,24 +40,24 @@ const std::string& rangeTotals();
 const std::string& rangeBestDay();
 // Active and focus seconds in day order, for summing in a fixed order.
 const std::string& rangeSeconds();
-// ?1 threshold: the qualifying days with the earliest readable date of all aggregates and
-// the number of unreadable dates.
-const std::string& qualifyingDays();
-// ?1 threshold: totals of every aggregate.
-const std::string& allTotals();
-// The aggregate with the greatest net words, earliest date on ties.
+// The plain columns streaks are worked out from, of every aggregate in table order.
+const std::string& streakColumns();
+// The plain columns of every aggregate the lifetime figures are worked out from, in table
+// order or in date order.
+const std::string& lifetimeColumns(bool byDate);
+// The aggregate with the greatest net words, earliest date, then day key on ties: for ties
+// only SQLite can rank.
 const std::string& allBestDay();
-// Every aggregate's date, net words and seconds in date order.
-const std::string& allRows();
 // ?1 the system clock's now: the number of aggregates and the earliest date.
 const std::string& firstAggregateDate();
 
 // Completed sessions. ?1 the system clock's now where a date is read.
-const std::string& completedSessionFigures();
 const std::string& firstCompletedSessionStart();
+// The plain columns of every completed session the lifetime figures are worked out from, in
+// row order (the order SQLite breaks ties of the best session in).
+const std::string& completedSessionColumns();
+// The greatest positive net change, the later start on ties: for ties only SQLite can rank.
 const std::string& bestSession();
-const std::string& bestWordsPerMinute();
-const std::string& bestWordsPerHour();
 // ?1 day start, ?2 day end: every session that can touch the day, newest start first; the
 // sessions begun before the day are found by their start or by their end.
 const std::string& sessionsTouchingDay(bool byStart);

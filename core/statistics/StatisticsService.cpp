@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "model/Json.h"
@@ -11,7 +12,6 @@
 #include "model/Log.h"
 #include "model/NumberText.h"
 #include "model/Numeric.h"
-#include "statistics/IntervalKeys.h"
 #include "statistics/PlainDays.h"
 #include "statistics/StatisticsQueries.h"
 #include "statistics/StatisticsServiceRead.h"
@@ -45,19 +45,6 @@ std::vector<std::int64_t> weekdaysOfEnabledEntries(const UserSettings& settings)
         }
     }
     return weekdays;
-}
-
-// The key with the greatest total; the earliest key among equal totals.
-std::optional<std::string> greatestKey(const std::map<std::string, std::int64_t>& totals) {
-    std::optional<std::string> best;
-    std::int64_t bestTotal = 0;
-    for (const auto& [key, total] : totals) {
-        if (!best || total > bestTotal) {
-            best = key;
-            bestTotal = total;
-        }
-    }
-    return best;
 }
 
 }  // namespace
@@ -101,9 +88,14 @@ void StatisticsService::refreshSettings() {
     settings_ = tryRead(
         "settings", [this] { return SettingsRepository(database_).load(); }, settings_);
     calendar_ = CalendarContext::current(settings_.weekStart);
+    // The kept figures depend on both.
+    keptStreakDays_.reset();
+    keptStreak_.reset();
+    keptLifetime_.reset();
 }
 
 void StatisticsService::logFailure(std::string_view what, const std::exception& error) {
+    ++failedReads_;
     const Date now = dateProvider_->now();
     auto found = lastFailureLog_.find(what);
     if (found != lastFailureLog_.end()) {
@@ -397,8 +389,7 @@ PeriodStatistics StatisticsService::periodStatistics(Date start, Date end) {
                           : std::max<std::int64_t>(static_cast<std::int64_t>(days.size()), 1);
     result.averageWordsPerDay = static_cast<double>(result.netWords) / static_cast<double>(divisor);
 
-    const StreakStatistics streaks =
-        streakStatistics(readStreakDays(), calendar_.startOfDay(dateProvider_->now()));
+    const StreakStatistics streaks = streakStatistics();
     result.currentStreak = streaks.currentStreak;
     result.longestStreak = streaks.longestStreak;
     return result;
@@ -418,32 +409,29 @@ bool StatisticsService::isStreakScheduled(const std::vector<std::int64_t>& weekd
     return std::ranges::find(weekdays, std::int64_t{calendar_.weekday(day)}) != weekdays.end();
 }
 
-StatisticsService::StreakDays StatisticsService::readStreakDays() {
+std::optional<Database::ChangeStamp> StatisticsService::changeStamp() {
+    try {
+        return database_->changeStamp();
+    } catch (const LexmoorError&) {
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<const StatisticsService::StreakDays> StatisticsService::streakDays(
+    const std::optional<Database::ChangeStamp>& stamp) {
+    if (stamp && keptStreakDays_ && keptStreakDays_->stamp == *stamp) {
+        return keptStreakDays_->days;
+    }
+    const std::uint64_t failures = failedReads_;
     const auto rows = tryRead(
-        "streak days",
-        [this] {
-            return database_->query(sql::qualifyingDays(),
-                                    {SQLValue::integer(settings_.streakThresholdWords())});
-        },
+        "streak days", [this] { return database_->query(sql::streakColumns()); },
         std::vector<Row>());
-    StreakDays result;
-    if (rows.empty()) {
-        return result;
+    auto days = std::make_shared<const StreakDays>(
+        lifetimerows::qualifyingDays(rows, settings_.streakThresholdWords()));
+    if (stamp && days->repeatable && failedReads_ == failures) {
+        keptStreakDays_ = KeptStreakDays{.stamp = *stamp, .days = days};
     }
-    result.first = rows.front().date("first_date");
-    if (rows.front().int64("unreadable_dates").value_or(0) > 0) {
-        // The row mapping reads such a date as the moment of reading.
-        const Date now = SystemDateProvider().now();
-        result.first = result.first ? std::min(*result.first, now) : now;
-    }
-    for (const Row& row : rows) {
-        result.keys.insert(rowmap::stringOr(row, "day_key", ""));
-        const Date date = rowmap::dateOrNow(row, "date");
-        if (!result.lastWritingDay || date > *result.lastWritingDay) {
-            result.lastWritingDay = date;
-        }
-    }
-    return result;
+    return days;
 }
 
 StreakStatistics StatisticsService::streakStatistics(const StreakDays& days, Date today) const {
@@ -459,12 +447,13 @@ StreakStatistics StatisticsService::streakStatistics(const StreakDays& days, Dat
         return result;
     }
 
+    const std::unordered_set<std::string> keys(days.keys.begin(), days.keys.end());
     std::int64_t run = 0;
     for (const Date day : calendar_.days(*days.first, today)) {
         if (!isStreakScheduled(weekdays, day)) {
             continue;
         }
-        if (days.keys.contains(calendar_.dayKey(day))) {
+        if (keys.contains(calendar_.dayKey(day))) {
             ++run;
             result.longestStreak = std::max(result.longestStreak, run);
         } else if (day != today) {
@@ -478,7 +467,7 @@ StreakStatistics StatisticsService::streakStatistics(const StreakDays& days, Dat
     Date cursor = today;
     for (int step = 0; step < kMaximumBackwardDays; ++step) {
         if (isStreakScheduled(weekdays, cursor)) {
-            if (days.keys.contains(calendar_.dayKey(cursor))) {
+            if (keys.contains(calendar_.dayKey(cursor))) {
                 ++result.currentStreak;
             } else if (cursor != today) {
                 break;
@@ -550,16 +539,29 @@ void StatisticsService::plainStreaks(const StreakDays& days, const plaindays::Ra
 }
 
 StreakStatistics StatisticsService::streakStatistics() {
-    return streakStatistics(readStreakDays(), calendar_.startOfDay(dateProvider_->now()));
+    const auto stamp = changeStamp();
+    const Date today = calendar_.startOfDay(dateProvider_->now());
+    if (stamp && keptStreak_ && keptStreak_->stamp == *stamp && keptStreak_->today == today) {
+        return keptStreak_->streak;
+    }
+    const auto days = streakDays(stamp);
+    StreakStatistics result = streakStatistics(*days, today);
+    // Kept only over kept days: those were read without failure and stand on no clock.
+    if (stamp && keptStreakDays_ && keptStreakDays_->days == days) {
+        keptStreak_ = KeptStreak{.stamp = *stamp, .today = today, .streak = result};
+    }
+    return result;
 }
 
 std::vector<StreakRun> StatisticsService::streakHistory() {
-    const StreakDays days = readStreakDays();
+    const auto held = streakDays(changeStamp());
+    const StreakDays& days = *held;
     std::vector<StreakRun> runs;
     // No qualifying day gives no run, whatever else is stored.
     if (days.keys.empty() || !days.first) {
         return runs;
     }
+    const std::unordered_set<std::string> keys(days.keys.begin(), days.keys.end());
     const std::vector<std::int64_t> weekdays = enabledWeekdays();
     const Date today = calendar_.startOfDay(dateProvider_->now());
     std::optional<Date> runStart;
@@ -569,7 +571,7 @@ std::vector<StreakRun> StatisticsService::streakHistory() {
         if (!isStreakScheduled(weekdays, day)) {
             continue;
         }
-        if (days.keys.contains(calendar_.dayKey(day))) {
+        if (keys.contains(calendar_.dayKey(day))) {
             if (!runStart) {
                 runStart = day;
             }
@@ -598,79 +600,79 @@ std::vector<StreakRun> StatisticsService::streakHistory() {
 // MARK: - Lifetime
 
 LifetimeStatistics StatisticsService::lifetimeStatistics() {
+    const auto stamp = changeStamp();
+    const Date today = calendar_.startOfDay(dateProvider_->now());
+    if (stamp && keptLifetime_ && keptLifetime_->stamp == *stamp && keptLifetime_->today == today) {
+        return keptLifetime_->lifetime;
+    }
+    const std::uint64_t failures = failedReads_;
     LifetimeStatistics result;
     const std::int64_t threshold = settings_.streakThresholdWords();
 
-    if (const auto totals = tryRead(
-            "lifetime totals",
-            [&] { return database_->queryOne(sql::allTotals(), {SQLValue::integer(threshold)}); },
-            std::optional<Row>())) {
-        result.lifetimeNetWords = sql::splitSumTotal(*totals, "net");
-        result.wordsAdded = sql::splitSumTotal(*totals, "added");
-        result.wordsRemoved = sql::splitSumTotal(*totals, "removed");
-        result.writingDays = totals->int64("writing_days").value_or(0);
-    }
-
-    // The greatest net words of all days; when that day has no sessions there is no best day.
-    if (const auto best = tryRead(
-            "lifetime best day", [this] { return database_->queryOne(sql::allBestDay()); },
-            std::optional<Row>());
-        best && best->int64("sessions").value_or(0) >= 1) {
-        result.bestDay = BestDay{.date = rowmap::dateOrNow(*best, "date"),
-                                 .words = best->int64("net").value_or(0)};
-    }
-
-    const auto rows = tryRead(
-        "lifetime days", [this] { return database_->query(sql::allRows()); }, std::vector<Row>());
-    std::map<std::string, std::int64_t> yearTotals;
-    std::map<std::string, std::int64_t> monthTotals;
-    IntervalKeys years(calendar_, CalendarUnit::year);
-    IntervalKeys months(calendar_, CalendarUnit::month);
-    for (const Row& row : rows) {
-        result.totalActiveSeconds += row.double_("active_seconds").value_or(0);
-        result.totalFocusSeconds += row.double_("focus_seconds").value_or(0);
-        const Date date = rowmap::dateOrNow(row, "date");
-        const std::int64_t net = row.int_("net_words").value_or(0);
-        auto& year = yearTotals[years.key(date)];
-        year = saturatingAdd(year, net);
-        auto& month = monthTotals[months.key(date)];
-        month = saturatingAdd(month, net);
-    }
-    result.mostProductiveYear = greatestKey(yearTotals);
-    result.mostProductiveMonth = greatestKey(monthTotals);
-
-    const Database::Parameters now{systemNow()};
-    if (const auto sessions = tryRead(
-            "lifetime sessions",
-            [&] { return database_->queryOne(sql::completedSessionFigures(), now); },
-            std::optional<Row>())) {
-        result.totalSessions = sessions->int64("sessions").value_or(0);
-        result.firstTrackedDay = sessions->date("first_started");
-        result.longestSessionSeconds = sessions->double_("longest").value_or(0);
-    }
-    if (const auto best = tryRead(
-            "lifetime best session", [this] { return database_->queryOne(sql::bestSession()); },
-            std::optional<Row>())) {
-        result.bestSessionWords = best->int64("nwc");
-        result.bestSessionID = rowmap::idOrNew(*best);
-    }
-    // SQLite picks the row by the same double division done here, so the figure is the
-    // greatest rate to the last bit.
-    const auto rate = [](const Row& row, double secondsPerUnit) {
-        const auto change = static_cast<double>(row.int64("nwc").value_or(0));
-        return change / (row.double_("active_seconds").value_or(0) / secondsPerUnit);
+    // One plain read of every aggregate gives its totals, best day, year and month totals
+    // and the qualifying days of the streaks. The figures run in date order; sorting here
+    // gives SQLite's order when the dates alone decide it, else SQLite sorts.
+    const auto readAggregates = [this](bool byDate) {
+        return tryRead(
+            "lifetime days", [&] { return database_->query(sql::lifetimeColumns(byDate)); },
+            std::vector<Row>());
     };
-    if (const auto best = tryRead(
-            "lifetime best minute rate",
-            [this] { return database_->queryOne(sql::bestWordsPerMinute()); },
-            std::optional<Row>())) {
-        result.bestWordsPerMinute = rate(*best, 60);
+    std::vector<Row> aggregateRows = readAggregates(false);
+    auto ordered = lifetimerows::byDistinctDate(aggregateRows);
+    if (!ordered) {
+        aggregateRows = readAggregates(true);
+        ordered = lifetimerows::inOrder(aggregateRows);
     }
-    if (const auto best = tryRead(
-            "lifetime best hour rate",
-            [this] { return database_->queryOne(sql::bestWordsPerHour()); },
-            std::optional<Row>())) {
-        result.bestWordsPerHour = rate(*best, 3600);
+    lifetimerows::AggregateFigures aggregates =
+        lifetimerows::aggregateFigures(*ordered, threshold, calendar_);
+    result.lifetimeNetWords = aggregates.netWords;
+    result.wordsAdded = aggregates.wordsAdded;
+    result.wordsRemoved = aggregates.wordsRemoved;
+    result.writingDays = aggregates.writingDays;
+    result.totalActiveSeconds = aggregates.activeSeconds;
+    result.totalFocusSeconds = aggregates.focusSeconds;
+    result.mostProductiveYear = std::move(aggregates.mostProductiveYear);
+    result.mostProductiveMonth = std::move(aggregates.mostProductiveMonth);
+    result.bestDay = aggregates.bestDay;
+    bool repeatable = aggregates.repeatable && aggregates.days.repeatable;
+    if (aggregates.bestDayUndecided) {
+        repeatable = false;
+        // The greatest net words of all days; when that day has no sessions there is no best
+        // day.
+        result.bestDay.reset();
+        if (const auto best = tryRead(
+                "lifetime best day", [this] { return database_->queryOne(sql::allBestDay()); },
+                std::optional<Row>());
+            best && best->int64("sessions").value_or(0) >= 1) {
+            result.bestDay = BestDay{.date = rowmap::dateOrNow(*best, "date"),
+                                     .words = best->int64("net").value_or(0)};
+        }
+    }
+
+    // One plain read of the completed sessions gives every session figure.
+    const auto sessionRows = tryRead(
+        "lifetime sessions", [this] { return database_->query(sql::completedSessionColumns()); },
+        std::vector<Row>());
+    lifetimerows::SessionFigures sessions =
+        lifetimerows::sessionFigures(sessionRows, SystemDateProvider().now());
+    result.totalSessions = sessions.sessions;
+    result.firstTrackedDay = sessions.firstStarted;
+    result.longestSessionSeconds = sessions.longestSeconds;
+    result.bestSessionWords = sessions.bestWords;
+    result.bestSessionID = std::move(sessions.bestID);
+    result.bestWordsPerMinute = sessions.bestWordsPerMinute;
+    result.bestWordsPerHour = sessions.bestWordsPerHour;
+    repeatable = repeatable && sessions.repeatable;
+    if (sessions.bestUndecided) {
+        repeatable = false;
+        result.bestSessionWords.reset();
+        result.bestSessionID.reset();
+        if (const auto best = tryRead(
+                "lifetime best session", [this] { return database_->queryOne(sql::bestSession()); },
+                std::optional<Row>())) {
+            result.bestSessionWords = best->int64("nwc");
+            result.bestSessionID = rowmap::idOrNew(*best);
+        }
     }
 
     if (const auto projects = tryRead(
@@ -680,7 +682,7 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
         result.completedProjects = projects->int64("completed").value_or(0);
     }
 
-    const StreakStatistics streaks = streakStatistics();
+    const StreakStatistics streaks = streakStatistics(aggregates.days, today);
     result.longestStreak = streaks.longestStreak;
     result.currentStreak = streaks.currentStreak;
 
@@ -692,6 +694,15 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
                                         ? static_cast<double>(result.lifetimeNetWords) /
                                               static_cast<double>(result.totalSessions)
                                         : 0;
+
+    if (stamp && repeatable && failedReads_ == failures) {
+        // The qualifying days and streaks of this read serve the streak figures as well.
+        keptStreakDays_ =
+            KeptStreakDays{.stamp = *stamp,
+                           .days = std::make_shared<const StreakDays>(std::move(aggregates.days))};
+        keptStreak_ = KeptStreak{.stamp = *stamp, .today = today, .streak = streaks};
+        keptLifetime_ = KeptLifetime{.stamp = *stamp, .today = today, .lifetime = result};
+    }
     return result;
 }
 

@@ -21,6 +21,7 @@
 #include "statistics/DailyStatistics.h"
 #include "statistics/DaySeries.h"
 #include "statistics/GoalProgress.h"
+#include "statistics/LifetimeRows.h"
 #include "statistics/LifetimeStatistics.h"
 #include "statistics/PeriodStatistics.h"
 #include "statistics/PlainDays.h"
@@ -38,8 +39,15 @@
 namespace lexmoor {
 
 // The engine's query service over the writing history: every figure is computed on demand
-// from the store with the settings, calendar and clock of that moment; nothing is cached. It
-// writes only in the two daily-aggregate rebuilds.
+// from the store with the settings, calendar and clock of that moment. It writes only in the
+// two daily-aggregate rebuilds.
+//
+// The streak and lifetime figures (asked for several times by one refresh of the interface)
+// are kept with the store's change stamp and today's date they were computed at, and given
+// again only while the store reports the same stamp on the same day: any write through the
+// connection, a commit by another connection or a new day computes them afresh. Nothing is
+// kept when the store gives no stamp, when a read failed, or when a figure stands on the
+// moment of reading (an unreadable date) or a made-up id; refreshSettings() drops them all.
 //
 // Reads cost a fixed number of statements whatever the length of the history (counts, sums
 // and best rows are computed by SQLite); seconds are summed here in day order so that the
@@ -148,11 +156,7 @@ class StatisticsService {
 
   private:
     // What the store says about the qualifying days, read in one statement.
-    struct StreakDays {
-        std::unordered_set<std::string> keys;
-        std::optional<Date> first;
-        std::optional<Date> lastWritingDay;
-    };
+    using StreakDays = lifetimerows::QualifyingDays;
     struct PeriodTotals {
         std::int64_t netWords = 0;
         std::int64_t wordsAdded = 0;
@@ -177,7 +181,9 @@ class StatisticsService {
                               bool withSeconds);
     std::optional<BestDay> periodBestDay(const std::vector<Date>& days, Date start, Date end);
 
-    StreakDays readStreakDays();
+    // The qualifying days, kept with the stamp (when there is one).
+    std::shared_ptr<const StreakDays> streakDays(const std::optional<Database::ChangeStamp>& stamp);
+    std::optional<Database::ChangeStamp> changeStamp();
     StreakStatistics streakStatistics(const StreakDays& days, Date today) const;
     void plainStreaks(const StreakDays& days, const plaindays::Range& range, Date today,
                       StreakStatistics& result) const;
@@ -207,6 +213,28 @@ class StatisticsService {
     CalendarContext calendar_;
     // When each kind of failed read was last logged; owning thread only.
     std::map<std::string, Date, std::less<>> lastFailureLog_;
+    // Failed reads so far: figures computed across a failure are never kept.
+    std::uint64_t failedReads_ = 0;
+
+    // Figures kept with the change stamp (and today's date) they were computed at; owning
+    // thread only.
+    struct KeptStreakDays {
+        Database::ChangeStamp stamp;
+        std::shared_ptr<const StreakDays> days;
+    };
+    struct KeptStreak {
+        Database::ChangeStamp stamp;
+        Date today;
+        StreakStatistics streak;
+    };
+    struct KeptLifetime {
+        Database::ChangeStamp stamp;
+        Date today;
+        LifetimeStatistics lifetime;
+    };
+    std::optional<KeptStreakDays> keptStreakDays_;
+    std::optional<KeptStreak> keptStreak_;
+    std::optional<KeptLifetime> keptLifetime_;
 };
 
 }  // namespace lexmoor

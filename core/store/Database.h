@@ -23,6 +23,17 @@ class Database {
   public:
     using Parameters = std::vector<SQLValue>;
 
+    // Where the stored data stands: two stamps read with nothing written in between are
+    // equal, and any change of the data or the schema through this connection, or one
+    // committed by another, gives a different stamp.
+    struct ChangeStamp {
+        std::int64_t ownChanges = 0;
+        std::int64_t dataVersion = 0;
+        std::int64_t schemaVersion = 0;
+
+        friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
+    };
+
     Database() = default;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -63,6 +74,10 @@ class Database {
             return std::move(*result);
         }
     }
+
+    // Absent when the store cannot tell (the default), inside a transaction (whose changes
+    // may yet be undone) and when reading it fails: then nothing may be kept across reads.
+    virtual std::optional<ChangeStamp> changeStamp() { return std::nullopt; }
 
     virtual std::int64_t lastInsertRowID() = 0;
     // The database file's path; absent for a database without a file.

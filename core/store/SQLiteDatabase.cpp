@@ -468,6 +468,35 @@ void SQLiteDatabase::runTransaction(const std::function<void()>& body) {
     }
 }
 
+std::optional<Database::ChangeStamp> SQLiteDatabase::changeStamp() {
+    std::lock_guard guard(lock_);
+    // Inside a transaction a rollback could bring back the data without moving the stamp.
+    if (handle_ == nullptr || transactionDepth_ > 0 || sqlite3_get_autocommit(handle_) == 0) {
+        return std::nullopt;
+    }
+    // Each pragma starts a read of its own, so the data version takes in every commit made
+    // by another connection until now.
+    const auto version = [this](std::string_view pragma) -> std::optional<std::int64_t> {
+        StatementUse use(*this, pragma, {});
+        if (sqlite3_step(use.get()) != SQLITE_ROW) {
+            return std::nullopt;
+        }
+        return sqlite3_column_int64(use.get(), 0);
+    };
+    try {
+        const auto data = version("PRAGMA data_version;");
+        const auto schema = version("PRAGMA schema_version;");
+        if (!data || !schema) {
+            return std::nullopt;
+        }
+        return ChangeStamp{.ownChanges = sqlite3_total_changes64(handle_),
+                           .dataVersion = *data,
+                           .schemaVersion = *schema};
+    } catch (const LexmoorError&) {
+        return std::nullopt;
+    }
+}
+
 std::int64_t SQLiteDatabase::lastInsertRowID() {
     std::lock_guard guard(lock_);
     return handle_ != nullptr ? sqlite3_last_insert_rowid(handle_) : 0;

@@ -42,6 +42,9 @@ class SQLiteDatabase final : public Database {
     // The path given at creation, or ":memory:".
     const std::string& path() const noexcept { return path_; }
 
+    // The rows this connection has changed (sqlite3_total_changes64) with the data and schema
+    // versions, which move on a commit by another connection and on a schema change.
+    std::optional<ChangeStamp> changeStamp() override;
     std::int64_t lastInsertRowID() override;
     std::optional<std::string> filePath() const override;
     // Finalizes every cached statement and closes the connection. A second call does nothing;

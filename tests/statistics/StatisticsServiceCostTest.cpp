@@ -93,12 +93,13 @@ TEST(StatisticsServiceCost, StatementCountsDoNotGrowWithHistory) {
     const auto fiveYears = statementCounts(historyOf(5 * 365));
     EXPECT_EQ(tenDays, fiveYears);
     // One streak read; a period is totals, seconds, best day, goals and the streak read;
-    // goal progress reads the goals, the day, the week's and month's totals and seconds and
-    // the projects once each; a day rebuild probes two index ranges, reads and stores.
+    // lifetime reads the aggregates, the completed sessions and the projects once each; goal
+    // progress reads the goals, the day, the week's and month's totals and seconds and the
+    // projects once each; a day rebuild probes two index ranges, reads and stores.
     const std::map<std::string, std::size_t> expected{
         {"daily range", 1}, {"daily", 1},         {"weekly", 5},          {"monthly", 5},
         {"yearly", 5},      {"period", 5},        {"streaks", 1},         {"streak history", 1},
-        {"lifetime", 9},    {"goal progress", 7}, {"first data date", 1}, {"day rebuild", 3}};
+        {"lifetime", 3},    {"goal progress", 7}, {"first data date", 1}, {"day rebuild", 3}};
     EXPECT_EQ(fiveYears, expected);
 }
 

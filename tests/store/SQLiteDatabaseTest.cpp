@@ -371,5 +371,55 @@ TEST_F(SQLiteDatabaseTest, CloseFinalizesEveryStatementAndIsFinal) {
     EXPECT_EQ(reopened.scalar("SELECT name FROM t;"), SQLValue::text("a"));
 }
 
+// The stamp moves with every change of the data a reader could see, whoever made it, and
+// only then; inside a transaction (which may yet be undone) there is none.
+TEST_F(SQLiteDatabaseTest, ChangeStampMovesWithEveryChange) {
+    const auto stamp = [this] { return database->changeStamp(); };
+    database->execute("INSERT INTO t (name) VALUES ('a');");
+    const auto start = stamp();
+    ASSERT_TRUE(start.has_value());
+    database->query("SELECT * FROM t;");
+    EXPECT_EQ(stamp(), start);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    SQLiteDatabase other(database->filePath().value());
+    const Case cases[] = {
+        {"own write", [&] { database->execute("UPDATE t SET name = name;"); }},
+        {"own delete of every row", [&] { database->execute("DELETE FROM t;"); }},
+        {"own schema change", [&] { database->execute("CREATE TABLE u (x);"); }},
+        {"other connection's write", [&] { other.execute("INSERT INTO t (name) VALUES ('b');"); }},
+        {"other connection's transaction",
+         [&] { other.transaction([&] { other.execute("DELETE FROM t;"); }); }},
+        {"own transaction", [&] {
+             database->transaction(
+                 [&] { database->execute("INSERT INTO t (name) VALUES ('c');"); });
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = stamp();
+        ASSERT_TRUE(before.has_value());
+        c.change();
+        const auto after = stamp();
+        ASSERT_TRUE(after.has_value());
+        EXPECT_NE(after, before);
+        EXPECT_EQ(stamp(), after);
+    }
+
+    database->transaction([&] {
+        EXPECT_EQ(stamp(), std::nullopt);
+        database->execute("INSERT INTO t (name) VALUES ('d');");
+        EXPECT_EQ(stamp(), std::nullopt);
+    });
+    database->execute("BEGIN;");
+    EXPECT_EQ(stamp(), std::nullopt);
+    database->execute("ROLLBACK;");
+    EXPECT_TRUE(stamp().has_value());
+    database->close();
+    EXPECT_EQ(stamp(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace lexmoor
