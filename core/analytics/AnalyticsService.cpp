@@ -20,12 +20,22 @@ constexpr std::string_view kCompletedColumns =
 // A start that the row mapping cannot read becomes the time of reading (?1), exactly as the
 // session record gets it; an end it cannot read leaves the session open, so SQLite's own
 // coercion of numeric text never lengthens a session here.
+//
+// Both columns are declared REAL, so SQLite hands every number in them out as a real and only
+// text or bytes are unreadable; those sort after every number, so two index probes (`>= ''`)
+// tell whether any row holds one. Without such a row the plain difference of the two columns
+// is each session's length, and one pass with no per-row type tests finds the longest; with
+// one, the lenient pass reads every row as the record does. The plain pass keeps lengths of 0
+// and below, which the caller drops.
 const std::string& longestSessionQuery() {
     static const std::string sql =
-        "WITH c AS (SELECT CAST(ended_at AS REAL) - " +
+        "SELECT CASE WHEN EXISTS (SELECT 1 FROM sessions WHERE started_at >= '')"
+        " OR EXISTS (SELECT 1 FROM sessions WHERE ended_at >= '')"
+        " THEN (SELECT MAX(length) FROM (SELECT CAST(ended_at AS REAL) - " +
         statisticsqueries::lenientDate("started_at", "?1") +
         " AS length FROM sessions WHERE typeof(ended_at) IN ('integer', 'real'))"
-        " SELECT MAX(length) AS longest FROM c WHERE length > 0;";
+        " WHERE length > 0)"
+        " ELSE (SELECT MAX(ended_at - started_at) FROM sessions) END AS longest;";
     return sql;
 }
 
@@ -125,9 +135,10 @@ double AnalyticsService::longestCompletedSessionMinutes() const {
     const auto longest = tryRead(
         "longest session", [&] { return database_->scalar(longestSessionQuery(), now); },
         std::optional<SQLValue>());
+    const double seconds = longest ? longest->doubleValue().value_or(0) : 0;
     // Dividing after the maximum gives the maximum of the divided lengths: x / 60 never
     // reorders two doubles.
-    return (longest ? longest->doubleValue().value_or(0) : 0) / 60;
+    return seconds > 0 ? seconds / 60 : 0;
 }
 
 }  // namespace lexmoor

@@ -307,5 +307,68 @@ TEST_F(AnalyticsServiceTest, EveryOperationEqualsItsAlgorithmOverTheRepositorysS
     }
 }
 
+// Without text or bytes in either time column the longest session comes from the plain
+// difference of the two columns; each store below is compared with the lenient record read.
+TEST_F(AnalyticsServiceTest, LongestSessionOverNumericColumnsEqualsTheRecordsMaximum) {
+    const double end = utc(2024, 3, 1, 15).secondsSince1970();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, std::optional<double>>> sessions;  // start, end
+        double minutes;
+    };
+    const std::vector<Case> cases{
+        {"only open sessions", {{end - 600, std::nullopt}}, 0},
+        {"no positive length", {{end, end}, {end, end - 60}}, 0},
+        {"negative lengths beside a short one",
+         {{end, end - 86'400}, {end - 90, end}, {end - 30, std::nullopt}},
+         1.5},
+        {"a fractional length", {{end - 100.25, end}, {end - 50.5, end}}, 100.25 / 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        database->execute("DELETE FROM sessions;");
+        int id = 0;
+        for (const auto& [start, stop] : c.sessions) {
+            storeRaw(SQLValue::text("s" + std::to_string(++id)), SQLValue::real(start),
+                     stop ? SQLValue::real(*stop) : SQLValue::null());
+        }
+        EXPECT_EQ(analytics().longestCompletedSessionMinutes(), c.minutes);
+    }
+
+    // Unreadable ends become open sessions, so only numbers remain; then one cell of either
+    // column holds a number as text or bytes, which SQLite alone would read as a far-off
+    // time and so as the longest session by far.
+    const std::string farOff = std::to_string(static_cast<std::int64_t>(end) + 86'400 * 900);
+    const std::string longAgo = std::to_string(static_cast<std::int64_t>(end) - 86'400 * 900);
+    const std::vector<std::pair<const char*, std::optional<SQLValue>>> cells{
+        {"none", std::nullopt},
+        {"started_at", SQLValue::text(longAgo + "x")},
+        {"started_at", SQLValue::blob({longAgo.begin(), longAgo.end()})},
+        {"ended_at", SQLValue::text(farOff + "x")},
+        {"ended_at", SQLValue::blob({farOff.begin(), farOff.end()})},
+    };
+    for (const std::uint64_t seed : {4u, 5u}) {
+        for (const auto& [column, value] : cells) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << " odd " << column);
+            database->execute("DELETE FROM sessions;");
+            fillRandomStore(*database, seed, false);
+            database->execute(
+                "UPDATE sessions SET ended_at = NULL WHERE typeof(ended_at) NOT IN ('integer', "
+                "'real');");
+            if (value) {
+                database->execute(std::string("UPDATE sessions SET ") + column +
+                                      " = ? WHERE rowid = (SELECT MIN(rowid) FROM sessions WHERE"
+                                      " ended_at IS NOT NULL);",
+                                  {*value});
+            }
+            const AnalyticsService service = analytics();
+            EXPECT_GT(service.longestCompletedSessionMinutes(), 0);
+            EXPECT_LT(service.longestCompletedSessionMinutes(), 24 * 60);
+            EXPECT_EQ(service.longestCompletedSessionMinutes(),
+                      service.sessionDurationDistribution({}).summary.maximum);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lexmoor

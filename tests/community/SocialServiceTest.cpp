@@ -153,6 +153,54 @@ TEST_F(SocialServiceTest, PublishedUserRanksBeforeTheSampleWithEqualWords) {
     EXPECT_EQ(backend->load().profiles.size(), 1u);
 }
 
+// The published figures are the statistics service's own: streaks as streakStatistics()
+// gives them, words of the week and month holding the clock's moment.
+TEST_F(SocialServiceTest, PublicStatsEqualTheStatisticsOfThatMoment) {
+    struct Case {
+        const char* name;
+        Date now;
+        std::vector<int> daysBack;  // days with writing, counted back from the clock's day
+    };
+    const std::vector<Case> cases{
+        {"nothing written", utc(2024, 6, 7, 16), {}},
+        {"a run up to yesterday", utc(2024, 6, 7, 16), {1, 2, 3, 5, 6}},
+        {"a run through today", utc(2024, 6, 7, 16), {0, 1, 2, 9, 10, 11, 12}},
+        {"a broken run over a month start", utc(2024, 7, 2, 0, 30), {3, 4, 5, 6, 7, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        database->execute("DELETE FROM daily_aggregates;");
+        clock->set(c.now);
+        for (const int back : c.daysBack) {
+            const Date day = calendar.startOfDay(c.now - 86400.0 * back);
+            DailyAggregateRepository(database).upsert(DailyAggregate{
+                .dayKey = calendar.dayKey(day),
+                .date = day,
+                .wordsAdded = 700 + back,
+                .wordsRemoved = back,
+                .netWords = 700,
+                .activeSeconds = 1800,
+                .focusSeconds = 1800,
+                .sessionCount = 1,
+                .projectCount = 0,
+            });
+        }
+        const PublicStats stats = service.currentPublicStats();
+        const StreakStatistics streaks = statistics->streakStatistics();
+        const LifetimeStatistics lifetime = statistics->lifetimeStatistics();
+        EXPECT_EQ(stats.currentStreak, streaks.currentStreak);
+        EXPECT_EQ(stats.longestStreak, streaks.longestStreak);
+        EXPECT_EQ(stats.wordsThisWeek, statistics->weeklyStatistics(c.now).netWords);
+        EXPECT_EQ(stats.wordsThisMonth, statistics->monthlyStatistics(c.now).netWords);
+        EXPECT_EQ(stats.allTimeWords, lifetime.lifetimeNetWords);
+        EXPECT_EQ(stats.writingDays, lifetime.writingDays);
+        EXPECT_EQ(stats.updatedAt, c.now);
+        if (!c.daysBack.empty()) {
+            EXPECT_GT(stats.longestStreak, 0);
+        }
+    }
+}
+
 TEST_F(SocialServiceTest, RepublishingReplacesTheOwnProfileAtTheEnd) {
     CommunityData stored = CommunityData::empty();
     stored.profiles.push_back(SampleCommunity::profiles(clock->now())[0]);
