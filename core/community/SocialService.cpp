@@ -137,8 +137,7 @@ CommunityData SocialService::loadCommunity() const {
 PublicStats SocialService::currentPublicStats() const {
     const Date now = dateProvider_->now();
     const LifetimeStatistics lifetime = statistics_->lifetimeStatistics();
-    // Every period's figures carry the whole history's streaks, worked out exactly as
-    // streakStatistics() works them out, so the week's are taken instead of a third pass.
+    const StreakStatistics streaks = statistics_->streakStatistics();
     const PeriodStatistics week = statistics_->weeklyStatistics(now);
     const PeriodStatistics month = statistics_->monthlyStatistics(now);
     return PublicStats{
@@ -148,8 +147,8 @@ PublicStats SocialService::currentPublicStats() const {
         .activeSeconds = lifetime.totalActiveSeconds,
         .sessions = lifetime.totalSessions,
         .writingDays = lifetime.writingDays,
-        .currentStreak = week.currentStreak,
-        .longestStreak = week.longestStreak,
+        .currentStreak = streaks.currentStreak,
+        .longestStreak = streaks.longestStreak,
         .updatedAt = now,
     };
 }
