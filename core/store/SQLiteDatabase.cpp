@@ -270,8 +270,10 @@ std::shared_ptr<SQLiteDatabase> SQLiteDatabase::temporary() {
 
 void SQLiteDatabase::open() {
     sqlite3* handle = nullptr;
+    // Every call on the connection is made under lock_, so SQLite's own per-connection mutex
+    // would only be taken and released again around each column read.
     const int result = sqlite3_open_v2(
-        path_.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+        path_.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
         nullptr);
     if (result != SQLITE_OK || handle == nullptr) {
         std::string message = handle != nullptr ? sqlite3_errmsg(handle) : "unknown error";
