@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace lexmoor {
 namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 class Scanner {
   public:
@@ -53,7 +57,9 @@ class Scanner {
         return Key::other;
     }
 
-    // One JSON number, read only when the result is certain to equal the full parser's.
+    // One JSON number, read only when the result is certain to equal the full parser's
+    // (which reads an integer as a 64-bit integer, anything else with a correctly rounded
+    // decimal conversion).
     std::optional<double> number() {
         skipWhitespace();
         const char* const first = position_;
@@ -62,51 +68,73 @@ class Scanner {
         if (negative) {
             ++cursor;
         }
-        const char* const digits = cursor;
+        // The digits before and after the point, as one integer while it stays exact.
+        std::uint64_t digitValue = 0;
+        int digitCount = 0;
+        int fractionDigits = 0;
+        bool nonZeroDigit = false;
+        const auto takeDigit = [&](char c) {
+            if (digitCount < 19) {
+                digitValue = digitValue * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+            ++digitCount;
+            nonZeroDigit = nonZeroDigit || c != '0';
+        };
         if (cursor == end_ || !isDigit(*cursor)) {
             return std::nullopt;
         }
         if (*cursor == '0') {
-            ++cursor;
+            takeDigit(*cursor++);
         } else {
             while (cursor != end_ && isDigit(*cursor)) {
-                ++cursor;
+                takeDigit(*cursor++);
             }
         }
-        const auto integerDigits = cursor - digits;
-        bool nonZeroDigit = std::any_of(digits, cursor, [](char c) { return c != '0'; });
         bool integer = true;
         if (cursor != end_ && *cursor == '.') {
             integer = false;
             ++cursor;
-            const char* const fraction = cursor;
             while (cursor != end_ && isDigit(*cursor)) {
-                nonZeroDigit = nonZeroDigit || *cursor != '0';
-                ++cursor;
+                takeDigit(*cursor++);
+                ++fractionDigits;
             }
-            if (cursor == fraction) {
+            if (fractionDigits == 0) {
                 return std::nullopt;
             }
         }
+        bool exponent = false;
         if (cursor != end_ && (*cursor == 'e' || *cursor == 'E')) {
             integer = false;
+            exponent = true;
             ++cursor;
             if (cursor != end_ && (*cursor == '+' || *cursor == '-')) {
                 ++cursor;
             }
-            const char* const exponent = cursor;
+            const char* const exponentDigits = cursor;
             while (cursor != end_ && isDigit(*cursor)) {
                 ++cursor;
             }
-            if (cursor == exponent) {
+            if (cursor == exponentDigits) {
                 return std::nullopt;
             }
         }
-        // The full parser reads a plain integer as a 64-bit integer and converts it, which
-        // turns "-0" into +0 and is exact only up to 15 digits here; the stored form always
-        // writes a fraction, so other integers are left to it. Overlong text likewise.
-        if (integer && (integerDigits > 15 || (negative && !nonZeroDigit))) {
-            return std::nullopt;
+        // Up to 15 digits are exact in a double, and so is every power of ten up to 1e22: one
+        // division of the two is then the correctly rounded value itself. The stored form
+        // (timestamps to the hundredth of a second) nearly always takes this way.
+        constexpr int kExactDigits = 15;
+        if (integer) {
+            // The full parser turns "-0" into +0; longer integers are left to it.
+            if (digitCount > kExactDigits || (negative && !nonZeroDigit)) {
+                return std::nullopt;
+            }
+            position_ = cursor;
+            const auto value = static_cast<double>(digitValue);
+            return negative ? -value : value;
+        }
+        if (!exponent && digitCount <= kExactDigits) {
+            position_ = cursor;
+            const double value = static_cast<double>(digitValue) / kPowersOfTen[fractionDigits];
+            return negative ? -value : value;
         }
         if (cursor - first > 64) {
             return std::nullopt;
