@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace lexmoor {
@@ -68,40 +69,32 @@ class Scanner {
         if (negative) {
             ++cursor;
         }
-        // The digits before and after the point, as one integer while it stays exact.
+        // The digits before and after the point as one integer; it is used only when there
+        // are few enough digits for it to be exact.
         std::uint64_t digitValue = 0;
-        int digitCount = 0;
-        int fractionDigits = 0;
-        bool nonZeroDigit = false;
-        const auto takeDigit = [&](char c) {
-            if (digitCount < 19) {
-                digitValue = digitValue * 10 + static_cast<std::uint64_t>(c - '0');
-            }
-            ++digitCount;
-            nonZeroDigit = nonZeroDigit || c != '0';
-        };
+        const char* const integerDigits = cursor;
         if (cursor == end_ || !isDigit(*cursor)) {
             return std::nullopt;
         }
         if (*cursor == '0') {
-            takeDigit(*cursor++);
+            ++cursor;
         } else {
-            while (cursor != end_ && isDigit(*cursor)) {
-                takeDigit(*cursor++);
-            }
+            cursor = readDigits(cursor, digitValue);
         }
+        auto digitCount = cursor - integerDigits;
+        std::ptrdiff_t fractionDigits = 0;
         bool integer = true;
         if (cursor != end_ && *cursor == '.') {
             integer = false;
-            ++cursor;
-            while (cursor != end_ && isDigit(*cursor)) {
-                takeDigit(*cursor++);
-                ++fractionDigits;
-            }
+            const char* const fraction = ++cursor;
+            cursor = readDigits(cursor, digitValue);
+            fractionDigits = cursor - fraction;
             if (fractionDigits == 0) {
                 return std::nullopt;
             }
+            digitCount += fractionDigits;
         }
+        const char* const mantissaEnd = cursor;
         bool exponent = false;
         if (cursor != end_ && (*cursor == 'e' || *cursor == 'E')) {
             integer = false;
@@ -111,9 +104,8 @@ class Scanner {
                 ++cursor;
             }
             const char* const exponentDigits = cursor;
-            while (cursor != end_ && isDigit(*cursor)) {
-                ++cursor;
-            }
+            std::uint64_t ignored = 0;
+            cursor = readDigits(cursor, ignored);
             if (cursor == exponentDigits) {
                 return std::nullopt;
             }
@@ -121,22 +113,18 @@ class Scanner {
         // Up to 15 digits are exact in a double, and so is every power of ten up to 1e22: one
         // division of the two is then the correctly rounded value itself. The stored form
         // (timestamps to the hundredth of a second) nearly always takes this way.
-        constexpr int kExactDigits = 15;
-        if (integer) {
-            // The full parser turns "-0" into +0; longer integers are left to it.
-            if (digitCount > kExactDigits || (negative && !nonZeroDigit)) {
+        constexpr std::ptrdiff_t kExactDigits = 15;
+        if (digitCount <= kExactDigits && !exponent) {
+            // The full parser turns the integer "-0" into +0; left to it.
+            if (integer && negative && digitValue == 0) {
                 return std::nullopt;
             }
-            position_ = cursor;
-            const auto value = static_cast<double>(digitValue);
-            return negative ? -value : value;
-        }
-        if (!exponent && digitCount <= kExactDigits) {
             position_ = cursor;
             const double value = static_cast<double>(digitValue) / kPowersOfTen[fractionDigits];
             return negative ? -value : value;
         }
-        if (cursor - first > 64) {
+        // Longer integers are read as 64-bit integers there; overlong text is left alone too.
+        if (integer || cursor - first > 64) {
             return std::nullopt;
         }
         double value = 0.0;
@@ -146,7 +134,8 @@ class Scanner {
             return std::nullopt;
         }
         // An underflow to zero is left to the full parser rather than trusted to match.
-        if (value == 0.0 && nonZeroDigit) {
+        if (value == 0.0 &&
+            std::any_of(first, mantissaEnd, [](char c) { return c >= '1' && c <= '9'; })) {
             return std::nullopt;
         }
         position_ = cursor;
@@ -155,6 +144,18 @@ class Scanner {
 
   private:
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // Appends a run of decimal digits to `value` (wrapping when long: callers count digits).
+    const char* readDigits(const char* cursor, std::uint64_t& value) const {
+        for (; cursor != end_; ++cursor) {
+            const unsigned digit = static_cast<unsigned char>(*cursor) - unsigned{'0'};
+            if (digit > 9) {
+                break;
+            }
+            value = value * 10 + digit;
+        }
+        return cursor;
+    }
 
     const char* position_;
     const char* end_;
@@ -186,6 +187,19 @@ std::optional<TimeRange> scanRange(Scanner& scanner) {
     return TimeRange(Date(*start), Date(*end));
 }
 
+// At most the number of ranges: one allocation for the result, as the full parser makes.
+// memchr, because a counting loop widens every byte to a 64-bit count.
+std::size_t countObjects(std::string_view text) {
+    std::size_t count = 0;
+    const char* cursor = text.data();
+    const char* const end = text.data() + text.size();
+    while (const void* found = std::memchr(cursor, '{', static_cast<std::size_t>(end - cursor))) {
+        ++count;
+        cursor = static_cast<const char*>(found) + 1;
+    }
+    return count;
+}
+
 }  // namespace
 
 std::optional<std::vector<TimeRange>> scanStoredTimeRanges(std::string_view text) {
@@ -197,7 +211,7 @@ std::optional<std::vector<TimeRange>> scanStoredTimeRanges(std::string_view text
     if (scanner.consume(']')) {
         return scanner.atEnd() ? std::optional(std::move(ranges)) : std::nullopt;
     }
-    ranges.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '{')));
+    ranges.reserve(countObjects(text));
     do {
         auto range = scanRange(scanner);
         if (!range) {
