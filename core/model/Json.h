@@ -88,8 +88,20 @@ Value encode(const T& value, const Options& options, std::string_view path = "$"
     return Coder<T>::encode(value, options, path);
 }
 
+// A type whose stored text is read in bulk may specialise this with
+//   static std::optional<T> decode(std::string_view text, const Options& options);
+// a scanner of its plain form that answers only when certain and otherwise gives absent, so
+// the full parser decides and values and errors stay exactly the strict layer's.
+template <class T>
+struct TextShortcut {};
+
 template <class T>
 T decodeText(std::string_view text, const Options& options = kStoreOptions) {
+    if constexpr (requires { TextShortcut<T>::decode(text, options); }) {
+        if (auto value = TextShortcut<T>::decode(text, options)) {
+            return std::move(*value);
+        }
+    }
     return decode<T>(parse(text), options);
 }
 

@@ -1,6 +1,7 @@
 #include "model/TimeRange.h"
 
 #include "model/CalendarContext.h"
+#include "model/TimeRangeScanner.h"
 
 namespace lexmoor {
 
@@ -41,6 +42,14 @@ TimeRange TimeRange::decodeJson(const json::Reader& reader) {
 void TimeRange::encodeJson(json::Writer& writer) const {
     writer.required("start", start);
     writer.required("end", end);
+}
+
+std::optional<std::vector<TimeRange>> json::TextShortcut<std::vector<TimeRange>>::decode(
+    std::string_view text, const Options& options) {
+    if (options.dates != DateForm::secondsSince1970) {
+        return std::nullopt;
+    }
+    return scanStoredTimeRanges(text);
 }
 
 }  // namespace lexmoor

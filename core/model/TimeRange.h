@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "model/Date.h"
@@ -50,6 +51,16 @@ struct TimeRange::DayPiece {
     friend bool operator==(const DayPiece&, const DayPiece&) = default;
 };
 
+namespace json {
+
+// Session rows store two lists of ranges each; their plain stored form skips the JSON document.
+template <>
+struct TextShortcut<std::vector<TimeRange>> {
+    static std::optional<std::vector<TimeRange>> decode(std::string_view text,
+                                                        const Options& options);
+};
+
+}  // namespace json
 }  // namespace lexmoor
 
 template <>
