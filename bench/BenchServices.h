@@ -44,6 +44,21 @@ struct BenchServices {
     AnalyticsService analytics;
 };
 
+// Untimed, a write that changes no figure but moves the store's change stamp, as every stored
+// change does before a refresh: figures kept by the statistics service from the iteration
+// before cannot serve. False (and the benchmark skipped) when the stamp did not move.
+inline bool freshChangeStamp(benchmark::State& state, Database& database) {
+    state.PauseTiming();
+    const auto before = database.changeStamp();
+    database.execute("UPDATE user_settings SET json = json WHERE id = 1;");
+    const bool moved = !before || database.changeStamp() != before;
+    state.ResumeTiming();
+    if (!moved) {
+        state.SkipWithError("the settings write did not move the change stamp");
+    }
+    return moved;
+}
+
 // The community service over its own file in a scratch folder of the build tree, emptied
 // first, so every run publishes into the same document.
 struct BenchCommunity {

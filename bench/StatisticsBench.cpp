@@ -42,21 +42,6 @@ void BM_GoalProgress(benchmark::State& state, HistorySize size) {
     }
 }
 
-// Untimed, a write that changes no figure but moves the store's change stamp, as every stored
-// change does before a refresh: figures kept by the statistics service from the iteration
-// before cannot serve. False (and the benchmark skipped) when the stamp did not move.
-bool freshChangeStamp(benchmark::State& state, Database& database) {
-    state.PauseTiming();
-    const auto before = database.changeStamp();
-    database.execute("UPDATE user_settings SET json = json WHERE id = 1;");
-    const bool moved = !before || database.changeStamp() != before;
-    state.ResumeTiming();
-    if (!moved) {
-        state.SkipWithError("the settings write did not move the change stamp");
-    }
-    return moved;
-}
-
 void BM_StreakStatistics(benchmark::State& state, HistorySize size) {
     BenchServices services(openHistory(size));
     for (auto _ : state) {
