@@ -10,12 +10,18 @@ const std::string& sessionsStartedIn() {
     return sql;
 }
 
-const std::string& completedSessions() {
+const std::string& patternSessionsStartedIn() {
     static const std::string sql =
-        "SELECT id, project_id, document_id, application_id, started_at, ended_at,"
-        " active_seconds, words_added, words_removed, net_word_change, session_type,"
-        " active_ranges FROM sessions WHERE ended_at IS NOT NULL"
+        "SELECT started_at, ended_at, active_seconds, net_word_change, active_ranges"
+        " FROM sessions WHERE started_at >= ?1 AND started_at < ?2"
         " ORDER BY started_at DESC, rowid DESC;";
+    return sql;
+}
+
+const std::string& completedPatternSessions() {
+    static const std::string sql =
+        "SELECT started_at, ended_at, active_seconds, net_word_change, active_ranges"
+        " FROM sessions WHERE ended_at IS NOT NULL ORDER BY started_at DESC, rowid DESC;";
     return sql;
 }
 

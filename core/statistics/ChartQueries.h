@@ -7,11 +7,14 @@
 // (document, time) and (project, time) indexes.
 namespace lexmoor::chartqueries {
 
-// Sessions with the columns the hour, day and pace figures read, newest start first (equal
+// Sessions with the columns the day and pace figures read, newest start first (equal
 // starts by insertion, newest first). ?1 start, ?2 exclusive end.
 const std::string& sessionsStartedIn();
-// The same columns for every completed session, newest start first.
-const std::string& completedSessions();
+// The same sessions with only the columns the hour and weekday figures read: start, end,
+// active seconds, net words and active ranges.
+const std::string& patternSessionsStartedIn();
+// Those columns for every completed session, newest start first.
+const std::string& completedPatternSessions();
 // ?1 a JSON array of session ids, ?2 the end of an open session's window: the character
 // counts of each session's own document inside [start, end], by session then time (ties in
 // insertion order).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <unordered_set>
 
 #include "model/Numeric.h"
@@ -13,6 +14,7 @@
 #include "statistics/StatisticsService.h"
 #include "statistics/StatisticsServiceRead.h"
 #include "store/RepositorySupport.h"
+#include "store/RowMapping.h"
 
 namespace lexmoor {
 namespace {
@@ -26,24 +28,30 @@ bool isHour(int hour) {
     return hour >= 0 && hour < kHours;
 }
 
-// The session's active ranges, or one made from its active seconds from its start, ending no
-// later than its end (or `openEnd` while it is open); none without active time.
-std::vector<TimeRange> activeRangesOf(const Session& session, Date openEnd) {
-    if (!session.activeRanges.empty()) {
-        return session.activeRanges;
-    }
-    if (!(session.activeSeconds > 0)) {
-        return {};
-    }
-    const Date end =
-        std::min(session.startedAt + session.activeSeconds, session.endedAt.value_or(openEnd));
-    return {TimeRange(session.startedAt, end)};
+// The columns of a session the hour and weekday figures read, with the fallbacks a whole
+// session's row gets for them.
+struct PatternSession {
+    Date startedAt;
+    std::optional<Date> endedAt;
+    double activeSeconds = 0;
+    std::optional<std::int64_t> netWordChange;
+    std::vector<TimeRange> activeRanges;
+};
+
+PatternSession patternSession(const Row& row) {
+    return PatternSession{
+        .startedAt = rowmap::dateOrNow(row, "started_at"),
+        .endedAt = row.date("ended_at"),
+        .activeSeconds = row.double_("active_seconds").value_or(0),
+        .netWordChange = row.int_("net_word_change"),
+        .activeRanges = rowmap::jsonOrEmpty<std::vector<TimeRange>>(row, "active_ranges"),
+    };
 }
 
 // Seconds per hour of the ranges clipped to [from, to), each piece also added to `alsoInto`
 // when given; returns their total.
-double cutRanges(const HourPieces& pieces, const std::vector<TimeRange>& ranges, Date from, Date to,
-                 HourSeconds& perHour, HourSeconds* alsoInto = nullptr) {
+double cutRanges(const HourPieces& pieces, std::span<const TimeRange> ranges, Date from, Date to,
+                 HourSeconds& perHour, HourSeconds* alsoInto) {
     double total = 0;
     for (const TimeRange& range : ranges) {
         const Date start = std::max(from, range.start);
@@ -62,6 +70,23 @@ double cutRanges(const HourPieces& pieces, const std::vector<TimeRange>& ranges,
         });
     }
     return total;
+}
+
+// cutRanges over the session's active ranges, or over one made from its active seconds from
+// its start, ending no later than its end (or `openEnd` while it is open); none without
+// active time.
+double cutActiveRanges(const HourPieces& pieces, const PatternSession& session, Date openEnd,
+                       Date from, Date to, HourSeconds& perHour, HourSeconds* alsoInto = nullptr) {
+    if (!session.activeRanges.empty()) {
+        return cutRanges(pieces, session.activeRanges, from, to, perHour, alsoInto);
+    }
+    if (!(session.activeSeconds > 0)) {
+        return 0;
+    }
+    const Date end =
+        std::min(session.startedAt + session.activeSeconds, session.endedAt.value_or(openEnd));
+    const TimeRange made(session.startedAt, end);
+    return cutRanges(pieces, std::span(&made, 1), from, to, perHour, alsoInto);
 }
 
 // The session's net words spread over its hours by their share of its seconds, each share
@@ -90,16 +115,25 @@ std::vector<HourPattern> StatisticsService::hourlyStatistics(Date date) {
     HourSeconds seconds{};
     std::array<std::int64_t, kHours> words{};
     std::array<std::int64_t, kHours> starts{};
+    const auto sessions = tryRead(
+        "hourly sessions",
+        [&] {
+            return repository::mapRows(
+                database_->query(sql::patternSessionsStartedIn(),
+                                 {SQLValue::date(dayStart), SQLValue::date(dayEnd)}),
+                &patternSession);
+        },
+        std::vector<PatternSession>());
     const HourPieces pieces(calendar_);
-    for (const Session& session : sessionsStartedIn("hourly sessions", dayStart, dayEnd)) {
-        const int startHour = calendar_.hour(session.startedAt);
+    for (const PatternSession& session : sessions) {
+        const int startHour = pieces.clock().hour(session.startedAt);
         const bool startsInDay = session.startedAt >= dayStart && session.startedAt < dayEnd;
         if (startsInDay && isHour(startHour)) {
             ++starts[static_cast<std::size_t>(startHour)];
         }
         HourSeconds perHour{};
         const double total =
-            cutRanges(pieces, activeRangesOf(session, dayEnd), dayStart, dayEnd, perHour, &seconds);
+            cutActiveRanges(pieces, session, dayEnd, dayStart, dayEnd, perHour, &seconds);
         const std::int64_t net = session.netWordChange.value_or(0);
         if (total > 0) {
             for (std::size_t hour = 0; hour < kHours; ++hour) {
@@ -127,10 +161,10 @@ ProductivityPatterns StatisticsService::productivityPatterns() {
     const auto sessions = tryRead(
         "pattern sessions",
         [this] {
-            return repository::mapRows(database_->query(sql::completedSessions()),
-                                       &SessionRepository::map);
+            return repository::mapRows(database_->query(sql::completedPatternSessions()),
+                                       &patternSession);
         },
-        std::vector<Session>());
+        std::vector<PatternSession>());
     std::array<std::int64_t, kHours> hourWords{};
     std::array<std::int64_t, kHours> hourSessions{};
     HourSeconds hourSeconds{};
@@ -141,9 +175,10 @@ ProductivityPatterns StatisticsService::productivityPatterns() {
     double activeSeconds = 0;
     std::int64_t netWords = 0;
     const HourPieces pieces(calendar_);
-    for (const Session& session : sessions) {
-        const int hour = calendar_.hour(session.startedAt);
-        const int weekday = std::clamp(calendar_.weekday(session.startedAt), 0, 7);
+    const WallClock& clock = pieces.clock();
+    for (const PatternSession& session : sessions) {
+        const int hour = clock.hour(session.startedAt);
+        const int weekday = std::clamp(clock.weekday(session.startedAt), 0, 7);
         const auto day = static_cast<std::size_t>(weekday);
         const std::int64_t net = session.netWordChange.value_or(0);
         if (isHour(hour)) {
@@ -209,7 +244,7 @@ ProductivityPatterns StatisticsService::productivityPatterns() {
         result.hasSufficientData = true;
     } else {
         std::unordered_set<std::string> days;
-        for (const Session& session : sessions) {
+        for (const PatternSession& session : sessions) {
             days.insert(calendar_.dayKey(session.startedAt));
         }
         result.hasSufficientData = days.size() >= 3;
@@ -220,17 +255,27 @@ ProductivityPatterns StatisticsService::productivityPatterns() {
 std::vector<HourWeekdayCell> StatisticsService::hourWeekdayMatrix(Date from, Date to) {
     std::array<std::int64_t, 7 * kHours> words{};
     std::array<double, 7 * kHours> seconds{};
-    const std::vector<Session> sessions =
-        to < from ? std::vector<Session>() : sessionsStartedIn("matrix sessions", from, to);
+    const auto sessions =
+        to < from ? std::vector<PatternSession>()
+                  : tryRead(
+                        "matrix sessions",
+                        [&] {
+                            return repository::mapRows(
+                                database_->query(sql::patternSessionsStartedIn(),
+                                                 {SQLValue::date(from), SQLValue::date(to)}),
+                                &patternSession);
+                        },
+                        std::vector<PatternSession>());
     const HourPieces pieces(calendar_);
-    for (const Session& session : sessions) {
+    const WallClock& clock = pieces.clock();
+    for (const PatternSession& session : sessions) {
         // Everything of the session stays in the row of its start, past midnight too.
         const auto row =
-            static_cast<std::size_t>(std::clamp(calendar_.weekday(session.startedAt), 1, 7) - 1) *
+            static_cast<std::size_t>(std::clamp(clock.weekday(session.startedAt), 1, 7) - 1) *
             kHours;
         const std::int64_t net = session.netWordChange.value_or(0);
         HourSeconds perHour{};
-        const double total = cutRanges(pieces, activeRangesOf(session, to), from, to, perHour);
+        const double total = cutActiveRanges(pieces, session, to, from, to, perHour);
         if (total > 0) {
             for (std::size_t hour = 0; hour < kHours; ++hour) {
                 if (perHour[hour] > 0) {
@@ -240,7 +285,7 @@ std::vector<HourWeekdayCell> StatisticsService::hourWeekdayMatrix(Date from, Dat
                 }
             }
         } else if (total == 0) {
-            const int hour = calendar_.hour(session.startedAt);
+            const int hour = clock.hour(session.startedAt);
             if (isHour(hour)) {
                 auto& cell = words[row + static_cast<std::size_t>(hour)];
                 cell = saturatingAdd(cell, net);

@@ -540,6 +540,46 @@ INSTANTIATE_TEST_SUITE_P(Zones, ChartSeriesReferenceTest,
                          ::testing::Values(Zone{"America/New_York", 1}, Zone{"America/New_York", 2},
                                            Zone{"Asia/Kolkata", 1}));
 
+// The hour and weekday figures read only a few columns of each session; odd stored values in
+// them fall back exactly as they do in a whole session's row.
+TEST(ChartSeriesOddRows, HourFiguresReadOddValuesAsWholeRowsDo) {
+    const std::shared_ptr<Database> database = makeMigratedDatabase();
+    const CalendarContext calendar = calendarIn("Europe/Berlin");
+    SessionRepository sessions(database);
+    const char* const updates[] = {
+        "UPDATE sessions SET active_ranges = 'not json' WHERE id = 's0';",
+        "UPDATE sessions SET active_ranges = '[{\"start\": \"x\"}]' WHERE id = 's1';",
+        "UPDATE sessions SET active_ranges = '{}', active_seconds = 'many' WHERE id = 's2';",
+        "UPDATE sessions SET net_word_change = 'lots', active_ranges = X'00' WHERE id = 's3';",
+        "UPDATE sessions SET net_word_change = 12.75, active_ranges = '[]' WHERE id = 's4';",
+        "UPDATE sessions SET ended_at = 'late', active_ranges = 7 WHERE id = 's5';",
+        "UPDATE sessions SET active_seconds = -5, net_word_change = NULL, active_ranges = '[]' WHERE id = 's6';",
+    };
+    for (int i = 0; i < 9; ++i) {
+        const Date start = utc(2024, 3, 29 + i % 4, 20 + i % 3, 7 * i);
+        sessions.insert(Session{.id = "s" + std::to_string(i),
+                                .startedAt = start,
+                                .endedAt = start + 5'000,
+                                .activeSeconds = 4'000,
+                                .netWordChange = 100 + 37 * i,
+                                .activeRanges = {TimeRange(start + 60, start + 4'060)},
+                                .focusRanges = {}});
+    }
+    for (const char* update : updates) {
+        database->execute(update);
+    }
+    const Date now = utc(2024, 4, 3);
+    StatisticsService service(database, std::make_shared<MutableDateProvider>(now), calendar,
+                              UserSettings::defaultSettings());
+    const SeriesReference reference(database, calendar, now);
+    for (const Date day : {utc(2024, 3, 30, 12), utc(2024, 3, 31, 12), utc(2024, 4, 1, 12)}) {
+        EXPECT_EQ(service.hourlyStatistics(day), reference.hourly(day));
+    }
+    EXPECT_EQ(service.productivityPatterns(), reference.patterns());
+    EXPECT_EQ(service.hourWeekdayMatrix(utc(2024, 3, 1), now),
+              reference.matrix(utc(2024, 3, 1), now));
+}
+
 // Statement counts of every new read are fixed whatever the history's length, and no read
 // walks the whole sample table.
 TEST(ChartSeriesCost, StatementsDoNotGrowAndSamplesAreReadByIndex) {
