@@ -63,8 +63,8 @@ class StatementFigures {
             years[calendar_.yearKey(date)] = saturatingAdd(years[calendar_.yearKey(date)], net);
             months[calendar_.monthKey(date)] = saturatingAdd(months[calendar_.monthKey(date)], net);
         }
-        r.mostProductiveYear = greatest(years);
-        r.mostProductiveMonth = greatest(months);
+        r.mostProductiveYear = greatestKey(years);
+        r.mostProductiveMonth = greatestKey(months);
 
         const std::string started = sql::lenientDate("started_at", "?1");
         const auto sessions = database_.queryOne(
@@ -102,18 +102,6 @@ class StatementFigures {
         }
         return static_cast<double>(best->int64("nwc").value_or(0)) /
                (best->double_("active_seconds").value_or(0) / secondsPerUnit);
-    }
-
-    static std::optional<std::string> greatest(const std::map<std::string, std::int64_t>& totals) {
-        std::optional<std::string> key;
-        std::int64_t best = 0;
-        for (const auto& [k, total] : totals) {
-            if (!key || total > best) {
-                key = k;
-                best = total;
-            }
-        }
-        return key;
     }
 
     Database& database_;

@@ -27,6 +27,19 @@
 
 namespace lexmoor::testing {
 
+// The key with the greatest total; the first in key order wins ties.
+inline std::optional<std::string> greatestKey(const std::map<std::string, std::int64_t>& totals) {
+    std::optional<std::string> key;
+    std::int64_t best = 0;
+    for (const auto& [k, total] : totals) {
+        if (!key || total > best) {
+            key = k;
+            best = total;
+        }
+    }
+    return key;
+}
+
 class StatisticsReference {
   public:
     StatisticsReference(std::shared_ptr<Database> database, UserSettings settings,
@@ -280,8 +293,8 @@ class StatisticsReference {
                 r.firstTrackedDay = s.startedAt;
             }
         }
-        r.mostProductiveYear = greatest(years);
-        r.mostProductiveMonth = greatest(months);
+        r.mostProductiveYear = greatestKey(years);
+        r.mostProductiveMonth = greatestKey(months);
         const StreakStatistics streaks = streak();
         r.longestStreak = streaks.longestStreak;
         r.currentStreak = streaks.currentStreak;
@@ -372,18 +385,6 @@ class StatisticsReference {
             byKey.emplace(a.dayKey, a);
         }
         return byKey;
-    }
-
-    static std::optional<std::string> greatest(const std::map<std::string, std::int64_t>& totals) {
-        std::optional<std::string> key;
-        std::int64_t best = 0;
-        for (const auto& [k, total] : totals) {
-            if (!key || total > best) {
-                key = k;
-                best = total;
-            }
-        }
-        return key;
     }
 
     std::vector<std::int64_t> enabledWeekdays() const {
