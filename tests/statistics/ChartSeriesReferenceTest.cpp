@@ -377,7 +377,7 @@ class SeriesReference {
         }
         const Date windowEnd = s.endedAt.value_or(now_);
         std::vector<std::int64_t> c;
-        for (const WordCountSnapshot& w : snapshots_.snapshotsForDocument(*s.documentID)) {
+        for (const WordCountSnapshot& w : documentSamples(*s.documentID)) {
             if (w.timestamp >= s.startedAt && w.timestamp <= windowEnd && w.characterCount) {
                 c.push_back(*w.characterCount);
             }
@@ -474,6 +474,17 @@ class SeriesReference {
     }
 
   private:
+    // Read once per document: the reference asks for them for every session.
+    const std::vector<WordCountSnapshot>& documentSamples(const std::string& documentID) const {
+        auto found = documentSamples_.find(documentID);
+        if (found == documentSamples_.end()) {
+            found =
+                documentSamples_.emplace(documentID, snapshots_.snapshotsForDocument(documentID))
+                    .first;
+        }
+        return found->second;
+    }
+
     std::shared_ptr<Database> database_;
     SessionRepository sessions_;
     WordCountSnapshotRepository snapshots_;
@@ -482,6 +493,7 @@ class SeriesReference {
     DailyAggregateRepository aggregates_;
     CalendarContext calendar_;
     Date now_;
+    mutable std::map<std::string, std::vector<WordCountSnapshot>> documentSamples_;
 };
 
 struct Zone {
@@ -553,7 +565,8 @@ TEST(ChartSeriesOddRows, HourFiguresReadOddValuesAsWholeRowsDo) {
         "UPDATE sessions SET net_word_change = 'lots', active_ranges = X'00' WHERE id = 's3';",
         "UPDATE sessions SET net_word_change = 12.75, active_ranges = '[]' WHERE id = 's4';",
         "UPDATE sessions SET ended_at = 'late', active_ranges = 7 WHERE id = 's5';",
-        "UPDATE sessions SET active_seconds = -5, net_word_change = NULL, active_ranges = '[]' WHERE id = 's6';",
+        "UPDATE sessions SET active_seconds = -5, net_word_change = NULL, active_ranges = '[]' "
+        "WHERE id = 's6';",
     };
     for (int i = 0; i < 9; ++i) {
         const Date start = utc(2024, 3, 29 + i % 4, 20 + i % 3, 7 * i);
