@@ -170,24 +170,16 @@ class StatementRowView final : public RowView {
 
     std::size_t columnCount() const override { return count_; }
 
+    // Reads the kinds of the row the statement has just stepped to: each is asked of SQLite
+    // once per row, however often a reader asks for it.
+    void next() {
+        for (std::size_t column = 0; column < count_; ++column) {
+            kinds_[column] = readKind(static_cast<int>(column));
+        }
+    }
+
     SQLValue::Kind kind(std::size_t column) const override {
-        if (column >= count_) {
-            return SQLValue::Kind::null;
-        }
-        const int index = static_cast<int>(column);
-        switch (sqlite3_column_type(statement_, index)) {
-            case SQLITE_INTEGER:
-                return SQLValue::Kind::integer;
-            case SQLITE_FLOAT:
-                return SQLValue::Kind::real;
-            case SQLITE_TEXT:
-                return sqlite3_column_text(statement_, index) != nullptr ? SQLValue::Kind::text
-                                                                         : SQLValue::Kind::null;
-            case SQLITE_BLOB:
-                return SQLValue::Kind::blob;
-            default:
-                return SQLValue::Kind::null;
-        }
+        return column < count_ ? kinds_[column] : SQLValue::Kind::null;
     }
 
     std::optional<std::int64_t> integer(std::size_t column) const override {
@@ -244,8 +236,25 @@ class StatementRowView final : public RowView {
     }
 
   private:
+    SQLValue::Kind readKind(int index) const {
+        switch (sqlite3_column_type(statement_, index)) {
+            case SQLITE_INTEGER:
+                return SQLValue::Kind::integer;
+            case SQLITE_FLOAT:
+                return SQLValue::Kind::real;
+            case SQLITE_TEXT:
+                return sqlite3_column_text(statement_, index) != nullptr ? SQLValue::Kind::text
+                                                                         : SQLValue::Kind::null;
+            case SQLITE_BLOB:
+                return SQLValue::Kind::blob;
+            default:
+                return SQLValue::Kind::null;
+        }
+    }
+
     sqlite3_stmt* statement_;
     std::size_t count_;
+    std::vector<SQLValue::Kind> kinds_ = std::vector<SQLValue::Kind>(count_);
     // Mended texts by column, so every view handed out stays valid for the whole row.
     mutable std::vector<std::string> mended_;
 };
@@ -497,7 +506,7 @@ void SQLiteDatabase::eachRow(std::string_view sql, const Parameters& parameters,
     std::lock_guard guard(lock_);
     // A throwing body leaves through the use, which resets the statement.
     StatementUse use(*this, sql, parameters);
-    const StatementRowView row(use.get());
+    StatementRowView row(use.get());
     while (true) {
         const int result = sqlite3_step(use.get());
         if (result == SQLITE_DONE) {
@@ -507,6 +516,7 @@ void SQLiteDatabase::eachRow(std::string_view sql, const Parameters& parameters,
             throw LexmoorError::databaseUnavailable("step failed during query: " +
                                                     connectionMessage());
         }
+        row.next();
         body(row);
     }
 }
