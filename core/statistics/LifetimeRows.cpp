@@ -8,9 +8,9 @@
 
 #include "model/DateProviding.h"
 #include "model/Numeric.h"
+#include "model/Uuid.h"
 #include "statistics/IntervalKeys.h"
-#include "store/Row.h"
-#include "store/RowMapping.h"
+#include "store/RowView.h"
 
 namespace lexmoor::lifetimerows {
 namespace {
@@ -68,10 +68,28 @@ std::optional<int> storedOrder(const SQLValue& a, const SQLValue& b) {
     return std::nullopt;
 }
 
+// The column as storedOrder needs it: a number or NULL as stored, a text or blob without its
+// bytes (storedOrder never compares those).
+SQLValue orderKey(const RowView& row, std::size_t column) {
+    switch (row.kind(column)) {
+        case SQLValue::Kind::integer:
+            return SQLValue::integer(*row.integer(column));
+        case SQLValue::Kind::real:
+            return SQLValue::real(*row.real(column));
+        case SQLValue::Kind::text:
+            return SQLValue::text({});
+        case SQLValue::Kind::blob:
+            return SQLValue::blob({});
+        case SQLValue::Kind::null:
+            break;
+    }
+    return SQLValue::null();
+}
+
 // The qualifying days, gathered row by row.
 class DaysCollector {
   public:
-    void add(const Row& row, const std::optional<Date>& storedDate, bool qualifying) {
+    void add(const std::string& dayKey, const std::optional<Date>& storedDate, bool qualifying) {
         if (storedDate) {
             if (!firstReadable_ || *storedDate < *firstReadable_) {
                 firstReadable_ = storedDate;
@@ -82,7 +100,7 @@ class DaysCollector {
         if (!qualifying) {
             return;
         }
-        days_.keys.push_back(rowmap::stringOr(row, "day_key", ""));
+        days_.keys.push_back(dayKey);
         // The row mapping reads an unreadable date as the moment of reading.
         const Date date = storedDate ? *storedDate : SystemDateProvider().now();
         if (!days_.lastWritingDay || date > *days_.lastWritingDay) {
@@ -140,28 +158,52 @@ bool qualifies(std::int64_t sessions, std::int64_t netWords, bool activePositive
     return threshold > 0 ? netWords >= threshold : (netWords != 0 || activePositive);
 }
 
-QualifyingDays qualifyingDays(const std::vector<Row>& rows, std::int64_t threshold) {
+DayRow streakDay(const RowView& row) {
+    // day_key, date, net_words, session_count, active_seconds
+    return DayRow{.dayKey = row.stringValue(0).value_or(""),
+                  .date = row.dateValue(1),
+                  .storedDate = orderKey(row, 1),
+                  .storedDayKey = orderKey(row, 0),
+                  .netWords = row.intValue(2).value_or(0),
+                  .sessions = row.intValue(3).value_or(0),
+                  .activeSeconds = row.doubleValue(4).value_or(0)};
+}
+
+DayRow lifetimeDay(const RowView& row) {
+    // day_key, date, words_added, words_removed, net_words, active_seconds, focus_seconds,
+    // session_count
+    return DayRow{.dayKey = row.stringValue(0).value_or(""),
+                  .date = row.dateValue(1),
+                  .storedDate = orderKey(row, 1),
+                  .storedDayKey = orderKey(row, 0),
+                  .wordsAdded = row.intValue(2).value_or(0),
+                  .wordsRemoved = row.intValue(3).value_or(0),
+                  .netWords = row.intValue(4).value_or(0),
+                  .sessions = row.intValue(7).value_or(0),
+                  .activeSeconds = row.doubleValue(5).value_or(0),
+                  .focusSeconds = row.doubleValue(6).value_or(0)};
+}
+
+QualifyingDays qualifyingDays(const std::vector<DayRow>& rows, std::int64_t threshold) {
     DaysCollector days;
-    for (const Row& row : rows) {
-        days.add(row, row.date("date"),
-                 qualifies(row.int_("session_count").value_or(0), row.int_("net_words").value_or(0),
-                           row.double_("active_seconds").value_or(0) > 0, threshold));
+    for (const DayRow& row : rows) {
+        days.add(row.dayKey, row.date,
+                 qualifies(row.sessions, row.netWords, row.activeSeconds > 0, threshold));
     }
     return std::move(days).finish();
 }
 
-std::optional<std::vector<const Row*>> byDistinctDate(const std::vector<Row>& rows) {
-    std::vector<std::pair<double, const Row*>> dated;
+std::optional<std::vector<const DayRow*>> byDistinctDate(const std::vector<DayRow>& rows) {
+    std::vector<std::pair<double, const DayRow*>> dated;
     dated.reserve(rows.size());
-    for (const Row& row : rows) {
-        const SQLValue& date = row["date"];
-        if (date.kind() != SQLValue::Kind::real) {
+    for (const DayRow& row : rows) {
+        if (row.storedDate.kind() != SQLValue::Kind::real) {
             return std::nullopt;
         }
-        dated.emplace_back(std::get<double>(date.storage()), &row);
+        dated.emplace_back(std::get<double>(row.storedDate.storage()), &row);
     }
-    std::ranges::sort(dated, {}, &std::pair<double, const Row*>::first);
-    std::vector<const Row*> ordered;
+    std::ranges::sort(dated, {}, &std::pair<double, const DayRow*>::first);
+    std::vector<const DayRow*> ordered;
     ordered.reserve(dated.size());
     for (std::size_t index = 0; index < dated.size(); ++index) {
         if (index > 0 && !(dated[index - 1].first < dated[index].first)) {
@@ -172,16 +214,16 @@ std::optional<std::vector<const Row*>> byDistinctDate(const std::vector<Row>& ro
     return ordered;
 }
 
-std::vector<const Row*> inOrder(const std::vector<Row>& rows) {
-    std::vector<const Row*> ordered;
+std::vector<const DayRow*> inOrder(const std::vector<DayRow>& rows) {
+    std::vector<const DayRow*> ordered;
     ordered.reserve(rows.size());
-    for (const Row& row : rows) {
+    for (const DayRow& row : rows) {
         ordered.push_back(&row);
     }
     return ordered;
 }
 
-AggregateFigures aggregateFigures(const std::vector<const Row*>& rows, std::int64_t threshold,
+AggregateFigures aggregateFigures(const std::vector<const DayRow*>& rows, std::int64_t threshold,
                                   const CalendarContext& calendar) {
     AggregateFigures result;
     WideInteger netWords = 0;
@@ -192,7 +234,7 @@ AggregateFigures aggregateFigures(const std::vector<const Row*>& rows, std::int6
     std::map<std::string, std::int64_t> monthTotals;
     IntervalKeys years(calendar, CalendarUnit::year);
     IntervalKeys months(calendar, CalendarUnit::month);
-    const Row* best = nullptr;
+    const DayRow* best = nullptr;
     std::int64_t bestNet = 0;
     // The totals of the current year and month: rows come in date order.
     std::string yearKey;
@@ -200,26 +242,25 @@ AggregateFigures aggregateFigures(const std::vector<const Row*>& rows, std::int6
     std::int64_t* yearTotal = nullptr;
     std::int64_t* monthTotal = nullptr;
 
-    for (const Row* rowPointer : rows) {
-        const Row& row = *rowPointer;
-        const std::optional<Date> storedDate = row.date("date");
+    for (const DayRow* rowPointer : rows) {
+        const DayRow& row = *rowPointer;
+        const std::optional<Date>& storedDate = row.date;
         if (!storedDate) {
             result.repeatable = false;
         }
         const Date date = storedDate ? *storedDate : SystemDateProvider().now();
-        const std::int64_t net = row.int_("net_words").value_or(0);
-        const std::int64_t sessions = row.int_("session_count").value_or(0);
-        const double active = row.double_("active_seconds").value_or(0);
+        const std::int64_t net = row.netWords;
+        const double active = row.activeSeconds;
         netWords += net;
-        wordsAdded += row.int_("words_added").value_or(0);
-        wordsRemoved += row.int_("words_removed").value_or(0);
+        wordsAdded += row.wordsAdded;
+        wordsRemoved += row.wordsRemoved;
         result.activeSeconds += active;
-        result.focusSeconds += row.double_("focus_seconds").value_or(0);
-        const bool qualifying = qualifies(sessions, net, active > 0, threshold);
+        result.focusSeconds += row.focusSeconds;
+        const bool qualifying = qualifies(row.sessions, net, active > 0, threshold);
         if (qualifying) {
             ++result.writingDays;
         }
-        days.add(row, storedDate, qualifying);
+        days.add(row.dayKey, storedDate, qualifying);
 
         if (const std::string& key = years.key(date); yearTotal == nullptr || key != yearKey) {
             yearKey = key;
@@ -239,9 +280,9 @@ AggregateFigures aggregateFigures(const std::vector<const Row*>& rows, std::int6
             bestNet = net;
             result.bestDayUndecided = false;
         } else if (net == bestNet) {
-            auto order = storedOrder(row["date"], (*best)["date"]);
+            auto order = storedOrder(row.storedDate, best->storedDate);
             if (order && *order == 0) {
-                order = storedOrder(row["day_key"], (*best)["day_key"]);
+                order = storedOrder(row.storedDayKey, best->storedDayKey);
             }
             if (!order || *order == 0) {
                 result.bestDayUndecided = true;
@@ -256,80 +297,86 @@ AggregateFigures aggregateFigures(const std::vector<const Row*>& rows, std::int6
     result.wordsRemoved = clamped(wordsRemoved);
     result.mostProductiveYear = greatestKey(yearTotals);
     result.mostProductiveMonth = greatestKey(monthTotals);
-    if (best != nullptr && best->int_("session_count").value_or(0) >= 1) {
-        result.bestDay = BestDay{.date = rowmap::dateOrNow(*best, "date"), .words = bestNet};
+    if (best != nullptr && best->sessions >= 1) {
+        // The row mapping reads an unreadable date as the moment of reading.
+        result.bestDay = BestDay{.date = best->date ? *best->date : SystemDateProvider().now(),
+                                 .words = bestNet};
     }
     result.days = std::move(days).finish();
     return result;
 }
 
-SessionFigures sessionFigures(const std::vector<Row>& rows, Date now) {
-    SessionFigures result;
-    const Row* best = nullptr;
-    // SQLite's rates of the best rows so far (absent: NULL, which ranks below every number).
-    std::optional<std::optional<double>> bestHourRate;
-
-    for (const Row& row : rows) {
-        ++result.sessions;
-        const std::optional<Date> storedStart = row.date("started_at");
-        if (!storedStart) {
-            result.repeatable = false;
-        }
-        const Date started = storedStart.value_or(now);
-        if (!result.firstStarted || started < *result.firstStarted) {
-            result.firstStarted = started;
-        }
-        if (const auto ended = row.date("ended_at")) {
-            // SQLite reads NaN (infinity minus infinity) as NULL, which MAX skips.
-            const double span = *ended - started;
-            if (!std::isnan(span)) {
-                result.longestSeconds = std::max(result.longestSeconds, std::max(span, 0.0));
-            }
-        }
-
-        const std::optional<std::int64_t> change = row.int_("net_word_change");
-        if (!change) {
-            continue;
-        }
-        if (*change > 0) {
-            if (best == nullptr || *change > *result.bestWords) {
-                best = &row;
-                result.bestWords = change;
-                result.bestUndecided = false;
-            } else if (*change == *result.bestWords) {
-                // The later start wins; of equal starts the earlier row stays.
-                const auto order = storedOrder(row["started_at"], (*best)["started_at"]);
-                if (!order) {
-                    result.bestUndecided = true;
-                } else if (*order > 0) {
-                    best = &row;
-                }
-            }
-        }
-
-        const double active = row.double_("active_seconds").value_or(0);
-        if (!(active > 0)) {
-            continue;
-        }
-        const auto perMinute = storedRate(*change, active / 60.0);
-        if (perMinute && *perMinute > 0 &&
-            (!result.bestWordsPerMinute || *perMinute > *result.bestWordsPerMinute)) {
-            result.bestWordsPerMinute = perMinute;
-        }
-        const auto perHour = storedRate(*change, active / 3600.0);
-        if (!bestHourRate || (perHour && (!*bestHourRate || *perHour > **bestHourRate))) {
-            bestHourRate = perHour;
-            // Without SQLite's rate the figure is the division done here, as with one.
-            result.bestWordsPerHour = static_cast<double>(*change) / (active / 3600.0);
+void SessionFiguresReader::add(const RowView& row) {
+    // id, started_at, ended_at, active_seconds, net_word_change
+    SessionFigures& result = result_;
+    ++result.sessions;
+    const std::optional<Date> storedStart = row.dateValue(1);
+    if (!storedStart) {
+        result.repeatable = false;
+    }
+    const Date started = storedStart.value_or(now_);
+    if (!result.firstStarted || started < *result.firstStarted) {
+        result.firstStarted = started;
+    }
+    if (const auto ended = row.dateValue(2)) {
+        // SQLite reads NaN (infinity minus infinity) as NULL, which MAX skips.
+        const double span = *ended - started;
+        if (!std::isnan(span)) {
+            result.longestSeconds = std::max(result.longestSeconds, std::max(span, 0.0));
         }
     }
-    if (best != nullptr) {
-        if (!best->string("id")) {
-            result.repeatable = false;
-        }
-        result.bestID = rowmap::idOrNew(*best);
+
+    const std::optional<std::int64_t> change = row.intValue(4);
+    if (!change) {
+        return;
     }
-    return result;
+    if (*change > 0) {
+        const auto becomeBest = [&] {
+            haveBest_ = true;
+            bestStarted_ = orderKey(row, 1);
+            bestID_ = row.stringValue(0);
+        };
+        if (!haveBest_ || *change > *result.bestWords) {
+            becomeBest();
+            result.bestWords = change;
+            result.bestUndecided = false;
+        } else if (*change == *result.bestWords) {
+            // The later start wins; of equal starts the earlier row stays.
+            const auto order = storedOrder(orderKey(row, 1), bestStarted_);
+            if (!order) {
+                result.bestUndecided = true;
+            } else if (*order > 0) {
+                becomeBest();
+            }
+        }
+    }
+
+    const double active = row.doubleValue(3).value_or(0);
+    if (!(active > 0)) {
+        return;
+    }
+    const auto perMinute = storedRate(*change, active / 60.0);
+    if (perMinute && *perMinute > 0 &&
+        (!result.bestWordsPerMinute || *perMinute > *result.bestWordsPerMinute)) {
+        result.bestWordsPerMinute = perMinute;
+    }
+    const auto perHour = storedRate(*change, active / 3600.0);
+    if (!bestHourRate_ || (perHour && (!*bestHourRate_ || *perHour > **bestHourRate_))) {
+        bestHourRate_ = perHour;
+        // Without SQLite's rate the figure is the division done here, as with one.
+        result.bestWordsPerHour = static_cast<double>(*change) / (active / 3600.0);
+    }
+}
+
+SessionFigures SessionFiguresReader::finish() && {
+    if (haveBest_) {
+        if (!bestID_) {
+            result_.repeatable = false;
+        }
+        // A row without a readable identifier gets a fresh one, as the row mapping gives it.
+        result_.bestID = bestID_ ? std::move(*bestID_) : makeUUIDString();
+    }
+    return std::move(result_);
 }
 
 }  // namespace lexmoor::lifetimerows

@@ -8,9 +8,10 @@
 #include "model/CalendarContext.h"
 #include "model/Date.h"
 #include "statistics/PeriodStatistics.h"
+#include "store/SQLValue.h"
 
 namespace lexmoor {
-class Row;
+class RowView;
 }
 
 // The whole-history figures of the daily aggregates and of the completed sessions, each worked
@@ -35,8 +36,30 @@ struct QualifyingDays {
     bool repeatable = true;
 };
 
-// Over the rows of statisticsqueries::streakColumns() (or wider ones), in any order.
-QualifyingDays qualifyingDays(const std::vector<Row>& rows, std::int64_t threshold);
+// The columns of one daily aggregate the figures read, mapped as the row mapping maps them.
+struct DayRow {
+    // The day key as text ("" when it cannot be read).
+    std::string dayKey;
+    std::optional<Date> date;
+    // The stored date and day key as far as SQLite's ordering of them can be told here: a
+    // number or NULL as stored, a text or blob without its bytes.
+    SQLValue storedDate;
+    SQLValue storedDayKey;
+    std::int64_t wordsAdded = 0;
+    std::int64_t wordsRemoved = 0;
+    std::int64_t netWords = 0;
+    std::int64_t sessions = 0;
+    double activeSeconds = 0;
+    double focusSeconds = 0;
+};
+
+// A row of statisticsqueries::streakColumns() (words added and removed and focus left 0).
+DayRow streakDay(const RowView& row);
+// A row of statisticsqueries::lifetimeColumns().
+DayRow lifetimeDay(const RowView& row);
+
+// Over the days, in any order.
+QualifyingDays qualifyingDays(const std::vector<DayRow>& rows, std::int64_t threshold);
 
 struct AggregateFigures {
     std::int64_t netWords = 0;
@@ -60,13 +83,13 @@ struct AggregateFigures {
 
 // The rows in the order SQLite's ORDER BY date gives them, when that order rests on the
 // dates alone: every date a real and no two equal. Absent otherwise (SQLite must sort).
-std::optional<std::vector<const Row*>> byDistinctDate(const std::vector<Row>& rows);
+std::optional<std::vector<const DayRow*>> byDistinctDate(const std::vector<DayRow>& rows);
 // The rows in the order given.
-std::vector<const Row*> inOrder(const std::vector<Row>& rows);
+std::vector<const DayRow*> inOrder(const std::vector<DayRow>& rows);
 
-// Over the rows of statisticsqueries::lifetimeColumns() in date order: sums are exact and
-// clamped to the 64-bit range, seconds and the year and month totals run in that order.
-AggregateFigures aggregateFigures(const std::vector<const Row*>& rows, std::int64_t threshold,
+// Over the lifetime days in date order: sums are exact and clamped to the 64-bit range,
+// seconds and the year and month totals run in that order.
+AggregateFigures aggregateFigures(const std::vector<const DayRow*>& rows, std::int64_t threshold,
                                   const CalendarContext& calendar);
 
 struct SessionFigures {
@@ -86,8 +109,24 @@ struct SessionFigures {
     bool repeatable = true;
 };
 
-// Over the rows of statisticsqueries::completedSessionColumns() in row order; `now` stands for
-// every start that cannot be read.
-SessionFigures sessionFigures(const std::vector<Row>& rows, Date now);
+// Gathers the figures over the rows of statisticsqueries::completedSessionColumns() in row
+// order, one row at a time; `now` stands for every start that cannot be read.
+class SessionFiguresReader {
+  public:
+    explicit SessionFiguresReader(Date now) : now_(now) {}
+
+    void add(const RowView& row);
+    SessionFigures finish() &&;
+
+  private:
+    Date now_;
+    SessionFigures result_;
+    bool haveBest_ = false;
+    // The best row's start as far as SQLite's ordering of it can be told, and its id.
+    SQLValue bestStarted_;
+    std::optional<std::string> bestID_;
+    // SQLite's rates of the best rows so far (absent: NULL, which ranks below every number).
+    std::optional<std::optional<double>> bestHourRate_;
+};
 
 }  // namespace lexmoor::lifetimerows

@@ -409,6 +409,14 @@ bool StatisticsService::isStreakScheduled(const std::vector<std::int64_t>& weekd
     return std::ranges::find(weekdays, std::int64_t{calendar_.weekday(day)}) != weekdays.end();
 }
 
+std::vector<lifetimerows::DayRow> StatisticsService::readDays(
+    std::string_view query, lifetimerows::DayRow (*map)(const RowView&)) {
+    std::vector<lifetimerows::DayRow> days;
+    database_->forEachRow(query, {},
+                          [&days, map](const RowView& row) { days.push_back(map(row)); });
+    return days;
+}
+
 std::optional<Database::ChangeStamp> StatisticsService::changeStamp() {
     try {
         return database_->changeStamp();
@@ -424,8 +432,8 @@ std::shared_ptr<const StatisticsService::StreakDays> StatisticsService::streakDa
     }
     const std::uint64_t failures = failedReads_;
     const auto rows = tryRead(
-        "streak days", [this] { return database_->query(sql::streakColumns()); },
-        std::vector<Row>());
+        "streak days", [this] { return readDays(sql::streakColumns(), &lifetimerows::streakDay); },
+        std::vector<lifetimerows::DayRow>());
     auto days = std::make_shared<const StreakDays>(
         lifetimerows::qualifyingDays(rows, settings_.streakThresholdWords()));
     if (stamp && days->repeatable && failedReads_ == failures) {
@@ -614,10 +622,11 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
     // gives SQLite's order when the dates alone decide it, else SQLite sorts.
     const auto readAggregates = [this](bool byDate) {
         return tryRead(
-            "lifetime days", [&] { return database_->query(sql::lifetimeColumns(byDate)); },
-            std::vector<Row>());
+            "lifetime days",
+            [&] { return readDays(sql::lifetimeColumns(byDate), &lifetimerows::lifetimeDay); },
+            std::vector<lifetimerows::DayRow>());
     };
-    std::vector<Row> aggregateRows = readAggregates(false);
+    std::vector<lifetimerows::DayRow> aggregateRows = readAggregates(false);
     auto ordered = lifetimerows::byDistinctDate(aggregateRows);
     if (!ordered) {
         aggregateRows = readAggregates(true);
@@ -650,11 +659,16 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
     }
 
     // One plain read of the completed sessions gives every session figure.
-    const auto sessionRows = tryRead(
-        "lifetime sessions", [this] { return database_->query(sql::completedSessionColumns()); },
-        std::vector<Row>());
-    lifetimerows::SessionFigures sessions =
-        lifetimerows::sessionFigures(sessionRows, SystemDateProvider().now());
+    const Date now = SystemDateProvider().now();
+    lifetimerows::SessionFigures sessions = tryRead(
+        "lifetime sessions",
+        [&] {
+            lifetimerows::SessionFiguresReader reader(now);
+            database_->forEachRow(sql::completedSessionColumns(), {},
+                                  [&reader](const RowView& row) { reader.add(row); });
+            return std::move(reader).finish();
+        },
+        lifetimerows::SessionFiguresReader(now).finish());
     result.totalSessions = sessions.sessions;
     result.firstTrackedDay = sessions.firstStarted;
     result.longestSessionSeconds = sessions.longestSeconds;

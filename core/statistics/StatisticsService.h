@@ -184,6 +184,9 @@ class StatisticsService {
     // The qualifying days, kept with the stamp (when there is one).
     std::shared_ptr<const StreakDays> streakDays(const std::optional<Database::ChangeStamp>& stamp);
     std::optional<Database::ChangeStamp> changeStamp();
+    // The daily aggregates of `query`, each row mapped in place.
+    std::vector<lifetimerows::DayRow> readDays(std::string_view query,
+                                               lifetimerows::DayRow (*map)(const RowView&));
     StreakStatistics streakStatistics(const StreakDays& days, Date today) const;
     void plainStreaks(const StreakDays& days, const plaindays::Range& range, Date today,
                       StreakStatistics& result) const;

@@ -7,6 +7,7 @@
 #include <span>
 #include <unordered_set>
 
+#include "model/DateProviding.h"
 #include "model/Numeric.h"
 #include "statistics/ChartQueries.h"
 #include "statistics/HourPieces.h"
@@ -14,7 +15,7 @@
 #include "statistics/StatisticsService.h"
 #include "statistics/StatisticsServiceRead.h"
 #include "store/RepositorySupport.h"
-#include "store/RowMapping.h"
+#include "store/RowView.h"
 
 namespace lexmoor {
 namespace {
@@ -38,14 +39,28 @@ struct PatternSession {
     std::vector<TimeRange> activeRanges;
 };
 
-PatternSession patternSession(const Row& row) {
+// The columns of sql::patternSessionsStartedIn() and sql::completedPatternSessions(), read in
+// place with the fallbacks of a mapped row: an unreadable start is the moment of reading,
+// unreadable ranges are none.
+PatternSession patternSession(const RowView& row) {
+    const std::optional<Date> started = row.dateValue(0);
     return PatternSession{
-        .startedAt = rowmap::dateOrNow(row, "started_at"),
-        .endedAt = row.date("ended_at"),
-        .activeSeconds = row.double_("active_seconds").value_or(0),
-        .netWordChange = row.int_("net_word_change"),
-        .activeRanges = rowmap::jsonOrEmpty<std::vector<TimeRange>>(row, "active_ranges"),
+        .startedAt = started ? *started : SystemDateProvider().now(),
+        .endedAt = row.dateValue(1),
+        .activeSeconds = row.doubleValue(2).value_or(0),
+        .netWordChange = row.intValue(3),
+        .activeRanges =
+            row.decodeJSON<std::vector<TimeRange>>(4).value_or(std::vector<TimeRange>{}),
     };
+}
+
+std::vector<PatternSession> patternSessions(Database& database, std::string_view query,
+                                            const Database::Parameters& parameters = {}) {
+    std::vector<PatternSession> sessions;
+    database.forEachRow(query, parameters, [&sessions](const RowView& row) {
+        sessions.push_back(patternSession(row));
+    });
+    return sessions;
 }
 
 // Seconds per hour of the ranges clipped to [from, to), each piece also added to `alsoInto`
@@ -118,10 +133,8 @@ std::vector<HourPattern> StatisticsService::hourlyStatistics(Date date) {
     const auto sessions = tryRead(
         "hourly sessions",
         [&] {
-            return repository::mapRows(
-                database_->query(sql::patternSessionsStartedIn(),
-                                 {SQLValue::date(dayStart), SQLValue::date(dayEnd)}),
-                &patternSession);
+            return patternSessions(*database_, sql::patternSessionsStartedIn(),
+                                   {SQLValue::date(dayStart), SQLValue::date(dayEnd)});
         },
         std::vector<PatternSession>());
     const HourPieces pieces(calendar_);
@@ -160,10 +173,7 @@ std::vector<HourPattern> StatisticsService::hourlyStatistics(Date date) {
 ProductivityPatterns StatisticsService::productivityPatterns() {
     const auto sessions = tryRead(
         "pattern sessions",
-        [this] {
-            return repository::mapRows(database_->query(sql::completedPatternSessions()),
-                                       &patternSession);
-        },
+        [this] { return patternSessions(*database_, sql::completedPatternSessions()); },
         std::vector<PatternSession>());
     std::array<std::int64_t, kHours> hourWords{};
     std::array<std::int64_t, kHours> hourSessions{};
@@ -260,10 +270,8 @@ std::vector<HourWeekdayCell> StatisticsService::hourWeekdayMatrix(Date from, Dat
                   : tryRead(
                         "matrix sessions",
                         [&] {
-                            return repository::mapRows(
-                                database_->query(sql::patternSessionsStartedIn(),
-                                                 {SQLValue::date(from), SQLValue::date(to)}),
-                                &patternSession);
+                            return patternSessions(*database_, sql::patternSessionsStartedIn(),
+                                                   {SQLValue::date(from), SQLValue::date(to)});
                         },
                         std::vector<PatternSession>());
     const HourPieces pieces(calendar_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/Row.h"
+#include "store/RowView.h"
 #include "store/SQLValue.h"
 
 namespace lexmoor {
@@ -56,6 +57,13 @@ class Database {
         }
         return std::move(rows.front());
     }
+    // Calls `body` with each row in turn, in the order SQLite returns them, without building
+    // the rows: for reads of the whole history. A view is valid only during its call; an
+    // exception from `body` ends the read and reaches the caller.
+    void forEachRow(std::string_view sql, const Parameters& parameters,
+                    const std::function<void(const RowView&)>& body) {
+        eachRow(sql, parameters, body);
+    }
     // The first column of the first row (a stored NULL is a null value), absent for no row.
     std::optional<SQLValue> scalar(std::string_view sql, const Parameters& parameters = {}) {
         return queryScalar(sql, parameters);
@@ -89,6 +97,13 @@ class Database {
     virtual std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) = 0;
     virtual std::optional<SQLValue> queryScalar(std::string_view sql,
                                                 const Parameters& parameters) = 0;
+    // By default over queryRows, so every implementation streams as it queries.
+    virtual void eachRow(std::string_view sql, const Parameters& parameters,
+                         const std::function<void(const RowView&)>& body) {
+        for (const Row& row : queryRows(sql, parameters)) {
+            body(RowValuesView(row));
+        }
+    }
     // Commits when the body returns, rolls back and rethrows when it throws.
     virtual void runTransaction(const std::function<void()>& body) = 0;
 };

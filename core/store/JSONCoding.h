@@ -14,19 +14,25 @@ namespace lexmoor {
 // never fails and writing one never throws: unreadable stored data falls back at the caller.
 namespace JSONCoding {
 
-// Absent text, malformed JSON or a value of the wrong shape all give absent.
+// Malformed JSON or a value of the wrong shape gives absent.
 template <class T>
-std::optional<T> decode(const std::optional<std::string>& text) {
-    if (!text) {
-        return std::nullopt;
-    }
+std::optional<T> decodeView(std::string_view text) {
     try {
-        return json::decodeText<T>(*text, json::kStoreOptions);
+        return json::decodeText<T>(text, json::kStoreOptions);
     } catch (const LexmoorError&) {
         return std::nullopt;
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }
+}
+
+// As decodeView; absent text gives absent too.
+template <class T>
+std::optional<T> decode(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    return decodeView<T>(*text);
 }
 
 // The value's JSON text, or "null" when it cannot be written (a non-finite number).

@@ -36,6 +36,11 @@ const SQLValue& Row::operator[](std::string_view column) const {
     return kNull;
 }
 
+const SQLValue& Row::at(std::size_t index) const {
+    static const SQLValue kNull;
+    return index < values_.size() ? values_[index] : kNull;
+}
+
 std::vector<std::string> Row::columnNames() const {
     std::vector<std::string> names;
     if (!columns_) {

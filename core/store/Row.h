@@ -57,6 +57,9 @@ class Row {
     }
     // True when the column exists and is not NULL.
     bool hasValue(std::string_view column) const { return !(*this)[column].isNull(); }
+    // The values by position, in the order of the query's columns (NULL past the end).
+    std::size_t size() const noexcept { return values_.size(); }
+    const SQLValue& at(std::size_t index) const;
     // The names in the row, in no defined order.
     std::vector<std::string> columnNames() const;
 

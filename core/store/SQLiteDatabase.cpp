@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/LexmoorError.h"
 #include "model/Log.h"
@@ -158,6 +160,105 @@ SQLValue readColumn(sqlite3_stmt* statement, int column) {
     }
 }
 
+// The current row of a stepped statement, read in place. A text with a byte outside ASCII is
+// mended as readColumn mends it, into a buffer of the view's own per column.
+class StatementRowView final : public RowView {
+  public:
+    explicit StatementRowView(sqlite3_stmt* statement)
+        : statement_(statement),
+          count_(static_cast<std::size_t>(std::max(sqlite3_column_count(statement), 0))) {}
+
+    std::size_t columnCount() const override { return count_; }
+
+    // Reads the kinds of the row the statement has just stepped to: each is asked of SQLite
+    // once per row, however often a reader asks for it.
+    void next() {
+        for (std::size_t column = 0; column < count_; ++column) {
+            kinds_[column] = readKind(static_cast<int>(column));
+        }
+    }
+
+    SQLValue::Kind kind(std::size_t column) const override {
+        return column < count_ ? kinds_[column] : SQLValue::Kind::null;
+    }
+
+    std::optional<std::int64_t> integer(std::size_t column) const override {
+        if (kind(column) != SQLValue::Kind::integer) {
+            return std::nullopt;
+        }
+        return sqlite3_column_int64(statement_, static_cast<int>(column));
+    }
+
+    std::optional<double> real(std::size_t column) const override {
+        if (kind(column) != SQLValue::Kind::real) {
+            return std::nullopt;
+        }
+        return sqlite3_column_double(statement_, static_cast<int>(column));
+    }
+
+    std::optional<std::string_view> text(std::size_t column) const override {
+        if (kind(column) != SQLValue::Kind::text) {
+            return std::nullopt;
+        }
+        const int index = static_cast<int>(column);
+        std::string_view view(reinterpret_cast<const char*>(sqlite3_column_text(statement_, index)),
+                              static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
+        view = view.substr(0, view.find('\0'));
+        for (char c : view) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                mended_.resize(count_);
+                mended_[column] = validUTF8(view);
+                return std::string_view(mended_[column]);
+            }
+        }
+        return view;
+    }
+
+    std::optional<std::span<const std::uint8_t>> blob(std::size_t column) const override {
+        if (kind(column) != SQLValue::Kind::blob) {
+            return std::nullopt;
+        }
+        const int index = static_cast<int>(column);
+        const auto* bytes =
+            static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, index));
+        const int count = sqlite3_column_bytes(statement_, index);
+        if (bytes == nullptr || count <= 0) {
+            return std::span<const std::uint8_t>();
+        }
+        return std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(count));
+    }
+
+    SQLValue value(std::size_t column) const override {
+        if (column >= count_) {
+            return SQLValue::null();
+        }
+        return readColumn(statement_, static_cast<int>(column));
+    }
+
+  private:
+    SQLValue::Kind readKind(int index) const {
+        switch (sqlite3_column_type(statement_, index)) {
+            case SQLITE_INTEGER:
+                return SQLValue::Kind::integer;
+            case SQLITE_FLOAT:
+                return SQLValue::Kind::real;
+            case SQLITE_TEXT:
+                return sqlite3_column_text(statement_, index) != nullptr ? SQLValue::Kind::text
+                                                                         : SQLValue::Kind::null;
+            case SQLITE_BLOB:
+                return SQLValue::Kind::blob;
+            default:
+                return SQLValue::Kind::null;
+        }
+    }
+
+    sqlite3_stmt* statement_;
+    std::size_t count_;
+    std::vector<SQLValue::Kind> kinds_ = std::vector<SQLValue::Kind>(count_);
+    // Mended texts by column, so every view handed out stays valid for the whole row.
+    mutable std::vector<std::string> mended_;
+};
+
 // The statement's column names, read once and shared by every row of one query.
 Row::Columns readColumnNames(sqlite3_stmt* statement) {
     auto names = std::make_shared<std::vector<std::string>>();
@@ -272,9 +373,9 @@ void SQLiteDatabase::open() {
     sqlite3* handle = nullptr;
     // Every call on the connection is made under lock_, so SQLite's own per-connection mutex
     // would only be taken and released again around each column read.
-    const int result = sqlite3_open_v2(
-        path_.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-        nullptr);
+    const int result =
+        sqlite3_open_v2(path_.c_str(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK || handle == nullptr) {
         std::string message = handle != nullptr ? sqlite3_errmsg(handle) : "unknown error";
         sqlite3_close(handle);
@@ -397,6 +498,26 @@ std::vector<Row> SQLiteDatabase::queryRows(std::string_view sql, const Parameter
             columns = readColumnNames(use.get());
         }
         rows.push_back(readRow(use.get(), columns));
+    }
+}
+
+void SQLiteDatabase::eachRow(std::string_view sql, const Parameters& parameters,
+                             const std::function<void(const RowView&)>& body) {
+    std::lock_guard guard(lock_);
+    // A throwing body leaves through the use, which resets the statement.
+    StatementUse use(*this, sql, parameters);
+    StatementRowView row(use.get());
+    while (true) {
+        const int result = sqlite3_step(use.get());
+        if (result == SQLITE_DONE) {
+            return;
+        }
+        if (result != SQLITE_ROW) {
+            throw LexmoorError::databaseUnavailable("step failed during query: " +
+                                                    connectionMessage());
+        }
+        row.next();
+        body(row);
     }
 }
 

@@ -56,6 +56,9 @@ class SQLiteDatabase final : public Database {
     std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) override;
     std::optional<SQLValue> queryScalar(std::string_view sql,
                                         const Parameters& parameters) override;
+    // Steps the cached statement itself; `body` must not run the same SQL text again.
+    void eachRow(std::string_view sql, const Parameters& parameters,
+                 const std::function<void(const RowView&)>& body) override;
     void runTransaction(const std::function<void()>& body) override;
 
   private:
