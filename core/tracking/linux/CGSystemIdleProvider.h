@@ -16,6 +16,10 @@ namespace lexmoor {
 //
 // Without a display, without the extension or once the connection is lost it logs once and
 // answers the seconds since it was made: answering 0 would look like constant typing.
+//
+// Its X connection is a socket that libxcb writes to without suppressing SIGPIPE, so the
+// process must ignore that signal (ignoreBrokenPipeSignals() in model/ProcessSignals.h), or an
+// X server going away would end it.
 class CGSystemIdleProvider final : public SystemIdleProviding {
   public:
     // `display` absent: $DISPLAY.
