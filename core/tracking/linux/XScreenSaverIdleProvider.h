@@ -20,14 +20,14 @@ namespace lexmoor {
 // Its X connection is a socket that libxcb writes to without suppressing SIGPIPE, so the
 // process must ignore that signal (ignoreBrokenPipeSignals() in model/ProcessSignals.h), or an
 // X server going away would end it.
-class CGSystemIdleProvider final : public SystemIdleProviding {
+class XScreenSaverIdleProvider final : public SystemIdleProviding {
   public:
     // `display` absent: $DISPLAY.
-    explicit CGSystemIdleProvider(std::optional<std::string> display = std::nullopt);
-    ~CGSystemIdleProvider() override;
+    explicit XScreenSaverIdleProvider(std::optional<std::string> display = std::nullopt);
+    ~XScreenSaverIdleProvider() override;
 
-    CGSystemIdleProvider(const CGSystemIdleProvider&) = delete;
-    CGSystemIdleProvider& operator=(const CGSystemIdleProvider&) = delete;
+    XScreenSaverIdleProvider(const XScreenSaverIdleProvider&) = delete;
+    XScreenSaverIdleProvider& operator=(const XScreenSaverIdleProvider&) = delete;
 
     double secondsSinceLastInput() const override;
 
