@@ -14,6 +14,7 @@
 #include "bench/BenchHistory.h"
 #include "model/Log.h"
 #include "model/NumberText.h"
+#include "model/ProcessSignals.h"
 
 namespace lexmoor::bench {
 namespace {
@@ -245,6 +246,7 @@ class TableReporter final : public benchmark::ConsoleReporter {
 }  // namespace lexmoor::bench
 
 int main(int argc, char** argv) {
+    lexmoor::ignoreBrokenPipeSignals();
     // --smoke: every size runs over a fortnight's history, for CI.
     std::vector<char*> arguments;
     bool smoke = false;

@@ -10,6 +10,7 @@
 #include "model/Numeric.h"
 #include "model/Uuid.h"
 #include "statistics/IntervalKeys.h"
+#include "statistics/StatisticsQueries.h"
 #include "store/RowView.h"
 
 namespace lexmoor::lifetimerows {
@@ -159,29 +160,28 @@ bool qualifies(std::int64_t sessions, std::int64_t netWords, bool activePositive
 }
 
 DayRow streakDay(const RowView& row) {
-    // day_key, date, net_words, session_count, active_seconds
-    return DayRow{.dayKey = row.stringValue(0).value_or(""),
-                  .date = row.dateValue(1),
-                  .storedDate = orderKey(row, 1),
-                  .storedDayKey = orderKey(row, 0),
-                  .netWords = row.intValue(2).value_or(0),
-                  .sessions = row.intValue(3).value_or(0),
-                  .activeSeconds = row.doubleValue(4).value_or(0)};
+    using Column = statisticsqueries::StreakColumn;
+    return DayRow{.dayKey = row.stringValue(Column::dayKey).value_or(""),
+                  .date = row.dateValue(Column::date),
+                  .storedDate = orderKey(row, Column::date),
+                  .storedDayKey = orderKey(row, Column::dayKey),
+                  .netWords = row.intValue(Column::netWords).value_or(0),
+                  .sessions = row.intValue(Column::sessionCount).value_or(0),
+                  .activeSeconds = row.doubleValue(Column::activeSeconds).value_or(0)};
 }
 
 DayRow lifetimeDay(const RowView& row) {
-    // day_key, date, words_added, words_removed, net_words, active_seconds, focus_seconds,
-    // session_count
-    return DayRow{.dayKey = row.stringValue(0).value_or(""),
-                  .date = row.dateValue(1),
-                  .storedDate = orderKey(row, 1),
-                  .storedDayKey = orderKey(row, 0),
-                  .wordsAdded = row.intValue(2).value_or(0),
-                  .wordsRemoved = row.intValue(3).value_or(0),
-                  .netWords = row.intValue(4).value_or(0),
-                  .sessions = row.intValue(7).value_or(0),
-                  .activeSeconds = row.doubleValue(5).value_or(0),
-                  .focusSeconds = row.doubleValue(6).value_or(0)};
+    using Column = statisticsqueries::LifetimeColumn;
+    return DayRow{.dayKey = row.stringValue(Column::dayKey).value_or(""),
+                  .date = row.dateValue(Column::date),
+                  .storedDate = orderKey(row, Column::date),
+                  .storedDayKey = orderKey(row, Column::dayKey),
+                  .wordsAdded = row.intValue(Column::wordsAdded).value_or(0),
+                  .wordsRemoved = row.intValue(Column::wordsRemoved).value_or(0),
+                  .netWords = row.intValue(Column::netWords).value_or(0),
+                  .sessions = row.intValue(Column::sessionCount).value_or(0),
+                  .activeSeconds = row.doubleValue(Column::activeSeconds).value_or(0),
+                  .focusSeconds = row.doubleValue(Column::focusSeconds).value_or(0)};
 }
 
 QualifyingDays qualifyingDays(const std::vector<DayRow>& rows, std::int64_t threshold) {
@@ -307,10 +307,10 @@ AggregateFigures aggregateFigures(const std::vector<const DayRow*>& rows, std::i
 }
 
 void SessionFiguresReader::add(const RowView& row) {
-    // id, started_at, ended_at, active_seconds, net_word_change
+    using Column = statisticsqueries::CompletedSessionColumn;
     SessionFigures& result = result_;
     ++result.sessions;
-    const std::optional<Date> storedStart = row.dateValue(1);
+    const std::optional<Date> storedStart = row.dateValue(Column::startedAt);
     if (!storedStart) {
         result.repeatable = false;
     }
@@ -318,7 +318,7 @@ void SessionFiguresReader::add(const RowView& row) {
     if (!result.firstStarted || started < *result.firstStarted) {
         result.firstStarted = started;
     }
-    if (const auto ended = row.dateValue(2)) {
+    if (const auto ended = row.dateValue(Column::endedAt)) {
         // SQLite reads NaN (infinity minus infinity) as NULL, which MAX skips.
         const double span = *ended - started;
         if (!std::isnan(span)) {
@@ -326,15 +326,15 @@ void SessionFiguresReader::add(const RowView& row) {
         }
     }
 
-    const std::optional<std::int64_t> change = row.intValue(4);
+    const std::optional<std::int64_t> change = row.intValue(Column::netWordChange);
     if (!change) {
         return;
     }
     if (*change > 0) {
         const auto becomeBest = [&] {
             haveBest_ = true;
-            bestStarted_ = orderKey(row, 1);
-            bestID_ = row.stringValue(0);
+            bestStarted_ = orderKey(row, Column::startedAt);
+            bestID_ = row.stringValue(Column::id);
         };
         if (!haveBest_ || *change > *result.bestWords) {
             becomeBest();
@@ -342,7 +342,7 @@ void SessionFiguresReader::add(const RowView& row) {
             result.bestUndecided = false;
         } else if (*change == *result.bestWords) {
             // The later start wins; of equal starts the earlier row stays.
-            const auto order = storedOrder(orderKey(row, 1), bestStarted_);
+            const auto order = storedOrder(orderKey(row, Column::startedAt), bestStarted_);
             if (!order) {
                 result.bestUndecided = true;
             } else if (*order > 0) {
@@ -351,7 +351,7 @@ void SessionFiguresReader::add(const RowView& row) {
         }
     }
 
-    const double active = row.doubleValue(3).value_or(0);
+    const double active = row.doubleValue(Column::activeSeconds).value_or(0);
     if (!(active > 0)) {
         return;
     }

@@ -1,6 +1,9 @@
 #include "statistics/StatisticsQueries.h"
 
+#include <cstddef>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "store/Row.h"
 
@@ -10,6 +13,64 @@ namespace {
 std::string s(std::string_view text) {
     return std::string(text);
 }
+
+// A SELECT's column: the position its column enum gives it, and its name.
+using Column = std::pair<std::size_t, std::string_view>;
+
+// Whether every column stands at the position its enum value names, so that a read by that
+// value gets that column.
+template <std::size_t N>
+constexpr bool inEnumOrder(const Column (&columns)[N]) {
+    for (std::size_t position = 0; position < N; ++position) {
+        if (columns[position].first != position) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "a, b, c".
+template <std::size_t N>
+std::string columnList(const Column (&columns)[N]) {
+    std::string list;
+    for (const auto& column : columns) {
+        if (!list.empty()) {
+            list += ", ";
+        }
+        list += column.second;
+    }
+    return list;
+}
+
+constexpr Column kStreakColumns[] = {
+    {StreakColumn::dayKey, "day_key"},
+    {StreakColumn::date, "date"},
+    {StreakColumn::netWords, "net_words"},
+    {StreakColumn::sessionCount, "session_count"},
+    {StreakColumn::activeSeconds, "active_seconds"},
+};
+static_assert(inEnumOrder(kStreakColumns));
+
+constexpr Column kLifetimeColumns[] = {
+    {LifetimeColumn::dayKey, "day_key"},
+    {LifetimeColumn::date, "date"},
+    {LifetimeColumn::wordsAdded, "words_added"},
+    {LifetimeColumn::wordsRemoved, "words_removed"},
+    {LifetimeColumn::netWords, "net_words"},
+    {LifetimeColumn::activeSeconds, "active_seconds"},
+    {LifetimeColumn::focusSeconds, "focus_seconds"},
+    {LifetimeColumn::sessionCount, "session_count"},
+};
+static_assert(inEnumOrder(kLifetimeColumns));
+
+constexpr Column kCompletedSessionColumns[] = {
+    {CompletedSessionColumn::id, "id"},
+    {CompletedSessionColumn::startedAt, "started_at"},
+    {CompletedSessionColumn::endedAt, "ended_at"},
+    {CompletedSessionColumn::activeSeconds, "active_seconds"},
+    {CompletedSessionColumn::netWordChange, "net_word_change"},
+};
+static_assert(inEnumOrder(kCompletedSessionColumns));
 
 // The text forms std::from_chars reads as a positive or negative infinity; SQLite keeps
 // them as text, every other number it stores as a number.
@@ -121,14 +182,13 @@ const std::string& rangeSeconds() {
 
 const std::string& streakColumns() {
     static const std::string sql =
-        "SELECT day_key, date, net_words, session_count, active_seconds FROM daily_aggregates;";
+        "SELECT " + columnList(kStreakColumns) + " FROM daily_aggregates;";
     return sql;
 }
 
 const std::string& lifetimeColumns(bool byDate) {
     static const std::string sql =
-        "SELECT day_key, date, words_added, words_removed, net_words, active_seconds,"
-        " focus_seconds, session_count FROM daily_aggregates";
+        "SELECT " + columnList(kLifetimeColumns) + " FROM daily_aggregates";
     static const std::string inTableOrder = sql + ";";
     static const std::string inDateOrder = sql + " ORDER BY date;";
     return byDate ? inDateOrder : inTableOrder;
@@ -155,9 +215,8 @@ const std::string& firstCompletedSessionStart() {
 }
 
 const std::string& completedSessionColumns() {
-    static const std::string sql =
-        "SELECT id, started_at, ended_at, active_seconds, net_word_change FROM sessions"
-        " WHERE ended_at IS NOT NULL ORDER BY rowid;";
+    static const std::string sql = "SELECT " + columnList(kCompletedSessionColumns) +
+                                   " FROM sessions WHERE ended_at IS NOT NULL ORDER BY rowid;";
     return sql;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,9 +43,26 @@ const std::string& rangeBestDay();
 const std::string& rangeSeconds();
 // The plain columns streaks are worked out from, of every aggregate in table order.
 const std::string& streakColumns();
+// Its columns in SELECT order: rows are read by position, so reads name the position.
+struct StreakColumn {
+    enum : std::size_t { dayKey, date, netWords, sessionCount, activeSeconds };
+};
 // The plain columns of every aggregate the lifetime figures are worked out from, in table
 // order or in date order.
 const std::string& lifetimeColumns(bool byDate);
+// Its columns in SELECT order.
+struct LifetimeColumn {
+    enum : std::size_t {
+        dayKey,
+        date,
+        wordsAdded,
+        wordsRemoved,
+        netWords,
+        activeSeconds,
+        focusSeconds,
+        sessionCount,
+    };
+};
 // The aggregate with the greatest net words, earliest date, then day key on ties: for ties
 // only SQLite can rank.
 const std::string& allBestDay();
@@ -56,6 +74,10 @@ const std::string& firstCompletedSessionStart();
 // The plain columns of every completed session the lifetime figures are worked out from, in
 // row order (the order SQLite breaks ties of the best session in).
 const std::string& completedSessionColumns();
+// Its columns in SELECT order.
+struct CompletedSessionColumn {
+    enum : std::size_t { id, startedAt, endedAt, activeSeconds, netWordChange };
+};
 // The greatest positive net change, the later start on ties: for ties only SQLite can rank.
 const std::string& bestSession();
 // ?1 day start, ?2 day end: every session that can touch the day, newest start first; the

@@ -1,6 +1,5 @@
 #include "store/AppPaths.h"
 
-
 #include <array>
 #include <system_error>
 #include <vector>
@@ -153,10 +152,25 @@ fs::path AppPaths::resolveDataDirectory() const {
     return destination;
 }
 
-bool AppPaths::isCloudPath(const fs::path& path) {
-    const std::string& text = path.native();
-    return text.find("com~apple~CloudDocs") != std::string::npos ||
-           text.find("Mobile Documents") != std::string::npos;
+bool AppPaths::isCloudPath(const fs::path& path) const {
+    const std::optional<fs::path> root = iCloudDriveContainer();
+    if (!root) {
+        return false;
+    }
+    // Compared by whole components, so ".../Drive2" is not inside ".../Drive".
+    const fs::path inside = path.lexically_normal();
+    fs::path container = root->lexically_normal();
+    if (!container.has_filename()) {
+        container = container.parent_path();  // a trailing separator
+    }
+    auto component = inside.begin();
+    for (const fs::path& part : container) {
+        if (component == inside.end() || *component != part) {
+            return false;
+        }
+        ++component;
+    }
+    return true;
 }
 
 std::string AppPaths::accountFolderName(const std::optional<std::string>& accountKey) {

@@ -39,7 +39,10 @@ class AppPaths {
     // Resolved on first use, then fixed for the life of this instance.
     std::filesystem::path dataDirectory() const;
     bool isICloudBacked() const { return isCloudPath(dataDirectory()); }
-    static bool isCloudPath(const std::filesystem::path& path);
+    // Whether `path` lies inside the cloud drive's root (iCloudDriveContainer), where another
+    // process synchronises files one by one. Never on Linux, which has no system cloud drive:
+    // there QUORVANE_DATA_DIR is the way to keep the data in a synced folder.
+    bool isCloudPath(const std::filesystem::path& path) const;
 
     // D/"Accounts"/name, created when missing; name is accountFolderName(accountKey).
     std::filesystem::path accountDataDirectory(const std::optional<std::string>& accountKey) const;

@@ -14,6 +14,7 @@
 #include "model/Log.h"
 #include "model/NumberText.h"
 #include "model/Uuid.h"
+#include "store/AppPaths.h"
 
 namespace lexmoor {
 namespace {
@@ -23,13 +24,6 @@ constexpr int kBusyTimeoutMilliseconds = 5000;
 // The repositories use a fixed set of statements; the bound only guards against a caller
 // that builds many distinct texts (variable IN lists and the like).
 constexpr std::size_t kMaxCachedStatements = 256;
-
-// Files inside the cloud drive are synchronised by another process that copies the main
-// file alone, so they must not depend on a separate write-ahead log.
-bool isCloudBackedPath(std::string_view path) {
-    return path.find("com~apple~CloudDocs") != std::string_view::npos ||
-           path.find("Mobile Documents") != std::string_view::npos;
-}
 
 bool isSQLBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -345,10 +339,13 @@ class SQLiteDatabase::StatementUse {
     sqlite3_stmt* statement_;
 };
 
-SQLiteDatabase::SQLiteDatabase(std::string path) : path_(std::move(path)) {
+SQLiteDatabase::SQLiteDatabase(std::string path)
+    : SQLiteDatabase(std::move(path), AppPaths::shared()) {}
+
+SQLiteDatabase::SQLiteDatabase(std::string path, const AppPaths& paths) : path_(std::move(path)) {
     std::lock_guard guard(lock_);
     try {
-        open();
+        open(paths);
     } catch (...) {
         closeConnection();
         throw;
@@ -369,7 +366,7 @@ std::shared_ptr<SQLiteDatabase> SQLiteDatabase::temporary() {
     return std::make_shared<SQLiteDatabase>((folder / (makeUUIDString() + ".sqlite")).string());
 }
 
-void SQLiteDatabase::open() {
+void SQLiteDatabase::open(const AppPaths& paths) {
     sqlite3* handle = nullptr;
     // Every call on the connection is made under lock_, so SQLite's own per-connection mutex
     // would only be taken and released again around each column read.
@@ -387,7 +384,9 @@ void SQLiteDatabase::open() {
     if (path_ == kInMemoryPath) {
         return;
     }
-    if (isCloudBackedPath(path_)) {
+    // Files in the cloud drive are synchronised by another process that copies the main file
+    // alone, so they must not depend on a separate write-ahead log.
+    if (paths.isCloudPath(path_)) {
         execute("PRAGMA journal_mode = DELETE;");
         execute("PRAGMA synchronous = FULL;");
     } else {

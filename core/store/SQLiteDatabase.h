@@ -17,6 +17,8 @@ struct sqlite3_stmt;
 
 namespace lexmoor {
 
+class AppPaths;
+
 // `Database` on one SQLite connection. Every statement and every transaction, body
 // included, runs under one recursive lock, so callers on different threads never interleave
 // inside a statement or a transaction, and a body may call the database again.
@@ -30,8 +32,11 @@ class SQLiteDatabase final : public Database {
   public:
     // Opens (creating when missing) the file at `path`, or an in-memory database for
     // ":memory:", with foreign keys on. A file gets the write-ahead log with synchronous
-    // NORMAL, or a rollback journal with synchronous FULL inside a cloud-synchronised folder.
+    // NORMAL, or a rollback journal with synchronous FULL where `paths` says it lies in the
+    // cloud drive (AppPaths::isCloudPath): the drive copies files one by one and would keep
+    // the main file apart from its log. The first form asks AppPaths::shared().
     explicit SQLiteDatabase(std::string path);
+    SQLiteDatabase(std::string path, const AppPaths& paths);
     ~SQLiteDatabase() override;
 
     static std::shared_ptr<SQLiteDatabase> inMemory();
@@ -72,7 +77,7 @@ class SQLiteDatabase final : public Database {
         }
     };
 
-    void open();
+    void open(const AppPaths& paths);
     void closeConnection();
     // A prepared statement for `sql` with `parameters` bound, from the cache when it is there.
     sqlite3_stmt* prepareAndBind(std::string_view sql, const Parameters& parameters);

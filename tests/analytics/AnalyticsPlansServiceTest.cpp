@@ -12,9 +12,9 @@
 #include "analytics/AnalyticsService.h"
 #include "analytics/AnalyticsServiceTestSupport.h"
 #include "analytics/ProjectSeries.h"
+#include "fakes/RecordingDatabase.h"
 #include "statistics/DeadlinePlanner.h"
 #include "store/ProjectRepository.h"
-#include "store/RecordingDatabase.h"
 #include "store/SettingsRepository.h"
 
 namespace lexmoor {
@@ -184,7 +184,7 @@ TEST_F(AnalyticsPlansTest, EffortByPhaseInTheGivenOrder) {
     database->execute("DELETE FROM projects WHERE id = 'R';");
     database->execute("PRAGMA foreign_keys = ON;");
 
-    auto recorder = std::make_shared<RecordingDatabase>(database);
+    auto recorder = std::make_shared<fakes::RecordingDatabase>(database);
     const AnalyticsService service = analyticsOver(recorder);
     const auto effort = service.effortByPhase({"Q", "P", "R", "P", "missing"}, std::nullopt);
     ASSERT_EQ(effort.size(), 3u);

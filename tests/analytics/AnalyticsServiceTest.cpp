@@ -13,7 +13,7 @@
 #include "analytics/SessionDistributions.h"
 #include "analytics/SessionProductivity.h"
 #include "fakes/CapturingLogSink.h"
-#include "store/RecordingDatabase.h"
+#include "fakes/RecordingDatabase.h"
 
 namespace lexmoor {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(AnalyticsServiceTest, OpenSessionsNeverEnterTheSessionAnalyses) {
 
 TEST_F(AnalyticsServiceTest, EachSessionAnalysisIsOneNarrowBoundQuery) {
     session("a", utc(2024, 3, 1, 14), utc(2024, 3, 1, 15), 1800, 500);
-    auto recorder = std::make_shared<RecordingDatabase>(database);
+    auto recorder = std::make_shared<fakes::RecordingDatabase>(database);
     const AnalyticsService service = analyticsOver(recorder);
     const SessionFilter filter{.startDate = utc(2024, 1, 1),
                                .projectID = "x'; DROP TABLE sessions"};
@@ -160,7 +160,7 @@ TEST_F(AnalyticsServiceTest, DailyFiguresCoverTheDaysBeforeTheRangesEnd) {
 }
 
 TEST_F(AnalyticsServiceTest, AWindowBelowTwoReadsNothing) {
-    auto recorder = std::make_shared<RecordingDatabase>(database);
+    auto recorder = std::make_shared<fakes::RecordingDatabase>(database);
     const auto result =
         analyticsOver(recorder).outputVariability(1, {utc(2024, 1, 1), utc(2024, 6, 1)});
     EXPECT_TRUE(result.isEmpty());

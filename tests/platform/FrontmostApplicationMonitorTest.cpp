@@ -43,7 +43,7 @@ class ConcurrencyFrontmostApplicationMonitor : public ::testing::Test {
         std::string reason;
         const auto found = testing::PlatformHarness::instance().display(reason);
         if (!found) {
-            GTEST_SKIP() << reason;
+            FAIL() << reason;
         }
         display_ = *found;
         x_ = std::make_unique<TestXClient>(display_);

@@ -44,7 +44,7 @@ class ConcurrencyGlobalHotkey : public ::testing::Test {
         std::string reason;
         const auto found = testing::PlatformHarness::instance().display(reason);
         if (!found) {
-            GTEST_SKIP() << reason;
+            FAIL() << reason;
         }
         x_ = std::make_unique<TestXClient>(*found);
         ASSERT_TRUE(x_->connected());

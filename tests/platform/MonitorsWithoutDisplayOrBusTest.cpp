@@ -8,11 +8,11 @@
 #include "fakes/CapturingLogSink.h"
 #include "fakes/FakeApplicationIdentityResolver.h"
 #include "fakes/RecordingExecutor.h"
-#include "tracking/linux/CGSystemIdleProvider.h"
 #include "tracking/linux/DBusNotificationProbe.h"
 #include "tracking/linux/FrontmostApplicationMonitor.h"
 #include "tracking/linux/GlobalHotkey.h"
 #include "tracking/linux/SystemSleepMonitor.h"
+#include "tracking/linux/XScreenSaverIdleProvider.h"
 
 namespace lexmoor {
 namespace {
@@ -74,7 +74,7 @@ TEST(ConcurrencyMonitorsWithoutDisplayOrBus, StartReportNothingAndLogOnce) {
     EXPECT_EQ(reports, 0);
 
     // The idle time counts from its making: 0 would look like constant typing.
-    const CGSystemIdleProvider idle;
+    const XScreenSaverIdleProvider idle;
     const double first = idle.secondsSinceLastInput();
     EXPECT_GE(first, 0.0);
     EXPECT_GE(idle.secondsSinceLastInput(), first);

@@ -20,10 +20,10 @@ namespace {
 
 constexpr auto kStartTimeout = std::chrono::seconds(30);
 
+// Searches PATH alone, so that a program hidden from it counts as missing.
 std::optional<std::filesystem::path> findProgram(const char* name) {
     const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-    folders += ":/usr/bin";
+    const std::string folders = path != nullptr ? path : "/usr/bin:/bin";
     std::size_t begin = 0;
     while (begin <= folders.size()) {
         const auto end = std::min(folders.find(':', begin), folders.size());
@@ -128,12 +128,13 @@ PlatformHarness::Server& PlatformHarness::startOnce(Server& server, const char* 
     server.tried = true;
     const auto executable = findProgram(program);
     if (!executable) {
-        server.failure = std::string(program) + " is not installed (tools/install-deps.sh)";
+        server.failure =
+            std::string(program) + " not found on PATH (tools/install-deps.sh installs it)";
         return server;
     }
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) {
-        server.failure = "no pipe";
+        server.failure = std::string("no pipe to start ") + program;
         return server;
     }
     const std::string readyFd = std::to_string(ready[1]);

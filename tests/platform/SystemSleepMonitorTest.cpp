@@ -112,7 +112,7 @@ class ConcurrencySystemSleepMonitor : public ::testing::Test {
         const auto system = harness.systemBus(reason);
         const auto session = system ? harness.sessionBus(reason) : std::nullopt;
         if (!system || !session) {
-            GTEST_SKIP() << reason;
+            FAIL() << reason;
         }
         system_ = *system;
         session_ = *session;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fakes/RecordingDatabase.h"
 #include "statistics/ChartSeriesTestSupport.h"
-#include "store/RecordingDatabase.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -136,7 +136,7 @@ TEST_F(CareerSeriesTest, ProjectReadsUseTheirIndexes) {
     project(Project{.id = "p", .title = "P", .createdAt = Date(0)});
     document("d", "Chapter", "p");
     sample("d", Date(10), 1, 10, "p");
-    auto recording = std::make_shared<RecordingDatabase>(database);
+    auto recording = std::make_shared<fakes::RecordingDatabase>(database);
     StatisticsService statistics(recording, clock, calendar, settings);
     statistics.documentWordCountSeries("p");
     ASSERT_EQ(recording->statements().size(), 2U);

@@ -9,8 +9,8 @@
 #include <set>
 #include <tuple>
 
+#include "fakes/RecordingDatabase.h"
 #include "statistics/ChartSeriesTestSupport.h"
-#include "store/RecordingDatabase.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -629,7 +629,7 @@ TEST(ChartSeriesCost, StatementsDoNotGrowAndSamplesAreReadByIndex) {
     };
     for (const auto& [name, entry] : operations) {
         SCOPED_TRACE(name);
-        auto recording = std::make_shared<RecordingDatabase>(database);
+        auto recording = std::make_shared<fakes::RecordingDatabase>(database);
         auto clock = std::make_shared<MutableDateProvider>(utc(2025, 1, 1));
         StatisticsService service(recording, clock, calendarIn("America/New_York"),
                                   UserSettings::defaultSettings());

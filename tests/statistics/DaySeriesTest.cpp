@@ -3,8 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "fakes/RecordingDatabase.h"
 #include "statistics/ChartSeriesTestSupport.h"
-#include "store/RecordingDatabase.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -177,7 +177,7 @@ TEST_F(DaySeriesTest, MomentumSetsThisWeekAgainstLastInOneRead) {
     day(monday - 7 * 86'400, 50);
     day(monday - 5 * 86'400, 70);
     day(monday + 7 * 86'400, 999);  // next week
-    auto recording = std::make_shared<RecordingDatabase>(database);
+    auto recording = std::make_shared<fakes::RecordingDatabase>(database);
     StatisticsService statistics(recording, clock, calendar, settings);
     const auto momentum = statistics.weekdayMomentum(wednesday);
     EXPECT_EQ(recording->statements().size(), 1U);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "fakes/RecordingDatabase.h"
 #include "statistics/ChartSeriesTestSupport.h"
 #include "statistics/DateIdentifier.h"
-#include "store/RecordingDatabase.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -163,14 +163,14 @@ TEST_F(SessionSeriesTest, SamplesAreReadOnceAndOnlyInsideTheSessions) {
              .activeSeconds = 60,
              .documentID = "d"});
     }
-    auto recording = std::make_shared<RecordingDatabase>(database);
+    auto recording = std::make_shared<fakes::RecordingDatabase>(database);
     StatisticsService statistics(recording, clock, calendar, settings);
     const auto points = statistics.sessionPoints(SessionFilter{.startDate = start});
     ASSERT_EQ(points.size(), 3U);
     EXPECT_EQ(points[0].pace, 24);  // 120 characters typed in one active minute
     ASSERT_EQ(recording->statements().size(), 2U);
 
-    const RecordingDatabase::Statement& samples = recording->statements()[1];
+    const fakes::RecordingDatabase::Statement& samples = recording->statements()[1];
     EXPECT_EQ(database->query(samples.sql, samples.parameters).size(), 30U + 30U + 41U);
     std::string plan;
     for (const std::string& detail : queryPlan(*database, samples)) {

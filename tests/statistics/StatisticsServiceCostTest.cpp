@@ -4,8 +4,8 @@
 
 #include "model/NumberText.h"
 
+#include "fakes/RecordingDatabase.h"
 #include "statistics/StatisticsServiceTestSupport.h"
-#include "store/RecordingDatabase.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -78,7 +78,7 @@ const std::map<std::string, Operation>& operations() {
 std::map<std::string, std::size_t> statementCounts(const std::shared_ptr<Database>& database) {
     std::map<std::string, std::size_t> counts;
     for (const auto& [name, operation] : operations()) {
-        auto recording = std::make_shared<RecordingDatabase>(database);
+        auto recording = std::make_shared<fakes::RecordingDatabase>(database);
         auto clock = std::make_shared<MutableDateProvider>(utc(2024, 6, 10, 20));
         StatisticsService service(recording, clock, calendarIn("America/New_York"),
                                   UserSettings::defaultSettings());
@@ -105,7 +105,7 @@ TEST(StatisticsServiceCost, StatementCountsDoNotGrowWithHistory) {
 
 TEST(StatisticsServiceCost, RangeReadsUseThePrimaryKey) {
     const std::shared_ptr<Database> database = historyOf(40);
-    auto recording = std::make_shared<RecordingDatabase>(database);
+    auto recording = std::make_shared<fakes::RecordingDatabase>(database);
     auto clock = std::make_shared<MutableDateProvider>(utc(2024, 6, 10, 20));
     StatisticsService service(recording, clock, calendarIn("America/New_York"),
                               UserSettings::defaultSettings());
@@ -132,7 +132,7 @@ TEST(StatisticsServiceCost, RangeReadsUseThePrimaryKey) {
 TEST(StatisticsServiceCost, DayRebuildReadsSessionsThroughIndexes) {
     const std::shared_ptr<Database> database = historyOf(600);
     for (const Date day : {utc(2022, 10, 20, 16), utc(2024, 6, 9, 16)}) {
-        auto recording = std::make_shared<RecordingDatabase>(database);
+        auto recording = std::make_shared<fakes::RecordingDatabase>(database);
         auto clock = std::make_shared<MutableDateProvider>(utc(2024, 6, 10, 20));
         StatisticsService service(recording, clock, calendarIn("America/New_York"),
                                   UserSettings::defaultSettings());

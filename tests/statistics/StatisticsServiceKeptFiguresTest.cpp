@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "fakes/ForwardingDatabase.h"
 #include "statistics/StatisticsServiceTestSupport.h"
 #include "support/TemporaryFolder.h"
 
@@ -10,39 +11,37 @@ namespace {
 
 // Passes everything on to a real store, its change stamp included, counts the reads and fails
 // those `fails` picks with the store's error.
-class CountingDatabase final : public Database {
+class CountingDatabase final : public fakes::ForwardingDatabase {
   public:
-    explicit CountingDatabase(std::shared_ptr<Database> inner) : inner_(std::move(inner)) {}
+    using ForwardingDatabase::ForwardingDatabase;
 
     std::size_t reads() const { return reads_; }
     std::function<bool(std::string_view sql)> fails;
 
-    std::optional<ChangeStamp> changeStamp() override { return inner_->changeStamp(); }
-    std::int64_t lastInsertRowID() override { return inner_->lastInsertRowID(); }
-    void close() override { inner_->close(); }
-
   protected:
-    std::int64_t executeStatement(std::string_view sql, const Parameters& parameters) override {
-        return inner_->execute(sql, parameters);
-    }
     std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) override {
-        ++reads_;
-        if (fails && fails(sql)) {
-            throw LexmoorError::databaseUnavailable("step failed during query: disk I/O error");
-        }
-        return inner_->query(sql, parameters);
+        count(sql, "query");
+        return ForwardingDatabase::queryRows(sql, parameters);
+    }
+    void eachRow(std::string_view sql, const Parameters& parameters,
+                 const std::function<void(const RowView&)>& body) override {
+        count(sql, "query");
+        ForwardingDatabase::eachRow(sql, parameters, body);
     }
     std::optional<SQLValue> queryScalar(std::string_view sql,
                                         const Parameters& parameters) override {
-        ++reads_;
-        return inner_->scalar(sql, parameters);
-    }
-    void runTransaction(const std::function<void()>& body) override {
-        inner_->transaction([&body] { body(); });
+        count(sql, "scalar");
+        return ForwardingDatabase::queryScalar(sql, parameters);
     }
 
   private:
-    std::shared_ptr<Database> inner_;
+    void count(std::string_view sql, std::string_view operation) {
+        ++reads_;
+        if (fails && fails(sql)) {
+            throw stepFailure(operation);
+        }
+    }
+
     std::size_t reads_ = 0;  // one thread
 };
 

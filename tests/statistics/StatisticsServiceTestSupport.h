@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "fakes/ForwardingDatabase.h"
 #include "model/CalendarTestSupport.h"
 #include "model/DateProviding.h"
 #include "model/Json.h"
@@ -47,42 +48,40 @@ inline void PrintTo(const GoalProgress& value, std::ostream* out) {
 namespace testing {
 
 // A database that fails, with the store's error, every statement the predicate picks.
-class FailingDatabase final : public Database {
+class FailingDatabase final : public fakes::ForwardingDatabase {
   public:
     using Predicate = std::function<bool(std::string_view sql)>;
 
-    FailingDatabase(std::shared_ptr<Database> inner, Predicate fails)
-        : inner_(std::move(inner)), fails_(std::move(fails)) {}
-
-    std::int64_t lastInsertRowID() override { return inner_->lastInsertRowID(); }
-    void close() override { inner_->close(); }
+    FailingDatabase(std::shared_ptr<Database> target, Predicate fails)
+        : ForwardingDatabase(std::move(target)), fails_(std::move(fails)) {}
 
   protected:
     std::int64_t executeStatement(std::string_view sql, const Parameters& parameters) override {
-        check(sql);
-        return inner_->execute(sql, parameters);
+        check(sql, "execute");
+        return ForwardingDatabase::executeStatement(sql, parameters);
     }
     std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) override {
-        check(sql);
-        return inner_->query(sql, parameters);
+        check(sql, "query");
+        return ForwardingDatabase::queryRows(sql, parameters);
+    }
+    void eachRow(std::string_view sql, const Parameters& parameters,
+                 const std::function<void(const RowView&)>& body) override {
+        check(sql, "query");
+        ForwardingDatabase::eachRow(sql, parameters, body);
     }
     std::optional<SQLValue> queryScalar(std::string_view sql,
                                         const Parameters& parameters) override {
-        check(sql);
-        return inner_->scalar(sql, parameters);
-    }
-    void runTransaction(const std::function<void()>& body) override {
-        inner_->transaction([&body] { body(); });
+        check(sql, "scalar");
+        return ForwardingDatabase::queryScalar(sql, parameters);
     }
 
   private:
-    void check(std::string_view sql) const {
+    void check(std::string_view sql, std::string_view operation) const {
         if (fails_(sql)) {
-            throw LexmoorError::databaseUnavailable("step failed during query: disk I/O error");
+            throw stepFailure(operation);
         }
     }
 
-    std::shared_ptr<Database> inner_;
     Predicate fails_;  // set at construction; tests use one thread
 };
 

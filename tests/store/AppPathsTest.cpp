@@ -115,7 +115,7 @@ TEST(AppPaths, DataDirectoryPrecedence) {
             }
             environment->variables[name] = value;
         }
-        const fs::path cloud = scratch / "Library/Mobile Documents/com~apple~CloudDocs";
+        const fs::path cloud = scratch / "cloud drive";
         if (c.cloudRoot == CloudRoot::directory) {
             fs::create_directories(cloud);
         } else if (c.cloudRoot == CloudRoot::plainFile) {
@@ -202,11 +202,45 @@ TEST_F(ProcessEnvironment, PreferencesFollowXdgConfigHome) {
     EXPECT_EQ(paths.preferencesFile(), scratch_ / "config/Quorvane/preferences.json");
 }
 
+// Inside the environment's cloud drive by whole folder names; with no drive (as on Linux),
+// nowhere, whatever the folders are called.
 TEST(AppPaths, IsCloudPath) {
-    EXPECT_TRUE(AppPaths::isCloudPath("/home/a/Library/Mobile Documents/com~apple~CloudDocs/Q"));
-    EXPECT_TRUE(AppPaths::isCloudPath("/srv/Mobile Documents/x"));
-    EXPECT_FALSE(AppPaths::isCloudPath("/srv/mobile documents/x"));
-    EXPECT_FALSE(AppPaths::isCloudPath("/home/a/.local/share/Quorvane"));
+    struct Case {
+        const char* name;
+        CloudRoot cloudRoot;
+        const char* path;  // "@" stands for the scratch folder
+        bool expected;
+    };
+    const Case cases[] = {
+        {"inside", CloudRoot::directory, "@/drive/Quorvane/Quorvane.sqlite", true},
+        {"the root itself", CloudRoot::directory, "@/drive", true},
+        {"through a dot-dot", CloudRoot::directory, "@/home/../drive/Quorvane", true},
+        {"a sibling named alike", CloudRoot::directory, "@/drive2/Quorvane", false},
+        {"outside", CloudRoot::directory, "@/home/.local/share/Quorvane", false},
+        {"root not a directory", CloudRoot::plainFile, "@/drive/Quorvane", false},
+        {"no drive", CloudRoot::none, "@/drive/Quorvane", false},
+        {"another platform's names", CloudRoot::none,
+         "@/Library/Mobile Documents/com~apple~CloudDocs/Quorvane", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder scratch;
+        auto environment = makeEnvironment(scratch);
+        if (c.cloudRoot == CloudRoot::directory) {
+            fs::create_directories(scratch / "drive");
+        } else if (c.cloudRoot == CloudRoot::plainFile) {
+            writeFile(scratch / "drive", "");
+        }
+        if (c.cloudRoot != CloudRoot::none) {
+            environment->cloudRoot = scratch / "drive";
+        }
+        const AppPaths paths(environment);
+        const std::string path = c.path;
+        EXPECT_EQ(paths.isCloudPath(scratch.path().native() + path.substr(1)), c.expected);
+    }
+    // The real process environment has no cloud drive.
+    const AppPaths process(std::make_shared<ProcessAppPathsEnvironment>());
+    EXPECT_FALSE(process.isCloudPath("/home/a/Library/Mobile Documents/com~apple~CloudDocs/Q"));
 }
 
 class AppPathsLayout : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/ForwardingDatabase.h"
 #include "model/LexmoorError.h"
 #include "model/Log.h"
 #include "store/Migrations.h"
@@ -229,37 +230,38 @@ TEST_F(MigratorTest, StepFailingBeforeItsVersionBumpLeavesThePreviousVersion) {
 }
 
 // Forwards to a real database, except that one exact SQL text fails as a disk error would.
-class FailingStatement final : public Database {
+class FailingStatement final : public fakes::ForwardingDatabase {
   public:
-    FailingStatement(Database& inner, std::string failingSQL)
-        : inner_(inner), failingSQL_(std::move(failingSQL)) {}
-    std::int64_t lastInsertRowID() override { return inner_.lastInsertRowID(); }
-    void close() override { inner_.close(); }
+    FailingStatement(Database& target, std::string failingSQL)
+        : ForwardingDatabase(target), failingSQL_(std::move(failingSQL)) {}
 
   protected:
     std::int64_t executeStatement(std::string_view sql, const Parameters& parameters) override {
-        failIfChosen(sql);
-        return inner_.execute(sql, parameters);
+        failIfChosen(sql, "execute");
+        return ForwardingDatabase::executeStatement(sql, parameters);
     }
     std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) override {
-        failIfChosen(sql);
-        return inner_.query(sql, parameters);
+        failIfChosen(sql, "query");
+        return ForwardingDatabase::queryRows(sql, parameters);
+    }
+    void eachRow(std::string_view sql, const Parameters& parameters,
+                 const std::function<void(const RowView&)>& body) override {
+        failIfChosen(sql, "query");
+        ForwardingDatabase::eachRow(sql, parameters, body);
     }
     std::optional<SQLValue> queryScalar(std::string_view sql,
                                         const Parameters& parameters) override {
-        failIfChosen(sql);
-        return inner_.scalar(sql, parameters);
+        failIfChosen(sql, "scalar");
+        return ForwardingDatabase::queryScalar(sql, parameters);
     }
-    void runTransaction(const std::function<void()>& body) override { inner_.transaction(body); }
 
   private:
-    void failIfChosen(std::string_view sql) const {
+    void failIfChosen(std::string_view sql, std::string_view operation) const {
         if (sql == failingSQL_) {
-            throw LexmoorError::databaseUnavailable("disk I/O error");
+            throw stepFailure(operation);
         }
     }
 
-    Database& inner_;
     std::string failingSQL_;
 };
 
@@ -271,7 +273,9 @@ TEST_F(MigratorTest, UnreadableVersionFailsInsteadOfCountingAsZero) {
     Migrator migrator(unreadable, Migrations::all());
     const LexmoorError error = migrationError(migrator);
     EXPECT_EQ(error.errorCase(), LexmoorError::Case::migrationFailed);
-    EXPECT_EQ(error.message(), "reading schema version: Database unavailable: disk I/O error");
+    EXPECT_EQ(
+        error.message(),
+        "reading schema version: Database unavailable: step failed during scalar: disk I/O error");
     EXPECT_EQ(userVersion(*database), 3);
     EXPECT_EQ(schema(*database), before);
     EXPECT_TRUE(sink->take().empty());
@@ -285,7 +289,8 @@ TEST_F(MigratorTest, FailedVersionBumpUndoesItsStep) {
     Migrator migrator(bumpFails, Migrations::all());
     const LexmoorError error = migrationError(migrator);
     EXPECT_EQ(error.message(),
-              "v2 reserved_word_count_source: Database unavailable: disk I/O error");
+              "v2 reserved_word_count_source: Database unavailable: step failed during execute: "
+              "disk I/O error");
     EXPECT_EQ(userVersion(*database), 1);
     EXPECT_EQ(schema(*database), before);
     EXPECT_FALSE(sessionsHaveWordCountSource(*database));

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "fakes/RecordingDatabase.h"
 #include "store/ActivityEventRepository.h"
 #include "store/AssociationRuleRepository.h"
 #include "store/DailyAggregateRepository.h"
 #include "store/DocumentRepository.h"
 #include "store/MilestoneRepository.h"
 #include "store/ProjectRepository.h"
-#include "store/RecordingDatabase.h"
 #include "store/SessionRepository.h"
 #include "store/SprintRepository.h"
 #include "store/StoreFixture.h"
@@ -113,7 +113,7 @@ TEST(RepositoryQueryPlan, FrequentReadsUseTheirIndex) {
     const auto database = makeMigratedDatabase();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto recorder = std::make_shared<RecordingDatabase>(database);
+        auto recorder = std::make_shared<fakes::RecordingDatabase>(database);
         Repositories repositories(recorder);
         c.read(repositories);
         ASSERT_EQ(recorder->statements().size(), 1u);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "fakes/ForwardingDatabase.h"
 #include "model/LexmoorError.h"
 #include "model/TimeRange.h"
-#include "store/RecordingDatabase.h"
 #include "store/SQLValuePrinter.h"
 #include "store/SQLiteDatabase.h"
 #include "store/SQLiteDatabaseTestPeer.h"
@@ -20,6 +20,24 @@ namespace lexmoor {
 namespace {
 
 using testing::TemporaryFolder;
+
+// Streams through the default over queryRows, as an implementation without its own view does.
+class RowsStreamingDatabase final : public fakes::ForwardingDatabase {
+  public:
+    using ForwardingDatabase::ForwardingDatabase;
+
+    std::size_t rowQueries = 0;
+
+  protected:
+    std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) override {
+        ++rowQueries;
+        return ForwardingDatabase::queryRows(sql, parameters);
+    }
+    void eachRow(std::string_view sql, const Parameters& parameters,
+                 const std::function<void(const RowView&)>& body) override {
+        Database::eachRow(sql, parameters, body);
+    }
+};
 
 class ForEachRowTest : public ::testing::Test {
   protected:
@@ -63,8 +81,8 @@ TEST_F(ForEachRowTest, ViewsEqualTheRowsOfAQuery) {
     const std::string sql = "SELECT v, id FROM t ORDER BY id;";
     const std::vector<Row> rows = sqlite->query(sql);
     ASSERT_EQ(rows.size(), 18U);
-    RecordingDatabase recording(sqlite);
-    for (Database* database : std::vector<Database*>{sqlite.get(), &recording}) {
+    RowsStreamingDatabase byRows(sqlite);
+    for (Database* database : std::vector<Database*>{sqlite.get(), &byRows}) {
         SCOPED_TRACE(database == sqlite.get() ? "SQLite" : "default");
         std::size_t index = 0;
         database->forEachRow(sql, {}, [&](const RowView& view) {
@@ -115,7 +133,7 @@ TEST_F(ForEachRowTest, ViewsEqualTheRowsOfAQuery) {
         EXPECT_EQ(index, rows.size());
     }
     // Every streamed read went through queryRows on the default path.
-    EXPECT_EQ(recording.statements().size(), 1U);
+    EXPECT_EQ(byRows.rowQueries, 1U);
 }
 
 TEST_F(ForEachRowTest, ParametersAreBound) {

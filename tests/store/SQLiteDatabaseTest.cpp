@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "fakes/FakeAppPathsEnvironment.h"
 #include "model/LexmoorError.h"
+#include "store/AppPaths.h"
 #include "store/SQLValuePrinter.h"
 #include "store/SQLiteDatabase.h"
 #include "store/SQLiteDatabaseTestPeer.h"
@@ -58,27 +60,37 @@ class SQLiteDatabaseTest : public ::testing::Test {
 TEST(SQLiteDatabaseOpening, FilePragmasFollowTheFolder) {
     struct Case {
         const char* folder;
+        bool askTheProcess;  // the one-argument form, over the real environment
         const char* journalMode;
         std::int64_t synchronous;  // 1 NORMAL, 2 FULL
     };
+    // Each case's environment has its cloud drive at "drive".
     const Case cases[] = {
-        {"Accounts/local", "wal", 1},
-        {"Library/Mobile Documents/Quorvane", "delete", 2},
-        {"com~apple~CloudDocs/Quorvane", "delete", 2},
-        {"mobile documents", "wal", 1},  // the test is case-sensitive
+        {"Accounts/local", false, "wal", 1},
+        {"drive/Quorvane", false, "delete", 2},
+        {"drive", false, "delete", 2},
+        {"drive2/Quorvane", false, "wal", 1},  // only whole folder names count
+        // Linux has no cloud drive: another platform's folder names mean nothing here.
+        {"Library/Mobile Documents/com~apple~CloudDocs/Quorvane", true, "wal", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
         TemporaryFolder root;
+        auto environment = std::make_shared<FakeAppPathsEnvironment>();
+        environment->home = root.path() / "home";
+        environment->cloudRoot = root.path() / "drive";
+        std::filesystem::create_directories(*environment->cloudRoot);
+        const AppPaths paths(environment);
         std::filesystem::create_directories(root.path() / c.folder);
         const std::string path = (root.path() / c.folder / "Quorvane.sqlite").string();
-        SQLiteDatabase database(path);
-        EXPECT_EQ(database.filePath(), path);
-        EXPECT_EQ(textOf(database.scalar("PRAGMA journal_mode;")), c.journalMode);
-        EXPECT_EQ(database.scalar("PRAGMA synchronous;"), SQLValue::integer(c.synchronous));
-        EXPECT_EQ(database.scalar("PRAGMA foreign_keys;"), SQLValue::integer(1));
-        EXPECT_EQ(database.scalar("PRAGMA busy_timeout;"), SQLValue::integer(5000));
-        EXPECT_EQ(database.scalar("PRAGMA user_version;"), SQLValue::integer(0));
+        const auto database = c.askTheProcess ? std::make_unique<SQLiteDatabase>(path)
+                                              : std::make_unique<SQLiteDatabase>(path, paths);
+        EXPECT_EQ(database->filePath(), path);
+        EXPECT_EQ(textOf(database->scalar("PRAGMA journal_mode;")), c.journalMode);
+        EXPECT_EQ(database->scalar("PRAGMA synchronous;"), SQLValue::integer(c.synchronous));
+        EXPECT_EQ(database->scalar("PRAGMA foreign_keys;"), SQLValue::integer(1));
+        EXPECT_EQ(database->scalar("PRAGMA busy_timeout;"), SQLValue::integer(5000));
+        EXPECT_EQ(database->scalar("PRAGMA user_version;"), SQLValue::integer(0));
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/RecordingDatabase.h"
+#include "fakes/RecordingDatabase.h"
 #include "store/RepositoryTestSupport.h"
 #include "store/SQLValuePrinter.h"
 #include "store/SessionRepository.h"
@@ -82,7 +82,7 @@ class SessionFilterQueryTest : public RepositoryFixture<SessionRepository> {
 };
 
 TEST_F(SessionFilterQueryTest, EmptyFilterReturnsEverySessionNewestFirst) {
-    auto recorder = std::make_shared<RecordingDatabase>(database);
+    auto recorder = std::make_shared<fakes::RecordingDatabase>(database);
     const auto sessions = SessionRepository(recorder).sessions(SessionFilter{});
 
     EXPECT_EQ(ids(sessions), (Ids{"s5", "s4", "s3", "s2", "s1"}));

@@ -13,6 +13,7 @@
 #include "fakes/FakeSystemIdleProvider.h"
 #include "fakes/FakeTrackingEngineFactory.h"
 #include "fakes/FakeWritingApplicationAdapter.h"
+#include "fakes/ForwardingDatabase.h"
 #include "fakes/ManualSerialQueue.h"
 #include "fakes/RecordingExecutor.h"
 #include "model/CalendarTestSupport.h"
@@ -29,44 +30,47 @@
 
 namespace lexmoor::testing {
 
-// Passes every call to a real database until told to fail; then every statement throws, as
-// a full disk or a locked file would.
-class FailingDatabase final : public Database {
+// Passes every call to a real database until told to fail; then every statement and every
+// transaction throws the store's error, as a full disk or a locked file would.
+class FailingDatabase final : public fakes::ForwardingDatabase {
   public:
-    explicit FailingDatabase(std::shared_ptr<Database> inner) : inner_(std::move(inner)) {}
+    using ForwardingDatabase::ForwardingDatabase;
 
     std::atomic<bool> failing{false};
 
-    std::int64_t lastInsertRowID() override { return inner_->lastInsertRowID(); }
-    void close() override { inner_->close(); }
-
   protected:
     std::int64_t executeStatement(std::string_view sql, const Parameters& parameters) override {
-        check();
-        return inner_->execute(sql, parameters);
+        check("execute");
+        return ForwardingDatabase::executeStatement(sql, parameters);
     }
     std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) override {
-        check();
-        return inner_->query(sql, parameters);
+        check("query");
+        return ForwardingDatabase::queryRows(sql, parameters);
+    }
+    void eachRow(std::string_view sql, const Parameters& parameters,
+                 const std::function<void(const RowView&)>& body) override {
+        check("query");
+        ForwardingDatabase::eachRow(sql, parameters, body);
     }
     std::optional<SQLValue> queryScalar(std::string_view sql,
                                         const Parameters& parameters) override {
-        check();
-        return inner_->scalar(sql, parameters);
+        check("scalar");
+        return ForwardingDatabase::queryScalar(sql, parameters);
     }
     void runTransaction(const std::function<void()>& body) override {
-        check();
-        inner_->transaction([&body] { body(); });
+        if (failing.load()) {
+            // BEGIN IMMEDIATE failing reports SQLite's own message.
+            throw LexmoorError::databaseUnavailable("disk I/O error");
+        }
+        ForwardingDatabase::runTransaction(body);
     }
 
   private:
-    void check() const {
+    void check(std::string_view operation) const {
         if (failing.load()) {
-            throw std::runtime_error("disk I/O error");
+            throw stepFailure(operation);
         }
     }
-
-    std::shared_ptr<Database> inner_;
 };
 
 // Applications the scenarios put in front. Word and Pages count words through their fake

@@ -15,6 +15,10 @@ namespace lexmoor {
 // "answered": org.freedesktop.Notifications answered GetServerInformation; "noServer": no
 // session bus, or nobody owns the name (or the owner refused the call); "noAnswer": the owner
 // did not answer in time.
+//
+// Its bus connections are sockets; like every socket the engine owns, they rely on the process
+// ignoring SIGPIPE (ignoreBrokenPipeSignals() in model/ProcessSignals.h), so a bus going away
+// gives an error to handle rather than the end of the process.
 class DBusNotificationProbe final : public NotificationAuthorizing {
   public:
     using Result = NotificationAuthorizing::Answer;

@@ -27,6 +27,10 @@ namespace lexmoor {
 // Nothing connects before start(). Reports after the first one come from the event thread,
 // not the main thread: the engine's callback only posts them onto its queue. Without a
 // display, or when the connection is lost, it logs once and reports nothing.
+//
+// Its X connection is a socket that libxcb writes to without suppressing SIGPIPE, so the
+// process must ignore that signal (ignoreBrokenPipeSignals() in model/ProcessSignals.h), or an
+// X server going away would end it.
 class FrontmostApplicationMonitor final : public FrontmostApplicationMonitoring {
   public:
     static constexpr std::chrono::milliseconds defaultNoWindowGrace{500};

@@ -24,6 +24,10 @@ namespace lexmoor {
 // Owned and used on the main thread. A press is seen on the event thread and `onTrigger` is
 // posted through the main-thread executor and read there, when it runs; key repeats are
 // ignored (XKB detectable auto-repeat). Nothing connects before the first register_().
+//
+// Its X connection is a socket that libxcb writes to without suppressing SIGPIPE, so the
+// process must ignore that signal (ignoreBrokenPipeSignals() in model/ProcessSignals.h), or an
+// X server going away would end it.
 class GlobalHotkey {
   public:
     using Callback = std::function<void()>;

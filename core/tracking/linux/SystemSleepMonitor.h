@@ -26,6 +26,10 @@ namespace lexmoor {
 // Nothing connects before start(); the buses are opened on the event thread, where every
 // callback runs. Without a bus, or when a connection is lost, it logs once and that bus
 // reports nothing.
+//
+// Its bus connections are sockets; like every socket the engine owns, they rely on the process
+// ignoring SIGPIPE (ignoreBrokenPipeSignals() in model/ProcessSignals.h), so a bus going away
+// gives an error to handle rather than the end of the process.
 class SystemSleepMonitor final : public SystemSleepMonitoring {
   public:
     // Addresses in D-Bus form ("unix:path=..."); absent: the usual system and session bus.

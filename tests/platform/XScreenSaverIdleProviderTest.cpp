@@ -1,4 +1,4 @@
-#include "tracking/linux/CGSystemIdleProvider.h"
+#include "tracking/linux/XScreenSaverIdleProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 namespace lexmoor {
 namespace {
 
-TEST(CGSystemIdleProvider, InputBringsTheReadingBelowOneSecond) {
+TEST(XScreenSaverIdleProvider, InputBringsTheReadingBelowOneSecond) {
     LEXMOOR_REQUIRE_DISPLAY(display);
     testing::TestXClient x(display);
     ASSERT_TRUE(x.connected());
-    CGSystemIdleProvider idle(display);
+    XScreenSaverIdleProvider idle(display);
 
     x.tap(x.keycodeFor(0xffe1));  // Shift
     const double seconds = idle.secondsSinceLastInput();

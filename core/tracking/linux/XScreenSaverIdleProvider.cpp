@@ -1,4 +1,4 @@
-#include "tracking/linux/CGSystemIdleProvider.h"
+#include "tracking/linux/XScreenSaverIdleProvider.h"
 
 #include <xcb/screensaver.h>
 
@@ -7,16 +7,16 @@
 
 namespace lexmoor {
 
-struct CGSystemIdleProvider::Connection {
+struct XScreenSaverIdleProvider::Connection {
     xcb::Display display;
 };
 
-CGSystemIdleProvider::CGSystemIdleProvider(std::optional<std::string> display)
+XScreenSaverIdleProvider::XScreenSaverIdleProvider(std::optional<std::string> display)
     : display_(std::move(display)) {}
 
-CGSystemIdleProvider::~CGSystemIdleProvider() = default;
+XScreenSaverIdleProvider::~XScreenSaverIdleProvider() = default;
 
-double CGSystemIdleProvider::secondsSinceLastInput() const {
+double XScreenSaverIdleProvider::secondsSinceLastInput() const {
     std::lock_guard lock(mutex_);
     if (unavailable_) {
         return secondsSinceMade();
@@ -47,11 +47,11 @@ double CGSystemIdleProvider::secondsSinceLastInput() const {
     return static_cast<double>(reply->ms_since_user_input) / 1000.0;
 }
 
-double CGSystemIdleProvider::secondsSinceMade() const {
+double XScreenSaverIdleProvider::secondsSinceMade() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - madeAt_).count();
 }
 
-void CGSystemIdleProvider::markUnavailable(const std::string& why) const {
+void XScreenSaverIdleProvider::markUnavailable(const std::string& why) const {
     unavailable_ = true;
     connection_.reset();
     Log::tracking().notice("Idle time unavailable: " + why + "; counting from the start instead");

@@ -16,14 +16,18 @@ namespace lexmoor {
 //
 // Without a display, without the extension or once the connection is lost it logs once and
 // answers the seconds since it was made: answering 0 would look like constant typing.
-class CGSystemIdleProvider final : public SystemIdleProviding {
+//
+// Its X connection is a socket that libxcb writes to without suppressing SIGPIPE, so the
+// process must ignore that signal (ignoreBrokenPipeSignals() in model/ProcessSignals.h), or an
+// X server going away would end it.
+class XScreenSaverIdleProvider final : public SystemIdleProviding {
   public:
     // `display` absent: $DISPLAY.
-    explicit CGSystemIdleProvider(std::optional<std::string> display = std::nullopt);
-    ~CGSystemIdleProvider() override;
+    explicit XScreenSaverIdleProvider(std::optional<std::string> display = std::nullopt);
+    ~XScreenSaverIdleProvider() override;
 
-    CGSystemIdleProvider(const CGSystemIdleProvider&) = delete;
-    CGSystemIdleProvider& operator=(const CGSystemIdleProvider&) = delete;
+    XScreenSaverIdleProvider(const XScreenSaverIdleProvider&) = delete;
+    XScreenSaverIdleProvider& operator=(const XScreenSaverIdleProvider&) = delete;
 
     double secondsSinceLastInput() const override;
 

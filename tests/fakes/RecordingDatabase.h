@@ -1,50 +1,47 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "store/Database.h"
+#include "fakes/ForwardingDatabase.h"
 
-namespace lexmoor {
+namespace lexmoor::fakes {
 
 // Passes every call on to a real database and keeps each statement with its parameters, so a
-// test can see the SQL a repository ran and ask SQLite how it plans it.
-class RecordingDatabase final : public Database {
+// test can see the SQL a repository or a screen ran, count it and ask SQLite how it plans it.
+class RecordingDatabase final : public ForwardingDatabase {
   public:
     struct Statement {
         std::string sql;
         Parameters parameters;
     };
 
-    explicit RecordingDatabase(std::shared_ptr<Database> inner) : inner_(std::move(inner)) {}
+    using ForwardingDatabase::ForwardingDatabase;
 
     const std::vector<Statement>& statements() const { return statements_; }
-
-    std::int64_t lastInsertRowID() override { return inner_->lastInsertRowID(); }
-    void close() override { inner_->close(); }
 
   protected:
     std::int64_t executeStatement(std::string_view sql, const Parameters& parameters) override {
         record(sql, parameters);
-        return inner_->execute(sql, parameters);
+        return ForwardingDatabase::executeStatement(sql, parameters);
     }
     std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) override {
         record(sql, parameters);
-        return inner_->query(sql, parameters);
+        return ForwardingDatabase::queryRows(sql, parameters);
     }
     std::optional<SQLValue> queryScalar(std::string_view sql,
                                         const Parameters& parameters) override {
         record(sql, parameters);
-        return inner_->scalar(sql, parameters);
+        return ForwardingDatabase::queryScalar(sql, parameters);
     }
-    void runTransaction(const std::function<void()>& body) override {
-        inner_->transaction([&body] { body(); });
+    void eachRow(std::string_view sql, const Parameters& parameters,
+                 const std::function<void(const RowView&)>& body) override {
+        record(sql, parameters);
+        ForwardingDatabase::eachRow(sql, parameters, body);
     }
 
   private:
@@ -52,7 +49,6 @@ class RecordingDatabase final : public Database {
         statements_.push_back({std::string(sql), parameters});
     }
 
-    std::shared_ptr<Database> inner_;
     // Tests drive a recorder from one thread only.
     std::vector<Statement> statements_;
 };
@@ -68,4 +64,4 @@ inline std::vector<std::string> queryPlan(Database& database,
     return details;
 }
 
-}  // namespace lexmoor
+}  // namespace lexmoor::fakes
