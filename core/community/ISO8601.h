@@ -13,7 +13,8 @@ namespace lexmoor::ISO8601 {
 
 // "YYYY-MM-DDTHH:MM:SS" with an optional fraction of 1 to 9 digits, then "Z" or "±HH:MM".
 // Fields are range-checked; the designator decides the instant. A date alone, a time
-// without a designator, or a space instead of the "T" gives no date.
+// without a designator, a space instead of the "T", or an instant outside the years 0001
+// to 9999 (which `string` could not write) gives no date.
 std::optional<Date> date(std::string_view text);
 
 // UTC with whole seconds (the fraction is cut, never rounded up) and "Z". Throws

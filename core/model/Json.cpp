@@ -1,8 +1,11 @@
 #include "model/Json.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "model/NumberText.h"
 
@@ -72,6 +75,95 @@ std::optional<int> readDigits(std::string_view text, std::size_t position, std::
     return value;
 }
 
+// Years 0001 to 9999: the range four-digit ISO years can hold, and so all the writer writes.
+constexpr double kEarliestISOSecond = -62135596800.0;  // 0001-01-01T00:00:00Z
+constexpr double kLatestISOSecond = 253402300799.0;    // 9999-12-31T23:59:59Z
+
+constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The document tree, built from the parser's events as nlohmann's own builder does, with the
+// number's text at hand and a bound on nesting (the parser itself loops, but a deep tree
+// would overflow the stack later, in the recursive dump).
+class DocumentBuilder {
+  public:
+    enum class Failure { none, malformed, tooDeep, roundedIntoWholeness };
+
+    explicit DocumentBuilder(Value& root) : root_(root) {}
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool value) { return add(value); }
+    bool number_integer(Value::number_integer_t value) { return add(value); }
+    bool number_unsigned(Value::number_unsigned_t value) { return add(value); }
+    bool number_float(Value::number_float_t value, const Value::string_t& text) {
+        // Judged on the text: once it is a double, 1e-400 and 1.0000000000000001 look whole.
+        if (roundedIntoWholeness(text, value)) {
+            failure_ = Failure::roundedIntoWholeness;
+            return false;
+        }
+        return add(value);
+    }
+    bool string(Value::string_t& value) { return add(std::move(value)); }
+    bool binary(Value::binary_t&) {
+        failure_ = Failure::malformed;
+        return false;
+    }
+    bool start_object(std::size_t) { return open(Value::value_t::object); }
+    bool key(Value::string_t& key) {
+        member_ = &open_.back()->get_ref<Value::object_t&>()[std::move(key)];
+        return true;
+    }
+    bool end_object() {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return open(Value::value_t::array); }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&) {
+        failure_ = Failure::malformed;
+        return false;
+    }
+
+    Failure failure() const { return failure_; }
+
+  private:
+    template <class T>
+    Value* place(T&& value) {
+        if (open_.empty()) {
+            root_ = Value(std::forward<T>(value));
+            return &root_;
+        }
+        if (open_.back()->is_array()) {
+            return &open_.back()->get_ref<Value::array_t&>().emplace_back(std::forward<T>(value));
+        }
+        *member_ = Value(std::forward<T>(value));
+        return member_;
+    }
+    template <class T>
+    bool add(T&& value) {
+        place(std::forward<T>(value));
+        return true;
+    }
+    bool open(Value::value_t type) {
+        if (open_.size() >= kMaximumNesting) {
+            failure_ = Failure::tooDeep;
+            return false;
+        }
+        open_.push_back(place(type));
+        return true;
+    }
+
+    Value& root_;
+    std::vector<Value*> open_;  // the arrays and objects still open, innermost last
+    Value* member_ = nullptr;   // the member the last key made
+    Failure failure_ = Failure::none;
+};
+
 }  // namespace
 
 void fail(std::string_view path, std::string_view reason) {
@@ -88,11 +180,102 @@ std::string joinPath(std::string_view path, std::string_view key) {
 }
 
 Value parse(std::string_view text) {
-    Value value = Value::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
+    // The lexer takes a NUL byte for the end of the input and would drop everything after it.
+    if (text.find('\0') != std::string_view::npos) {
+        throw LexmoorError::invalidData("JSON text holds a NUL byte");
+    }
+    Value value;
+    DocumentBuilder builder(value);
+    if (!Value::sax_parse(text.begin(), text.end(), &builder)) {
+        switch (builder.failure()) {
+            case DocumentBuilder::Failure::tooDeep:
+                throw LexmoorError::invalidData("JSON text nested too deeply");
+            case DocumentBuilder::Failure::roundedIntoWholeness:
+                throw LexmoorError::invalidData("JSON number rounds to a whole number it is not");
+            case DocumentBuilder::Failure::none:
+            case DocumentBuilder::Failure::malformed:
+                break;
+        }
         throw LexmoorError::invalidData("malformed JSON text");
     }
     return value;
+}
+
+bool isIntegerText(std::string_view number) {
+    // -?digits[.digits][(e|E)[+-]digits]; the lexer hands over its own copy of the token,
+    // where the point may be the locale's decimal separator, so any other byte counts as it.
+    std::size_t i = number.starts_with('-') ? 1 : 0;
+    const std::size_t integerStart = i;
+    while (i < number.size() && isDigit(number[i])) {
+        ++i;
+    }
+    const std::size_t integerEnd = i;
+    std::size_t fractionStart = i;
+    std::size_t fractionEnd = i;
+    if (i < number.size() && number[i] != 'e' && number[i] != 'E') {
+        fractionStart = ++i;
+        while (i < number.size() && isDigit(number[i])) {
+            ++i;
+        }
+        fractionEnd = i;
+    }
+    // The place (power of ten) of the last non-zero digit; none makes the number zero.
+    std::optional<std::int64_t> lowestPlace;
+    for (std::size_t j = fractionEnd; j > fractionStart; --j) {
+        if (number[j - 1] != '0') {
+            lowestPlace = -static_cast<std::int64_t>(j - fractionStart);
+            break;
+        }
+    }
+    for (std::size_t j = integerEnd; !lowestPlace && j > integerStart; --j) {
+        if (number[j - 1] != '0') {
+            lowestPlace = static_cast<std::int64_t>(integerEnd - j);
+        }
+    }
+    if (!lowestPlace) {
+        return true;
+    }
+    std::int64_t exponent = 0;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '-' || number[i] == '+')) {
+            ++i;
+        }
+        // Saturates far beyond any place a digit of the text can have.
+        constexpr std::int64_t kSaturated = std::int64_t{1} << 60;
+        for (; i < number.size() && isDigit(number[i]); ++i) {
+            exponent = std::min(exponent * 10 + (number[i] - '0'), kSaturated);
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    return *lowestPlace + exponent >= 0;
+}
+
+bool roundedIntoWholeness(std::string_view number, double value) {
+    return std::trunc(value) == value && std::fabs(value) < kExactIntegerLimit &&
+           !isIntegerText(number);
+}
+
+bool nestsDeeperThan(const Value& value, std::size_t levels) {
+    // A value built in code may nest any depth: walked with its own stack, never recursion.
+    if (!value.is_structured()) {
+        return false;
+    }
+    std::vector<std::pair<const Value*, std::size_t>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        const auto [current, depth] = pending.back();
+        pending.pop_back();
+        if (depth > levels) {
+            return true;
+        }
+        for (const Value& element : *current) {
+            if (element.is_structured()) {
+                pending.emplace_back(&element, depth + 1);
+            }
+        }
+    }
+    return false;
 }
 
 std::string dump(const Value& value, Style style) {
@@ -102,10 +285,7 @@ std::string dump(const Value& value, Style style) {
 
 std::string formatISO8601(Date date) {
     const double seconds = std::floor(date.secondsSince1970());
-    // Years 0001 to 9999: the range four-digit ISO years can hold.
-    constexpr double earliest = -62135596800.0;  // 0001-01-01T00:00:00Z
-    constexpr double latest = 253402300799.0;    // 9999-12-31T23:59:59Z
-    if (!(seconds >= earliest && seconds <= latest)) {
+    if (!(seconds >= kEarliestISOSecond && seconds <= kLatestISOSecond)) {
         throw LexmoorError::invalidData("date out of the range ISO 8601 text can hold");
     }
     const auto total = static_cast<std::int64_t>(seconds);
@@ -188,7 +368,13 @@ std::optional<Date> parseISO8601(std::string_view text, Fraction fraction) {
         daysFromCivil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day));
     const std::int64_t seconds =
         days * 86400 + *hour * 3600 + *minute * 60 + *second - offsetSeconds;
-    return Date(static_cast<double>(seconds) + fractionSeconds);
+    const double result = static_cast<double>(seconds) + fractionSeconds;
+    // Year 0000, or an offset carrying the instant past either end: read, it could never be
+    // written back, and every later save of the document would fail.
+    if (!(std::floor(result) >= kEarliestISOSecond && std::floor(result) <= kLatestISOSecond)) {
+        return std::nullopt;
+    }
+    return Date(result);
 }
 
 Date Coder<Date>::decode(const Value& value, const Options& options, std::string_view path) {

@@ -45,8 +45,27 @@ struct Options {
 inline constexpr Options kStoreOptions{DateForm::secondsSince1970};
 inline constexpr Options kFileOptions{DateForm::iso8601};
 
-// Parses JSON text; malformed text (or trailing garbage) throws invalidData.
+// No stored or wire form nests past a dozen levels; deeper text is refused rather than
+// built into a tree whose recursive dump (or destruction) could overflow the stack.
+inline constexpr std::size_t kMaximumNesting = 256;
+// From 2^53 on a double no longer tells which integer was written.
+inline constexpr double kExactIntegerLimit = 9007199254740992.0;
+
+// Parses JSON text. Throws invalidData for malformed text (or trailing garbage), text holding
+// a NUL byte, arrays and objects nested deeper than kMaximumNesting, and a number that is not
+// a whole number but reads as a whole double below 2^53 (1e-400, 1.0000000000000001): no
+// writer of doubles writes one, and an integer field could not tell it from an exact one.
 Value parse(std::string_view text);
+// Whether a JSON number's text (as the lexer gives it) is an exact integer: every digit
+// other than zero stands at or above the units once the exponent is applied ("2.0", "1e3",
+// "1.5e1", "-0.0"; not "1e-400" or "1.0000000000000001").
+bool isIntegerText(std::string_view number);
+// Whether reading `number` as the double `value` made a whole number below 2^53 of text that
+// is not one.
+bool roundedIntoWholeness(std::string_view number, double value);
+// Whether `value` holds arrays or objects more than `levels` deep (a scalar is 0 deep, "[]"
+// one). Walks with its own stack, so any depth is safe.
+bool nestsDeeperThan(const Value& value, std::size_t levels);
 // Serialises; NaN and infinities never reach here because encoding refuses them.
 std::string dump(const Value& value, Style style = Style::compact);
 
@@ -58,6 +77,8 @@ std::string formatISO8601(Date date);
 enum class Fraction { refused, allowed };
 // Accepts "YYYY-MM-DDTHH:MM:SS" followed by "Z" or an offset "+HH:MM" / "-HH:MM"; every field
 // is range-checked and the designator alone decides the instant (no local time involved).
+// Only what formatISO8601 can write back reads: year 0000, or an offset that moves the
+// instant out of the years 0001 to 9999, gives no date.
 std::optional<Date> parseISO8601(std::string_view text, Fraction fraction = Fraction::refused);
 
 [[noreturn]] void fail(std::string_view path, std::string_view reason);
@@ -201,16 +222,16 @@ requires(!std::same_as<T, bool>) struct Coder<T> {
             }
         } else if (value.is_number_float()) {
             // A whole number written with a fraction or an exponent (2.0, 1e3) is still
-            // that number; 1.5 is not a whole number and is refused. From 2^53 on the double
-            // no longer tells which integer was written (9007199254740993.0 reads as 2^53, and
-            // an integer too large for int64 such as -9223372036854775809 arrives here
-            // rounded), so it is refused rather than silently changed.
-            constexpr double exactLimit = 9007199254740992.0;  // 2^53
+            // that number; 1.5 is not a whole number and is refused. Text that only rounded
+            // into a whole double (1e-400) never gets here: parse refuses it. From 2^53 on
+            // the double no longer tells which integer was written (9007199254740993.0 reads
+            // as 2^53, and an integer too large for int64 such as -9223372036854775809
+            // arrives here rounded), so it is refused rather than silently changed.
             const double number = value.get<double>();
             if (std::isfinite(number) && std::trunc(number) != number) {
                 fail(path, "expected a whole number");
             }
-            if (std::fabs(number) < exactLimit) {
+            if (std::fabs(number) < kExactIntegerLimit) {
                 if (auto exact = checkedInteger<T>(number)) {
                     return *exact;
                 }
@@ -320,8 +341,10 @@ struct Coder<std::vector<T>> {
     static Value encode(const std::vector<T>& values, const Options& options,
                         std::string_view path) {
         Value array = Value::array();
-        for (const auto& element : values) {
-            array.push_back(Coder<T>::encode(element, options, path));
+        std::string elementPath;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            elementPath.assign(path).append("[").append(std::to_string(i)).append("]");
+            array.push_back(Coder<T>::encode(values[i], options, elementPath));
         }
         return array;
     }

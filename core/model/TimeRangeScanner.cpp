@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "model/Json.h"
+
 namespace lexmoor {
 namespace {
 
@@ -133,9 +135,14 @@ class Scanner {
         if (error != std::errc() || stop != cursor || !std::isfinite(value)) {
             return std::nullopt;
         }
-        // An underflow to zero is left to the full parser rather than trusted to match.
+        // An underflow to zero is left to the full parser rather than trusted to match, and
+        // so is text the full parser refuses for rounding into a whole number.
         if (value == 0.0 &&
             std::any_of(first, mantissaEnd, [](char c) { return c >= '1' && c <= '9'; })) {
+            return std::nullopt;
+        }
+        if (json::roundedIntoWholeness(
+                std::string_view(first, static_cast<std::size_t>(cursor - first)), value)) {
             return std::nullopt;
         }
         position_ = cursor;

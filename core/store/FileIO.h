@@ -19,10 +19,19 @@ ReadOutcome readWholeFile(const std::filesystem::path& file, std::string& conten
 // the folder, so a crash leaves either the old file or the new one, never a torn one. The
 // folder is created when missing. `beforeReplace` (tests only) runs between the write and
 // the rename with the temporary's path; an exception from it fails the write. On failure the
-// temporary is removed and the old file is untouched.
+// temporary is removed and the old file is untouched. Temporaries a killed writer left
+// beside `file` are removed first (see removeStaleTemporaries).
+//
+// The temporary is "<name>.tmp-" and six letters or digits, locked (flock) from its making
+// until the rename, so only a dead writer's temporary is ever unlocked.
 bool writeFileAtomically(
     const std::filesystem::path& file, std::string_view contents,
     const std::function<void(const std::filesystem::path&)>& beforeReplace = {});
+
+// Removes the unlocked temporaries named as writeFileAtomically names those of `file`, the
+// remains of writers killed before their rename; nothing else in the folder is touched.
+// Gives how many were removed.
+std::size_t removeStaleTemporaries(const std::filesystem::path& file);
 
 // fsync of an existing file's contents (a copy that will be renamed into place later).
 bool syncFile(const std::filesystem::path& file);

@@ -1,6 +1,5 @@
 #include "store/PreferencesStore.h"
 
-
 #include <cerrno>
 #include <cmath>
 #include <map>
@@ -28,14 +27,18 @@ fs::path normalizedPath(const fs::path& file) {
     return error ? absolute.lexically_normal() : canonical;
 }
 
+// Walked with its own stack: a value built in code may nest any depth.
 bool containsNonFiniteNumber(const json::Value& value) {
-    if (value.is_number_float()) {
-        return !std::isfinite(value.get<double>());
-    }
-    if (value.is_structured()) {
-        for (const auto& element : value) {
-            if (containsNonFiniteNumber(element)) {
-                return true;
+    std::vector<const json::Value*> pending{&value};
+    while (!pending.empty()) {
+        const json::Value* current = pending.back();
+        pending.pop_back();
+        if (current->is_number_float() && !std::isfinite(current->get<double>())) {
+            return true;
+        }
+        if (current->is_structured()) {
+            for (const auto& element : *current) {
+                pending.push_back(&element);
             }
         }
     }
@@ -73,6 +76,7 @@ PreferencesStore::PreferencesStore(fs::path file) : file_(std::move(file)) {
 }
 
 void PreferencesStore::load() {
+    fileio::removeStaleTemporaries(file_);
     std::string contents;
     const fileio::ReadOutcome outcome = fileio::readWholeFile(file_, contents);
     if (outcome == fileio::ReadOutcome::missing ||
@@ -138,6 +142,10 @@ std::optional<json::Value> PreferencesStore::value(std::string_view key) const {
 bool PreferencesStore::setValue(std::string_view key, json::Value value) {
     if (containsNonFiniteNumber(value)) {
         throw LexmoorError::invalidData("A preference value cannot hold a non-finite number.");
+    }
+    // One level below the file's own object, which must still read back.
+    if (json::nestsDeeperThan(value, json::kMaximumNesting - 1)) {
+        throw LexmoorError::invalidData("A preference value cannot nest that deeply.");
     }
     std::lock_guard lock(mutex_);
     values_[std::string(key)] = std::move(value);

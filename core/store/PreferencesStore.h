@@ -19,7 +19,8 @@ namespace lexmoor {
 //
 // A file that cannot be read is never overwritten: it is renamed beside itself
 // ("preferences.json.corrupt-1", ...), logged and reported by `setAsideFile`, and the store
-// starts empty. Only a missing or empty file reads as empty.
+// starts empty. Only a missing or empty file reads as empty. Temporaries of writes killed
+// before their rename are removed when the file is opened and at every write.
 class PreferencesStore {
   public:
     // The one instance for this file (made on first use; the path is made absolute first).
@@ -37,6 +38,8 @@ class PreferencesStore {
     std::optional<json::Value> value(std::string_view key) const;
     // Each change is written to disk before it returns. False when the file could not be
     // written (logged); the value is still kept in memory and goes out with the next write.
+    // A value holding a non-finite number, or nested so deep that the file would not read
+    // back (json::kMaximumNesting), throws invalidData and changes nothing.
     bool setValue(std::string_view key, json::Value value);
     bool removeValue(std::string_view key);
 

@@ -131,6 +131,12 @@ TEST_F(CommunityFile, RoundTripTable) {
          std::nullopt},
         {"follow list holding a number", [](nlohmann::json& o) { o["followedProfileIDs"][0] = 1; },
          std::nullopt},
+        // Dates the file could never be written with again.
+        {"date in year 0000", [](nlohmann::json& o) { o["updatedAt"] = "0000-12-31T00:00:00Z"; },
+         std::nullopt},
+        {"stats date in year 0000",
+         [](nlohmann::json& o) { o["profiles"][1]["stats"]["updatedAt"] = "0000-01-01T00:00:00Z"; },
+         std::nullopt},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,6 +255,20 @@ TEST_F(CommunityFile, FailedSaveLeavesThePreviousFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
+TEST_F(CommunityFile, UnwritableDateNamesItsPlaceInTheList) {
+    CommunityData unwritable = fullDocument();
+    unwritable.profiles[1].stats.updatedAt = Date(-62135596801.0);  // 0000-12-31T23:59:59Z
+    try {
+        backend.save(unwritable);
+        ADD_FAILURE() << "saved";
+    } catch (const LexmoorError& error) {
+        EXPECT_EQ(error.errorCase(), LexmoorError::Case::invalidData);
+        EXPECT_NE(error.message().find("$.profiles[1].stats.updatedAt"), std::string::npos)
+            << error.message();
+    }
+    EXPECT_FALSE(fs::exists(url));
+}
+
 TEST_F(CommunityFile, KillBeforeTheRenameLeavesTheOldFile) {
     backend.save(fullDocument());
     const std::string before = readText(url);
@@ -263,6 +283,9 @@ TEST_F(CommunityFile, KillBeforeTheRenameLeavesTheOldFile) {
         ::testing::ExitedWithCode(9), "");
     EXPECT_EQ(readText(url), before);
     EXPECT_EQ(backend.load(), fullDocument());
+    // The next save removes the dead writer's temporary.
+    backend.save(fullDocument());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST(CommunityProfile, Initials) {

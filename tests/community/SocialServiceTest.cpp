@@ -401,6 +401,50 @@ TEST_F(SocialServiceTest, CorruptFileIsSetAsideBeforePublishing) {
     EXPECT_EQ(backend->load().followedProfileIDs, std::vector<std::string>{"friend"});
 }
 
+// Files that read as no document however they went wrong: each shows no profiles, stays as
+// it is until a change, and is then kept beside under its own name before the new file.
+TEST_F(SocialServiceTest, MalformedFilesAreKeptAsideBeforeAChange) {
+    using namespace std::string_literals;
+    const std::string valid = R"({"followedProfileIDs": [], "profiles": [], "schemaVersion": 1, )"
+                              R"("updatedAt": "2024-03-09T00:00:00Z"})";
+    writeText(url, valid);
+    ASSERT_NO_THROW(backend->load());
+    const auto with = [&valid](std::string_view from, std::string_view to) {
+        std::string text = valid;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"nested past the limit",
+         with("[]", "[" + std::string(256, '[') + std::string(256, ']') + "]")},
+        {"nested 100000 deep",
+         with("\"profiles\"",
+              "\"x\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"profiles\"")},
+        {"NUL before more text", valid + "\0{\"profiles\": []}"s},
+        {"year 0000", with("2024-03-09", "0000-03-09")},
+        {"schema version rounded into a whole number", with(": 1,", ": 1.0000000000000001,")},
+        {"schema version rounded to zero", with(": 1,", ": 1e-400,")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(url, c.text);
+        EXPECT_THROW(backend->load(), LexmoorError);
+        EXPECT_TRUE(service.profiles().empty());
+        EXPECT_EQ(readText(url), c.text);
+
+        service.follow("friend");
+        const auto aside = setAsideFiles(folder.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readText(aside[0]), c.text);
+        EXPECT_EQ(backend->load().followedProfileIDs, std::vector<std::string>{"friend"});
+        fs::remove(aside[0]);
+    }
+}
+
 TEST_F(SocialServiceTest, UnreadableFileStopsEveryChange) {
     fs::create_directory(url);
     writeText(url / "inside", "kept");

@@ -103,6 +103,40 @@ Sample decodeSample(const json::Value& object) {
     return json::decode<Sample>(object, json::kStoreOptions);
 }
 
+// The sample's text with one member spelt exactly as given: what a number's text says is
+// lost once it is in a document.
+std::string sampleTextWith(const std::string& key, const std::string& text) {
+    json::Value object = sampleObject();
+    object[key] = "@";
+    std::string result = json::dump(object);
+    result.replace(result.find("\"@\""), 3, text);
+    return result;
+}
+
+std::string nested(std::size_t levels, std::string_view open, std::string_view close,
+                   std::string_view inner = "") {
+    std::string text;
+    text.reserve(levels * (open.size() + close.size()) + inner.size());
+    for (std::size_t i = 0; i < levels; ++i) {
+        text.append(open);
+    }
+    text.append(inner);
+    for (std::size_t i = 0; i < levels; ++i) {
+        text.append(close);
+    }
+    return text;
+}
+
+// The error parse throws for `text`, if any.
+std::optional<LexmoorError> parseError(std::string_view text) {
+    try {
+        json::parse(text);
+    } catch (const LexmoorError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
 TEST(Json, IntegerFieldsRefuseAnythingButWholeNumbersInRange) {
     struct Case {
         const char* key;
@@ -162,6 +196,113 @@ TEST(Json, IntegerFieldsRefuseAnythingButWholeNumbersInRange) {
                                                                         : sample.total;
         EXPECT_EQ(got, c.expected);
     }
+}
+
+TEST(Json, WholenessIsJudgedOnTheNumbersText) {
+    struct Case {
+        const char* key;
+        const char* text;
+        std::optional<double> expected;  // absent: refused
+    };
+    const Case cases[] = {
+        // Text that only rounds into a whole double: refused wherever it stands.
+        {"count", "1e-400", std::nullopt},
+        {"count", "-1e-400", std::nullopt},
+        {"count", "1.0000000000000001", std::nullopt},
+        {"count", "0.99999999999999999", std::nullopt},
+        {"count", "2.00000000000000000001", std::nullopt},
+        {"total", "4503599627370496.5", std::nullopt},
+        {"ratio", "1e-400", std::nullopt},
+        {"ratio", "1.0000000000000001", std::nullopt},
+        // Exponents out of range.
+        {"count", "1e400", std::nullopt},
+        {"ratio", "-1e400", std::nullopt},
+        {"total", "1e19", std::nullopt},
+        {"count", "1e99999999999999999999", std::nullopt},
+        // Exact integers in any spelling.
+        {"count", "1e2", 100},
+        {"count", "1E+2", 100},
+        {"count", "1.5e1", 15},
+        {"count", "100e-2", 1},
+        {"count", "2.000", 2},
+        {"count", "-0.0", 0},
+        {"count", "0e-400", 0},
+        {"count", "0.0000e99999999999999999999", 0},
+        {"total", "9007199254740991.0e0", 9007199254740991.0},
+        // Doubles that are not whole stay what they are.
+        {"ratio", "1e-320", 1e-320},
+        {"ratio", "1.0000000000000002", 1.0000000000000002},
+        {"ratio", "2.5e-1", 0.25},
+    };
+    for (const Case& c : cases) {
+        const std::string text = sampleTextWith(c.key, c.text);
+        SCOPED_TRACE(text);
+        if (!c.expected) {
+            EXPECT_THROW(json::decodeText<Sample>(text), LexmoorError);
+            continue;
+        }
+        const Sample sample = json::decodeText<Sample>(text);
+        const double got = std::string_view(c.key) == "count"   ? sample.count
+                           : std::string_view(c.key) == "total" ? static_cast<double>(sample.total)
+                                                                : sample.ratio;
+        EXPECT_EQ(got, *c.expected);
+    }
+}
+
+TEST(Json, MalformedTextCorpus) {
+    using namespace std::string_literals;
+    const std::string deepString = "[\"" + std::string(1000, '[') + "\\\"{\"]";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"arrays at the limit", nested(256, "[", "]"), true},
+        {"objects at the limit", nested(255, "{\"a\":", "}", "{}"), true},
+        {"arrays past the limit", nested(257, "[", "]"), false},
+        {"objects past the limit", nested(256, "{\"a\":", "}", "{}"), false},
+        {"mixed past the limit", nested(128, "[{\"k\":", "}]", "[]"), false},
+        {"100000 arrays", nested(100000, "[", "]"), false},
+        {"100000 objects", nested(100000, "{\"a\":", "}", "1"), false},
+        {"100000 unclosed arrays", std::string(100000, '['), false},
+        {"brackets inside a string", deepString, true},
+        {"NUL after the document", "{\"a\":1}\0{\"b\":2}"s, false},
+        {"NUL at the end", "{\"a\":1}\0"s, false},
+        {"NUL alone", "\0"s, false},
+        {"NUL inside a string", "{\"a\":\"x\0y\"}"s, false},
+        {"escaped NUL inside a string", R"({"a":"\u0000"})", true},
+        {"number past the double range", "[1e400]", false},
+        {"number rounded to zero", "[1e-400]", false},
+        {"number rounded to one", "[1.0000000000000001]", false},
+        {"number below the normal range", "[1e-320]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto error = parseError(c.text);
+        EXPECT_EQ(!error, c.accepted);
+        if (error) {
+            EXPECT_EQ(error->errorCase(), LexmoorError::Case::invalidData);
+        } else {
+            // The deepest accepted document still dumps back exactly.
+            EXPECT_EQ(json::dump(json::parse(c.text)), c.text);
+        }
+    }
+}
+
+TEST(Json, NestingOfBuiltValuesIsMeasuredWithoutRecursion) {
+    json::Value value = json::Value::array();
+    json::Value* innermost = &value;
+    for (int level = 1; level < 100000; ++level) {
+        // Arrays and objects in turn.
+        innermost = innermost->is_array() ? &innermost->emplace_back(json::Value::object())
+                                          : &((*innermost)["a"] = json::Value::array());
+    }
+    EXPECT_TRUE(json::nestsDeeperThan(value, 99999));
+    EXPECT_FALSE(json::nestsDeeperThan(value, 100000));
+    EXPECT_FALSE(json::nestsDeeperThan(json::Value(1), 0));
+    EXPECT_TRUE(json::nestsDeeperThan(json::parse("[1, {}]"), 1));
+    EXPECT_FALSE(json::nestsDeeperThan(json::parse("[1, {}]"), 2));
 }
 
 TEST(Json, DoubleFieldsAcceptIntegersOnly) {
@@ -345,17 +486,36 @@ TEST(Json, IsoDateReading) {
     EXPECT_EQ(json::parseISO8601("2023-11-14T23:13:20+01:00"), Date(1700000000));
     EXPECT_EQ(json::parseISO8601("2023-11-14T17:43:20-04:30"), Date(1700000000));
     const char* const refused[] = {
-        "2023-11-14T22:13:20",       "2023-11-14T22:13:20z",      "2023-11-14 22:13:20Z",
-        "2023-11-14T22:13:20.5Z",    "2023-02-29T00:00:00Z",      "2023-13-01T00:00:00Z",
-        "2023-11-14T24:00:00Z",      "2023-11-14T22:60:00Z",      "2023-11-14T22:13:20+0100",
-        "2023-11-14T22:13:20+24:00", "2023-11-14T22:13:20Z junk", "",
+        "2023-11-14T22:13:20",
+        "2023-11-14T22:13:20z",
+        "2023-11-14 22:13:20Z",
+        "2023-11-14T22:13:20.5Z",
+        "2023-02-29T00:00:00Z",
+        "2023-13-01T00:00:00Z",
+        "2023-11-14T24:00:00Z",
+        "2023-11-14T22:60:00Z",
+        "2023-11-14T22:13:20+0100",
+        "2023-11-14T22:13:20+24:00",
+        "2023-11-14T22:13:20Z junk",
+        "",
         "+023-11-14T22:13:20Z",
+        // Instants formatISO8601 cannot write back.
+        "0000-01-01T00:00:00Z",
+        "0000-12-31T23:59:59Z",
+        "0001-01-01T00:59:59+01:00",
+        "9999-12-31T23:00:00-01:00",
     };
     for (const char* text : refused) {
         SCOPED_TRACE(text);
         EXPECT_EQ(json::parseISO8601(text), std::nullopt);
         EXPECT_THROW(json::decode<Date>(json::Value(text), json::kFileOptions), LexmoorError);
     }
+    // The ends of the writable range, however they are spelt.
+    EXPECT_EQ(json::parseISO8601("0001-01-01T01:00:00+01:00"), Date(-62135596800));
+    EXPECT_EQ(json::parseISO8601("9999-12-31T22:59:59-01:00"), Date(253402300799));
+    EXPECT_EQ(json::parseISO8601("9999-12-31T23:59:59.5Z", json::Fraction::allowed),
+              Date(253402300799.5));
+    EXPECT_EQ(json::parseISO8601("0000-12-31T23:59:59.5Z", json::Fraction::allowed), std::nullopt);
     // Each form refuses the other's shape.
     EXPECT_THROW(json::decode<Date>(json::Value(1700000000), json::kFileOptions), LexmoorError);
     EXPECT_THROW(json::decode<Date>(json::Value("2023-11-14T22:13:20Z"), json::kStoreOptions),
@@ -372,6 +532,15 @@ TEST(Json, ErrorsNameThePathButNotTheValue) {
         EXPECT_EQ(error.errorCase(), LexmoorError::Case::invalidData);
         EXPECT_NE(error.message().find("$.inner.middle"), std::string::npos) << error.message();
         EXPECT_EQ(error.message().find("private"), std::string::npos) << error.message();
+    }
+    // Writing, an element of a list is named by its index.
+    Sample listed;
+    listed.values = {1.0, 2.0, std::numeric_limits<double>::infinity()};
+    try {
+        json::encodeText(listed);
+        FAIL() << "encoding should fail";
+    } catch (const LexmoorError& error) {
+        EXPECT_NE(error.message().find("$.values[2]"), std::string::npos) << error.message();
     }
 }
 
@@ -421,6 +590,11 @@ TEST_F(JsonUnderCommaLocale, RoundTripGivesTheSameText) {
     const Sample back = json::decodeText<Sample>(inGerman);
     EXPECT_EQ(back, sample);
     EXPECT_EQ(json::encodeText(back), inC);
+
+    // The lexer spells the point as the locale's separator; wholeness is judged all the same.
+    EXPECT_EQ(json::decodeText<Sample>(sampleTextWith("count", "1.5e1")).count, 15);
+    EXPECT_THROW(json::decodeText<Sample>(sampleTextWith("count", "1.0000000000000001")),
+                 LexmoorError);
 
     EXPECT_EQ(text::fromDouble(0.5), "0.5");
     EXPECT_EQ(text::fromDouble(1234.5678, 2), "1234.57");

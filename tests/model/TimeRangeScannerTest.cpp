@@ -92,13 +92,16 @@ TEST(TimeRangeScanner, AgreesWithTheStrictLayerOrGivesUp) {
         {R"([{"end":-0,"start":0.0}])", false},  // a plain integer -0 reads as +0
         {R"([{"end":1234567890123456,"start":0.0}])", false},
         {R"([{"end":18446744073709551616,"start":-9223372036854775809}])", false},
-        {R"([{"end":1e-400,"start":0.0}])", false},
         {"\xEF\xBB\xBF[{\"end\":2.0,\"start\":1.0}]", false},
         {R"([{"end":2.0,"start":1.0,"note":"x"}])", false},
         {R"([{"start":1.0,"start":5.0,"end":3.0}])", false},
         {R"([{"\u0073tart":1.0,"end":2.0}])", false},
         // Refused by the strict layer, left to it for its error.
         {R"([{"end":1e400,"start":0.0}])", false},
+        {R"([{"end":1e-400,"start":0.0}])", false},
+        {R"([{"end":1.0000000000000001,"start":0.0}])", false},
+        {R"([{"end":2.0,"start":4503599627370496.5}])", false},
+        {"[" + std::string(300, '[') + R"({"end":2.0,"start":1.0})" + std::string(301, ']'), false},
         {R"([{"start":1.0}])", false},
         {R"([{"start":1.0,"end":null}])", false},
         {R"([{"start":"1.0","end":2.0}])", false},

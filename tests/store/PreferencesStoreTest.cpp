@@ -62,13 +62,34 @@ TEST_F(PreferencesStoreTest, OneInstancePerFile) {
     EXPECT_NE(PreferencesStore::shared(scratch_ / "other.json"), store);
 }
 
-TEST_F(PreferencesStoreTest, NonFiniteNumbersAreRefused) {
+// Arrays `levels` deep, built without recursion.
+json::Value nestedArrays(std::size_t levels) {
+    json::Value value = json::Value::array();
+    json::Value* innermost = &value;
+    for (std::size_t level = 1; level < levels; ++level) {
+        innermost = &innermost->emplace_back(json::Value::array());
+    }
+    return value;
+}
+
+TEST_F(PreferencesStoreTest, ValuesTheFileCannotHoldAreRefused) {
     auto store = PreferencesStore::shared(file_);
     EXPECT_THROW(store->set("x", std::numeric_limits<double>::quiet_NaN()), LexmoorError);
     EXPECT_THROW(
         store->setValue("x", json::Value::array({std::numeric_limits<double>::infinity()})),
         LexmoorError);
+    // Under the file's own object the file would nest past what reading takes.
+    EXPECT_THROW(store->setValue("x", nestedArrays(json::kMaximumNesting)), LexmoorError);
+    EXPECT_THROW(store->setValue("x", nestedArrays(100000)), LexmoorError);
     EXPECT_EQ(store->value("x"), std::nullopt);
+    EXPECT_FALSE(fs::exists(file_));
+
+    // The deepest value it takes reads back.
+    ASSERT_TRUE(store->setValue("x", nestedArrays(json::kMaximumNesting - 1)));
+    store.reset();
+    auto reread = PreferencesStore::shared(file_);
+    EXPECT_EQ(reread->setAsideFile(), std::nullopt);
+    EXPECT_EQ(reread->value("x"), nestedArrays(json::kMaximumNesting - 1));
 }
 
 TEST_F(PreferencesStoreTest, OnlyMissingOrEmptyFilesReadAsEmpty) {
@@ -77,10 +98,20 @@ TEST_F(PreferencesStoreTest, OnlyMissingOrEmptyFilesReadAsEmpty) {
         std::optional<std::string> contents;
         bool setAside;
     };
+    using namespace std::string_literals;
     const Case cases[] = {
-        {"missing", std::nullopt, false},  {"empty", "", false},
-        {"blank", " \n", false},           {"malformed", "{\"a\": 1", true},
-        {"not an object", "[1, 2]", true}, {"trailing garbage", "{} x", true},
+        {"missing", std::nullopt, false},
+        {"empty", "", false},
+        {"blank", " \n", false},
+        {"malformed", "{\"a\": 1", true},
+        {"not an object", "[1, 2]", true},
+        {"trailing garbage", "{} x", true},
+        {"nested past the limit", "{\"b\": " + std::string(256, '[') + std::string(256, ']') + "}",
+         true},
+        {"nested 100000 deep",
+         "{\"b\": " + std::string(100000, '[') + std::string(100000, ']') + "}", true},
+        {"NUL before more text", "{\"b\": 1}\0{\"c\": 2}"s, true},
+        {"number rounded into a whole one", "{\"b\": 1e-400}", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +202,21 @@ TEST_F(PreferencesStoreDeathTest, KilledBetweenWriteAndRenameKeepsTheOldFile) {
 
     EXPECT_EQ(readFile(file_), before);
     EXPECT_EQ(PreferencesStore::shared(file_)->string("key"), "old");
+
+    // The dead writer's temporary goes with the next write.
+    EXPECT_EQ(filesInFolder(), 2U);
+    EXPECT_TRUE(store->set("key", std::string("newer")));
+    EXPECT_EQ(filesInFolder(), 1U);
+}
+
+TEST_F(PreferencesStoreTest, OpeningRemovesTemporariesOfKilledWrites) {
+    writeFile(file_, "{\"key\": \"kept\"}");
+    writeFile(file_.native() + ".tmp-a1B2c3", "{\"key\": \"half");
+    writeFile(file_.native() + ".corrupt-1", "older");
+    auto store = PreferencesStore::shared(file_);
+    EXPECT_EQ(store->string("key"), "kept");
+    EXPECT_FALSE(fs::exists(file_.native() + ".tmp-a1B2c3"));
+    EXPECT_TRUE(fs::exists(file_.native() + ".corrupt-1"));
 }
 
 TEST(ConcurrencyPreferencesStore, TwoThreadsWritingDifferentKeysBothPersist) {
