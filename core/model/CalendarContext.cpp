@@ -96,6 +96,30 @@ std::optional<Date> startOfJulianDay(icu::Calendar& calendar, std::int64_t julia
     return instant(calendar);
 }
 
+// `resolve` with a repeated wall time read as its later occurrence. The calendar's own rule
+// (the first) comes back before returning.
+template <class Resolve>
+std::optional<Date> laterOccurrence(icu::Calendar& calendar, Resolve&& resolve) {
+    calendar.setRepeatedWallTimeOption(UCAL_WALLTIME_LAST);
+    std::optional<Date> result = resolve();
+    calendar.setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+    return result;
+}
+
+// A boundary that must lie after `date`: the first occurrence of its wall time, or the later
+// one where the clocks went back over it and `date` falls between the two. Where a midnight
+// is repeated because the clocks went back at a minute past it (St. John's until 2011), the
+// date reads the day before again for an hour, and that hour's day ends at the second
+// midnight, not at the first.
+template <class Resolve>
+std::optional<Date> boundaryAfter(icu::Calendar& calendar, Date date, Resolve&& resolve) {
+    std::optional<Date> boundary = resolve();
+    if (boundary && !(*boundary > date)) {
+        boundary = laterOccurrence(calendar, resolve);
+    }
+    return boundary;
+}
+
 std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
     const std::int64_t quotient = value / divisor;
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
@@ -218,7 +242,8 @@ std::optional<DateInterval> unitInterval(icu::Calendar& calendar, CalendarUnit u
                 length = 7;
             }
             start = startOfJulianDay(calendar, first);
-            end = startOfJulianDay(calendar, first + length);
+            end = boundaryAfter(calendar, date,
+                                [&] { return startOfJulianDay(calendar, first + length); });
             break;
         }
         case CalendarUnit::month:
@@ -231,14 +256,94 @@ std::optional<DateInterval> unitInterval(icu::Calendar& calendar, CalendarUnit u
             const std::int64_t monthIndex = unit == CalendarUnit::month ? *month : 0;
             const std::int64_t months = unit == CalendarUnit::month ? 1 : 12;
             start = startOfFieldDay(calendar, UCAL_EXTENDED_YEAR, *year, monthIndex, 1);
-            end = startOfFieldDay(calendar, UCAL_EXTENDED_YEAR, *year, monthIndex + months, 1);
+            end = boundaryAfter(calendar, date, [&] {
+                return startOfFieldDay(calendar, UCAL_EXTENDED_YEAR, *year, monthIndex + months, 1);
+            });
             break;
         }
     }
-    if (!start || !end || !(*end > *start)) {
+    if (!start || !end || !(*start <= date) || !(*end > date)) {
         return std::nullopt;
     }
     return DateInterval{*start, *end};
+}
+
+// The first whole millisecond in (from, to) whose local day is not `julianDay`, where the
+// instants from `from` on read that day up to some moment and another day after it; none when
+// the millisecond before `to` still reads that day.
+std::optional<Date> firstInstantOffDay(icu::Calendar& calendar, Date from, Date to,
+                                       std::int32_t julianDay) {
+    double inside = std::floor(from.secondsSince1970() * kMillisPerSecond);
+    double outside = std::ceil(to.secondsSince1970() * kMillisPerSecond) - 1.0;
+    const auto dayAt = [&](double millis) {
+        return fieldOf(calendar, Date(millis / kMillisPerSecond), UCAL_JULIAN_DAY);
+    };
+    if (!(outside > inside) || dayAt(outside).value_or(julianDay) == julianDay) {
+        return std::nullopt;
+    }
+    // Changes of offset fall on whole milliseconds, so halving whole milliseconds finds the
+    // exact instant.
+    while (outside - inside > 1.0) {
+        const double middle = inside + std::floor((outside - inside) / 2.0);
+        if (dayAt(middle).value_or(julianDay) == julianDay) {
+            inside = middle;
+        } else {
+            outside = middle;
+        }
+    }
+    return Date(outside / kMillisPerSecond);
+}
+
+// The stretches of time that read the date's day. Where neither that day's midnight nor the
+// next is repeated, one: the day's interval. Where one is, the day may lose the time after a
+// jump back over its own midnight (the date reads the day before until that midnight comes
+// again) and gain the time after a jump back over the next (it reads this day again until the
+// next midnight's second occurrence).
+std::vector<DateInterval> dayIntervalsIn(icu::Calendar& calendar, Date date) {
+    const auto julianDay = fieldOf(calendar, date, UCAL_JULIAN_DAY);
+    if (!julianDay || *julianDay == std::numeric_limits<std::int32_t>::max()) {
+        return {};
+    }
+    const std::int32_t day = *julianDay;
+    const auto start = startOfJulianDay(calendar, day);
+    const auto end = startOfJulianDay(calendar, day + 1);
+    const auto lastStart =
+        laterOccurrence(calendar, [&] { return startOfJulianDay(calendar, day); });
+    const auto lastEnd =
+        laterOccurrence(calendar, [&] { return startOfJulianDay(calendar, day + 1); });
+    if (!start || !end || !lastStart || !lastEnd || !(*end > *start)) {
+        return {};
+    }
+    if (*lastStart == *start && *lastEnd == *end) {
+        return {DateInterval{*start, *end}};
+    }
+    // The day can only change at these instants; between two of them it reads what it reads
+    // at the first.
+    std::vector<Date> changes{*start, *lastStart, *end, *lastEnd};
+    if (*lastStart > *start) {
+        if (auto away = firstInstantOffDay(calendar, *start, *lastStart, day)) {
+            changes.push_back(*away);
+        }
+    }
+    if (*lastEnd > *end) {
+        if (auto back = firstInstantOffDay(calendar, *end, *lastEnd, day + 1)) {
+            changes.push_back(*back);
+        }
+    }
+    std::sort(changes.begin(), changes.end());
+    changes.erase(std::unique(changes.begin(), changes.end()), changes.end());
+    std::vector<DateInterval> intervals;
+    for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
+        if (fieldOf(calendar, changes[i], UCAL_JULIAN_DAY) != day) {
+            continue;
+        }
+        if (!intervals.empty() && intervals.back().end == changes[i]) {
+            intervals.back().end = changes[i + 1];
+        } else {
+            intervals.push_back(DateInterval{changes[i], changes[i + 1]});
+        }
+    }
+    return intervals;
 }
 
 // "%0*d": at least `width` characters, the sign counting toward them.
@@ -568,6 +673,11 @@ std::optional<Date> CalendarContext::dateByAdding(CalendarUnit unit, std::int64_
 std::optional<DateInterval> CalendarContext::dateInterval(CalendarUnit unit, Date date) const {
     std::lock_guard guard(lock_);
     return unitInterval(*calendar_, unit, date);
+}
+
+std::vector<DateInterval> CalendarContext::dayIntervals(Date date) const {
+    std::lock_guard guard(lock_);
+    return dayIntervalsIn(*calendar_, date);
 }
 
 std::optional<DateComponents> CalendarContext::dateComponents(Date date) const {

@@ -95,6 +95,7 @@ class CalendarContext {
     Date startOfDay(Date date) const;
     // The start of the next day (an exclusive end): 23 or 25 hours after the start on a
     // daylight-saving day; the start plus 86,400 seconds when the calendar has no next day.
+    // After the date whenever the calendar can place it (see dateInterval).
     Date endOfDay(Date date) const;
     Date startOfWeek(Date date) const;
     Date startOfMonth(Date date) const;
@@ -132,10 +133,20 @@ class CalendarContext {
     // and years keep the time of day; a month or year that lacks the day pins it to the
     // month's last day. Hours are exact hours.
     std::optional<Date> dateByAdding(CalendarUnit unit, std::int64_t value, Date date) const;
-    // The interval of the unit that contains the date. Days, weeks, months and years run
-    // from the start of their first day to the start of the day after their last, even
-    // where a day begins after its skipped midnight; a week begins on the first weekday.
+    // The interval of the unit that contains the date (start <= date < end). Days, weeks,
+    // months and years run from the start of their first day to the start of the day after
+    // their last, even where a day begins after its skipped midnight; a week begins on the
+    // first weekday. Where the clocks went back over that next midnight and the date lies
+    // between its two occurrences (the date read the next day for a moment, then this one
+    // again), the interval ends at the second.
     std::optional<DateInterval> dateInterval(CalendarUnit unit, Date date) const;
+    // The stretches of time whose day key is the date's, in time order, none empty: one, the
+    // day's interval, on almost every day. Where the clocks go back over a midnight, the date
+    // can read the next day for a moment and then the earlier one again (St. John's, clocks
+    // back at 00:01 until 2011): that moment is cut out of the earlier day and the hour
+    // after it added, and the later day gets that moment. Empty when the calendar cannot
+    // place the date.
+    std::vector<DateInterval> dayIntervals(Date date) const;
     std::optional<DateComponents> dateComponents(Date date) const;
     // The start of the given day (the year in the current era); out-of-range months and
     // days carry.

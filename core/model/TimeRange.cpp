@@ -1,5 +1,7 @@
 #include "model/TimeRange.h"
 
+#include <algorithm>
+
 #include "model/CalendarContext.h"
 #include "model/TimeRangeScanner.h"
 
@@ -24,11 +26,25 @@ std::vector<TimeRange::DayPiece> TimeRange::splitByDay(const CalendarContext& ca
     }
     Date cursor = start;
     while (cursor < end && pieces.size() < kMaximumPieceCount) {
-        // The calendar's day, not 86,400 seconds, so daylight-saving days keep their length.
-        const auto interval = calendar.dateInterval(CalendarUnit::day, cursor);
-        const Date day = interval ? interval->start : calendar.startOfDay(cursor);
-        const Date nextDay = interval ? interval->end : end;
-        const Date pieceEnd = nextDay < end ? nextDay : end;
+        // The calendar's day, not 86,400 seconds, so daylight-saving days keep their length;
+        // and the stretch of it that holds the cursor, so that a date that runs back for a
+        // while (clocks back over midnight) books that while to the day it reads.
+        const std::vector<DateInterval> stretches = calendar.dayIntervals(cursor);
+        const auto holding = std::find_if(
+            stretches.begin(), stretches.end(),
+            [cursor](const DateInterval& s) { return s.start <= cursor && cursor < s.end; });
+        Date day = cursor;
+        Date nextChange = end;
+        if (holding != stretches.end()) {
+            day = stretches.front().start;
+            nextChange = holding->end;
+        } else if (const auto interval = calendar.dateInterval(CalendarUnit::day, cursor)) {
+            day = interval->start;
+            nextChange = interval->end;
+        } else {
+            day = calendar.startOfDay(cursor);
+        }
+        const Date pieceEnd = nextChange < end ? nextChange : end;
         pieces.push_back(DayPiece{day, TimeRange(cursor, pieceEnd)});
         cursor = pieceEnd;
     }

@@ -32,9 +32,11 @@ struct TimeRange {
     double duration() const;
     // The range itself when it is longer than zero.
     std::optional<TimeRange> clamped() const;
-    // The range cut at the calendar's day boundaries, in time order; a day of 23 or 25 hours
-    // gives a piece of that length. At most kMaximumPieceCount pieces: the rest of a longer
-    // range is left out.
+    // The range cut wherever the calendar's date changes, in time order; a day of 23 or 25
+    // hours gives a piece of that length. The pieces run forward, lie inside the range and
+    // together cover it; every instant of a piece reads the piece's day, so where the date
+    // runs back for a while (see CalendarContext::dayIntervals) a day can give two pieces.
+    // At most kMaximumPieceCount pieces: the rest of a longer range is left out.
     std::vector<DayPiece> splitByDay(const CalendarContext& calendar) const;
 
     // Exact comparison of both instants.
@@ -45,7 +47,7 @@ struct TimeRange {
 };
 
 struct TimeRange::DayPiece {
-    Date day;  // the start of the calendar day in which the piece begins
+    Date day;  // the start of the calendar day the piece's instants read
     TimeRange range;
 
     friend bool operator==(const DayPiece&, const DayPiece&) = default;

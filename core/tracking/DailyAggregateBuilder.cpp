@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "model/DateInterval.h"
 #include "model/Numeric.h"
 
 namespace lexmoor {
@@ -61,13 +62,22 @@ double overlap(Date start, Date end, Date dayStart, Date dayEnd) {
     return positivePart(to - from);
 }
 
-// The share of one kind of time (active or focus) that falls within [dayStart, dayEnd).
+// Seconds of [start, end) that read the day whose stretches are given.
+double overlap(Date start, Date end, const std::vector<DateInterval>& day) {
+    double sum = 0;
+    for (const DateInterval& stretch : day) {
+        sum += overlap(start, end, stretch.start, stretch.end);
+    }
+    return sum;
+}
+
+// The share of one kind of time (active or focus) that reads the day.
 double secondsWithin(const Session& session, const std::vector<TimeRange>& ranges,
-                     double totalSeconds, Date dayStart, Date dayEnd) {
+                     double totalSeconds, const std::vector<DateInterval>& day) {
     if (!ranges.empty()) {
         double sum = 0;
         for (const auto& range : ranges) {
-            sum += overlap(range.start, range.end, dayStart, dayEnd);
+            sum += overlap(range.start, range.end, day);
         }
         return sum;
     }
@@ -82,7 +92,7 @@ double secondsWithin(const Session& session, const std::vector<TimeRange>& range
     if (!(span > 0)) {
         return 0;
     }
-    return totalSeconds * overlap(start, finish, dayStart, dayEnd) / span;
+    return totalSeconds * overlap(start, finish, day) / span;
 }
 
 void bookWords(const Session& session, MutableAggregate& day) {
@@ -137,9 +147,15 @@ std::vector<DailyAggregate> DailyAggregateBuilder::aggregates(
             end = session.startedAt;
         }
         const std::string startKey = calendar_.dayKey(session.startedAt);
+        // Where the clocks went back over midnight the date can run back, so the end may read
+        // an earlier day than the start.
+        std::vector<Date> touched = calendar_.days(session.startedAt, end);
+        if (touched.empty()) {
+            touched = calendar_.days(end, session.startedAt);
+        }
         std::set<std::string> seen;
-        for (const Date touched : calendar_.days(session.startedAt, end)) {
-            std::string key = calendar_.dayKey(touched);
+        for (std::size_t next = 0; next < touched.size(); ++next) {
+            std::string key = calendar_.dayKey(touched[next]);
             if (!seen.insert(key).second) {
                 continue;
             }
@@ -147,7 +163,19 @@ std::vector<DailyAggregate> DailyAggregateBuilder::aggregates(
             if (!dayStart) {
                 continue;
             }
-            const Date dayEnd = calendar_.endOfDay(*dayStart);
+            // Almost always one stretch, the day's interval. Where the date runs back for a
+            // while, the gap between two stretches reads another day, which the session
+            // touches too when it runs through that gap.
+            std::vector<DateInterval> stretches = calendar_.dayIntervals(*dayStart);
+            if (stretches.empty()) {
+                stretches.push_back(DateInterval{*dayStart, calendar_.endOfDay(*dayStart)});
+            }
+            for (std::size_t i = 1; i < stretches.size(); ++i) {
+                const Date gapStart = stretches[i - 1].end;
+                if (session.startedAt < stretches[i].start && !(end < gapStart)) {
+                    touched.push_back(gapStart);
+                }
+            }
             auto [entry, created] = days.try_emplace(key);
             MutableAggregate& day = entry->second;
             if (created) {
@@ -157,10 +185,10 @@ std::vector<DailyAggregate> DailyAggregateBuilder::aggregates(
             if (key == startKey) {
                 bookSession(session, end, day);
             }
-            day.activeSeconds += secondsWithin(session, session.activeRanges, session.activeSeconds,
-                                               *dayStart, dayEnd);
-            day.focusSeconds += secondsWithin(session, session.focusRanges, session.focusSeconds,
-                                              *dayStart, dayEnd);
+            day.activeSeconds +=
+                secondsWithin(session, session.activeRanges, session.activeSeconds, stretches);
+            day.focusSeconds +=
+                secondsWithin(session, session.focusRanges, session.focusSeconds, stretches);
         }
     }
     std::vector<DailyAggregate> result;

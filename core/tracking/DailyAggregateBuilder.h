@@ -18,6 +18,8 @@ namespace lexmoor {
 // A session touches a day when it starts before the day's end and its end (its start while
 // open) is not before the day's start; an end before the start reads as the start. A day
 // that only receives seconds carried over from an earlier day has no sessions and no words.
+// Seconds go to the day their instants read: where the clocks went back over midnight and the
+// date reads the earlier day again for an hour, that hour is the earlier day's.
 class DailyAggregateBuilder {
   public:
     explicit DailyAggregateBuilder(CalendarContext calendar) : calendar_(std::move(calendar)) {}

@@ -65,6 +65,41 @@ TEST(CalendarContext, DayWithoutMidnightStartsAtOneOClock) {
               (std::vector<Date>{utc(2024, 9, 7, 4), oneOClock, utc(2024, 9, 9, 3)}));
 }
 
+// Every minute of the two days around a change that runs the date back: each instant's day
+// holds it and reads its key, and the earlier day ends at the second midnight for the hour
+// it comes back.
+TEST(CalendarContext, DateRunningBackKeepsEachInstantInsideItsDay) {
+    for (const testing::DateRunsBack& c : testing::kDatesRunningBack) {
+        SCOPED_TRACE(c.zone);
+        const CalendarContext calendar = calendarIn(c.zone);  // weeks start on Sunday
+        const std::vector<DateInterval> earlier{{c.earlierStart(), c.laterMidnight()},
+                                                {c.change, c.laterMidnightAgain()}};
+        const std::vector<DateInterval> later{{c.laterMidnight(), c.change},
+                                              {c.laterMidnightAgain(), c.laterEnd()}};
+        for (Date t = c.earlierStart(); t < c.laterEnd(); t = t + 60.0) {
+            SCOPED_TRACE(::testing::Message() << std::fixed << t.secondsSince1970());
+            const bool early = c.readsEarlierDay(t);
+            const DateInterval day =
+                early
+                    ? DateInterval{c.earlierStart(), t < c.laterMidnight() ? c.laterMidnight()
+                                                                           : c.laterMidnightAgain()}
+                    : DateInterval{c.laterMidnight(), c.laterEnd()};
+            ASSERT_EQ(calendar.dayKey(t), early ? c.earlierKey : c.laterKey);
+            ASSERT_EQ(calendar.startOfDay(t), day.start);
+            ASSERT_EQ(calendar.endOfDay(t), day.end);
+            ASSERT_EQ(calendar.dateInterval(CalendarUnit::day, t), day);
+            ASSERT_EQ(calendar.dayIntervals(t), early ? earlier : later);
+            // The earlier day is a Saturday: its week ends with it.
+            if (early) {
+                const auto week = calendar.dateInterval(CalendarUnit::weekOfYear, t);
+                ASSERT_TRUE(week);
+                ASSERT_LE(week->start, t);
+                ASSERT_EQ(week->end, day.end);
+            }
+        }
+    }
+}
+
 TEST(CalendarContext, KeysFollowTheWeekNumberingYear) {
     struct Case {
         Date date;
@@ -246,6 +281,8 @@ TEST(CalendarContext, RawOperations) {
               (DateInterval{utc(2024, 11, 3, 6), utc(2024, 11, 3, 7)}));
     EXPECT_EQ(calendar.dateInterval(CalendarUnit::day, utc(2024, 3, 10, 12)),
               (DateInterval{utc(2024, 3, 10, 5), utc(2024, 3, 11, 4)}));
+    EXPECT_EQ(calendar.dayIntervals(utc(2024, 3, 10, 12)),
+              (std::vector<DateInterval>{{utc(2024, 3, 10, 5), utc(2024, 3, 11, 4)}}));
     EXPECT_EQ(calendar.dateInterval(CalendarUnit::month, utc(2024, 11, 15)),
               (DateInterval{utc(2024, 11, 1, 4), utc(2024, 12, 1, 5)}));
     EXPECT_EQ(calendar.dateInterval(CalendarUnit::weekOfYear, utc(2024, 5, 8, 16)),
@@ -286,6 +323,7 @@ TEST(CalendarContext, DatesBeyondTheCalendarAreLeftAlone) {
         EXPECT_TRUE(calendar.daysInMonth(date).empty());
         EXPECT_EQ(calendar.dateByAdding(CalendarUnit::day, 1, date), std::nullopt);
         EXPECT_EQ(calendar.dateInterval(CalendarUnit::day, date), std::nullopt);
+        EXPECT_TRUE(calendar.dayIntervals(date).empty());
     }
     EXPECT_TRUE(calendar.days(Date(nan), utc(2024, 1, 1)).empty());
 }

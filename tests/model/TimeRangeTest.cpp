@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "model/CalendarContext.h"
@@ -102,6 +103,43 @@ TEST(TimeRange, PiecesTileTheRange) {
         total += piece.range.duration();
     }
     EXPECT_NEAR(total, range.duration(), 1e-6);
+}
+
+// Two-hour ranges from every minute around a change that runs the date back: each piece
+// is the part of the range that reads one day, so the earlier day gets two pieces where a
+// range holds the minute of the later day. Cut at day ends alone, a range from the hour the
+// date came back gave a backward piece and one starting before the range (10,799 s in all).
+TEST(TimeRange, DateRunningBackCutsWhereTheDateChanges) {
+    for (const testing::DateRunsBack& c : testing::kDatesRunningBack) {
+        SCOPED_TRACE(c.zone);
+        const CalendarContext calendar = calendarIn(c.zone);
+        const TimeRange::DayPiece stretches[] = {
+            {c.earlierStart(), TimeRange(c.earlierStart(), c.laterMidnight())},
+            {c.laterMidnight(), TimeRange(c.laterMidnight(), c.change)},
+            {c.earlierStart(), TimeRange(c.change, c.laterMidnightAgain())},
+            {c.laterMidnight(), TimeRange(c.laterMidnightAgain(), c.laterEnd())},
+        };
+        for (Date start = c.change - 3 * kHour; start < c.change + 2 * kHour;
+             start = start + 60.0) {
+            SCOPED_TRACE(::testing::Message() << std::fixed << start.secondsSince1970());
+            const TimeRange range(start, start + 2 * kHour);
+            Pieces expected;
+            for (const auto& stretch : stretches) {
+                const Date from = std::max(range.start, stretch.range.start);
+                const Date to = std::min(range.end, stretch.range.end);
+                if (from < to) {
+                    expected.push_back({stretch.day, TimeRange(from, to)});
+                }
+            }
+            const Pieces pieces = range.splitByDay(calendar);
+            ASSERT_EQ(pieces, expected);
+            double total = 0;
+            for (const auto& piece : pieces) {
+                total += piece.range.duration();
+            }
+            ASSERT_EQ(total, 2 * kHour);
+        }
+    }
 }
 
 TEST(TimeRange, SplitStopsAtFiveThousandPieces) {

@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"Australia/Lord_Howe", utc(2024, 10, 5, 15, 30)},
         ZoneCase{"America/St_Johns", utc(2024, 3, 10, 5, 30)},
         ZoneCase{"America/St_Johns", utc(2024, 11, 3, 4, 30)},
+        // Clocks back over midnight: the date runs back for an hour (for two at Casey).
+        ZoneCase{"America/St_Johns", utc(2010, 11, 7, 2, 31)},
+        ZoneCase{"Antarctica/Casey", utc(2010, 3, 4, 15)},
         ZoneCase{"Pacific/Apia", utc(2011, 12, 30, 10)}, ZoneCase{"UTC", utc(2024, 2, 29)},
         // Far from the present: the zone's last rule, and old local mean time.
         ZoneCase{"America/New_York", utc(2150, 3, 14, 7)},

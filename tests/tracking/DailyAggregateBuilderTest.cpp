@@ -101,6 +101,61 @@ TEST(DailyAggregateBuilder, SplitsSecondsByOverlapWithEachDay) {
     }
 }
 
+// St. John's, 7 November 2010: 00:01 became 23:01, so the date read the 7th for a minute and
+// then the 6th again for an hour. Seconds go to the day they read; the session to the day it
+// started.
+TEST(DailyAggregateBuilder, BooksTheHourTheDateRunsBackToTheDayItReads) {
+    const testing::DateRunsBack& stJohns = testing::kDatesRunningBack[0];
+    ASSERT_STREQ(stJohns.zone, "America/St_Johns");
+    const DailyAggregateBuilder builder(calendarIn(stJohns.zone));
+    const Date change = stJohns.change;  // 02:31 UTC
+    struct Day {
+        const char* key;
+        double seconds;
+        std::int64_t sessions;
+    };
+    struct Case {
+        const char* name;
+        Session session;
+        std::vector<Day> days;
+    };
+    const auto ranged = [](Date start, Date end) {
+        return session(start, end, {TimeRange(start, end)}, end - start);
+    };
+    const Case cases[] = {
+        // 23:00 on the 6th to 01:00 on the 7th, three hours: 60 + 59 minutes of the 6th after
+        // its first end, one minute and one hour of the 7th.
+        {"ranges across",
+         ranged(change - 61 * 60.0, change + 119 * 60.0),
+         {{"2010-11-06", 3'600 + 3'540, 1}, {"2010-11-07", 60 + 3'600, 0}}},
+        {"prorated across",
+         session(change - 61 * 60.0, change + 119 * 60.0, {}, 1'080),
+         {{"2010-11-06", 714, 1}, {"2010-11-07", 366, 0}}},
+        {"inside the hour that came back",
+         ranged(change + 540, change + 1'740),
+         {{"2010-11-06", 1'200, 1}}},
+        // Starts in the minute of the 7th and ends on the 6th again.
+        {"from the minute of the later day",
+         ranged(change - 30, change + 240),
+         {{"2010-11-06", 240, 0}, {"2010-11-07", 30, 1}}},
+        // Starts and ends on the 6th, running through the minute of the 7th.
+        {"through the minute of the later day",
+         ranged(change - 31 * 60.0, change + 240),
+         {{"2010-11-06", 1'800 + 240, 1}, {"2010-11-07", 60, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto aggregates = builder.aggregates({c.session});
+        ASSERT_EQ(aggregates.size(), c.days.size());
+        for (std::size_t i = 0; i < aggregates.size(); ++i) {
+            EXPECT_EQ(aggregates[i].dayKey, c.days[i].key);
+            EXPECT_DOUBLE_EQ(aggregates[i].activeSeconds, c.days[i].seconds);
+            EXPECT_DOUBLE_EQ(aggregates[i].focusSeconds, c.days[i].seconds);
+            EXPECT_EQ(aggregates[i].sessionCount, c.days[i].sessions);
+        }
+    }
+}
+
 TEST(DailyAggregateBuilder, SessionOverMidnightBooksItsWordsToItsStartDay) {
     const DailyAggregateBuilder builder(calendarIn("UTC"));
     Session overnight = session(utc(2024, 5, 7, 22), utc(2024, 5, 8, 2),
