@@ -52,6 +52,7 @@ TrackingEngine::TrackingEngine(Dependencies dependencies)
       registry_(std::move(dependencies.registry)),
       idleProvider_(std::move(dependencies.idleProvider)),
       sessionRepository_(database_),
+      projectRepository_(database_),
       eventRepository_(database_),
       snapshotRepository_(database_),
       applicationRepository_(database_),
@@ -585,7 +586,7 @@ void TrackingEngine::persistEndedSessionLocked() {
         dispatch(CallbackKind::sessionEnded);
     } else {
         try {
-            database_->execute("DELETE FROM sessions WHERE id = ?;", {SQLValue::text(ended->id)});
+            sessionRepository_.delete_(ended->id);
         } catch (const std::exception&) {
             storeFailedLocked("delete a rejected session");
         }

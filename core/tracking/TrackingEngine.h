@@ -24,6 +24,7 @@
 #include "store/DailyAggregateRepository.h"
 #include "store/Database.h"
 #include "store/DocumentRepository.h"
+#include "store/ProjectRepository.h"
 #include "store/SessionRepository.h"
 #include "store/SettingsRepository.h"
 #include "store/WordCountSnapshotRepository.h"
@@ -238,6 +239,7 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     const std::shared_ptr<AdapterProviding> registry_;
     const std::shared_ptr<SystemIdleProviding> idleProvider_;
     const SessionRepository sessionRepository_;
+    const ProjectRepository projectRepository_;
     const ActivityEventRepository eventRepository_;
     const WordCountSnapshotRepository snapshotRepository_;
     const WritingApplicationRepository applicationRepository_;

@@ -143,8 +143,7 @@ void TrackingEngine::applyWordCountLocked(std::int64_t count, const ActiveDocume
     }
     if (projectID) {
         try {
-            database_->execute("UPDATE projects SET current_word_count = ? WHERE id = ?;",
-                               {SQLValue::integer(count), SQLValue::text(*projectID)});
+            projectRepository_.updateCurrentWordCount(*projectID, count);
         } catch (const std::exception&) {
             storeFailedLocked("update a project's word count");
         }
