@@ -577,12 +577,18 @@ void TrackingEngine::persistEndedSessionLocked() {
     const std::int64_t tolerance = settings_.effectiveAutomaticSessionNetToleranceWords();
     if (SessionRecordingPolicy::shouldRecord(*ended, stateMachine_.isManualSession(),
                                              minimumSeconds, tolerance)) {
+        // The end and the days it touches commit together: a day rebuilt apart could be left
+        // short of its last session for good, since a start rebuilds only after an open one.
         try {
-            sessionRepository_.upsert(*ended);
+            database_->transaction([&] {
+                sessionRepository_.upsert(*ended);
+                DailyAggregateRebuilder(database_).rebuildDays(*ended, dateProvider_->now(),
+                                                               currentCalendar_);
+            });
         } catch (const std::exception&) {
-            storeFailedLocked("store an ended session");
+            storeFailedLocked("store an ended session and its days");
         }
-        rebuildAggregatesLocked(*ended);
+        cachedTodayKey_.reset();
         dispatch(CallbackKind::sessionEnded);
     } else {
         try {
@@ -626,23 +632,23 @@ void TrackingEngine::recoverOpenSessionsLocked() {
         // A clock set back since the session was stored ends it now, never in the future.
         session.endedAt = now < lastKnown ? now : lastKnown;
         session.isRecovered = true;
-        try {
-            sessionRepository_.upsert(session);
-        } catch (const std::exception&) {
-            storeFailedLocked("store a recovered session");
-        }
+    }
+    // The ends and the full rebuild commit together: ended without the rebuild, the sessions
+    // would no longer be open at the next start, and nothing would rebuild their days.
+    try {
+        database_->transaction([&] {
+            for (const Session& session : open) {
+                sessionRepository_.upsert(session);
+            }
+            DailyAggregateRebuilder(database_).rebuildAll(currentCalendar_);
+        });
+    } catch (const std::exception&) {
+        storeFailedLocked("store the recovered sessions and rebuild their days");
+        return;
+    }
+    for (const Session& session : open) {
         Log::tracking().error("Recovered open session started at " + dateText(session.startedAt));
     }
-    DailyAggregateRebuilder(sessionRepository_, aggregateRepository_,
-                            [this](std::string_view operation) { storeFailedLocked(operation); })
-        .rebuildAll(currentCalendar_);
-    cachedTodayKey_.reset();
-}
-
-void TrackingEngine::rebuildAggregatesLocked(const Session& session) {
-    DailyAggregateRebuilder(sessionRepository_, aggregateRepository_,
-                            [this](std::string_view operation) { storeFailedLocked(operation); })
-        .rebuildDays(session, dateProvider_->now(), currentCalendar_);
     cachedTodayKey_.reset();
 }
 

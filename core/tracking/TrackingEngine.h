@@ -226,7 +226,6 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     void checkpointOpenSessionLocked();
     void persistEndedSessionLocked();
     void recoverOpenSessionsLocked();
-    void rebuildAggregatesLocked(const Session& session);
 
     // Store failures: logged at most once per kFailureLogInterval, with the count of those
     // left out. Operation names only, never a document's name or path.
