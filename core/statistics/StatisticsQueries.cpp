@@ -227,33 +227,6 @@ const std::string& bestSession() {
     return sql;
 }
 
-const std::string& sessionsTouchingDay(bool byStart) {
-    // A superset is harmless (the builder books by day). Rows whose start cannot be read are
-    // mapped to the time of reading, so they are always included: started_at is never NULL,
-    // and text or blob sorts after every number, so they are one index range. Each part reads
-    // an index range, never the whole table: sessions begun in the day, then those begun
-    // earlier and running at its start, through whichever index holds fewer candidates.
-    // Ties go newest row first, as the full rebuild's index order reads them.
-    const auto build = [](std::string_view earlier) {
-        return "SELECT * FROM sessions WHERE rowid IN ("
-               "SELECT rowid FROM sessions WHERE started_at >= ''"
-               " UNION ALL SELECT rowid FROM sessions WHERE started_at >= ?1 AND started_at < ?2"
-               " UNION ALL SELECT rowid FROM sessions WHERE " +
-               s(earlier) + ") ORDER BY started_at DESC, rowid DESC;";
-    };
-    static const std::string byStartSQL = build("started_at < ?1 AND +ended_at >= ?1");
-    static const std::string byEndSQL = build("ended_at >= ?1 AND +started_at < ?1");
-    return byStart ? byStartSQL : byEndSQL;
-}
-
-const std::string& sessionsAroundDayStart() {
-    static const std::string sql =
-        "SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM sessions WHERE started_at < ?1 LIMIT ?2))"
-        " AS started_before, (SELECT COUNT(*) FROM (SELECT 1 FROM sessions"
-        " WHERE ended_at >= ?1 LIMIT ?2)) AS ended_after;";
-    return sql;
-}
-
 const std::string& projectCounts() {
     static const std::string sql =
         "SELECT COUNT(*) AS projects, SUM(status IN ('complete', 'published')) AS completed"

@@ -80,12 +80,6 @@ struct CompletedSessionColumn {
 };
 // The greatest positive net change, the later start on ties: for ties only SQLite can rank.
 const std::string& bestSession();
-// ?1 day start, ?2 day end: every session that can touch the day, newest start first; the
-// sessions begun before the day are found by their start or by their end.
-const std::string& sessionsTouchingDay(bool byStart);
-// ?1 day start, ?2 a cap: how many sessions started before it and how many ended at or after
-// it, each counted only up to the cap (index only, so cheap).
-const std::string& sessionsAroundDayStart();
 
 // Projects.
 const std::string& projectCounts();

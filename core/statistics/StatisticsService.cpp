@@ -19,6 +19,7 @@
 #include "store/RowMapping.h"
 #include "store/SettingsRepository.h"
 #include "tracking/DailyAggregateBuilder.h"
+#include "tracking/DailyAggregateRebuilder.h"
 
 namespace lexmoor {
 namespace {
@@ -29,8 +30,6 @@ namespace sql = statisticsqueries;
 constexpr double kFailureLogInterval = 60;
 // The backward count of the current streak never looks further back.
 constexpr int kMaximumBackwardDays = 100'000;
-// How far the day rebuild counts index entries to pick the cheaper of two ranges.
-constexpr std::int64_t kIndexProbeLimit = 512;
 
 // The fallback the row mapping gives a date it cannot read.
 SQLValue systemNow() {
@@ -114,63 +113,26 @@ void StatisticsService::logFailure(std::string_view what, const std::exception& 
 // MARK: - Rebuilds and first data
 
 std::int64_t StatisticsService::rebuildDailyAggregates() {
-    const auto sessions = tryRead(
-        "sessions for rebuild",
-        [this] { return std::optional<std::vector<Session>>(sessionRepository_.all()); },
-        std::optional<std::vector<Session>>());
-    if (!sessions) {
-        // Storing an empty set would wipe history the store still holds.
+    const auto aggregates = tryRead(
+        "aggregate rebuild",
+        [this] {
+            return std::optional<std::vector<DailyAggregate>>(
+                DailyAggregateRebuilder(database_).rebuildAll(calendar_));
+        },
+        std::optional<std::vector<DailyAggregate>>());
+    if (!aggregates) {
         return 0;
     }
-    const std::vector<DailyAggregate> aggregates =
-        DailyAggregateBuilder(calendar_).aggregates(*sessions);
-    tryRead(
-        "aggregate rebuild store",
-        [&] {
-            aggregateRepository_.replaceAll(aggregates);
-            return true;
-        },
-        false);
-    const auto count = static_cast<std::int64_t>(aggregates.size());
+    const auto count = static_cast<std::int64_t>(aggregates->size());
     Log::statistics().info("Rebuilt " + text::fromInteger(count) + " daily aggregates");
     return count;
 }
 
 DailyAggregate StatisticsService::rebuildDailyAggregate(Date date) {
-    const Date start = calendar_.startOfDay(date);
-    const Date end = calendar_.endOfDay(start);
-    const DailyAggregateBuilder builder(calendar_);
-    // Every session touching the day, not only those that started on it: a session begun the
-    // evening before carries seconds into the day, exactly as the full rebuild books them.
-    const auto sessions = tryRead(
-        "sessions for day rebuild",
-        [&] {
-            // Read the earlier sessions through the smaller of the two index ranges: by start
-            // near the history's beginning, by end near today.
-            const auto counts =
-                database_->queryOne(sql::sessionsAroundDayStart(),
-                                    {SQLValue::date(start), SQLValue::integer(kIndexProbeLimit)});
-            const bool byStart =
-                counts && counts->int64("started_before").value_or(kIndexProbeLimit) <
-                              counts->int64("ended_after").value_or(kIndexProbeLimit);
-            return std::optional<std::vector<Session>>(
-                repository::mapRows(database_->query(sql::sessionsTouchingDay(byStart),
-                                                     {SQLValue::date(start), SQLValue::date(end)}),
-                                    &SessionRepository::map));
-        },
-        std::optional<std::vector<Session>>());
-    if (!sessions) {
-        return builder.aggregate({}, start);
-    }
-    DailyAggregate aggregate = builder.aggregate(*sessions, start);
-    tryRead(
-        "aggregate day store",
-        [&] {
-            aggregateRepository_.upsert(aggregate);
-            return true;
-        },
-        false);
-    return aggregate;
+    return tryRead(
+        "aggregate day rebuild",
+        [&] { return DailyAggregateRebuilder(database_).rebuildDay(date, calendar_); },
+        DailyAggregateBuilder(calendar_).aggregate({}, calendar_.startOfDay(date)));
 }
 
 std::optional<Date> StatisticsService::firstDataDate() {

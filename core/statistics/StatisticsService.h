@@ -70,11 +70,11 @@ class StatisticsService {
     void refreshSettings();
 
     // Recomputes every aggregate from all sessions and replaces the stored set; returns how
-    // many were built. When the sessions cannot be read nothing is stored and 0 is returned.
+    // many were built. When the store fails nothing is stored and 0 is returned.
     std::int64_t rebuildDailyAggregates();
     // Recomputes and stores the aggregate of the date's day from every session touching it,
-    // so it equals that day's row after a full rebuild. When the sessions cannot be read
-    // nothing is stored and the empty aggregate of the day is returned.
+    // so it equals that day's row after a full rebuild. When the store fails nothing is
+    // stored and the empty aggregate of the day is returned.
     DailyAggregate rebuildDailyAggregate(Date date);
     // The earliest aggregate's date, else the earliest completed session's start.
     std::optional<Date> firstDataDate();

@@ -48,6 +48,14 @@ void DailyAggregateRepository::upsert(const DailyAggregate& aggregate) const {
                                 });
 }
 
+void DailyAggregateRepository::upsertAll(const std::vector<DailyAggregate>& aggregates) const {
+    database_->transaction([&] {
+        for (const DailyAggregate& aggregate : aggregates) {
+            upsert(aggregate);
+        }
+    });
+}
+
 void DailyAggregateRepository::replaceAll(const std::vector<DailyAggregate>& aggregates) const {
     database_->transaction([&] {
         database_->execute(kDeleteAll);

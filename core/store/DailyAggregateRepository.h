@@ -20,6 +20,9 @@ class DailyAggregateRepository {
 
     // One statement: a stored day has every other column replaced, absent times included.
     void upsert(const DailyAggregate& aggregate) const;
+    // In one transaction (a savepoint inside the caller's): every day is stored, or, when a
+    // write fails, none.
+    void upsertAll(const std::vector<DailyAggregate>& aggregates) const;
     // In one transaction: afterwards the table holds exactly these days (a later duplicate
     // key wins), or, when a write fails, exactly what it held before.
     void replaceAll(const std::vector<DailyAggregate>& aggregates) const;

@@ -1,5 +1,6 @@
 #include "store/SessionRepository.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -32,16 +33,28 @@ constexpr std::string_view kCompleted =
 constexpr std::string_view kOpen =
     "SELECT * FROM sessions WHERE ended_at IS NULL ORDER BY started_at;";
 // A session counts until its end, an open one (or one whose end precedes its start) until its
-// start, as the daily totals book them.
-// ?1 the interval's end, ?2 its start. Two index ranges (begun inside; begun before and ended
-// after the start, by the end index), so a recent interval never reads the whole history; a
-// text or blob end counts as later than any start, as max() ranks it. Ties newest row first.
-constexpr std::string_view kOverlapping =
-    "SELECT * FROM sessions WHERE rowid IN ("
-    "SELECT rowid FROM sessions WHERE started_at >= ?2 AND started_at < ?1"
-    " UNION ALL SELECT rowid FROM sessions"
-    " WHERE ended_at >= ?2 AND +started_at < ?2 AND +started_at < ?1)"
-    " ORDER BY started_at DESC, rowid DESC;";
+// start, as the daily totals book them. ?1 the interval's start, ?2 its end. Each part reads an
+// index range, never the whole table: the starts that cannot be read (text or blob sorts after
+// every number, and started_at is never NULL), the sessions begun inside, then those begun
+// earlier and running at the start, found by their start or by their end. A text or blob end
+// counts as later than any start, as max() ranks it. Ties newest row first.
+std::string overlappingSQL(std::string_view earlier) {
+    return "SELECT * FROM sessions WHERE rowid IN ("
+           "SELECT rowid FROM sessions WHERE started_at >= ''"
+           " UNION ALL SELECT rowid FROM sessions WHERE started_at >= ?1 AND started_at < ?2"
+           " UNION ALL SELECT rowid FROM sessions WHERE " +
+           std::string(earlier) + ") ORDER BY started_at DESC, rowid DESC;";
+}
+const std::string kOverlappingByStart = overlappingSQL("started_at < ?1 AND +ended_at >= ?1");
+const std::string kOverlappingByEnd = overlappingSQL("ended_at >= ?1 AND +started_at < ?1");
+// ?1 the interval's start, ?2 a cap: how many sessions started before it and how many ended at
+// or after it, each counted only up to the cap (index only, so cheap).
+constexpr std::string_view kAroundStart =
+    "SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM sessions WHERE started_at < ?1 LIMIT ?2))"
+    " AS started_before, (SELECT COUNT(*) FROM (SELECT 1 FROM sessions"
+    " WHERE ended_at >= ?1 LIMIT ?2)) AS ended_after;";
+// How far the overlap read counts index entries to pick the cheaper range.
+constexpr std::int64_t kIndexProbeLimit = 512;
 // Equal starts in identifier order, as filtered reads give them.
 constexpr std::string_view kForProject =
     "SELECT * FROM sessions WHERE project_id = ? ORDER BY started_at DESC, id DESC;";
@@ -98,9 +111,15 @@ std::vector<Session> SessionRepository::sessions(const DateInterval& interval) c
 }
 
 std::vector<Session> SessionRepository::sessionsOverlapping(const DateInterval& interval) const {
-    return repository::mapRows(database_->query(kOverlapping, {SQLValue::date(interval.end),
-                                                               SQLValue::date(interval.start)}),
-                               &map);
+    // By start near the history's beginning, by end near today.
+    const std::optional<Row> counts = database_->queryOne(
+        kAroundStart, {SQLValue::date(interval.start), SQLValue::integer(kIndexProbeLimit)});
+    const bool byStart = counts && counts->int64("started_before").value_or(kIndexProbeLimit) <
+                                       counts->int64("ended_after").value_or(kIndexProbeLimit);
+    return repository::mapRows(
+        database_->query(byStart ? kOverlappingByStart : kOverlappingByEnd,
+                         {SQLValue::date(interval.start), SQLValue::date(interval.end)}),
+        &map);
 }
 
 std::vector<Session> SessionRepository::sessions(const SessionFilter& filter) const {

@@ -37,8 +37,11 @@ class SessionRepository {
     // The sessions that started inside the interval (start included, end excluded).
     std::vector<Session> sessions(const DateInterval& interval) const;
     // The sessions that overlap the interval: started before its end and ending (an open one,
-    // or one whose end precedes its start, at its start) at or after its start. Newest first, as
-    // all() gives them, so totals summed from either list add in the same order.
+    // or one whose end precedes its start, at its start) at or after its start; and those whose
+    // start cannot be read, which map to the moment of reading as in all(). Newest first, ties
+    // newest row first, as all() gives them, so totals summed from either list add in the same
+    // order. Two statements, both on indexes: a capped count picks the cheaper of the two
+    // index ranges that find the sessions begun before the interval.
     std::vector<Session> sessionsOverlapping(const DateInterval& interval) const;
     std::vector<Session> sessions(const SessionFilter& filter) const;
     std::vector<Session> sessionsForProject(const std::string& projectID) const;

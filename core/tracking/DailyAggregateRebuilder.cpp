@@ -1,15 +1,11 @@
 #include "tracking/DailyAggregateRebuilder.h"
 
-#include <exception>
-#include <vector>
-
-#include "model/DateInterval.h"
 #include "tracking/DailyAggregateBuilder.h"
 
 namespace lexmoor {
 
-void DailyAggregateRebuilder::rebuildDays(const Session& session, Date now,
-                                          const CalendarContext& calendar) const {
+std::vector<DailyAggregate> DailyAggregateRebuilder::rebuildDays(
+    const Session& session, Date now, const CalendarContext& calendar) const {
     Date end = session.endedAt.value_or(now);
     // A clock set back while the session ran must not leave its own day out.
     if (end < session.startedAt) {
@@ -17,41 +13,44 @@ void DailyAggregateRebuilder::rebuildDays(const Session& session, Date now,
     }
     const std::vector<Date> days = calendar.days(session.startedAt, end);
     if (days.empty()) {
-        return;
+        return {};
     }
-    // One read for the whole span: every session that overlaps any of its days.
-    std::vector<Session> overlapping;
-    try {
-        overlapping = sessions_.sessionsOverlapping(
-            DateInterval{calendar.startOfDay(days.front()), calendar.endOfDay(days.back())});
-    } catch (const std::exception&) {
-        // The stored days stay as they were; the next rebuild of them puts them right.
-        onFailure_("read sessions for a day rebuild");
-        return;
-    }
-    const DailyAggregateBuilder builder(calendar);
-    for (const Date day : days) {
-        try {
-            aggregates_.upsert(builder.aggregate(overlapping, day));
-        } catch (const std::exception&) {
-            onFailure_("store a daily aggregate");
-        }
-    }
+    return rebuild(days,
+                   DateInterval{calendar.startOfDay(days.front()), calendar.endOfDay(days.back())},
+                   calendar);
 }
 
-void DailyAggregateRebuilder::rebuildAll(const CalendarContext& calendar) const {
-    std::vector<Session> all;
-    try {
-        all = sessions_.all();
-    } catch (const std::exception&) {
-        onFailure_("read sessions for the full rebuild");
-        return;
-    }
-    try {
-        aggregates_.replaceAll(DailyAggregateBuilder(calendar).aggregates(all));
-    } catch (const std::exception&) {
-        onFailure_("replace the daily aggregates");
-    }
+DailyAggregate DailyAggregateRebuilder::rebuildDay(Date date,
+                                                   const CalendarContext& calendar) const {
+    const Date start = calendar.startOfDay(date);
+    return rebuild({start}, DateInterval{start, calendar.endOfDay(start)}, calendar).front();
+}
+
+std::vector<DailyAggregate> DailyAggregateRebuilder::rebuildAll(
+    const CalendarContext& calendar) const {
+    return database_->transaction([&] {
+        std::vector<DailyAggregate> built =
+            DailyAggregateBuilder(calendar).aggregates(sessions_.all());
+        aggregates_.replaceAll(built);
+        return built;
+    });
+}
+
+std::vector<DailyAggregate> DailyAggregateRebuilder::rebuild(
+    const std::vector<Date>& days, const DateInterval& span,
+    const CalendarContext& calendar) const {
+    return database_->transaction([&] {
+        // One read for the whole span: every session that overlaps any of its days.
+        const std::vector<Session> overlapping = sessions_.sessionsOverlapping(span);
+        const DailyAggregateBuilder builder(calendar);
+        std::vector<DailyAggregate> built;
+        built.reserve(days.size());
+        for (const Date day : days) {
+            built.push_back(builder.aggregate(overlapping, day));
+        }
+        aggregates_.upsertAll(built);
+        return built;
+    });
 }
 
 }  // namespace lexmoor

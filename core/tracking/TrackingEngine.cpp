@@ -52,6 +52,7 @@ TrackingEngine::TrackingEngine(Dependencies dependencies)
       registry_(std::move(dependencies.registry)),
       idleProvider_(std::move(dependencies.idleProvider)),
       sessionRepository_(database_),
+      projectRepository_(database_),
       eventRepository_(database_),
       snapshotRepository_(database_),
       applicationRepository_(database_),
@@ -84,12 +85,12 @@ TrackingEngine::~TrackingEngine() {
 // MARK: Public operations
 
 void TrackingEngine::start() {
-    queue_->sync([this] { startLocked(); });
+    queue_->sync([this] { startOnQueue(); });
     dispatchChange(true);
 }
 
 void TrackingEngine::stop() {
-    queue_->sync([this] { stopLocked(); });
+    queue_->sync([this] { stopOnQueue(); });
     dispatchChange(false);
 }
 
@@ -100,7 +101,7 @@ TrackingSnapshot TrackingEngine::snapshot() const {
 
 void TrackingEngine::reloadSettings() {
     queue_->sync([this] {
-        reloadSettingsLocked();
+        reloadSettingsOnQueue();
         publish();
     });
     dispatchChange(true);
@@ -111,7 +112,7 @@ void TrackingEngine::reloadApplications() {
         try {
             applications_ = applicationRepository_.all();
         } catch (const std::exception&) {
-            storeFailedLocked("read the writing applications");
+            storeFailedOnQueue("read the writing applications");
         }
     });
 }
@@ -143,25 +144,25 @@ void TrackingEngine::startManualSession(std::optional<std::string> projectID, Se
             return;
         }
         if (stateMachine_.isSessionOpen()) {
-            captureWordCountLocked();
+            captureWordCountOnQueue();
             stateMachine_.handle(SessionEvent::stopManually(dateProvider_->now()));
-            persistEndedSessionLocked();
+            persistEndedSessionOnQueue();
         }
         stateMachine_.resetToIdle();
         stateMachine_.setProjectID(projectID ? projectID : settings_.currentProjectID);
         stateMachine_.setDocumentID(documentID);
         stateMachine_.handle(SessionEvent::startManually(dateProvider_->now(), type));
-        resolveFrontmostAdapterLocked();
+        resolveFrontmostAdapterOnQueue();
         stateMachine_.setApplicationID(currentApplication_
                                            ? std::optional<std::string>(currentApplication_->id)
                                            : std::nullopt);
-        persistOpenSessionLocked();
-        const std::optional<ActiveDocumentInfo> info = refreshDocumentLocked();
-        sampleWordCountLocked(info, true);
+        persistOpenSessionOnQueue();
+        const std::optional<ActiveDocumentInfo> info = refreshDocumentOnQueue();
+        sampleWordCountOnQueue(info, true);
         if (currentDocument_ && currentDocument_->id != stateMachine_.documentID()) {
             stateMachine_.setDocumentID(currentDocument_->id);
         }
-        flushEventsLocked();
+        flushEventsOnQueue();
         publish();
     });
     dispatchChange(true);
@@ -169,9 +170,9 @@ void TrackingEngine::startManualSession(std::optional<std::string> projectID, Se
 
 void TrackingEngine::stopSession() {
     queue_->sync([this] {
-        captureWordCountLocked();
+        captureWordCountOnQueue();
         stateMachine_.handle(SessionEvent::stopManually(dateProvider_->now()));
-        persistEndedSessionLocked();
+        persistEndedSessionOnQueue();
         publish();
     });
     dispatchChange(true);
@@ -179,9 +180,9 @@ void TrackingEngine::stopSession() {
 
 void TrackingEngine::pauseSession() {
     queue_->sync([this] {
-        captureWordCountLocked();
+        captureWordCountOnQueue();
         stateMachine_.handle(SessionEvent::pauseManually(dateProvider_->now()));
-        checkpointOpenSessionLocked();
+        checkpointOpenSessionOnQueue();
         publish();
     });
     dispatchChange(true);
@@ -190,7 +191,7 @@ void TrackingEngine::pauseSession() {
 void TrackingEngine::resumeSession() {
     queue_->sync([this] {
         stateMachine_.handle(SessionEvent::resumeManually(dateProvider_->now()));
-        checkpointOpenSessionLocked();
+        checkpointOpenSessionOnQueue();
         publish();
     });
     dispatchChange(true);
@@ -201,9 +202,9 @@ void TrackingEngine::endActiveSession() {
         if (!stateMachine_.isSessionOpen()) {
             return;
         }
-        captureWordCountLocked();
+        captureWordCountOnQueue();
         stateMachine_.handle(SessionEvent::stopManually(dateProvider_->now()));
-        persistEndedSessionLocked();
+        persistEndedSessionOnQueue();
         publish();
     });
     dispatchChange(true);
@@ -217,10 +218,10 @@ void TrackingEngine::setCurrentProject(std::optional<std::string> projectID) {
             try {
                 documentRepository_.update(*currentDocument_);
             } catch (const std::exception&) {
-                storeFailedLocked("update the current document");
+                storeFailedOnQueue("update the current document");
             }
         }
-        checkpointOpenSessionLocked();
+        checkpointOpenSessionOnQueue();
         publish();
     });
     dispatchChange(true);
@@ -228,7 +229,7 @@ void TrackingEngine::setCurrentProject(std::optional<std::string> projectID) {
 
 void TrackingEngine::ingestExternalWordCount(const ExternalWordCount& report) {
     queue_->sync([&] {
-        if (ingestExternalWordCountLocked(report)) {
+        if (ingestExternalWordCountOnQueue(report)) {
             publish();
             dispatchChange(true);
         }
@@ -262,13 +263,13 @@ void TrackingEngine::setOnMaxSampleInterval(Callback callback) {
 
 // MARK: Lifecycle
 
-void TrackingEngine::startLocked() {
+void TrackingEngine::startOnQueue() {
     if (isRunning_) {
         return;
     }
     isRunning_ = true;
-    reloadSettingsLocked();
-    recoverOpenSessionsLocked();
+    reloadSettingsOnQueue();
+    recoverOpenSessionsOnQueue();
     registerMonitors();
     startTimers();
     publish();
@@ -276,13 +277,13 @@ void TrackingEngine::startLocked() {
         "Tracking engine started (mode: " + std::string(rawValue(settings_.trackingMode)) + ")");
 }
 
-void TrackingEngine::stopLocked() {
+void TrackingEngine::stopOnQueue() {
     if (!isRunning_) {
         return;
     }
     isRunning_ = false;
-    flushEventsLocked();
-    checkpointOpenSessionLocked();
+    flushEventsOnQueue();
+    checkpointOpenSessionOnQueue();
     frontmostMonitor_->stop();
     sleepMonitor_->stop();
     timeChangeMonitor_->stop();
@@ -298,7 +299,7 @@ void TrackingEngine::registerMonitors() {
         if (const auto engine = weak.lock()) {
             engine->queue_->post([weak, info] {
                 if (const auto engine = weak.lock()) {
-                    engine->handleFrontmostLocked(info);
+                    engine->handleFrontmostOnQueue(info);
                 }
             });
         }
@@ -308,7 +309,7 @@ void TrackingEngine::registerMonitors() {
         if (const auto engine = weak.lock()) {
             engine->queue_->post([weak, at] {
                 if (const auto engine = weak.lock()) {
-                    engine->handleSleepLocked(at);
+                    engine->handleSleepOnQueue(at);
                 }
             });
         }
@@ -327,7 +328,7 @@ void TrackingEngine::registerMonitors() {
         if (const auto engine = weak.lock()) {
             engine->queue_->post([weak, at] {
                 if (const auto engine = weak.lock()) {
-                    engine->handleWakeLocked(at);
+                    engine->handleWakeOnQueue(at);
                 }
             });
         }
@@ -337,7 +338,7 @@ void TrackingEngine::registerMonitors() {
         if (const auto engine = weak.lock()) {
             engine->queue_->post([weak] {
                 if (const auto engine = weak.lock()) {
-                    engine->handleTimeChangeLocked();
+                    engine->handleTimeChangeOnQueue();
                 }
             });
         }
@@ -356,11 +357,11 @@ void TrackingEngine::startTimers() {
         };
     };
     inactivityTimer_ =
-        queue_->makeRepeatingTimer(activityPollInterval_, handler(&TrackingEngine::tickLocked));
+        queue_->makeRepeatingTimer(activityPollInterval_, handler(&TrackingEngine::tickOnQueue));
     checkpointTimer_ = queue_->makeRepeatingTimer(
-        checkpointInterval_, handler(&TrackingEngine::checkpointOpenSessionLocked));
+        checkpointInterval_, handler(&TrackingEngine::checkpointOpenSessionOnQueue));
     eventFlushTimer_ = queue_->makeRepeatingTimer(eventFlushInterval_,
-                                                  handler(&TrackingEngine::flushTimerFiredLocked));
+                                                  handler(&TrackingEngine::flushTimerFiredOnQueue));
 }
 
 void TrackingEngine::stopTimers() {
@@ -383,12 +384,12 @@ void TrackingEngine::timerFired(std::uint64_t generation, void (TrackingEngine::
 // MARK: Publishing and callbacks
 
 void TrackingEngine::publish() {
-    TrackingSnapshot snapshot = snapshotLocked();
+    TrackingSnapshot snapshot = snapshotOnQueue();
     std::lock_guard lock(snapshotLock_);
     cachedSnapshot_ = std::move(snapshot);
 }
 
-TrackingSnapshot TrackingEngine::snapshotLocked() {
+TrackingSnapshot TrackingEngine::snapshotOnQueue() {
     const Date now = dateProvider_->now();
     TrackingSnapshot snapshot;
     snapshot.state = stateMachine_.state();
@@ -408,14 +409,14 @@ TrackingSnapshot TrackingEngine::snapshotLocked() {
         snapshot.currentDocumentName = currentDocument_->displayName;
     }
     snapshot.currentSessionID = stateMachine_.currentSessionID();
-    if (const std::optional<Session> open = openSessionLocked()) {
+    if (const std::optional<Session> open = openSessionOnQueue()) {
         snapshot.currentSessionStartedAt = open->startedAt;
         snapshot.currentSessionActiveSeconds = open->activeSeconds;
         snapshot.currentSessionFocusSeconds = open->focusSeconds;
         snapshot.currentSessionNetWords = open->netWordChange;
     }
     snapshot.currentSessionType = stateMachine_.sessionType();
-    if (const std::optional<DailyAggregate> today = todayAggregateLocked(now)) {
+    if (const std::optional<DailyAggregate> today = todayAggregateOnQueue(now)) {
         snapshot.todayNetWords = today->netWords;
         snapshot.todayActiveSeconds = today->activeSeconds;
         snapshot.todaySessions = today->sessionCount;
@@ -428,7 +429,7 @@ TrackingSnapshot TrackingEngine::snapshotLocked() {
     return snapshot;
 }
 
-std::optional<DailyAggregate> TrackingEngine::todayAggregateLocked(Date now) {
+std::optional<DailyAggregate> TrackingEngine::todayAggregateOnQueue(Date now) {
     std::string key = currentCalendar_.dayKey(now);
     if (!cachedTodayKey_ || *cachedTodayKey_ != key) {
         cachedTodayKey_ = std::move(key);
@@ -436,7 +437,7 @@ std::optional<DailyAggregate> TrackingEngine::todayAggregateLocked(Date now) {
             cachedTodayAggregate_ = aggregateRepository_.find(*cachedTodayKey_);
         } catch (const std::exception&) {
             cachedTodayAggregate_.reset();
-            storeFailedLocked("read today's aggregate");
+            storeFailedOnQueue("read today's aggregate");
         }
     }
     return cachedTodayAggregate_;
@@ -491,23 +492,23 @@ TrackingEngine::Callback TrackingEngine::callback(CallbackKind kind) const {
 
 // MARK: Settings
 
-void TrackingEngine::reloadSettingsLocked() {
+void TrackingEngine::reloadSettingsOnQueue() {
     if (std::optional<UserSettings> loaded = loadSettings(settingsRepository_)) {
         settings_ = std::move(*loaded);
     } else {
-        storeFailedLocked("read the settings");
+        storeFailedOnQueue("read the settings");
     }
     stateMachine_.setPolicy(policyFor(settings_));
     try {
         applications_ = applicationRepository_.all();
     } catch (const std::exception&) {
         applications_.clear();
-        storeFailedLocked("read the writing applications");
+        storeFailedOnQueue("read the writing applications");
     }
-    applyDefaultSessionTypeLocked();
+    applyDefaultSessionTypeOnQueue();
 }
 
-void TrackingEngine::applyDefaultSessionTypeLocked() {
+void TrackingEngine::applyDefaultSessionTypeOnQueue() {
     if (!stateMachine_.isSessionOpen()) {
         stateMachine_.setSessionType(settings_.defaultSessionType);
     }
@@ -515,7 +516,7 @@ void TrackingEngine::applyDefaultSessionTypeLocked() {
 
 // MARK: Activity events
 
-void TrackingEngine::recordEventLocked(ActivityEventType type, Date at) {
+void TrackingEngine::recordEventOnQueue(ActivityEventType type, Date at) {
     pendingEvents_.push_back(ActivityEvent{
         .id = makeUUIDString(),
         .timestamp = at,
@@ -526,11 +527,11 @@ void TrackingEngine::recordEventLocked(ActivityEventType type, Date at) {
         .metadata = {},
     });
     if (pendingEvents_.size() >= kEventFlushCount) {
-        flushEventsLocked();
+        flushEventsOnQueue();
     }
 }
 
-void TrackingEngine::flushEventsLocked() {
+void TrackingEngine::flushEventsOnQueue() {
     if (pendingEvents_.empty()) {
         return;
     }
@@ -539,33 +540,33 @@ void TrackingEngine::flushEventsLocked() {
     try {
         eventRepository_.insertBatch(batch);
     } catch (const std::exception&) {
-        storeFailedLocked("write activity events");
+        storeFailedOnQueue("write activity events");
     }
 }
 
-void TrackingEngine::flushTimerFiredLocked() {
-    flushEventsLocked();
+void TrackingEngine::flushTimerFiredOnQueue() {
+    flushEventsOnQueue();
 }
 
 // MARK: Sessions and daily aggregates
 
-void TrackingEngine::persistOpenSessionLocked() {
-    if (const std::optional<Session> open = openSessionLocked()) {
+void TrackingEngine::persistOpenSessionOnQueue() {
+    if (const std::optional<Session> open = openSessionOnQueue()) {
         try {
             sessionRepository_.upsert(*open);
         } catch (const std::exception&) {
-            storeFailedLocked("store the open session");
+            storeFailedOnQueue("store the open session");
         }
     }
 }
 
-void TrackingEngine::checkpointOpenSessionLocked() {
+void TrackingEngine::checkpointOpenSessionOnQueue() {
     if (stateMachine_.isSessionOpen()) {
-        persistOpenSessionLocked();
+        persistOpenSessionOnQueue();
     }
 }
 
-void TrackingEngine::persistEndedSessionLocked() {
+void TrackingEngine::persistEndedSessionOnQueue() {
     if (!stateMachine_.session()) {
         return;
     }
@@ -576,31 +577,37 @@ void TrackingEngine::persistEndedSessionLocked() {
     const std::int64_t tolerance = settings_.effectiveAutomaticSessionNetToleranceWords();
     if (SessionRecordingPolicy::shouldRecord(*ended, stateMachine_.isManualSession(),
                                              minimumSeconds, tolerance)) {
+        // The end and the days it touches commit together: a day rebuilt apart could be left
+        // short of its last session for good, since a start rebuilds only after an open one.
         try {
-            sessionRepository_.upsert(*ended);
+            database_->transaction([&] {
+                sessionRepository_.upsert(*ended);
+                DailyAggregateRebuilder(database_).rebuildDays(*ended, dateProvider_->now(),
+                                                               currentCalendar_);
+            });
         } catch (const std::exception&) {
-            storeFailedLocked("store an ended session");
+            storeFailedOnQueue("store an ended session and its days");
         }
-        rebuildAggregatesLocked(*ended);
+        cachedTodayKey_.reset();
         dispatch(CallbackKind::sessionEnded);
     } else {
         try {
-            database_->execute("DELETE FROM sessions WHERE id = ?;", {SQLValue::text(ended->id)});
+            sessionRepository_.delete_(ended->id);
         } catch (const std::exception&) {
-            storeFailedLocked("delete a rejected session");
+            storeFailedOnQueue("delete a rejected session");
         }
     }
     stateMachine_.resetToIdle();
-    applyDefaultSessionTypeLocked();
-    flushEventsLocked();
+    applyDefaultSessionTypeOnQueue();
+    flushEventsOnQueue();
 }
 
-void TrackingEngine::recoverOpenSessionsLocked() {
+void TrackingEngine::recoverOpenSessionsOnQueue() {
     std::vector<Session> open;
     try {
         open = sessionRepository_.openSessions();
     } catch (const std::exception&) {
-        storeFailedLocked("read the open sessions");
+        storeFailedOnQueue("read the open sessions");
         return;
     }
     if (open.empty()) {
@@ -625,27 +632,27 @@ void TrackingEngine::recoverOpenSessionsLocked() {
         // A clock set back since the session was stored ends it now, never in the future.
         session.endedAt = now < lastKnown ? now : lastKnown;
         session.isRecovered = true;
-        try {
-            sessionRepository_.upsert(session);
-        } catch (const std::exception&) {
-            storeFailedLocked("store a recovered session");
-        }
+    }
+    // The ends and the full rebuild commit together: ended without the rebuild, the sessions
+    // would no longer be open at the next start, and nothing would rebuild their days.
+    try {
+        database_->transaction([&] {
+            for (const Session& session : open) {
+                sessionRepository_.upsert(session);
+            }
+            DailyAggregateRebuilder(database_).rebuildAll(currentCalendar_);
+        });
+    } catch (const std::exception&) {
+        storeFailedOnQueue("store the recovered sessions and rebuild their days");
+        return;
+    }
+    for (const Session& session : open) {
         Log::tracking().error("Recovered open session started at " + dateText(session.startedAt));
     }
-    DailyAggregateRebuilder(sessionRepository_, aggregateRepository_,
-                            [this](std::string_view operation) { storeFailedLocked(operation); })
-        .rebuildAll(currentCalendar_);
     cachedTodayKey_.reset();
 }
 
-void TrackingEngine::rebuildAggregatesLocked(const Session& session) {
-    DailyAggregateRebuilder(sessionRepository_, aggregateRepository_,
-                            [this](std::string_view operation) { storeFailedLocked(operation); })
-        .rebuildDays(session, dateProvider_->now(), currentCalendar_);
-    cachedTodayKey_.reset();
-}
-
-void TrackingEngine::storeFailedLocked(std::string_view operation) {
+void TrackingEngine::storeFailedOnQueue(std::string_view operation) {
     const Date now = dateProvider_->now();
     if (lastFailureLogAt_ && now >= *lastFailureLogAt_ &&
         now - *lastFailureLogAt_ < kFailureLogInterval) {

@@ -24,6 +24,7 @@
 #include "store/DailyAggregateRepository.h"
 #include "store/Database.h"
 #include "store/DocumentRepository.h"
+#include "store/ProjectRepository.h"
 #include "store/SessionRepository.h"
 #include "store/SettingsRepository.h"
 #include "store/WordCountSnapshotRepository.h"
@@ -151,8 +152,8 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     enum class CallbackKind { change, dataChange, sessionEnded, inputPaused, maxSampleInterval };
 
     // Lifecycle.
-    void startLocked();
-    void stopLocked();
+    void startOnQueue();
+    void stopOnQueue();
     void registerMonitors();
     void startTimers();
     void stopTimers();
@@ -161,75 +162,74 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
 
     // Publishing and callbacks.
     void publish();
-    TrackingSnapshot snapshotLocked();
-    std::optional<DailyAggregate> todayAggregateLocked(Date now);
+    TrackingSnapshot snapshotOnQueue();
+    std::optional<DailyAggregate> todayAggregateOnQueue(Date now);
     void dispatchChange(bool dataChanged);
     void dispatch(CallbackKind kind);
     Callback callback(CallbackKind kind) const;
 
     // Settings and applications.
-    void reloadSettingsLocked();
-    void applyDefaultSessionTypeLocked();
+    void reloadSettingsOnQueue();
+    void applyDefaultSessionTypeOnQueue();
 
     // Activity events.
-    void recordEventLocked(ActivityEventType type, Date at);
-    void flushEventsLocked();
-    void flushTimerFiredLocked();
+    void recordEventOnQueue(ActivityEventType type, Date at);
+    void flushEventsOnQueue();
+    void flushTimerFiredOnQueue();
 
     // The tick and system events.
-    void tickLocked();
-    void handleActivityLocked(Date at);
-    void handleSleepLocked(Date at);
-    void handleWakeLocked(Date at);
-    void handleTimeChangeLocked();
+    void tickOnQueue();
+    void handleActivityOnQueue(Date at);
+    void handleSleepOnQueue(Date at);
+    void handleWakeOnQueue(Date at);
+    void handleTimeChangeOnQueue();
 
     // The application in front and its documents.
-    void handleFrontmostLocked(const FrontmostApplicationInfo& info);
+    void handleFrontmostOnQueue(const FrontmostApplicationInfo& info);
     bool isTrackedWritingApplication(const FrontmostApplicationInfo& info) const;
     std::optional<WritingApplication> applicationRecord(const FrontmostApplicationInfo& info);
     std::unique_ptr<WritingApplicationAdapter> adapterFor(
         const std::optional<WritingApplication>& application) const;
-    void resolveFrontmostAdapterLocked();
-    std::optional<ActiveDocumentInfo> refreshDocumentLocked();
-    void applyFallbackProjectLocked();
-    Document resolveDocumentLocked(const ActiveDocumentInfo& info);
+    void resolveFrontmostAdapterOnQueue();
+    std::optional<ActiveDocumentInfo> refreshDocumentOnQueue();
+    void applyFallbackProjectOnQueue();
+    Document resolveDocumentOnQueue(const ActiveDocumentInfo& info);
     // Makes `document` the current one (a change of document forgets the last count) and
     // books an automatic session to its project.
-    void adoptDocumentLocked(const Document& document);
+    void adoptDocumentOnQueue(const Document& document);
     // Whether `info` names the current document, so a sample of it needs no resolution.
     bool describesCurrentDocument(const ActiveDocumentInfo& info) const;
-    bool sessionExistsLocked(const std::optional<std::string>& id);
+    bool sessionExistsOnQueue(const std::optional<std::string>& id);
 
     // Word counts.
     // The current adapter's active document, with counts out of range dropped.
-    std::optional<ActiveDocumentInfo> readActiveDocumentLocked();
-    bool sampleWordCountLocked(const std::optional<ActiveDocumentInfo>& info, bool force);
-    void captureWordCountLocked();
+    std::optional<ActiveDocumentInfo> readActiveDocumentOnQueue();
+    bool sampleWordCountOnQueue(const std::optional<ActiveDocumentInfo>& info, bool force);
+    void captureWordCountOnQueue();
     // Files the count under `document` (absent: none) and that document's project.
-    void applyWordCountLocked(std::int64_t count, const ActiveDocumentInfo& info,
-                              std::string_view source, std::optional<std::int64_t> sessionStart,
-                              const std::optional<Document>& document);
+    void applyWordCountOnQueue(std::int64_t count, const ActiveDocumentInfo& info,
+                               std::string_view source, std::optional<std::int64_t> sessionStart,
+                               const std::optional<Document>& document);
     void configureStateMachineCallbacks();
-    bool ingestExternalWordCountLocked(const ExternalWordCount& report);
-    bool foldIntoOpenSessionLocked(const ExternalWordCount& report);
+    bool ingestExternalWordCountOnQueue(const ExternalWordCount& report);
+    bool foldIntoOpenSessionOnQueue(const ExternalWordCount& report);
     // Makes the report's document current and applies its count; true when the count changed.
-    bool applyReportedCountLocked(const ExternalWordCount& report);
+    bool applyReportedCountOnQueue(const ExternalWordCount& report);
     // A report's time no earlier than the open session's start.
-    Date reportTimeLocked(const ExternalWordCount& report) const;
+    Date reportTimeOnQueue(const ExternalWordCount& report) const;
     // A session of the state machine with the net change the ledger summed per document.
     Session withDocumentNet(Session session) const;
-    std::optional<Session> openSessionLocked() const;
+    std::optional<Session> openSessionOnQueue() const;
 
     // Sessions and daily aggregates.
-    void persistOpenSessionLocked();
-    void checkpointOpenSessionLocked();
-    void persistEndedSessionLocked();
-    void recoverOpenSessionsLocked();
-    void rebuildAggregatesLocked(const Session& session);
+    void persistOpenSessionOnQueue();
+    void checkpointOpenSessionOnQueue();
+    void persistEndedSessionOnQueue();
+    void recoverOpenSessionsOnQueue();
 
     // Store failures: logged at most once per kFailureLogInterval, with the count of those
     // left out. Operation names only, never a document's name or path.
-    void storeFailedLocked(std::string_view operation);
+    void storeFailedOnQueue(std::string_view operation);
 
     // Given, shared with the data scope, set once at construction.
     const std::shared_ptr<Database> database_;
@@ -238,6 +238,7 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     const std::shared_ptr<AdapterProviding> registry_;
     const std::shared_ptr<SystemIdleProviding> idleProvider_;
     const SessionRepository sessionRepository_;
+    const ProjectRepository projectRepository_;
     const ActivityEventRepository eventRepository_;
     const WordCountSnapshotRepository snapshotRepository_;
     const WritingApplicationRepository applicationRepository_;

@@ -8,7 +8,7 @@
 
 namespace lexmoor {
 
-void TrackingEngine::tickLocked() {
+void TrackingEngine::tickOnQueue() {
     const Date now = dateProvider_->now();
     const double idle = idleProvider_->secondsSinceLastInput();
     // An answer that is no number of seconds tells nothing about input; the timeout below
@@ -20,12 +20,12 @@ void TrackingEngine::tickLocked() {
     if (idleKnown && idle < wordCountPauseThreshold_) {
         const Date inputAt = now - idle;
         if (!lastActivityAt_ || inputAt - *lastActivityAt_ >= activityPollInterval_) {
-            handleActivityLocked(inputAt);
+            handleActivityOnQueue(inputAt);
         }
         inputPauseNotified_ = false;
     } else if (idleKnown && !inputPauseNotified_) {
         inputPauseNotified_ = true;
-        if (sampleWordCountLocked(std::nullopt, false)) {
+        if (sampleWordCountOnQueue(std::nullopt, false)) {
             publish();
             dispatchChange(true);
         }
@@ -35,7 +35,7 @@ void TrackingEngine::tickLocked() {
     if (stateMachine_.isSessionOpen() && lastSampleAt_ &&
         now - *lastSampleAt_ >= maxSampleInterval_) {
         lastSampleAt_ = now;
-        if (sampleWordCountLocked(std::nullopt, true)) {
+        if (sampleWordCountOnQueue(std::nullopt, true)) {
             publish();
             dispatchChange(true);
         }
@@ -45,9 +45,9 @@ void TrackingEngine::tickLocked() {
     const double timeout = seconds(settings_.inactivityTimeout);
     if (timeout > 0 && stateMachine_.state() == SessionState::active && lastActivityAt_ &&
         now - *lastActivityAt_ >= timeout) {
-        captureWordCountLocked();
+        captureWordCountOnQueue();
         stateMachine_.handle(SessionEvent::inactivityElapsed(now));
-        checkpointOpenSessionLocked();
+        checkpointOpenSessionOnQueue();
         publish();
         dispatchChange(true);
     }
@@ -61,25 +61,25 @@ void TrackingEngine::tickLocked() {
     }
 }
 
-void TrackingEngine::handleActivityLocked(Date at) {
+void TrackingEngine::handleActivityOnQueue(Date at) {
     lastActivityAt_ = at;
     stateMachine_.handle(SessionEvent::activity(at));
     publish();
     dispatchChange(false);
 }
 
-void TrackingEngine::handleSleepLocked(Date at) {
-    captureWordCountLocked();
+void TrackingEngine::handleSleepOnQueue(Date at) {
+    captureWordCountOnQueue();
     stateMachine_.handle(SessionEvent::systemWillSleep(at));
-    recordEventLocked(ActivityEventType::systemSleep, at);
-    flushEventsLocked();
-    checkpointOpenSessionLocked();
+    recordEventOnQueue(ActivityEventType::systemSleep, at);
+    flushEventsOnQueue();
+    checkpointOpenSessionOnQueue();
     publish();
     dispatchChange(true);
 }
 
-void TrackingEngine::handleWakeLocked(Date at) {
-    recordEventLocked(ActivityEventType::systemWake, at);
+void TrackingEngine::handleWakeOnQueue(Date at) {
+    recordEventOnQueue(ActivityEventType::systemWake, at);
     stateMachine_.handle(SessionEvent::systemDidWake(at));
     if (const std::optional<FrontmostApplicationInfo> front = frontmostMonitor_->current();
         front && isTrackedWritingApplication(*front)) {
@@ -91,13 +91,13 @@ void TrackingEngine::handleWakeLocked(Date at) {
             applicationID = record->id;
         }
         stateMachine_.handle(SessionEvent::frontmostChanged(at, applicationID, true));
-        refreshDocumentLocked();
+        refreshDocumentOnQueue();
     }
     publish();
     dispatchChange(false);
 }
 
-void TrackingEngine::handleTimeChangeLocked() {
+void TrackingEngine::handleTimeChangeOnQueue() {
     try {
         CalendarContext calendar = CalendarContext::current(settings_.weekStart);
         std::lock_guard lock(calendarLock_);

@@ -21,9 +21,9 @@ bool conflicting(const std::optional<std::string>& a, const std::optional<std::s
 
 }  // namespace
 
-void TrackingEngine::handleFrontmostLocked(const FrontmostApplicationInfo& info) {
+void TrackingEngine::handleFrontmostOnQueue(const FrontmostApplicationInfo& info) {
     if (stateMachine_.isSessionOpen()) {
-        captureWordCountLocked();
+        captureWordCountOnQueue();
     }
     const bool tracked = isTrackedWritingApplication(info);
     // The application's identifier only: what is in front says nothing of the manuscript.
@@ -39,10 +39,10 @@ void TrackingEngine::handleFrontmostLocked(const FrontmostApplicationInfo& info)
     const Date now = dateProvider_->now();
     if (tracked) {
         if (!previousID || !incoming || incoming->id != *previousID) {
-            recordEventLocked(ActivityEventType::applicationFocused, now);
+            recordEventOnQueue(ActivityEventType::applicationFocused, now);
         }
     } else if (previousID) {
-        recordEventLocked(ActivityEventType::applicationUnfocused, now);
+        recordEventOnQueue(ActivityEventType::applicationUnfocused, now);
     }
 
     const std::optional<SessionTransition> transition =
@@ -53,12 +53,12 @@ void TrackingEngine::handleFrontmostLocked(const FrontmostApplicationInfo& info)
 
     if (tracked) {
         if (stateMachine_.isSessionOpen() &&
-            !sessionExistsLocked(stateMachine_.currentSessionID())) {
-            persistOpenSessionLocked();
+            !sessionExistsOnQueue(stateMachine_.currentSessionID())) {
+            persistOpenSessionOnQueue();
             dataChanged = true;
         }
-        const std::optional<ActiveDocumentInfo> document = refreshDocumentLocked();
-        if (sampleWordCountLocked(document, true)) {
+        const std::optional<ActiveDocumentInfo> document = refreshDocumentOnQueue();
+        if (sampleWordCountOnQueue(document, true)) {
             dataChanged = true;
         }
     }
@@ -121,12 +121,12 @@ std::optional<WritingApplication> TrackingEngine::applicationRecord(
     try {
         applicationRepository_.upsert(record);
     } catch (const std::exception&) {
-        storeFailedLocked("record a writing application");
+        storeFailedOnQueue("record a writing application");
     }
     try {
         applications_ = applicationRepository_.all();
     } catch (const std::exception&) {
-        storeFailedLocked("read the writing applications");
+        storeFailedOnQueue("read the writing applications");
     }
     // The stored row wins: it carries the id of a row that already had this bundle.
     if (const auto stored = std::find_if(applications_.begin(), applications_.end(), byBundle);
@@ -144,37 +144,37 @@ std::unique_ptr<WritingApplicationAdapter> TrackingEngine::adapterFor(
     return registry_->adapter(application->bundleIdentifier, application->adapterType);
 }
 
-void TrackingEngine::resolveFrontmostAdapterLocked() {
+void TrackingEngine::resolveFrontmostAdapterOnQueue() {
     const std::optional<FrontmostApplicationInfo> front = frontmostMonitor_->current();
     currentApplication_ =
         front && isTrackedWritingApplication(*front) ? applicationRecord(*front) : std::nullopt;
     currentAdapter_ = adapterFor(currentApplication_);
 }
 
-std::optional<ActiveDocumentInfo> TrackingEngine::refreshDocumentLocked() {
+std::optional<ActiveDocumentInfo> TrackingEngine::refreshDocumentOnQueue() {
     std::optional<ActiveDocumentInfo> info;
     if (currentAdapter_ && currentAdapter_->capabilities().activeDocument) {
-        info = readActiveDocumentLocked();
+        info = readActiveDocumentOnQueue();
     }
     if (!info) {
-        applyFallbackProjectLocked();
+        applyFallbackProjectOnQueue();
         return std::nullopt;
     }
-    adoptDocumentLocked(resolveDocumentLocked(*info));
+    adoptDocumentOnQueue(resolveDocumentOnQueue(*info));
     return info;
 }
 
-void TrackingEngine::adoptDocumentLocked(const Document& document) {
+void TrackingEngine::adoptDocumentOnQueue(const Document& document) {
     if (!currentDocument_ || currentDocument_->id != document.id) {
         const Date now = dateProvider_->now();
         currentDocument_ = document;
         lastWordCount_.reset();
         stateMachine_.setDocumentID(document.id);
-        recordEventLocked(ActivityEventType::documentChanged, now);
+        recordEventOnQueue(ActivityEventType::documentChanged, now);
         try {
             documentRepository_.touch(document.id, dateProvider_->now());
         } catch (const std::exception&) {
-            storeFailedLocked("mark a document as seen");
+            storeFailedOnQueue("mark a document as seen");
         }
     }
     if (!stateMachine_.isManualSession()) {
@@ -196,14 +196,14 @@ bool TrackingEngine::describesCurrentDocument(const ActiveDocumentInfo& info) co
     return info.displayName == currentDocument_->displayName;
 }
 
-void TrackingEngine::applyFallbackProjectLocked() {
+void TrackingEngine::applyFallbackProjectOnQueue() {
     if (stateMachine_.isSessionOpen() && !stateMachine_.isManualSession() &&
         settings_.currentProjectID) {
         stateMachine_.setProjectID(settings_.currentProjectID);
     }
 }
 
-Document TrackingEngine::resolveDocumentLocked(const ActiveDocumentInfo& info) {
+Document TrackingEngine::resolveDocumentOnQueue(const ActiveDocumentInfo& info) {
     const std::optional<std::string> applicationID =
         currentApplication_ ? std::optional<std::string>(currentApplication_->id) : std::nullopt;
 
@@ -212,7 +212,7 @@ Document TrackingEngine::resolveDocumentLocked(const ActiveDocumentInfo& info) {
         try {
             return find();
         } catch (const std::exception&) {
-            storeFailedLocked("look up a document");
+            storeFailedOnQueue("look up a document");
             return std::nullopt;
         }
     };
@@ -263,7 +263,7 @@ Document TrackingEngine::resolveDocumentLocked(const ActiveDocumentInfo& info) {
         try {
             documentRepository_.insert(document);
         } catch (const std::exception&) {
-            storeFailedLocked("record a document");
+            storeFailedOnQueue("record a document");
         }
         return document;
     }
@@ -282,12 +282,12 @@ Document TrackingEngine::resolveDocumentLocked(const ActiveDocumentInfo& info) {
     try {
         documentRepository_.update(document);
     } catch (const std::exception&) {
-        storeFailedLocked("update a document");
+        storeFailedOnQueue("update a document");
     }
     return document;
 }
 
-bool TrackingEngine::sessionExistsLocked(const std::optional<std::string>& id) {
+bool TrackingEngine::sessionExistsOnQueue(const std::optional<std::string>& id) {
     if (!id || id->empty()) {
         return false;
     }

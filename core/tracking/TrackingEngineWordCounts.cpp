@@ -47,7 +47,7 @@ ActiveDocumentInfo documentInfo(const ExternalWordCount& report) {
 
 }  // namespace
 
-std::optional<ActiveDocumentInfo> TrackingEngine::readActiveDocumentLocked() {
+std::optional<ActiveDocumentInfo> TrackingEngine::readActiveDocumentOnQueue() {
     if (!currentAdapter_) {
         return std::nullopt;
     }
@@ -59,8 +59,8 @@ std::optional<ActiveDocumentInfo> TrackingEngine::readActiveDocumentLocked() {
     return info;
 }
 
-bool TrackingEngine::sampleWordCountLocked(const std::optional<ActiveDocumentInfo>& info,
-                                           bool force) {
+bool TrackingEngine::sampleWordCountOnQueue(const std::optional<ActiveDocumentInfo>& info,
+                                            bool force) {
     if (!stateMachine_.isSessionOpen() || !currentAdapter_ ||
         !currentAdapter_->capabilities().wordCount) {
         return false;
@@ -73,42 +73,42 @@ bool TrackingEngine::sampleWordCountLocked(const std::optional<ActiveDocumentInf
     if (!document) {
         // The writer may have switched documents inside the application: the count belongs
         // to the document the adapter names now.
-        document = readActiveDocumentLocked();
+        document = readActiveDocumentOnQueue();
         if (document && !describesCurrentDocument(*document)) {
-            adoptDocumentLocked(resolveDocumentLocked(*document));
+            adoptDocumentOnQueue(resolveDocumentOnQueue(*document));
         }
     }
     if (!document || !document->wordCount || lastWordCount_ == document->wordCount) {
         return false;
     }
-    applyWordCountLocked(*document->wordCount, *document, rawValue(currentAdapter_->adapterType()),
-                         std::nullopt, currentDocument_);
+    applyWordCountOnQueue(*document->wordCount, *document, rawValue(currentAdapter_->adapterType()),
+                          std::nullopt, currentDocument_);
     return true;
 }
 
-void TrackingEngine::captureWordCountLocked() {
+void TrackingEngine::captureWordCountOnQueue() {
     if (!stateMachine_.isSessionOpen() || !currentAdapter_ ||
         !currentAdapter_->capabilities().wordCount) {
         return;
     }
-    const std::optional<ActiveDocumentInfo> document = readActiveDocumentLocked();
+    const std::optional<ActiveDocumentInfo> document = readActiveDocumentOnQueue();
     if (!document) {
         return;
     }
     if (!describesCurrentDocument(*document)) {
-        adoptDocumentLocked(resolveDocumentLocked(*document));
+        adoptDocumentOnQueue(resolveDocumentOnQueue(*document));
     }
     if (document->wordCount) {
-        applyWordCountLocked(*document->wordCount, *document,
-                             rawValue(currentAdapter_->adapterType()), std::nullopt,
-                             currentDocument_);
+        applyWordCountOnQueue(*document->wordCount, *document,
+                              rawValue(currentAdapter_->adapterType()), std::nullopt,
+                              currentDocument_);
     }
 }
 
-void TrackingEngine::applyWordCountLocked(std::int64_t count, const ActiveDocumentInfo& info,
-                                          std::string_view source,
-                                          std::optional<std::int64_t> sessionStart,
-                                          const std::optional<Document>& document) {
+void TrackingEngine::applyWordCountOnQueue(std::int64_t count, const ActiveDocumentInfo& info,
+                                           std::string_view source,
+                                           std::optional<std::int64_t> sessionStart,
+                                           const std::optional<Document>& document) {
     Log::tracking().debug("word count " + text::fromInteger(count) + " source " +
                           std::string(source));
     lastSampleAt_ = dateProvider_->now();
@@ -132,9 +132,9 @@ void TrackingEngine::applyWordCountLocked(std::int64_t count, const ActiveDocume
             .source = std::string(source),
         });
     } catch (const std::exception&) {
-        storeFailedLocked("store a word-count sample");
+        storeFailedOnQueue("store a word-count sample");
     }
-    recordEventLocked(ActivityEventType::wordCountSampled, dateProvider_->now());
+    recordEventOnQueue(ActivityEventType::wordCountSampled, dateProvider_->now());
     stateMachine_.handle(
         SessionEvent::wordCountSampled(sessionStart.value_or(count), count, dateProvider_->now()));
     if (stateMachine_.isSessionOpen() &&
@@ -143,13 +143,12 @@ void TrackingEngine::applyWordCountLocked(std::int64_t count, const ActiveDocume
     }
     if (projectID) {
         try {
-            database_->execute("UPDATE projects SET current_word_count = ? WHERE id = ?;",
-                               {SQLValue::integer(count), SQLValue::text(*projectID)});
+            projectRepository_.updateCurrentWordCount(*projectID, count);
         } catch (const std::exception&) {
-            storeFailedLocked("update a project's word count");
+            storeFailedOnQueue("update a project's word count");
         }
     }
-    checkpointOpenSessionLocked();
+    checkpointOpenSessionOnQueue();
 }
 
 void TrackingEngine::configureStateMachineCallbacks() {
@@ -157,19 +156,19 @@ void TrackingEngine::configureStateMachineCallbacks() {
     stateMachine_.setOnSessionBegan([this](const std::string& sessionID, Date) {
         lastWordCount_.reset();
         wordLedger_.begin(sessionID);
-        recordEventLocked(ActivityEventType::sessionStarted, dateProvider_->now());
+        recordEventOnQueue(ActivityEventType::sessionStarted, dateProvider_->now());
     });
     stateMachine_.setOnTransition([this](const SessionTransition& transition) {
         switch (transition.to) {
             case SessionState::active:
-                recordEventLocked(ActivityEventType::sessionResumed, transition.at);
+                recordEventOnQueue(ActivityEventType::sessionResumed, transition.at);
                 break;
             case SessionState::paused:
-                recordEventLocked(ActivityEventType::sessionPaused, transition.at);
+                recordEventOnQueue(ActivityEventType::sessionPaused, transition.at);
                 break;
             case SessionState::ended:
-                recordEventLocked(ActivityEventType::sessionEnded, transition.at);
-                persistEndedSessionLocked();
+                recordEventOnQueue(ActivityEventType::sessionEnded, transition.at);
+                persistEndedSessionOnQueue();
                 break;
             case SessionState::idle:
             case SessionState::focused:
@@ -185,7 +184,7 @@ Session TrackingEngine::withDocumentNet(Session session) const {
     return session;
 }
 
-std::optional<Session> TrackingEngine::openSessionLocked() const {
+std::optional<Session> TrackingEngine::openSessionOnQueue() const {
     std::optional<Session> open = stateMachine_.snapshotSession(dateProvider_->now());
     if (open) {
         open = withDocumentNet(std::move(*open));
@@ -195,7 +194,7 @@ std::optional<Session> TrackingEngine::openSessionLocked() const {
 
 // MARK: Outside reports
 
-bool TrackingEngine::ingestExternalWordCountLocked(const ExternalWordCount& report) {
+bool TrackingEngine::ingestExternalWordCountOnQueue(const ExternalWordCount& report) {
     if (currentAdapter_ && currentAdapter_->capabilities().wordCount) {
         return false;
     }
@@ -218,7 +217,7 @@ bool TrackingEngine::ingestExternalWordCountLocked(const ExternalWordCount& repo
         if (currentApplication_ && currentApplication_->adapterType == AdapterType::googleDocs &&
             stateMachine_.isSessionOpen()) {
             stateMachine_.handle(
-                SessionEvent::frontmostChanged(reportTimeLocked(report), std::nullopt, false));
+                SessionEvent::frontmostChanged(reportTimeOnQueue(report), std::nullopt, false));
             currentApplication_.reset();
             currentAdapter_.reset();
             publish();
@@ -227,7 +226,7 @@ bool TrackingEngine::ingestExternalWordCountLocked(const ExternalWordCount& repo
         return false;
     }
     if (settings_.trackingMode == TrackingMode::manual) {
-        return foldIntoOpenSessionLocked(report);
+        return foldIntoOpenSessionOnQueue(report);
     }
     const FrontmostApplicationInfo synthetic{
         .bundleIdentifier = std::string(AdapterRegistry::googleDocsBundleIdentifier),
@@ -236,44 +235,44 @@ bool TrackingEngine::ingestExternalWordCountLocked(const ExternalWordCount& repo
     };
     const std::optional<WritingApplication> application = applicationRecord(synthetic);
     if (!application || !isTrackedWritingApplication(synthetic)) {
-        return foldIntoOpenSessionLocked(report);
+        return foldIntoOpenSessionOnQueue(report);
     }
     if (!currentApplication_ || currentApplication_->id != application->id) {
         currentApplication_ = application;
         currentAdapter_ = adapterFor(currentApplication_);
         stateMachine_.handle(
-            SessionEvent::frontmostChanged(reportTimeLocked(report), application->id, true));
+            SessionEvent::frontmostChanged(reportTimeOnQueue(report), application->id, true));
         lastWordCount_.reset();
         if (stateMachine_.isSessionOpen() &&
-            !sessionExistsLocked(stateMachine_.currentSessionID())) {
-            persistOpenSessionLocked();
+            !sessionExistsOnQueue(stateMachine_.currentSessionID())) {
+            persistOpenSessionOnQueue();
         }
     }
-    return applyReportedCountLocked(report);
+    return applyReportedCountOnQueue(report);
 }
 
-bool TrackingEngine::foldIntoOpenSessionLocked(const ExternalWordCount& report) {
+bool TrackingEngine::foldIntoOpenSessionOnQueue(const ExternalWordCount& report) {
     if (!stateMachine_.isSessionOpen() ||
         (currentAdapter_ && currentAdapter_->capabilities().wordCount)) {
         return false;
     }
-    return applyReportedCountLocked(report);
+    return applyReportedCountOnQueue(report);
 }
 
-bool TrackingEngine::applyReportedCountLocked(const ExternalWordCount& report) {
+bool TrackingEngine::applyReportedCountOnQueue(const ExternalWordCount& report) {
     const ActiveDocumentInfo info = documentInfo(report);
     // The report's document becomes the current one, so the sample, the project count and
     // the snapshot all name the document the report is about.
-    adoptDocumentLocked(resolveDocumentLocked(info));
+    adoptDocumentOnQueue(resolveDocumentOnQueue(info));
     if (lastWordCount_ == report.wordCount) {
         return false;
     }
-    applyWordCountLocked(report.wordCount, info, report.provider, report.baselineWordCount,
-                         currentDocument_);
+    applyWordCountOnQueue(report.wordCount, info, report.provider, report.baselineWordCount,
+                          currentDocument_);
     return true;
 }
 
-Date TrackingEngine::reportTimeLocked(const ExternalWordCount& report) const {
+Date TrackingEngine::reportTimeOnQueue(const ExternalWordCount& report) const {
     if (const std::optional<Session> open = stateMachine_.snapshotSession(dateProvider_->now());
         open && report.reportedAt < open->startedAt) {
         return open->startedAt;

@@ -87,6 +87,21 @@ TEST_F(DailyAggregateRepositoryTest, ReplaceAllLeavesExactlyTheGivenDaysOrNothin
     EXPECT_TRUE(repository.all().empty());
 }
 
+TEST_F(DailyAggregateRepositoryTest, UpsertAllStoresEveryDayOrNone) {
+    const auto kept = day("A", 0, 1);
+    repository.upsert(kept);
+
+    // A day without a start cannot be stored (NaN binds as NULL): the first day is undone too.
+    EXPECT_THROW(repository.upsertAll({day("A", 0, 7), day("BROKEN", std::nan(""), 0)}),
+                 LexmoorError);
+    EXPECT_EQ(repository.all(), std::vector<DailyAggregate>{kept});
+
+    const auto changed = day("A", 0, 7);
+    const auto added = day("B", kDay, 2);
+    repository.upsertAll({changed, added});
+    EXPECT_EQ(repository.all(), (std::vector<DailyAggregate>{changed, added}));
+}
+
 TEST_F(DailyAggregateRepositoryTest, UnreadableStoredColumnsTakeTheirFallbacks) {
     const auto stored = day("K", 100, 50);
     const ColumnFallback<DailyAggregate> cases[] = {

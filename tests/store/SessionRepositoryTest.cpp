@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
+#include "store/RecordingDatabase.h"
 #include "store/RepositoryTestSupport.h"
 
 namespace lexmoor {
@@ -124,6 +126,50 @@ TEST_F(SessionRepositoryTest, StoredBadValuesReadWithTheirFallbacks) {
     EXPECT_TRUE(shape->activeRanges.empty());
     EXPECT_TRUE(shape->focusRanges.empty());
     EXPECT_TRUE(shape->isRecovered);
+}
+
+// The overlap read picks one of two index ranges for the sessions begun before the interval;
+// whichever it picks, the same sessions come back in the same order.
+TEST_F(SessionRepositoryTest, OverlappingFindsTheSameSessionsThroughEitherIndex) {
+    const DateInterval interval{Date(1'000), Date(2'000)};
+    for (const auto& s :
+         {session("inside", 1'200, 1'300), session("across-start", 900, 1'100),
+          session("ends-at-start", 800, 1'000), session("ended-before", 700, 999),
+          session("open-before", 500, std::nullopt), session("open-inside", 1'500, std::nullopt),
+          session("backwards-before", 950, 900), session("starts-at-end", 2'000, 2'100),
+          session("text-end", 600, 650), session("unreadable-start", 100, 200)}) {
+        repository.insert(s);
+    }
+    // Read as the moment of reading and as later than any start.
+    database->execute("UPDATE sessions SET started_at = 'dawn' WHERE id = 'unreadable-start';");
+    database->execute("UPDATE sessions SET ended_at = 'later' WHERE id = 'text-end';");
+    const Ids expected{"unreadable-start", "open-inside",   "inside",
+                       "across-start",     "ends-at-start", "text-end"};
+
+    struct Case {
+        const char* name;
+        double fillerStart;  // sessions far from the interval tilt the choice of index
+        bool readsByStart;
+    };
+    const Case cases[] = {
+        {"many sessions long before", -100'000, false},
+        {"many sessions long after", 100'000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        database->transaction([&] {
+            database->execute("DELETE FROM sessions WHERE id LIKE 'filler-%';");
+            for (int index = 0; index < 600; ++index) {
+                repository.insert(session("filler-" + std::to_string(index), c.fillerStart + index,
+                                          c.fillerStart + index + 1));
+            }
+        });
+        auto recorder = std::make_shared<RecordingDatabase>(database);
+        EXPECT_EQ(ids(SessionRepository(recorder).sessionsOverlapping(interval)), expected);
+        ASSERT_EQ(recorder->statements().size(), 2U);
+        EXPECT_EQ(recorder->statements()[1].sql.find("+ended_at") != std::string::npos,
+                  c.readsByStart);
+    }
 }
 
 }  // namespace

@@ -80,9 +80,7 @@ TEST(DailyAggregateRebuilder, EachDaysRebuildEqualsTheFullRebuildsRow) {
         const auto database = makeMigratedDatabase();
         const SessionRepository sessions(database);
         const DailyAggregateRepository aggregates(database);
-        int failures = 0;
-        const DailyAggregateRebuilder rebuilder(sessions, aggregates,
-                                                [&](std::string_view) { ++failures; });
+        const DailyAggregateRebuilder rebuilder(database);
 
         // As the engine does: each session is stored, then the days it touches rebuilt.
         for (const Session& session : randomSessions(random, calendar)) {
@@ -102,7 +100,6 @@ TEST(DailyAggregateRebuilder, EachDaysRebuildEqualsTheFullRebuildsRow) {
             full.emplace(day.dayKey, day);
         }
 
-        EXPECT_EQ(failures, 0);
         ASSERT_FALSE(perDay.empty());
         for (const auto& [key, day] : perDay) {
             SCOPED_TRACE(key);
@@ -123,9 +120,8 @@ TEST(DailyAggregateRebuilder, EachDaysRebuildEqualsTheFullRebuildsRow) {
 TEST(DailyAggregateRebuilder, ADayNoSessionOverlapsAnyMoreIsStoredEmpty) {
     const CalendarContext calendar = calendarIn("UTC");
     const auto database = makeMigratedDatabase();
-    const SessionRepository sessions(database);
     const DailyAggregateRepository aggregates(database);
-    const DailyAggregateRebuilder rebuilder(sessions, aggregates, [](std::string_view) {});
+    const DailyAggregateRebuilder rebuilder(database);
     Session gone;
     gone.id = "gone";
     gone.startedAt = utc(2026, 3, 10, 9, 0);
