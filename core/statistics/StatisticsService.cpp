@@ -32,11 +32,6 @@ constexpr int kMaximumBackwardDays = 100'000;
 // How far the day rebuild counts index entries to pick the cheaper of two ranges.
 constexpr std::int64_t kIndexProbeLimit = 512;
 
-// The fallback the row mapping gives a date it cannot read.
-SQLValue systemNow() {
-    return SQLValue::date(SystemDateProvider().now());
-}
-
 std::vector<std::int64_t> weekdaysOfEnabledEntries(const UserSettings& settings) {
     std::vector<std::int64_t> weekdays;
     for (const WritingSchedule& entry : settings.writingSchedule) {
@@ -70,23 +65,24 @@ StatisticsService::StatisticsService(std::shared_ptr<Database> database,
                                      CalendarContext calendar, std::optional<UserSettings> settings)
     : database_(std::move(database)),
       dateProvider_(std::move(dateProvider)),
-      aggregateRepository_(database_),
-      sessionRepository_(database_),
-      projectRepository_(database_),
-      goalRepository_(database_),
+      aggregateRepository_(database_, dateProvider_),
+      sessionRepository_(database_, dateProvider_),
+      projectRepository_(database_, dateProvider_),
+      goalRepository_(database_, dateProvider_),
       calendar_(std::move(calendar)) {
     if (settings) {
         settings_ = std::move(*settings);
     } else {
         settings_ = tryRead(
-            "settings", [this] { return SettingsRepository(database_).load(); },
+            "settings", [this] { return SettingsRepository(database_, dateProvider_).load(); },
             UserSettings::defaultSettings());
     }
 }
 
 void StatisticsService::refreshSettings() {
     settings_ = tryRead(
-        "settings", [this] { return SettingsRepository(database_).load(); }, settings_);
+        "settings", [this] { return SettingsRepository(database_, dateProvider_).load(); },
+        settings_);
     calendar_ = CalendarContext::current(settings_.weekStart);
     // The kept figures depend on both.
     keptStreakDays_.reset();
@@ -156,7 +152,7 @@ DailyAggregate StatisticsService::rebuildDailyAggregate(Date date) {
             return std::optional<std::vector<Session>>(
                 repository::mapRows(database_->query(sql::sessionsTouchingDay(byStart),
                                                      {SQLValue::date(start), SQLValue::date(end)}),
-                                    &SessionRepository::map));
+                                    &SessionRepository::map, *dateProvider_));
         },
         std::optional<std::vector<Session>>());
     if (!sessions) {
@@ -176,14 +172,20 @@ DailyAggregate StatisticsService::rebuildDailyAggregate(Date date) {
 std::optional<Date> StatisticsService::firstDataDate() {
     const auto aggregates = tryRead(
         "first aggregate date",
-        [this] { return database_->queryOne(sql::firstAggregateDate(), {systemNow()}); },
+        [this] {
+            return database_->queryOne(sql::firstAggregateDate(),
+                                       {SQLValue::date(dateProvider_->now())});
+        },
         std::optional<Row>());
     if (aggregates && aggregates->int64("aggregates").value_or(0) > 0) {
         return aggregates->date("first_date");
     }
     const auto sessions = tryRead(
         "first session date",
-        [this] { return database_->queryOne(sql::firstCompletedSessionStart(), {systemNow()}); },
+        [this] {
+            return database_->queryOne(sql::firstCompletedSessionStart(),
+                                       {SQLValue::date(dateProvider_->now())});
+        },
         std::optional<Row>());
     if (!sessions) {
         return std::nullopt;
@@ -212,7 +214,7 @@ std::vector<DailyStatistics> StatisticsService::dailyStatistics(Date from, Date 
         std::vector<Row>());
     std::unordered_map<std::string, DailyAggregate> byKey;
     for (const Row& row : rows) {
-        DailyAggregate aggregate = DailyAggregateRepository::map(row);
+        DailyAggregate aggregate = DailyAggregateRepository::map(row, *dateProvider_);
         std::string key = aggregate.dayKey;
         byKey.emplace(std::move(key), std::move(aggregate));
     }
@@ -273,8 +275,7 @@ PeriodStatistics StatisticsService::monthlyStatistics(Date containing) {
 }
 
 PeriodStatistics StatisticsService::yearlyStatistics(std::int64_t year) {
-    const Date start =
-        calendar_.dateFromComponents(year, 1, 1).value_or(SystemDateProvider().now());
+    const Date start = calendar_.dateFromComponents(year, 1, 1).value_or(dateProvider_->now());
     auto end = calendar_.dateByAdding(CalendarUnit::year, 1, start);
     if (!end) {
         end = calendar_.dateByAdding(CalendarUnit::day, 365, start);
@@ -335,7 +336,8 @@ std::optional<BestDay> StatisticsService::periodBestDay(const std::vector<Date>&
     if (!row) {
         return std::nullopt;
     }
-    return BestDay{.date = rowmap::dateOrNow(*row, "date"), .words = row->int64("net").value_or(0)};
+    return BestDay{.date = rowmap::dateOrNow(*row, "date", *dateProvider_),
+                   .words = row->int64("net").value_or(0)};
 }
 
 PeriodStatistics StatisticsService::periodStatistics(Date start, Date end) {
@@ -435,7 +437,7 @@ std::shared_ptr<const StatisticsService::StreakDays> StatisticsService::streakDa
         "streak days", [this] { return readDays(sql::streakColumns(), &lifetimerows::streakDay); },
         std::vector<lifetimerows::DayRow>());
     auto days = std::make_shared<const StreakDays>(
-        lifetimerows::qualifyingDays(rows, settings_.streakThresholdWords()));
+        lifetimerows::qualifyingDays(rows, settings_.streakThresholdWords(), dateProvider_->now()));
     if (stamp && days->repeatable && failedReads_ == failures) {
         keptStreakDays_ = KeptStreakDays{.stamp = *stamp, .days = days};
     }
@@ -609,7 +611,9 @@ std::vector<StreakRun> StatisticsService::streakHistory() {
 
 LifetimeStatistics StatisticsService::lifetimeStatistics() {
     const auto stamp = changeStamp();
-    const Date today = calendar_.startOfDay(dateProvider_->now());
+    // The moment of reading, which stands for every date that cannot be read.
+    const Date now = dateProvider_->now();
+    const Date today = calendar_.startOfDay(now);
     if (stamp && keptLifetime_ && keptLifetime_->stamp == *stamp && keptLifetime_->today == today) {
         return keptLifetime_->lifetime;
     }
@@ -633,7 +637,7 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
         ordered = lifetimerows::inOrder(aggregateRows);
     }
     lifetimerows::AggregateFigures aggregates =
-        lifetimerows::aggregateFigures(*ordered, threshold, calendar_);
+        lifetimerows::aggregateFigures(*ordered, threshold, calendar_, now);
     result.lifetimeNetWords = aggregates.netWords;
     result.wordsAdded = aggregates.wordsAdded;
     result.wordsRemoved = aggregates.wordsRemoved;
@@ -653,13 +657,12 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
                 "lifetime best day", [this] { return database_->queryOne(sql::allBestDay()); },
                 std::optional<Row>());
             best && best->int64("sessions").value_or(0) >= 1) {
-            result.bestDay = BestDay{.date = rowmap::dateOrNow(*best, "date"),
+            result.bestDay = BestDay{.date = rowmap::dateOrNow(*best, "date", *dateProvider_),
                                      .words = best->int64("net").value_or(0)};
         }
     }
 
     // One plain read of the completed sessions gives every session figure.
-    const Date now = SystemDateProvider().now();
     lifetimerows::SessionFigures sessions = tryRead(
         "lifetime sessions",
         [&] {

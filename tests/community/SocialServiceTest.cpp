@@ -74,7 +74,8 @@ class SocialServiceTest : public ::testing::Test {
         std::make_shared<StatisticsService>(database, clock, calendar);
     testing::TemporaryFolder folder;
     fs::path url = folder / "community.json";
-    std::shared_ptr<JSONFileSocialBackend> backend = std::make_shared<JSONFileSocialBackend>(url);
+    std::shared_ptr<JSONFileSocialBackend> backend =
+        std::make_shared<JSONFileSocialBackend>(url, clock);
     SocialService service{database, statistics, backend, clock};
 
     void showSamples(bool shown) {
@@ -202,7 +203,7 @@ TEST_F(SocialServiceTest, PublicStatsEqualTheStatisticsOfThatMoment) {
 }
 
 TEST_F(SocialServiceTest, RepublishingReplacesTheOwnProfileAtTheEnd) {
-    CommunityData stored = CommunityData::empty();
+    CommunityData stored = CommunityData::empty(clock->now());
     stored.profiles.push_back(SampleCommunity::profiles(clock->now())[0]);
     stored.profiles.back().id = "friend";
     stored.profiles.back().isSample = false;
@@ -226,7 +227,7 @@ TEST_F(SocialServiceTest, RepublishingReplacesTheOwnProfileAtTheEnd) {
 
 TEST_F(SocialServiceTest, StoredProfileHidesTheSampleWithItsId) {
     showSamples(true);
-    CommunityData stored = CommunityData::empty();
+    CommunityData stored = CommunityData::empty(clock->now());
     CommunityProfile mine = SampleCommunity::profiles(clock->now())[1];
     mine.displayName = "Mine";
     mine.isSample = false;

@@ -101,7 +101,7 @@ TEST_F(SessionRepositoryTest, StoredBadValuesReadWithTheirFallbacks) {
         "('bad', 'dawn', 'dusk', 'long', x'00', 'many', 'lots', 12, 'Drafting', 5, 'null', "
         "'not json', 'yes'), "
         "('shape', 0, NULL, 0, 0, NULL, NULL, NULL, 'bogus', NULL, '{}', '[{\"start\":1}]', 2);");
-    const Date before = SystemDateProvider().now();
+    const Date before = clock->now();
 
     const auto bad = repository.find("bad");
     ASSERT_TRUE(bad);
