@@ -50,7 +50,8 @@ AnalyticsService::AnalyticsService(std::shared_ptr<Database> database,
       sessionRepository_(database_, dateProvider_),
       aggregateRepository_(database_, dateProvider_),
       projectRepository_(database_, dateProvider_),
-      goalRepository_(database_, dateProvider_) {}
+      goalRepository_(database_, dateProvider_),
+      storeFailures_(Log::statistics(), dateProvider_) {}
 
 std::vector<CompletedSession> AnalyticsService::completedSessions(
     const SessionFilter& filter) const {
@@ -132,10 +133,13 @@ std::vector<CumulativeOutputPoint> AnalyticsService::cumulativeLifetimeOutput(
 double AnalyticsService::longestCompletedSessionMinutes() const {
     // The same clock the row mapping falls back to.
     const Database::Parameters now{SQLValue::date(dateProvider_->now())};
-    const auto longest = tryRead(
-        "longest session", [&] { return database_->scalar(longestSessionQuery(), now); },
-        std::optional<SQLValue>());
-    const double seconds = longest ? longest->doubleValue().value_or(0) : 0;
+    const double seconds = tryRead(
+        "longest session",
+        [&] {
+            const std::optional<SQLValue> longest = database_->scalar(longestSessionQuery(), now);
+            return longest ? longest->doubleValue().value_or(0) : 0.0;
+        },
+        0.0);
     // Dividing after the maximum gives the maximum of the divided lengths: x / 60 never
     // reorders two doubles.
     return seconds > 0 ? seconds / 60 : 0;

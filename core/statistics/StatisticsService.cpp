@@ -25,8 +25,6 @@ namespace {
 
 namespace sql = statisticsqueries;
 
-// A failed read is logged at most this often per kind: figures refresh every few seconds.
-constexpr double kFailureLogInterval = 60;
 // The backward count of the current streak never looks further back.
 constexpr int kMaximumBackwardDays = 100'000;
 // How far the day rebuild counts index entries to pick the cheaper of two ranges.
@@ -69,7 +67,8 @@ StatisticsService::StatisticsService(std::shared_ptr<Database> database,
       sessionRepository_(database_, dateProvider_),
       projectRepository_(database_, dateProvider_),
       goalRepository_(database_, dateProvider_),
-      calendar_(std::move(calendar)) {
+      calendar_(std::move(calendar)),
+      storeFailures_(Log::statistics(), dateProvider_) {
     if (settings) {
         settings_ = std::move(*settings);
     } else {
@@ -88,23 +87,6 @@ void StatisticsService::refreshSettings() {
     keptStreakDays_.reset();
     keptStreak_.reset();
     keptLifetime_.reset();
-}
-
-void StatisticsService::logFailure(std::string_view what, const std::exception& error) {
-    ++failedReads_;
-    const Date now = dateProvider_->now();
-    auto found = lastFailureLog_.find(what);
-    if (found != lastFailureLog_.end()) {
-        const double since = now - found->second;
-        if (since >= 0 && since < kFailureLogInterval) {
-            return;
-        }
-        found->second = now;
-    } else {
-        lastFailureLog_.emplace(std::string(what), now);
-    }
-    Log::statistics().error("Statistics read failed (" + std::string(what) +
-                            "), counted as no rows: " + error.what());
 }
 
 // MARK: - Rebuilds and first data
@@ -432,13 +414,13 @@ std::shared_ptr<const StatisticsService::StreakDays> StatisticsService::streakDa
     if (stamp && keptStreakDays_ && keptStreakDays_->stamp == *stamp) {
         return keptStreakDays_->days;
     }
-    const std::uint64_t failures = failedReads_;
+    const std::uint64_t failures = storeFailures_.failures();
     const auto rows = tryRead(
         "streak days", [this] { return readDays(sql::streakColumns(), &lifetimerows::streakDay); },
         std::vector<lifetimerows::DayRow>());
     auto days = std::make_shared<const StreakDays>(
         lifetimerows::qualifyingDays(rows, settings_.streakThresholdWords(), dateProvider_->now()));
-    if (stamp && days->repeatable && failedReads_ == failures) {
+    if (stamp && days->repeatable && storeFailures_.failures() == failures) {
         keptStreakDays_ = KeptStreakDays{.stamp = *stamp, .days = days};
     }
     return days;
@@ -617,7 +599,7 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
     if (stamp && keptLifetime_ && keptLifetime_->stamp == *stamp && keptLifetime_->today == today) {
         return keptLifetime_->lifetime;
     }
-    const std::uint64_t failures = failedReads_;
+    const std::uint64_t failures = storeFailures_.failures();
     LifetimeStatistics result;
     const std::int64_t threshold = settings_.streakThresholdWords();
 
@@ -712,7 +694,7 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
                                               static_cast<double>(result.totalSessions)
                                         : 0;
 
-    if (stamp && repeatable && failedReads_ == failures) {
+    if (stamp && repeatable && storeFailures_.failures() == failures) {
         // The qualifying days and streaks of this read serve the streak figures as well.
         keptStreakDays_ =
             KeptStreakDays{.stamp = *stamp,
