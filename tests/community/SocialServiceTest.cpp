@@ -446,6 +446,24 @@ TEST(SocialServiceBackend, UndecodableDocumentWithoutAFileIsNotReplaced) {
     EXPECT_EQ(backend->saves, 0);
 }
 
+// A document that can't be read shows as the empty one, stamped by the service's clock when
+// the service was made: one value for every such read, and never the system's time.
+TEST(SocialServiceBackend, AnUnreadableDocumentReadsAsTheEmptyOneOfTheServicesClock) {
+    auto database = makeMigratedDatabase();
+    auto clock = std::make_shared<MutableDateProvider>(utc(2031, 3, 4));
+    auto statistics = std::make_shared<StatisticsService>(database, clock, calendarIn("UTC"));
+    auto backend = std::make_shared<fakes::FakeSocialBackend>();
+    SocialService service(database, statistics, backend, clock);
+
+    backend->loadError = std::make_exception_ptr(
+        std::system_error(std::make_error_code(std::errc::io_error), "read failed"));
+    clock->advance(86'400);
+    EXPECT_EQ(service.loadCommunity(), CommunityData::empty(utc(2031, 3, 4)));
+    backend->loadError =
+        std::make_exception_ptr(LexmoorError::invalidData("$.profiles: expected an array"));
+    EXPECT_EQ(service.loadCommunity(), CommunityData::empty(utc(2031, 3, 4)));
+}
+
 TEST(SocialServiceBackend, PublishReadsOnceAndWritesOnce) {
     auto database = makeMigratedDatabase();
     auto clock = std::make_shared<MutableDateProvider>(utc(2024, 6, 7));
