@@ -65,7 +65,7 @@ struct BenchCommunity {
     BenchCommunity(const BenchServices& services, HistorySize size)
         : file(scratchFolder("community-" + std::string(historyLabel(size))) / "community.json"),
           social(services.database, services.statistics,
-                 std::make_shared<JSONFileSocialBackend>(file), services.clock) {}
+                 std::make_shared<JSONFileSocialBackend>(file, services.clock), services.clock) {}
 
     // The last step of a refresh: the user's profile rewritten with fresh figures (one read
     // and one write of the file).

@@ -47,10 +47,11 @@ AnalyticsService::AnalyticsService(std::shared_ptr<Database> database,
     : database_(std::move(database)),
       statistics_(std::move(statistics)),
       dateProvider_(std::move(dateProvider)),
-      sessionRepository_(database_),
-      aggregateRepository_(database_),
-      projectRepository_(database_),
-      goalRepository_(database_) {}
+      sessionRepository_(database_, dateProvider_),
+      aggregateRepository_(database_, dateProvider_),
+      projectRepository_(database_, dateProvider_),
+      goalRepository_(database_, dateProvider_),
+      storeFailures_(Log::statistics(), dateProvider_) {}
 
 std::vector<CompletedSession> AnalyticsService::completedSessions(
     const SessionFilter& filter) const {
@@ -72,7 +73,7 @@ std::vector<CompletedSession> AnalyticsService::completedSessions(
             continue;
         }
         sessions.push_back(CompletedSession{
-            .startedAt = rowmap::dateOrNow(row, "started_at"),
+            .startedAt = rowmap::dateOrNow(row, "started_at", *dateProvider_),
             .endedAt = *endedAt,
             .activeSeconds = row.double_("active_seconds").value_or(0),
             .netWordChange = row.int_("net_word_change"),
@@ -131,11 +132,14 @@ std::vector<CumulativeOutputPoint> AnalyticsService::cumulativeLifetimeOutput(
 
 double AnalyticsService::longestCompletedSessionMinutes() const {
     // The same clock the row mapping falls back to.
-    const Database::Parameters now{SQLValue::date(SystemDateProvider().now())};
-    const auto longest = tryRead(
-        "longest session", [&] { return database_->scalar(longestSessionQuery(), now); },
-        std::optional<SQLValue>());
-    const double seconds = longest ? longest->doubleValue().value_or(0) : 0;
+    const Database::Parameters now{SQLValue::date(dateProvider_->now())};
+    const double seconds = tryRead(
+        "longest session",
+        [&] {
+            const std::optional<SQLValue> longest = database_->scalar(longestSessionQuery(), now);
+            return longest ? longest->doubleValue().value_or(0) : 0.0;
+        },
+        0.0);
     // Dividing after the maximum gives the maximum of the divided lengths: x / 60 never
     // reorders two doubles.
     return seconds > 0 ? seconds / 60 : 0;

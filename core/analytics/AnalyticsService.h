@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analytics/CompletedSession.h"
@@ -25,8 +26,6 @@
 #include "model/DateInterval.h"
 #include "model/DateProviding.h"
 #include "model/GoalPeriod.h"
-#include "model/LexmoorError.h"
-#include "model/Log.h"
 #include "model/Project.h"
 #include "statistics/DeadlinePlan.h"
 #include "statistics/StatisticsService.h"
@@ -36,6 +35,7 @@
 #include "store/ProjectRepository.h"
 #include "store/SessionFilter.h"
 #include "store/SessionRepository.h"
+#include "store/StoreFailureLog.h"
 
 namespace lexmoor {
 
@@ -45,7 +45,8 @@ namespace lexmoor {
 // in one statement, never one per row. No operation throws: a read that fails with the
 // store's error is logged and counts as a read that returned no rows.
 //
-// Used from one thread (the main thread); it keeps no mutable state and takes no lock.
+// Used from one thread (the main thread); it keeps no mutable state but the rate of its failure
+// log lines.
 class AnalyticsService {
   public:
     // The fewest sessions a length bin or a kind of work needs before its productivity
@@ -105,9 +106,11 @@ class AnalyticsService {
     ProjectSeries::PaceFigures paceFigures(const std::string& projectID, Date cutoff,
                                            Date now) const;
 
-    // Runs a read; the store's error yields `fallback` and a log line.
+    // Runs a read; the store's error yields `fallback` and goes to storeFailures_.
     template <class Read, class Result>
-    Result tryRead(std::string_view what, Read&& read, Result fallback) const;
+    Result tryRead(std::string_view what, Read&& read, Result fallback) const {
+        return storeFailures_.attempt(what, std::forward<Read>(read), std::move(fallback));
+    }
 
     // All set once at construction. The session and project reads that have to be narrow or
     // span several projects query the database directly; the repositories stay the service's
@@ -119,20 +122,9 @@ class AnalyticsService {
     const DailyAggregateRepository aggregateRepository_;
     const ProjectRepository projectRepository_;
     const GoalRepository goalRepository_;
+    // Failed reads, logged under "statistics"; the one state that changes, and safe from any
+    // thread.
+    mutable StoreFailureLog storeFailures_;
 };
-
-template <class Read, class Result>
-Result AnalyticsService::tryRead(std::string_view what, Read&& read, Result fallback) const {
-    try {
-        return read();
-    } catch (const LexmoorError& error) {
-        if (error.errorCase() != LexmoorError::Case::databaseUnavailable) {
-            throw;
-        }
-        Log::statistics().error("Analytics read failed (" + std::string(what) +
-                                "), counted as no rows: " + error.what());
-        return fallback;
-    }
-}
 
 }  // namespace lexmoor

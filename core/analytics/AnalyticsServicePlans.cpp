@@ -110,7 +110,7 @@ ProjectVelocity AnalyticsService::projectVelocity(const std::string& projectID,
     std::vector<ProjectSeries::VelocitySession> sessions;
     sessions.reserve(rows.size());
     for (const Row& row : rows) {
-        const Date startedAt = rowmap::dateOrNow(row, "started_at");
+        const Date startedAt = rowmap::dateOrNow(row, "started_at", *dateProvider_);
         if (inRange(startedAt, range)) {
             sessions.push_back({startedAt, row.int_("net_word_change")});
         }
@@ -121,7 +121,7 @@ ProjectVelocity AnalyticsService::projectVelocity(const std::string& projectID,
 ProjectSeries::PaceFigures AnalyticsService::paceFigures(const std::string& projectID, Date cutoff,
                                                          Date now) const {
     // The same clock the row mapping falls back to.
-    const Database::Parameters parameters{SQLValue::date(SystemDateProvider().now()),
+    const Database::Parameters parameters{SQLValue::date(dateProvider_->now()),
                                           SQLValue::date(cutoff), SQLValue::date(now),
                                           SQLValue::text(projectID)};
     // An aggregate query gives exactly one row. Read as a list: g++ 12 mistakes a moved
@@ -146,7 +146,7 @@ std::optional<DeadlinePlan> AnalyticsService::deadlinePlan(const Project& projec
     const double pace = ProjectSeries::pace(
         paceFigures(project.id, ProjectSeries::recentCutoff(calendar, at), at), calendar, at);
     const UserSettings settings = tryRead(
-        "settings", [this] { return SettingsRepository(database_).load(); },
+        "settings", [this] { return SettingsRepository(database_, dateProvider_).load(); },
         UserSettings::defaultSettings());
     std::set<std::int64_t> weekdays;
     for (const WritingSchedule& entry : settings.writingSchedule) {
@@ -175,7 +175,7 @@ std::vector<ProjectPhaseEffort> AnalyticsService::effortByPhase(
              "project effort", [&] { return database_->query(effortQuery(), ids); },
              std::vector<Row>())) {
         const auto projectID = row.string("project_id");
-        if (!projectID || !inRange(rowmap::dateOrNow(row, "started_at"), range)) {
+        if (!projectID || !inRange(rowmap::dateOrNow(row, "started_at", *dateProvider_), range)) {
             continue;
         }
         totals[*projectID].add(rowmap::enumOr(row, "session_type", SessionType::unknown),

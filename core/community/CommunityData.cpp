@@ -1,18 +1,16 @@
 #include "community/CommunityData.h"
 
 #include "community/CommunityFileDate.h"
-#include "model/DateProviding.h"
 
 namespace lexmoor {
 
-const CommunityData& CommunityData::empty() {
-    static const CommunityData value{
+CommunityData CommunityData::empty(Date updatedAt) {
+    return CommunityData{
         .schemaVersion = 1,
         .profiles = {},
         .followedProfileIDs = {},
-        .updatedAt = SystemDateProvider().now(),
+        .updatedAt = updatedAt,
     };
-    return value;
 }
 
 const CommunityProfile* CommunityData::currentUserProfile() const {

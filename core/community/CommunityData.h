@@ -21,9 +21,8 @@ struct CommunityData {
     std::vector<std::string> followedProfileIDs{};
     Date updatedAt{};
 
-    // Version 1, nothing stored, stamped with the system time of its first use in the run;
-    // every later use gets that same value.
-    static const CommunityData& empty();
+    // Version 1, nothing stored, stamped with `updatedAt` (its holder's clock says when).
+    static CommunityData empty(Date updatedAt);
 
     // The first profile marked as the user's own.
     const CommunityProfile* currentUserProfile() const;

@@ -10,14 +10,17 @@
 namespace lexmoor {
 
 JSONFileSocialBackend::JSONFileSocialBackend(
-    std::filesystem::path url, std::function<void(const std::filesystem::path&)> beforeReplace)
-    : url_(std::move(url)), beforeReplace_(std::move(beforeReplace)) {}
+    std::filesystem::path url, std::shared_ptr<const DateProviding> clock,
+    std::function<void(const std::filesystem::path&)> beforeReplace)
+    : url_(std::move(url)),
+      emptyDocument_(CommunityData::empty(clock->now())),
+      beforeReplace_(std::move(beforeReplace)) {}
 
 CommunityData JSONFileSocialBackend::load() {
     std::string contents;
     switch (fileio::readWholeFile(url_, contents)) {
         case fileio::ReadOutcome::missing:
-            return CommunityData::empty();
+            return emptyDocument_;
         case fileio::ReadOutcome::failed:
             throw std::system_error(std::make_error_code(std::errc::io_error),
                                     "the community file could not be read");
@@ -25,7 +28,7 @@ CommunityData JSONFileSocialBackend::load() {
             break;
     }
     if (contents.empty()) {
-        return CommunityData::empty();
+        return emptyDocument_;
     }
     return json::decodeText<CommunityData>(contents, json::kFileOptions);
 }

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "community/SocialBackend.h"
+#include "model/DateProviding.h"
 
 namespace lexmoor {
 
@@ -13,11 +15,11 @@ namespace lexmoor {
 // caller's thread.
 class JSONFileSocialBackend final : public SocialBackend {
   public:
-    // Touches no file. `beforeReplace` (tests only) runs between writing the temporary file
-    // and renaming it into place.
-    explicit JSONFileSocialBackend(
-        std::filesystem::path url,
-        std::function<void(const std::filesystem::path&)> beforeReplace = {});
+    // Touches no file. The empty document is stamped with the clock's time now, so every
+    // load of no document gives the same value. `beforeReplace` (tests only) runs between
+    // writing the temporary file and renaming it into place.
+    JSONFileSocialBackend(std::filesystem::path url, std::shared_ptr<const DateProviding> clock,
+                          std::function<void(const std::filesystem::path&)> beforeReplace = {});
 
     // A missing file and a zero-byte file are the empty document. A file that can't be read
     // throws std::system_error; contents that are not a whole document (not JSON, only
@@ -33,6 +35,7 @@ class JSONFileSocialBackend final : public SocialBackend {
 
   private:
     const std::filesystem::path url_;
+    const CommunityData emptyDocument_;
     const std::function<void(const std::filesystem::path&)> beforeReplace_;
 };
 

@@ -81,24 +81,26 @@ SocialService::SocialService(std::shared_ptr<Database> database,
     : statistics_(std::move(statistics)),
       backend_(backend ? std::move(backend)
                        : std::make_shared<JSONFileSocialBackend>(
-                             AppPaths::shared().dataDirectory() / AppPaths::kCommunityFileName)),
-      settingsRepository_(std::move(database)),
-      dateProvider_(std::move(dateProvider)) {}
+                             AppPaths::shared().dataDirectory() / AppPaths::kCommunityFileName,
+                             dateProvider)),
+      settingsRepository_(std::move(database), dateProvider),
+      dateProvider_(std::move(dateProvider)),
+      emptyDocument_(CommunityData::empty(dateProvider_->now())) {}
 
 SocialService::Stored SocialService::loadStored() const {
     try {
         return {backend_->load(), StoredState::usable, nullptr};
     } catch (const LexmoorError& error) {
         if (error.errorCase() != LexmoorError::Case::invalidData) {
-            return {CommunityData::empty(), StoredState::unreadable, std::current_exception()};
+            return {emptyDocument_, StoredState::unreadable, std::current_exception()};
         }
         const auto url = backend_->storageURL();
         if (url && holdsEmptyObject(*url)) {
-            return {CommunityData::empty(), StoredState::usable, nullptr};
+            return {emptyDocument_, StoredState::usable, nullptr};
         }
-        return {CommunityData::empty(), StoredState::undecodable, std::current_exception()};
+        return {emptyDocument_, StoredState::undecodable, std::current_exception()};
     } catch (...) {
-        return {CommunityData::empty(), StoredState::unreadable, std::current_exception()};
+        return {emptyDocument_, StoredState::unreadable, std::current_exception()};
     }
 }
 

@@ -99,6 +99,9 @@ class SocialService {
     const std::shared_ptr<SocialBackend> backend_;
     const SettingsRepository settingsRepository_;
     const std::shared_ptr<const DateProviding> dateProvider_;
+    // What a failed read gives, stamped at construction so that every such read gives the
+    // same value.
+    const CommunityData emptyDocument_;
     // A failed read is logged once per service, not at every refresh. Main thread only.
     mutable bool loggedReadFailure_ = false;
 };

@@ -6,7 +6,6 @@
 #include <map>
 #include <utility>
 
-#include "model/DateProviding.h"
 #include "model/Numeric.h"
 #include "model/Uuid.h"
 #include "statistics/IntervalKeys.h"
@@ -90,6 +89,8 @@ SQLValue orderKey(const RowView& row, std::size_t column) {
 // The qualifying days, gathered row by row.
 class DaysCollector {
   public:
+    explicit DaysCollector(Date now) : now_(now) {}
+
     void add(const std::string& dayKey, const std::optional<Date>& storedDate, bool qualifying) {
         if (storedDate) {
             if (!firstReadable_ || *storedDate < *firstReadable_) {
@@ -103,7 +104,7 @@ class DaysCollector {
         }
         days_.keys.push_back(dayKey);
         // The row mapping reads an unreadable date as the moment of reading.
-        const Date date = storedDate ? *storedDate : SystemDateProvider().now();
+        const Date date = storedDate ? *storedDate : now_;
         if (!days_.lastWritingDay || date > *days_.lastWritingDay) {
             days_.lastWritingDay = date;
         }
@@ -116,13 +117,13 @@ class DaysCollector {
         days_.repeatable = !unreadable_;
         days_.first = firstReadable_;
         if (unreadable_) {
-            const Date now = SystemDateProvider().now();
-            days_.first = days_.first ? std::min(*days_.first, now) : now;
+            days_.first = days_.first ? std::min(*days_.first, now_) : now_;
         }
         return std::move(days_);
     }
 
   private:
+    Date now_;
     QualifyingDays days_;
     std::optional<Date> firstReadable_;
     bool unreadable_ = false;
@@ -184,8 +185,8 @@ DayRow lifetimeDay(const RowView& row) {
                   .focusSeconds = row.doubleValue(Column::focusSeconds).value_or(0)};
 }
 
-QualifyingDays qualifyingDays(const std::vector<DayRow>& rows, std::int64_t threshold) {
-    DaysCollector days;
+QualifyingDays qualifyingDays(const std::vector<DayRow>& rows, std::int64_t threshold, Date now) {
+    DaysCollector days(now);
     for (const DayRow& row : rows) {
         days.add(row.dayKey, row.date,
                  qualifies(row.sessions, row.netWords, row.activeSeconds > 0, threshold));
@@ -224,12 +225,12 @@ std::vector<const DayRow*> inOrder(const std::vector<DayRow>& rows) {
 }
 
 AggregateFigures aggregateFigures(const std::vector<const DayRow*>& rows, std::int64_t threshold,
-                                  const CalendarContext& calendar) {
+                                  const CalendarContext& calendar, Date now) {
     AggregateFigures result;
     WideInteger netWords = 0;
     WideInteger wordsAdded = 0;
     WideInteger wordsRemoved = 0;
-    DaysCollector days;
+    DaysCollector days(now);
     std::map<std::string, std::int64_t> yearTotals;
     std::map<std::string, std::int64_t> monthTotals;
     IntervalKeys years(calendar, CalendarUnit::year);
@@ -248,7 +249,7 @@ AggregateFigures aggregateFigures(const std::vector<const DayRow*>& rows, std::i
         if (!storedDate) {
             result.repeatable = false;
         }
-        const Date date = storedDate ? *storedDate : SystemDateProvider().now();
+        const Date date = storedDate ? *storedDate : now;
         const std::int64_t net = row.netWords;
         const double active = row.activeSeconds;
         netWords += net;
@@ -299,8 +300,7 @@ AggregateFigures aggregateFigures(const std::vector<const DayRow*>& rows, std::i
     result.mostProductiveMonth = greatestKey(monthTotals);
     if (best != nullptr && best->sessions >= 1) {
         // The row mapping reads an unreadable date as the moment of reading.
-        result.bestDay = BestDay{.date = best->date ? *best->date : SystemDateProvider().now(),
-                                 .words = bestNet};
+        result.bestDay = BestDay{.date = best->date ? *best->date : now, .words = bestNet};
     }
     result.days = std::move(days).finish();
     return result;

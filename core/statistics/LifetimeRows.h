@@ -58,8 +58,8 @@ DayRow streakDay(const RowView& row);
 // A row of statisticsqueries::lifetimeColumns().
 DayRow lifetimeDay(const RowView& row);
 
-// Over the days, in any order.
-QualifyingDays qualifyingDays(const std::vector<DayRow>& rows, std::int64_t threshold);
+// Over the days, in any order; `now` stands for every date that cannot be read.
+QualifyingDays qualifyingDays(const std::vector<DayRow>& rows, std::int64_t threshold, Date now);
 
 struct AggregateFigures {
     std::int64_t netWords = 0;
@@ -88,9 +88,10 @@ std::optional<std::vector<const DayRow*>> byDistinctDate(const std::vector<DayRo
 std::vector<const DayRow*> inOrder(const std::vector<DayRow>& rows);
 
 // Over the lifetime days in date order: sums are exact and clamped to the 64-bit range,
-// seconds and the year and month totals run in that order.
+// seconds and the year and month totals run in that order. `now` stands for every date that
+// cannot be read.
 AggregateFigures aggregateFigures(const std::vector<const DayRow*>& rows, std::int64_t threshold,
-                                  const CalendarContext& calendar);
+                                  const CalendarContext& calendar, Date now);
 
 struct SessionFigures {
     std::int64_t sessions = 0;

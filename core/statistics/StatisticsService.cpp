@@ -26,15 +26,8 @@ namespace {
 
 namespace sql = statisticsqueries;
 
-// A failed read is logged at most this often per kind: figures refresh every few seconds.
-constexpr double kFailureLogInterval = 60;
 // The backward count of the current streak never looks further back.
 constexpr int kMaximumBackwardDays = 100'000;
-
-// The fallback the row mapping gives a date it cannot read.
-SQLValue systemNow() {
-    return SQLValue::date(SystemDateProvider().now());
-}
 
 std::vector<std::int64_t> weekdaysOfEnabledEntries(const UserSettings& settings) {
     std::vector<std::int64_t> weekdays;
@@ -69,45 +62,30 @@ StatisticsService::StatisticsService(std::shared_ptr<Database> database,
                                      CalendarContext calendar, std::optional<UserSettings> settings)
     : database_(std::move(database)),
       dateProvider_(std::move(dateProvider)),
-      aggregateRepository_(database_),
-      sessionRepository_(database_),
-      projectRepository_(database_),
-      goalRepository_(database_),
-      calendar_(std::move(calendar)) {
+      aggregateRepository_(database_, dateProvider_),
+      sessionRepository_(database_, dateProvider_),
+      projectRepository_(database_, dateProvider_),
+      goalRepository_(database_, dateProvider_),
+      calendar_(std::move(calendar)),
+      storeFailures_(Log::statistics(), dateProvider_) {
     if (settings) {
         settings_ = std::move(*settings);
     } else {
         settings_ = tryRead(
-            "settings", [this] { return SettingsRepository(database_).load(); },
+            "settings", [this] { return SettingsRepository(database_, dateProvider_).load(); },
             UserSettings::defaultSettings());
     }
 }
 
 void StatisticsService::refreshSettings() {
     settings_ = tryRead(
-        "settings", [this] { return SettingsRepository(database_).load(); }, settings_);
+        "settings", [this] { return SettingsRepository(database_, dateProvider_).load(); },
+        settings_);
     calendar_ = CalendarContext::current(settings_.weekStart);
     // The kept figures depend on both.
     keptStreakDays_.reset();
     keptStreak_.reset();
     keptLifetime_.reset();
-}
-
-void StatisticsService::logFailure(std::string_view what, const std::exception& error) {
-    ++failedReads_;
-    const Date now = dateProvider_->now();
-    auto found = lastFailureLog_.find(what);
-    if (found != lastFailureLog_.end()) {
-        const double since = now - found->second;
-        if (since >= 0 && since < kFailureLogInterval) {
-            return;
-        }
-        found->second = now;
-    } else {
-        lastFailureLog_.emplace(std::string(what), now);
-    }
-    Log::statistics().error("Statistics read failed (" + std::string(what) +
-                            "), counted as no rows: " + error.what());
 }
 
 // MARK: - Rebuilds and first data
@@ -117,7 +95,7 @@ std::int64_t StatisticsService::rebuildDailyAggregates() {
         "aggregate rebuild",
         [this] {
             return std::optional<std::vector<DailyAggregate>>(
-                DailyAggregateRebuilder(database_).rebuildAll(calendar_));
+                DailyAggregateRebuilder(database_, dateProvider_).rebuildAll(calendar_));
         },
         std::optional<std::vector<DailyAggregate>>());
     if (!aggregates) {
@@ -131,21 +109,29 @@ std::int64_t StatisticsService::rebuildDailyAggregates() {
 DailyAggregate StatisticsService::rebuildDailyAggregate(Date date) {
     return tryRead(
         "aggregate day rebuild",
-        [&] { return DailyAggregateRebuilder(database_).rebuildDay(date, calendar_); },
+        [&] {
+            return DailyAggregateRebuilder(database_, dateProvider_).rebuildDay(date, calendar_);
+        },
         DailyAggregateBuilder(calendar_).aggregate({}, calendar_.startOfDay(date)));
 }
 
 std::optional<Date> StatisticsService::firstDataDate() {
     const auto aggregates = tryRead(
         "first aggregate date",
-        [this] { return database_->queryOne(sql::firstAggregateDate(), {systemNow()}); },
+        [this] {
+            return database_->queryOne(sql::firstAggregateDate(),
+                                       {SQLValue::date(dateProvider_->now())});
+        },
         std::optional<Row>());
     if (aggregates && aggregates->int64("aggregates").value_or(0) > 0) {
         return aggregates->date("first_date");
     }
     const auto sessions = tryRead(
         "first session date",
-        [this] { return database_->queryOne(sql::firstCompletedSessionStart(), {systemNow()}); },
+        [this] {
+            return database_->queryOne(sql::firstCompletedSessionStart(),
+                                       {SQLValue::date(dateProvider_->now())});
+        },
         std::optional<Row>());
     if (!sessions) {
         return std::nullopt;
@@ -174,7 +160,7 @@ std::vector<DailyStatistics> StatisticsService::dailyStatistics(Date from, Date 
         std::vector<Row>());
     std::unordered_map<std::string, DailyAggregate> byKey;
     for (const Row& row : rows) {
-        DailyAggregate aggregate = DailyAggregateRepository::map(row);
+        DailyAggregate aggregate = DailyAggregateRepository::map(row, *dateProvider_);
         std::string key = aggregate.dayKey;
         byKey.emplace(std::move(key), std::move(aggregate));
     }
@@ -235,8 +221,7 @@ PeriodStatistics StatisticsService::monthlyStatistics(Date containing) {
 }
 
 PeriodStatistics StatisticsService::yearlyStatistics(std::int64_t year) {
-    const Date start =
-        calendar_.dateFromComponents(year, 1, 1).value_or(SystemDateProvider().now());
+    const Date start = calendar_.dateFromComponents(year, 1, 1).value_or(dateProvider_->now());
     auto end = calendar_.dateByAdding(CalendarUnit::year, 1, start);
     if (!end) {
         end = calendar_.dateByAdding(CalendarUnit::day, 365, start);
@@ -297,7 +282,8 @@ std::optional<BestDay> StatisticsService::periodBestDay(const std::vector<Date>&
     if (!row) {
         return std::nullopt;
     }
-    return BestDay{.date = rowmap::dateOrNow(*row, "date"), .words = row->int64("net").value_or(0)};
+    return BestDay{.date = rowmap::dateOrNow(*row, "date", *dateProvider_),
+                   .words = row->int64("net").value_or(0)};
 }
 
 PeriodStatistics StatisticsService::periodStatistics(Date start, Date end) {
@@ -392,13 +378,13 @@ std::shared_ptr<const StatisticsService::StreakDays> StatisticsService::streakDa
     if (stamp && keptStreakDays_ && keptStreakDays_->stamp == *stamp) {
         return keptStreakDays_->days;
     }
-    const std::uint64_t failures = failedReads_;
+    const std::uint64_t failures = storeFailures_.failures();
     const auto rows = tryRead(
         "streak days", [this] { return readDays(sql::streakColumns(), &lifetimerows::streakDay); },
         std::vector<lifetimerows::DayRow>());
     auto days = std::make_shared<const StreakDays>(
-        lifetimerows::qualifyingDays(rows, settings_.streakThresholdWords()));
-    if (stamp && days->repeatable && failedReads_ == failures) {
+        lifetimerows::qualifyingDays(rows, settings_.streakThresholdWords(), dateProvider_->now()));
+    if (stamp && days->repeatable && storeFailures_.failures() == failures) {
         keptStreakDays_ = KeptStreakDays{.stamp = *stamp, .days = days};
     }
     return days;
@@ -571,11 +557,13 @@ std::vector<StreakRun> StatisticsService::streakHistory() {
 
 LifetimeStatistics StatisticsService::lifetimeStatistics() {
     const auto stamp = changeStamp();
-    const Date today = calendar_.startOfDay(dateProvider_->now());
+    // The moment of reading, which stands for every date that cannot be read.
+    const Date now = dateProvider_->now();
+    const Date today = calendar_.startOfDay(now);
     if (stamp && keptLifetime_ && keptLifetime_->stamp == *stamp && keptLifetime_->today == today) {
         return keptLifetime_->lifetime;
     }
-    const std::uint64_t failures = failedReads_;
+    const std::uint64_t failures = storeFailures_.failures();
     LifetimeStatistics result;
     const std::int64_t threshold = settings_.streakThresholdWords();
 
@@ -595,7 +583,7 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
         ordered = lifetimerows::inOrder(aggregateRows);
     }
     lifetimerows::AggregateFigures aggregates =
-        lifetimerows::aggregateFigures(*ordered, threshold, calendar_);
+        lifetimerows::aggregateFigures(*ordered, threshold, calendar_, now);
     result.lifetimeNetWords = aggregates.netWords;
     result.wordsAdded = aggregates.wordsAdded;
     result.wordsRemoved = aggregates.wordsRemoved;
@@ -615,13 +603,12 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
                 "lifetime best day", [this] { return database_->queryOne(sql::allBestDay()); },
                 std::optional<Row>());
             best && best->int64("sessions").value_or(0) >= 1) {
-            result.bestDay = BestDay{.date = rowmap::dateOrNow(*best, "date"),
+            result.bestDay = BestDay{.date = rowmap::dateOrNow(*best, "date", *dateProvider_),
                                      .words = best->int64("net").value_or(0)};
         }
     }
 
     // One plain read of the completed sessions gives every session figure.
-    const Date now = SystemDateProvider().now();
     lifetimerows::SessionFigures sessions = tryRead(
         "lifetime sessions",
         [&] {
@@ -671,7 +658,7 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
                                               static_cast<double>(result.totalSessions)
                                         : 0;
 
-    if (stamp && repeatable && failedReads_ == failures) {
+    if (stamp && repeatable && storeFailures_.failures() == failures) {
         // The qualifying days and streaks of this read serve the streak figures as well.
         keptStreakDays_ =
             KeptStreakDays{.stamp = *stamp,

@@ -35,6 +35,7 @@
 #include "store/ProjectRepository.h"
 #include "store/SessionFilter.h"
 #include "store/SessionRepository.h"
+#include "store/StoreFailureLog.h"
 
 namespace lexmoor {
 
@@ -200,10 +201,9 @@ class StatisticsService {
     // The typing pace of each given session over its own time, by session id, in one read.
     std::map<std::string, double, std::less<>> typingPaces(const std::vector<Session>& sessions);
 
-    // Runs a read; the store's error yields `fallback` and a rate-limited log line.
+    // Runs a read; the store's error yields `fallback` and goes to storeFailures_.
     template <class Read, class Result>
     Result tryRead(std::string_view what, Read&& read, Result fallback);
-    void logFailure(std::string_view what, const std::exception& error);
 
     const std::shared_ptr<Database> database_;
     const std::shared_ptr<const DateProviding> dateProvider_;
@@ -214,10 +214,9 @@ class StatisticsService {
     // Replaced together by refreshSettings(), on the owning thread.
     UserSettings settings_;
     CalendarContext calendar_;
-    // When each kind of failed read was last logged; owning thread only.
-    std::map<std::string, Date, std::less<>> lastFailureLog_;
-    // Failed reads so far: figures computed across a failure are never kept.
-    std::uint64_t failedReads_ = 0;
+    // Failed reads, logged under "statistics"; figures computed across a failure (a change
+    // in its count) are never kept.
+    StoreFailureLog storeFailures_;
 
     // Figures kept with the change stamp (and today's date) they were computed at; owning
     // thread only.

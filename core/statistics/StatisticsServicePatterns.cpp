@@ -40,12 +40,12 @@ struct PatternSession {
 };
 
 // The columns of sql::patternSessionsStartedIn() and sql::completedPatternSessions(), read in
-// place with the fallbacks of a mapped row: an unreadable start is the moment of reading,
-// unreadable ranges are none.
-PatternSession patternSession(const RowView& row) {
+// place with the fallbacks of a mapped row: an unreadable start is the moment of reading on
+// the clock, unreadable ranges are none.
+PatternSession patternSession(const RowView& row, const DateProviding& clock) {
     const std::optional<Date> started = row.dateValue(0);
     return PatternSession{
-        .startedAt = started ? *started : SystemDateProvider().now(),
+        .startedAt = started ? *started : clock.now(),
         .endedAt = row.dateValue(1),
         .activeSeconds = row.doubleValue(2).value_or(0),
         .netWordChange = row.intValue(3),
@@ -54,11 +54,12 @@ PatternSession patternSession(const RowView& row) {
     };
 }
 
-std::vector<PatternSession> patternSessions(Database& database, std::string_view query,
+std::vector<PatternSession> patternSessions(Database& database, const DateProviding& clock,
+                                            std::string_view query,
                                             const Database::Parameters& parameters = {}) {
     std::vector<PatternSession> sessions;
-    database.forEachRow(query, parameters, [&sessions](const RowView& row) {
-        sessions.push_back(patternSession(row));
+    database.forEachRow(query, parameters, [&sessions, &clock](const RowView& row) {
+        sessions.push_back(patternSession(row, clock));
     });
     return sessions;
 }
@@ -119,7 +120,7 @@ std::vector<Session> StatisticsService::sessionsStartedIn(std::string_view what,
         [&] {
             return repository::mapRows(database_->query(sql::sessionsStartedIn(),
                                                         {SQLValue::date(from), SQLValue::date(to)}),
-                                       &SessionRepository::map);
+                                       &SessionRepository::map, *dateProvider_);
         },
         std::vector<Session>());
 }
@@ -133,7 +134,7 @@ std::vector<HourPattern> StatisticsService::hourlyStatistics(Date date) {
     const auto sessions = tryRead(
         "hourly sessions",
         [&] {
-            return patternSessions(*database_, sql::patternSessionsStartedIn(),
+            return patternSessions(*database_, *dateProvider_, sql::patternSessionsStartedIn(),
                                    {SQLValue::date(dayStart), SQLValue::date(dayEnd)});
         },
         std::vector<PatternSession>());
@@ -173,7 +174,9 @@ std::vector<HourPattern> StatisticsService::hourlyStatistics(Date date) {
 ProductivityPatterns StatisticsService::productivityPatterns() {
     const auto sessions = tryRead(
         "pattern sessions",
-        [this] { return patternSessions(*database_, sql::completedPatternSessions()); },
+        [this] {
+            return patternSessions(*database_, *dateProvider_, sql::completedPatternSessions());
+        },
         std::vector<PatternSession>());
     std::array<std::int64_t, kHours> hourWords{};
     std::array<std::int64_t, kHours> hourSessions{};
@@ -270,7 +273,8 @@ std::vector<HourWeekdayCell> StatisticsService::hourWeekdayMatrix(Date from, Dat
                   : tryRead(
                         "matrix sessions",
                         [&] {
-                            return patternSessions(*database_, sql::patternSessionsStartedIn(),
+                            return patternSessions(*database_, *dateProvider_,
+                                                   sql::patternSessionsStartedIn(),
                                                    {SQLValue::date(from), SQLValue::date(to)});
                         },
                         std::vector<PatternSession>());

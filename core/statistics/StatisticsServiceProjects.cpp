@@ -164,7 +164,7 @@ std::vector<MonthlyYearCell> StatisticsService::monthlyYearMatrix() {
     std::optional<DateInterval> month;
     std::pair<std::int64_t, std::int64_t> current{0, 0};
     for (const Row& row : rows) {
-        const Date date = rowmap::dateOrNow(row, "date");
+        const Date date = rowmap::dateOrNow(row, "date", *dateProvider_);
         if (!month || date < month->start || date >= month->end) {
             const auto components = calendar_.dateComponents(date);
             current = components ? std::pair<std::int64_t, std::int64_t>{components->year,
@@ -194,7 +194,8 @@ std::vector<YearTypeWords> StatisticsService::careerOutputByYearType() {
         const ProjectType type = row.hasValue("project")
                                      ? rowmap::enumOr(row, "type", ProjectType::other)
                                      : ProjectType::other;
-        auto& words = totals[{years.key(rowmap::dateOrNow(row, "started_at")), type}];
+        auto& words =
+            totals[{years.key(rowmap::dateOrNow(row, "started_at", *dateProvider_)), type}];
         words = saturatingAdd(words, row.int_("net_word_change").value_or(0));
     }
     std::vector<YearTypeWords> result;
@@ -257,7 +258,7 @@ std::vector<DocumentWordSeries> StatisticsService::documentWordCountSeries(
             result.push_back(DocumentWordSeries{.documentID = *documentID});
         }
         result[found->second].points.push_back(
-            CumulativePoint{.date = rowmap::dateOrNow(row, "timestamp"),
+            CumulativePoint{.date = rowmap::dateOrNow(row, "timestamp", *dateProvider_),
                             .words = row.int_("word_count").value_or(0)});
     }
     // Samples sharing a time keep their stored order; the query orders ties that way, and

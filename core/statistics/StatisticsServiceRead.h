@@ -4,23 +4,15 @@
 // operations.
 
 #include <string_view>
+#include <utility>
 
-#include "model/LexmoorError.h"
 #include "statistics/StatisticsService.h"
 
 namespace lexmoor {
 
 template <class Read, class Result>
 Result StatisticsService::tryRead(std::string_view what, Read&& read, Result fallback) {
-    try {
-        return read();
-    } catch (const LexmoorError& error) {
-        if (error.errorCase() != LexmoorError::Case::databaseUnavailable) {
-            throw;
-        }
-        logFailure(what, error);
-        return fallback;
-    }
+    return storeFailures_.attempt(what, std::forward<Read>(read), std::move(fallback));
 }
 
 }  // namespace lexmoor

@@ -34,8 +34,12 @@ Database::Parameters params(const ActivityEvent& event) {
 
 }  // namespace
 
+ActivityEventRepository::ActivityEventRepository(std::shared_ptr<Database> database,
+                                                 std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 ActivityEventRepository::ActivityEventRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : ActivityEventRepository(std::move(database), repository::systemClock()) {}
 
 void ActivityEventRepository::insert(const ActivityEvent& event) const {
     database_->execute(kInsert, params(event));
@@ -55,13 +59,13 @@ void ActivityEventRepository::insertBatch(const std::vector<ActivityEvent>& even
 std::vector<ActivityEvent> ActivityEventRepository::events(const DateInterval& interval) const {
     return repository::mapRows(database_->query(kEventsInInterval, {SQLValue::date(interval.start),
                                                                     SQLValue::date(interval.end)}),
-                               &map);
+                               &map, *clock_);
 }
 
 std::vector<ActivityEvent> ActivityEventRepository::eventsForSession(
     const std::string& sessionID) const {
     return repository::mapRows(database_->query(kEventsForSession, {SQLValue::text(sessionID)}),
-                               &map);
+                               &map, *clock_);
 }
 
 std::int64_t ActivityEventRepository::count() const {
@@ -76,10 +80,10 @@ void ActivityEventRepository::prune(Date before) const {
     database_->execute(kPrune, {SQLValue::date(before)});
 }
 
-ActivityEvent ActivityEventRepository::map(const Row& row) {
+ActivityEvent ActivityEventRepository::map(const Row& row, const DateProviding& clock) {
     return ActivityEvent{
         .id = rowmap::idOrNew(row),
-        .timestamp = rowmap::dateOrNow(row, "timestamp"),
+        .timestamp = rowmap::dateOrNow(row, "timestamp", clock),
         .applicationID = row.string("application_id"),
         .eventType = rowmap::enumOr(row, "event_type", ActivityEventType::keyboardActivity),
         .sessionID = row.string("session_id"),

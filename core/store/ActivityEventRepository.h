@@ -8,6 +8,7 @@
 #include "model/ActivityEvent.h"
 #include "model/Date.h"
 #include "model/DateInterval.h"
+#include "model/DateProviding.h"
 #include "store/Database.h"
 #include "store/Row.h"
 
@@ -17,6 +18,10 @@ namespace lexmoor {
 // read by time or session, pruned and emptied. Database failures pass through unchanged.
 class ActivityEventRepository {
   public:
+    // An unreadable required date reads as the clock's time of reading.
+    ActivityEventRepository(std::shared_ptr<Database> database,
+                            std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit ActivityEventRepository(std::shared_ptr<Database> database);
 
     void insert(const ActivityEvent& event) const;
@@ -32,11 +37,12 @@ class ActivityEventRepository {
     void prune(Date before) const;
 
     // Never fails: unreadable columns take their fallbacks.
-    static ActivityEvent map(const Row& row);
+    static ActivityEvent map(const Row& row, const DateProviding& clock);
 
   private:
     // Set at construction, never changed; the database serialises its own use.
     std::shared_ptr<Database> database_;
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

@@ -18,8 +18,12 @@ constexpr std::string_view kForProject = "SELECT * FROM association_rules WHERE 
 
 }  // namespace
 
+AssociationRuleRepository::AssociationRuleRepository(std::shared_ptr<Database> database,
+                                                     std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 AssociationRuleRepository::AssociationRuleRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : AssociationRuleRepository(std::move(database), repository::systemClock()) {}
 
 void AssociationRuleRepository::insert(const AssociationRule& rule) const {
     database_->execute(kInsert, {
@@ -36,21 +40,22 @@ void AssociationRuleRepository::delete_(const std::string& id) const {
 }
 
 std::vector<AssociationRule> AssociationRuleRepository::all() const {
-    return repository::mapRows(database_->query(kAll), &map);
+    return repository::mapRows(database_->query(kAll), &map, *clock_);
 }
 
 std::vector<AssociationRule> AssociationRuleRepository::rulesForProject(
     const std::string& projectID) const {
-    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map);
+    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map,
+                               *clock_);
 }
 
-AssociationRule AssociationRuleRepository::map(const Row& row) {
+AssociationRule AssociationRuleRepository::map(const Row& row, const DateProviding& clock) {
     return AssociationRule{
         .id = rowmap::idOrNew(row),
         .projectID = rowmap::stringOr(row, "project_id", ""),
         .type = rowmap::enumOr(row, "type", AssociationRule::RuleType::folderPath),
         .value = rowmap::stringOr(row, "value", ""),
-        .createdAt = rowmap::dateOrNow(row, "created_at"),
+        .createdAt = rowmap::dateOrNow(row, "created_at", clock),
     };
 }
 

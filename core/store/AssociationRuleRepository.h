@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/AssociationRule.h"
+#include "model/DateProviding.h"
 #include "store/Database.h"
 #include "store/Row.h"
 
@@ -15,6 +16,10 @@ namespace lexmoor {
 // passes the database's errors on unchanged.
 class AssociationRuleRepository {
   public:
+    // An unreadable required date reads as the clock's time of reading.
+    AssociationRuleRepository(std::shared_ptr<Database> database,
+                              std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit AssociationRuleRepository(std::shared_ptr<Database> database);
 
     void insert(const AssociationRule& rule) const;
@@ -25,10 +30,11 @@ class AssociationRuleRepository {
     std::vector<AssociationRule> rulesForProject(const std::string& projectID) const;
 
     // Never fails: an unreadable column takes its column's fallback.
-    static AssociationRule map(const Row& row);
+    static AssociationRule map(const Row& row, const DateProviding& clock);
 
   private:
-    const std::shared_ptr<Database> database_;  // set once at construction
+    const std::shared_ptr<Database> database_;          // set once at construction
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

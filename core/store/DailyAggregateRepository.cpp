@@ -29,8 +29,12 @@ constexpr std::string_view kAll = "SELECT * FROM daily_aggregates ORDER BY date;
 
 }  // namespace
 
+DailyAggregateRepository::DailyAggregateRepository(std::shared_ptr<Database> database,
+                                                   std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 DailyAggregateRepository::DailyAggregateRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : DailyAggregateRepository(std::move(database), repository::systemClock()) {}
 
 void DailyAggregateRepository::upsert(const DailyAggregate& aggregate) const {
     database_->execute(kUpsert, {
@@ -66,26 +70,26 @@ void DailyAggregateRepository::replaceAll(const std::vector<DailyAggregate>& agg
 }
 
 std::optional<DailyAggregate> DailyAggregateRepository::find(const std::string& dayKey) const {
-    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(dayKey)}), &map);
+    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(dayKey)}), &map, *clock_);
 }
 
 std::vector<DailyAggregate> DailyAggregateRepository::aggregates(Date from, Date to) const {
     return repository::mapRows(database_->query(kRange, {SQLValue::date(from), SQLValue::date(to)}),
-                               &map);
+                               &map, *clock_);
 }
 
 std::vector<DailyAggregate> DailyAggregateRepository::all() const {
-    return repository::mapRows(database_->query(kAll), &map);
+    return repository::mapRows(database_->query(kAll), &map, *clock_);
 }
 
 void DailyAggregateRepository::deleteAll() const {
     database_->execute(kDeleteAll);
 }
 
-DailyAggregate DailyAggregateRepository::map(const Row& row) {
+DailyAggregate DailyAggregateRepository::map(const Row& row, const DateProviding& clock) {
     return DailyAggregate{
         .dayKey = rowmap::stringOr(row, "day_key", ""),
-        .date = rowmap::dateOrNow(row, "date"),
+        .date = rowmap::dateOrNow(row, "date", clock),
         .wordsAdded = row.int_("words_added").value_or(0),
         .wordsRemoved = row.int_("words_removed").value_or(0),
         .netWords = row.int_("net_words").value_or(0),

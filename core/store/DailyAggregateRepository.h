@@ -7,6 +7,7 @@
 
 #include "model/DailyAggregate.h"
 #include "model/Date.h"
+#include "model/DateProviding.h"
 #include "store/Database.h"
 #include "store/Row.h"
 
@@ -16,6 +17,10 @@ namespace lexmoor {
 // and rewritten freely. Database failures pass through unchanged.
 class DailyAggregateRepository {
   public:
+    // An unreadable required date reads as the clock's time of reading.
+    DailyAggregateRepository(std::shared_ptr<Database> database,
+                             std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit DailyAggregateRepository(std::shared_ptr<Database> database);
 
     // One statement: a stored day has every other column replaced, absent times included.
@@ -34,11 +39,12 @@ class DailyAggregateRepository {
     void deleteAll() const;
 
     // Never fails: unreadable columns take their fallbacks.
-    static DailyAggregate map(const Row& row);
+    static DailyAggregate map(const Row& row, const DateProviding& clock);
 
   private:
     // Set at construction, never changed; the database serialises its own use.
     std::shared_ptr<Database> database_;
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

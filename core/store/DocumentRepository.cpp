@@ -50,8 +50,12 @@ Database::Parameters insertParameters(const Document& document) {
 
 }  // namespace
 
+DocumentRepository::DocumentRepository(std::shared_ptr<Database> database,
+                                       std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 DocumentRepository::DocumentRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : DocumentRepository(std::move(database), repository::systemClock()) {}
 
 void DocumentRepository::insert(const Document& document) const {
     database_->execute(kInsert, insertParameters(document));
@@ -70,7 +74,7 @@ void DocumentRepository::upsert(const Document& document) const {
 }
 
 std::optional<Document> DocumentRepository::find(const std::string& id) const {
-    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map);
+    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map, *clock_);
 }
 
 void DocumentRepository::delete_(const std::string& id) const {
@@ -80,12 +84,13 @@ void DocumentRepository::delete_(const std::string& id) const {
 std::optional<Document> DocumentRepository::findByStableIdentifier(
     const std::string& stableIdentifier) const {
     return repository::mapRow(
-        database_->queryOne(kFindByStableIdentifier, {SQLValue::text(stableIdentifier)}), &map);
+        database_->queryOne(kFindByStableIdentifier, {SQLValue::text(stableIdentifier)}), &map,
+        *clock_);
 }
 
 std::optional<Document> DocumentRepository::findByFilePath(const std::string& filePath) const {
     return repository::mapRow(database_->queryOne(kFindByFilePath, {SQLValue::text(filePath)}),
-                              &map);
+                              &map, *clock_);
 }
 
 std::optional<Document> DocumentRepository::findByDisplayName(
@@ -94,18 +99,19 @@ std::optional<Document> DocumentRepository::findByDisplayName(
         return repository::mapRow(
             database_->queryOne(kFindByNameInApplication,
                                 {SQLValue::text(displayName), SQLValue::text(*applicationID)}),
-            &map);
+            &map, *clock_);
     }
-    return repository::mapRow(database_->queryOne(kFindByName, {SQLValue::text(displayName)}),
-                              &map);
+    return repository::mapRow(database_->queryOne(kFindByName, {SQLValue::text(displayName)}), &map,
+                              *clock_);
 }
 
 std::vector<Document> DocumentRepository::all() const {
-    return repository::mapRows(database_->query(kAll), &map);
+    return repository::mapRows(database_->query(kAll), &map, *clock_);
 }
 
 std::vector<Document> DocumentRepository::documentsForProject(const std::string& projectID) const {
-    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map);
+    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map,
+                               *clock_);
 }
 
 void DocumentRepository::touch(const std::string& id, Date at) const {
@@ -121,7 +127,7 @@ void DocumentRepository::deleteOrphans() const {
     database_->execute(kDeleteOrphans);
 }
 
-Document DocumentRepository::map(const Row& row) {
+Document DocumentRepository::map(const Row& row, const DateProviding& clock) {
     return Document{
         .id = rowmap::idOrNew(row),
         .projectID = row.string("project_id"),
@@ -129,8 +135,8 @@ Document DocumentRepository::map(const Row& row) {
         .displayName = rowmap::stringOr(row, "display_name", "Untitled"),
         .stableIdentifier = row.string("stable_identifier"),
         .filePath = row.string("file_path"),
-        .createdAt = rowmap::dateOrNow(row, "created_at"),
-        .lastSeenAt = rowmap::dateOrNow(row, "last_seen_at"),
+        .createdAt = rowmap::dateOrNow(row, "created_at", clock),
+        .lastSeenAt = rowmap::dateOrNow(row, "last_seen_at", clock),
     };
 }
 

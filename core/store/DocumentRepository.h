@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Date.h"
+#include "model/DateProviding.h"
 #include "model/Document.h"
 #include "store/Database.h"
 #include "store/Row.h"
@@ -17,6 +18,10 @@ namespace lexmoor {
 // database; every operation passes the database's errors on unchanged.
 class DocumentRepository {
   public:
+    // An unreadable required date reads as the clock's time of reading.
+    DocumentRepository(std::shared_ptr<Database> database,
+                       std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit DocumentRepository(std::shared_ptr<Database> database);
 
     void insert(const Document& document) const;
@@ -47,10 +52,11 @@ class DocumentRepository {
     void deleteOrphans() const;
 
     // Never fails: an unreadable column takes its column's fallback.
-    static Document map(const Row& row);
+    static Document map(const Row& row, const DateProviding& clock);
 
   private:
-    const std::shared_ptr<Database> database_;  // set once at construction
+    const std::shared_ptr<Database> database_;          // set once at construction
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

@@ -34,8 +34,12 @@ Database::Parameters insertParameters(const Goal& goal) {
 
 }  // namespace
 
+GoalRepository::GoalRepository(std::shared_ptr<Database> database,
+                               std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 GoalRepository::GoalRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : GoalRepository(std::move(database), repository::systemClock()) {}
 
 void GoalRepository::insert(const Goal& goal) const {
     database_->execute(kInsert, insertParameters(goal));
@@ -54,7 +58,7 @@ void GoalRepository::upsert(const Goal& goal) const {
 }
 
 std::optional<Goal> GoalRepository::find(const std::string& id) const {
-    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map);
+    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map, *clock_);
 }
 
 void GoalRepository::delete_(const std::string& id) const {
@@ -62,28 +66,29 @@ void GoalRepository::delete_(const std::string& id) const {
 }
 
 std::vector<Goal> GoalRepository::all() const {
-    return repository::mapRows(database_->query(kAll), &map);
+    return repository::mapRows(database_->query(kAll), &map, *clock_);
 }
 
 std::vector<Goal> GoalRepository::enabled() const {
-    return repository::mapRows(database_->query(kEnabled), &map);
+    return repository::mapRows(database_->query(kEnabled), &map, *clock_);
 }
 
 std::vector<Goal> GoalRepository::goalsForProject(const std::string& projectID) const {
-    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map);
+    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map,
+                               *clock_);
 }
 
-Goal GoalRepository::map(const Row& row) {
+Goal GoalRepository::map(const Row& row, const DateProviding& clock) {
     return Goal{
         .id = rowmap::idOrNew(row),
         .projectID = row.string("project_id"),
         .period = rowmap::enumOr(row, "period", GoalPeriod::daily),
         .metric = rowmap::enumOr(row, "metric", GoalMetric::words),
         .target = row.double_("target").value_or(0),
-        .startDate = rowmap::dateOrNow(row, "start_date"),
+        .startDate = rowmap::dateOrNow(row, "start_date", clock),
         .endDate = row.date("end_date"),
         .enabled = row.bool_("enabled").value_or(true),
-        .createdAt = rowmap::dateOrNow(row, "created_at"),
+        .createdAt = rowmap::dateOrNow(row, "created_at", clock),
     };
 }
 

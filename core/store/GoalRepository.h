@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DateProviding.h"
 #include "model/Goal.h"
 #include "store/Database.h"
 #include "store/Row.h"
@@ -15,6 +16,9 @@ namespace lexmoor {
 // passes the database's errors on unchanged.
 class GoalRepository {
   public:
+    // An unreadable required date reads as the clock's time of reading.
+    GoalRepository(std::shared_ptr<Database> database, std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit GoalRepository(std::shared_ptr<Database> database);
 
     void insert(const Goal& goal) const;
@@ -32,10 +36,11 @@ class GoalRepository {
     std::vector<Goal> goalsForProject(const std::string& projectID) const;
 
     // Never fails: an unreadable column takes its column's fallback.
-    static Goal map(const Row& row);
+    static Goal map(const Row& row, const DateProviding& clock);
 
   private:
-    const std::shared_ptr<Database> database_;  // set once at construction
+    const std::shared_ptr<Database> database_;          // set once at construction
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

@@ -36,8 +36,12 @@ Database::Parameters insertParameters(const Milestone& milestone) {
 
 }  // namespace
 
+MilestoneRepository::MilestoneRepository(std::shared_ptr<Database> database,
+                                         std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 MilestoneRepository::MilestoneRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : MilestoneRepository(std::move(database), repository::systemClock()) {}
 
 void MilestoneRepository::insert(const Milestone& milestone) const {
     database_->execute(kInsert, insertParameters(milestone));
@@ -56,7 +60,7 @@ void MilestoneRepository::upsert(const Milestone& milestone) const {
 }
 
 std::optional<Milestone> MilestoneRepository::find(const std::string& id) const {
-    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map);
+    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map, *clock_);
 }
 
 void MilestoneRepository::delete_(const std::string& id) const {
@@ -64,19 +68,20 @@ void MilestoneRepository::delete_(const std::string& id) const {
 }
 
 std::vector<Milestone> MilestoneRepository::all() const {
-    return repository::mapRows(database_->query(kAll), &map);
+    return repository::mapRows(database_->query(kAll), &map, *clock_);
 }
 
 std::vector<Milestone> MilestoneRepository::milestonesForProject(
     const std::string& projectID) const {
-    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map);
+    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map,
+                               *clock_);
 }
 
 std::int64_t MilestoneRepository::completedCount() const {
     return repository::countOrZero(database_->scalar(kCompletedCount));
 }
 
-Milestone MilestoneRepository::map(const Row& row) {
+Milestone MilestoneRepository::map(const Row& row, const DateProviding& clock) {
     return Milestone{
         .id = rowmap::idOrNew(row),
         .projectID = rowmap::stringOr(row, "project_id", ""),
@@ -84,7 +89,7 @@ Milestone MilestoneRepository::map(const Row& row) {
         .targetValue = row.double_("target_value"),
         .metric = rowmap::optionalEnum<GoalMetric>(row, "metric"),
         .completedAt = row.date("completed_at"),
-        .createdAt = rowmap::dateOrNow(row, "created_at"),
+        .createdAt = rowmap::dateOrNow(row, "created_at", clock),
     };
 }
 

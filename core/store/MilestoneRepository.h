@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DateProviding.h"
 #include "model/Milestone.h"
 #include "store/Database.h"
 #include "store/Row.h"
@@ -16,6 +17,10 @@ namespace lexmoor {
 // operation passes the database's errors on unchanged.
 class MilestoneRepository {
   public:
+    // An unreadable required date reads as the clock's time of reading.
+    MilestoneRepository(std::shared_ptr<Database> database,
+                        std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit MilestoneRepository(std::shared_ptr<Database> database);
 
     void insert(const Milestone& milestone) const;
@@ -34,10 +39,11 @@ class MilestoneRepository {
     std::int64_t completedCount() const;
 
     // Never fails: an unreadable column takes its column's fallback.
-    static Milestone map(const Row& row);
+    static Milestone map(const Row& row, const DateProviding& clock);
 
   private:
-    const std::shared_ptr<Database> database_;  // set once at construction
+    const std::shared_ptr<Database> database_;          // set once at construction
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

@@ -54,11 +54,16 @@ std::vector<Project> filtered(std::vector<Project> projects, Keep keep) {
 
 }  // namespace
 
+ProjectRepository::ProjectRepository(std::shared_ptr<Database> database,
+                                     std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 ProjectRepository::ProjectRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : ProjectRepository(std::move(database), repository::systemClock()) {}
 
 std::vector<Project> ProjectRepository::all(bool includeArchived) const {
-    return repository::mapRows(database_->query(includeArchived ? kAll : kAllUnarchived), &map);
+    return repository::mapRows(database_->query(includeArchived ? kAll : kAllUnarchived), &map,
+                               *clock_);
 }
 
 std::vector<Project> ProjectRepository::active() const {
@@ -70,11 +75,12 @@ std::vector<Project> ProjectRepository::completed() const {
 }
 
 std::optional<Project> ProjectRepository::find(const std::string& id) const {
-    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map);
+    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map, *clock_);
 }
 
 std::optional<Project> ProjectRepository::findByTitle(const std::string& title) const {
-    return repository::mapRow(database_->queryOne(kFindByTitle, {SQLValue::text(title)}), &map);
+    return repository::mapRow(database_->queryOne(kFindByTitle, {SQLValue::text(title)}), &map,
+                              *clock_);
 }
 
 void ProjectRepository::insert(const Project& project) const {
@@ -106,7 +112,7 @@ void ProjectRepository::updateCurrentWordCount(const std::string& id,
     database_->execute(kUpdateCurrentWordCount, {SQLValue::integer(wordCount), SQLValue::text(id)});
 }
 
-Project ProjectRepository::map(const Row& row) {
+Project ProjectRepository::map(const Row& row, const DateProviding& clock) {
     return Project{
         .id = rowmap::idOrNew(row),
         .title = rowmap::stringOr(row, "title", "Untitled"),
@@ -117,7 +123,7 @@ Project ProjectRepository::map(const Row& row) {
         .startingWordCount = row.int_("starting_word_count").value_or(0),
         .currentWordCount = row.int_("current_word_count").value_or(0),
         .deadline = row.date("deadline"),
-        .createdAt = rowmap::dateOrNow(row, "created_at"),
+        .createdAt = rowmap::dateOrNow(row, "created_at", clock),
         .startedAt = row.date("started_at"),
         .completedAt = row.date("completed_at"),
         .archivedAt = row.date("archived_at"),

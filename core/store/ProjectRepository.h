@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DateProviding.h"
 #include "model/Project.h"
 #include "store/Database.h"
 #include "store/Row.h"
@@ -16,6 +17,10 @@ namespace lexmoor {
 // operation passes the database's errors on unchanged.
 class ProjectRepository {
   public:
+    // An unreadable required date reads as the clock's time of reading.
+    ProjectRepository(std::shared_ptr<Database> database,
+                      std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit ProjectRepository(std::shared_ptr<Database> database);
 
     // By title, ignoring the case of ASCII letters; archived projects only when asked for.
@@ -37,10 +42,11 @@ class ProjectRepository {
     void updateCurrentWordCount(const std::string& id, std::int64_t wordCount) const;
 
     // Never fails: an unreadable column takes its column's fallback.
-    static Project map(const Row& row);
+    static Project map(const Row& row, const DateProviding& clock);
 
   private:
-    const std::shared_ptr<Database> database_;  // set once at construction
+    const std::shared_ptr<Database> database_;          // set once at construction
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

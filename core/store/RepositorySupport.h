@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "model/DateProviding.h"
 #include "model/EnumTable.h"
 #include "store/Database.h"
 #include "store/Row.h"
@@ -46,22 +48,33 @@ inline Database::Parameters updateParameters(Database::Parameters insertParamete
     return insertParameters;
 }
 
+// The clock of a repository made without one: the system's.
+inline std::shared_ptr<const DateProviding> systemClock() {
+    static const std::shared_ptr<const DateProviding> clock =
+        std::make_shared<const SystemDateProvider>();
+    return clock;
+}
+
 template <class Record>
-std::vector<Record> mapRows(const std::vector<Row>& rows, Record (*map)(const Row&)) {
+std::vector<Record> mapRows(const std::vector<Row>& rows,
+                            Record (*map)(const Row&, const DateProviding&),
+                            const DateProviding& clock) {
     std::vector<Record> records;
     records.reserve(rows.size());
     for (const Row& row : rows) {
-        records.push_back(map(row));
+        records.push_back(map(row, clock));
     }
     return records;
 }
 
 template <class Record>
-std::optional<Record> mapRow(const std::optional<Row>& row, Record (*map)(const Row&)) {
+std::optional<Record> mapRow(const std::optional<Row>& row,
+                             Record (*map)(const Row&, const DateProviding&),
+                             const DateProviding& clock) {
     if (!row) {
         return std::nullopt;
     }
-    return map(*row);
+    return map(*row, clock);
 }
 
 // A COUNT that yields nothing readable counts as 0.

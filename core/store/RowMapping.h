@@ -21,12 +21,13 @@ inline std::string idOrNew(const Row& row, std::string_view column = "id") {
     return makeUUIDString();
 }
 
-// A required point in time that cannot be read becomes the time of reading.
-inline Date dateOrNow(const Row& row, std::string_view column) {
+// A required point in time that cannot be read becomes the time of reading on the reader's
+// clock (asked only then).
+inline Date dateOrNow(const Row& row, std::string_view column, const DateProviding& clock) {
     if (auto date = row.date(column)) {
         return *date;
     }
-    return SystemDateProvider().now();
+    return clock.now();
 }
 
 inline std::string stringOr(const Row& row, std::string_view column, std::string_view fallback) {

@@ -67,8 +67,12 @@ constexpr std::string_view kDeleteAll = "DELETE FROM sessions;";
 
 }  // namespace
 
+SessionRepository::SessionRepository(std::shared_ptr<Database> database,
+                                     std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 SessionRepository::SessionRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : SessionRepository(std::move(database), repository::systemClock()) {}
 
 void SessionRepository::insert(const Session& session) const {
     database_->execute(kInsert, params(session));
@@ -87,7 +91,7 @@ void SessionRepository::upsert(const Session& session) const {
 }
 
 std::optional<Session> SessionRepository::find(const std::string& id) const {
-    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map);
+    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map, *clock_);
 }
 
 void SessionRepository::delete_(const std::string& id) const {
@@ -95,15 +99,15 @@ void SessionRepository::delete_(const std::string& id) const {
 }
 
 std::vector<Session> SessionRepository::all() const {
-    return repository::mapRows(database_->query(kAll), &map);
+    return repository::mapRows(database_->query(kAll), &map, *clock_);
 }
 
 std::vector<Session> SessionRepository::completed() const {
-    return repository::mapRows(database_->query(kCompleted), &map);
+    return repository::mapRows(database_->query(kCompleted), &map, *clock_);
 }
 
 std::vector<Session> SessionRepository::openSessions() const {
-    return repository::mapRows(database_->query(kOpen), &map);
+    return repository::mapRows(database_->query(kOpen), &map, *clock_);
 }
 
 std::vector<Session> SessionRepository::sessions(const DateInterval& interval) const {
@@ -119,20 +123,23 @@ std::vector<Session> SessionRepository::sessionsOverlapping(const DateInterval& 
     return repository::mapRows(
         database_->query(byStart ? kOverlappingByStart : kOverlappingByEnd,
                          {SQLValue::date(interval.start), SQLValue::date(interval.end)}),
-        &map);
+        &map, *clock_);
 }
 
 std::vector<Session> SessionRepository::sessions(const SessionFilter& filter) const {
     const SessionFilter::Statement statement = filter.statement();
-    return repository::mapRows(database_->query(statement.sql, statement.parameters), &map);
+    return repository::mapRows(database_->query(statement.sql, statement.parameters), &map,
+                               *clock_);
 }
 
 std::vector<Session> SessionRepository::sessionsForProject(const std::string& projectID) const {
-    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map);
+    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map,
+                               *clock_);
 }
 
 std::vector<Session> SessionRepository::sessionsForDocument(const std::string& documentID) const {
-    return repository::mapRows(database_->query(kForDocument, {SQLValue::text(documentID)}), &map);
+    return repository::mapRows(database_->query(kForDocument, {SQLValue::text(documentID)}), &map,
+                               *clock_);
 }
 
 std::int64_t SessionRepository::count() const {
@@ -140,24 +147,24 @@ std::int64_t SessionRepository::count() const {
 }
 
 std::optional<Session> SessionRepository::earliest() const {
-    return repository::mapRow(database_->queryOne(kEarliest), &map);
+    return repository::mapRow(database_->queryOne(kEarliest), &map, *clock_);
 }
 
 std::optional<Session> SessionRepository::latest() const {
-    return repository::mapRow(database_->queryOne(kLatest), &map);
+    return repository::mapRow(database_->queryOne(kLatest), &map, *clock_);
 }
 
 void SessionRepository::deleteAll() const {
     database_->execute(kDeleteAll);
 }
 
-Session SessionRepository::map(const Row& row) {
+Session SessionRepository::map(const Row& row, const DateProviding& clock) {
     return Session{
         .id = rowmap::idOrNew(row),
         .projectID = row.string("project_id"),
         .documentID = row.string("document_id"),
         .applicationID = row.string("application_id"),
-        .startedAt = rowmap::dateOrNow(row, "started_at"),
+        .startedAt = rowmap::dateOrNow(row, "started_at", clock),
         .endedAt = row.date("ended_at"),
         .activeSeconds = row.double_("active_seconds").value_or(0),
         .focusSeconds = row.double_("focus_seconds").value_or(0),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/DateInterval.h"
+#include "model/DateProviding.h"
 #include "model/Session.h"
 #include "store/Database.h"
 #include "store/Row.h"
@@ -19,6 +20,10 @@ namespace lexmoor {
 // errors on unchanged.
 class SessionRepository {
   public:
+    // An unreadable required date reads as the clock's time of reading.
+    SessionRepository(std::shared_ptr<Database> database,
+                      std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit SessionRepository(std::shared_ptr<Database> database);
 
     void insert(const Session& session) const;
@@ -53,13 +58,14 @@ class SessionRepository {
     void deleteAll() const;
 
     // Never fails: an unreadable column takes its column's fallback.
-    static Session map(const Row& row);
+    static Session map(const Row& row, const DateProviding& clock);
 
   private:
     // The 18 column values in the insert's order.
     static Database::Parameters params(const Session& session);
 
-    const std::shared_ptr<Database> database_;  // set once at construction
+    const std::shared_ptr<Database> database_;          // set once at construction
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

@@ -5,6 +5,7 @@
 
 #include "model/DateProviding.h"
 #include "store/JSONCoding.h"
+#include "store/RepositorySupport.h"
 
 namespace lexmoor {
 namespace {
@@ -16,8 +17,12 @@ constexpr std::string_view kSave =
 
 }  // namespace
 
+SettingsRepository::SettingsRepository(std::shared_ptr<Database> database,
+                                       std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 SettingsRepository::SettingsRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : SettingsRepository(std::move(database), repository::systemClock()) {}
 
 UserSettings SettingsRepository::load() const {
     const auto row = database_->queryOne(kLoad);
@@ -32,9 +37,8 @@ UserSettings SettingsRepository::load() const {
 }
 
 void SettingsRepository::save(const UserSettings& settings) const {
-    // The wall clock on purpose: `updated_at` records when the save really happened.
-    database_->execute(kSave, {SQLValue::text(JSONCoding::encodeString(settings)),
-                               SQLValue::date(SystemDateProvider().now())});
+    database_->execute(
+        kSave, {SQLValue::text(JSONCoding::encodeString(settings)), SQLValue::date(clock_->now())});
 }
 
 }  // namespace lexmoor

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "model/DateProviding.h"
 #include "model/UserSettings.h"
 #include "store/Database.h"
 
@@ -11,6 +12,10 @@ namespace lexmoor {
 // Database failures pass through unchanged.
 class SettingsRepository {
   public:
+    // Saves stamp `updated_at` with the clock's time.
+    SettingsRepository(std::shared_ptr<Database> database,
+                       std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit SettingsRepository(std::shared_ptr<Database> database);
 
     // Never absent: a missing row, a null column or text that does not read as a whole record
@@ -23,6 +28,7 @@ class SettingsRepository {
   private:
     // Set at construction, never changed; the database serialises its own use.
     std::shared_ptr<Database> database_;
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

@@ -31,8 +31,12 @@ constexpr std::string_view kDeleteAll = "DELETE FROM sprints;";
 
 }  // namespace
 
+SprintRepository::SprintRepository(std::shared_ptr<Database> database,
+                                   std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 SprintRepository::SprintRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : SprintRepository(std::move(database), repository::systemClock()) {}
 
 void SprintRepository::insert(const Sprint& sprint) const {
     database_->execute(kInsert, params(sprint));
@@ -51,7 +55,7 @@ void SprintRepository::upsert(const Sprint& sprint) const {
 }
 
 std::optional<Sprint> SprintRepository::find(const std::string& id) const {
-    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map);
+    return repository::mapRow(database_->queryOne(kFind, {SQLValue::text(id)}), &map, *clock_);
 }
 
 void SprintRepository::delete_(const std::string& id) const {
@@ -59,15 +63,15 @@ void SprintRepository::delete_(const std::string& id) const {
 }
 
 std::vector<Sprint> SprintRepository::all(std::int64_t limit) const {
-    return repository::mapRows(database_->query(kAll, {SQLValue::integer(limit)}), &map);
+    return repository::mapRows(database_->query(kAll, {SQLValue::integer(limit)}), &map, *clock_);
 }
 
 std::vector<Sprint> SprintRepository::running() const {
-    return repository::mapRows(database_->query(kRunning), &map);
+    return repository::mapRows(database_->query(kRunning), &map, *clock_);
 }
 
 std::vector<Sprint> SprintRepository::completed() const {
-    return repository::mapRows(database_->query(kCompleted), &map);
+    return repository::mapRows(database_->query(kCompleted), &map, *clock_);
 }
 
 std::int64_t SprintRepository::count() const {
@@ -78,7 +82,7 @@ void SprintRepository::deleteAll() const {
     database_->execute(kDeleteAll);
 }
 
-Sprint SprintRepository::map(const Row& row) {
+Sprint SprintRepository::map(const Row& row, const DateProviding& clock) {
     return Sprint{
         .id = rowmap::idOrNew(row),
         .projectID = row.string("project_id"),
@@ -86,12 +90,12 @@ Sprint SprintRepository::map(const Row& row) {
         .sessionType = rowmap::enumOr(row, "session_type", SessionType::unknown),
         .plannedSeconds = row.double_("planned_seconds").value_or(0),
         .targetWords = row.int_("target_words"),
-        .startedAt = rowmap::dateOrNow(row, "started_at"),
+        .startedAt = rowmap::dateOrNow(row, "started_at", clock),
         .endedAt = row.date("ended_at"),
         .netWords = row.int_("net_words"),
         .activeSeconds = row.double_("active_seconds").value_or(0),
         .status = rowmap::enumOr(row, "status", Sprint::Status::running),
-        .createdAt = rowmap::dateOrNow(row, "created_at"),
+        .createdAt = rowmap::dateOrNow(row, "created_at", clock),
     };
 }
 

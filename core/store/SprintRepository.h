@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DateProviding.h"
 #include "model/Sprint.h"
 #include "store/Database.h"
 #include "store/Row.h"
@@ -16,6 +17,10 @@ namespace lexmoor {
 // operation passes the database's errors on unchanged.
 class SprintRepository {
   public:
+    // An unreadable required date reads as the clock's time of reading.
+    SprintRepository(std::shared_ptr<Database> database,
+                     std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit SprintRepository(std::shared_ptr<Database> database);
 
     void insert(const Sprint& sprint) const;
@@ -36,13 +41,14 @@ class SprintRepository {
     void deleteAll() const;
 
     // Never fails: an unreadable column takes its column's fallback.
-    static Sprint map(const Row& row);
+    static Sprint map(const Row& row, const DateProviding& clock);
 
   private:
     // The 12 column values in the insert's order.
     static Database::Parameters params(const Sprint& sprint);
 
-    const std::shared_ptr<Database> database_;  // set once at construction
+    const std::shared_ptr<Database> database_;          // set once at construction
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

@@ -26,8 +26,12 @@ constexpr std::string_view kDeleteAll = "DELETE FROM word_count_snapshots;";
 
 }  // namespace
 
+WordCountSnapshotRepository::WordCountSnapshotRepository(std::shared_ptr<Database> database,
+                                                         std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 WordCountSnapshotRepository::WordCountSnapshotRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : WordCountSnapshotRepository(std::move(database), repository::systemClock()) {}
 
 void WordCountSnapshotRepository::insert(const WordCountSnapshot& snapshot) const {
     database_->execute(kInsert, {
@@ -44,39 +48,41 @@ void WordCountSnapshotRepository::insert(const WordCountSnapshot& snapshot) cons
 
 std::vector<WordCountSnapshot> WordCountSnapshotRepository::snapshotsForDocument(
     const std::string& documentID) const {
-    return repository::mapRows(database_->query(kForDocument, {SQLValue::text(documentID)}), &map);
+    return repository::mapRows(database_->query(kForDocument, {SQLValue::text(documentID)}), &map,
+                               *clock_);
 }
 
 std::vector<WordCountSnapshot> WordCountSnapshotRepository::snapshotsForProject(
     const std::string& projectID) const {
-    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map);
+    return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map,
+                               *clock_);
 }
 
 std::vector<WordCountSnapshot> WordCountSnapshotRepository::snapshots(
     const DateInterval& interval) const {
     return repository::mapRows(database_->query(kInInterval, {SQLValue::date(interval.start),
                                                               SQLValue::date(interval.end)}),
-                               &map);
+                               &map, *clock_);
 }
 
 std::optional<WordCountSnapshot> WordCountSnapshotRepository::latestForDocument(
     const std::string& documentID) const {
     return repository::mapRow(database_->queryOne(kLatestForDocument, {SQLValue::text(documentID)}),
-                              &map);
+                              &map, *clock_);
 }
 
 std::vector<WordCountSnapshot> WordCountSnapshotRepository::all() const {
-    return repository::mapRows(database_->query(kAll), &map);
+    return repository::mapRows(database_->query(kAll), &map, *clock_);
 }
 
 void WordCountSnapshotRepository::deleteAll() const {
     database_->execute(kDeleteAll);
 }
 
-WordCountSnapshot WordCountSnapshotRepository::map(const Row& row) {
+WordCountSnapshot WordCountSnapshotRepository::map(const Row& row, const DateProviding& clock) {
     return WordCountSnapshot{
         .id = rowmap::idOrNew(row),
-        .timestamp = rowmap::dateOrNow(row, "timestamp"),
+        .timestamp = rowmap::dateOrNow(row, "timestamp", clock),
         .documentID = row.string("document_id"),
         .projectID = row.string("project_id"),
         .wordCount = row.int_("word_count").value_or(0),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/DateInterval.h"
+#include "model/DateProviding.h"
 #include "model/WordCountSnapshot.h"
 #include "store/Database.h"
 #include "store/Row.h"
@@ -16,6 +17,10 @@ namespace lexmoor {
 // document, project or time, and emptied. Database failures pass through unchanged.
 class WordCountSnapshotRepository {
   public:
+    // An unreadable required date reads as the clock's time of reading.
+    WordCountSnapshotRepository(std::shared_ptr<Database> database,
+                                std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit WordCountSnapshotRepository(std::shared_ptr<Database> database);
 
     void insert(const WordCountSnapshot& snapshot) const;
@@ -30,11 +35,12 @@ class WordCountSnapshotRepository {
     void deleteAll() const;
 
     // Never fails: unreadable columns take their fallbacks.
-    static WordCountSnapshot map(const Row& row);
+    static WordCountSnapshot map(const Row& row, const DateProviding& clock);
 
   private:
     // Set at construction, never changed; the database serialises its own use.
     std::shared_ptr<Database> database_;
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

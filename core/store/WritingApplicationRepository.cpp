@@ -29,8 +29,12 @@ constexpr std::string_view kEnabled = "SELECT * FROM writing_applications WHERE 
 
 }  // namespace
 
+WritingApplicationRepository::WritingApplicationRepository(
+    std::shared_ptr<Database> database, std::shared_ptr<const DateProviding> clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
+
 WritingApplicationRepository::WritingApplicationRepository(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : WritingApplicationRepository(std::move(database), repository::systemClock()) {}
 
 std::int64_t WritingApplicationRepository::count() const {
     return repository::countOrZero(database_->scalar(kCount));
@@ -59,11 +63,12 @@ void WritingApplicationRepository::upsert(const WritingApplication& application)
 std::optional<WritingApplication> WritingApplicationRepository::findByBundleIdentifier(
     const std::string& bundleIdentifier) const {
     return repository::mapRow(
-        database_->queryOne(kFindByBundleIdentifier, {SQLValue::text(bundleIdentifier)}), &map);
+        database_->queryOne(kFindByBundleIdentifier, {SQLValue::text(bundleIdentifier)}), &map,
+        *clock_);
 }
 
 std::optional<WritingApplication> WritingApplicationRepository::find(const std::string& id) const {
-    return repository::mapRow(database_->queryOne(kFindByID, {SQLValue::text(id)}), &map);
+    return repository::mapRow(database_->queryOne(kFindByID, {SQLValue::text(id)}), &map, *clock_);
 }
 
 void WritingApplicationRepository::delete_(const std::string& id) const {
@@ -71,14 +76,14 @@ void WritingApplicationRepository::delete_(const std::string& id) const {
 }
 
 std::vector<WritingApplication> WritingApplicationRepository::all() const {
-    return repository::mapRows(database_->query(kAll), &map);
+    return repository::mapRows(database_->query(kAll), &map, *clock_);
 }
 
 std::vector<WritingApplication> WritingApplicationRepository::enabled() const {
-    return repository::mapRows(database_->query(kEnabled), &map);
+    return repository::mapRows(database_->query(kEnabled), &map, *clock_);
 }
 
-WritingApplication WritingApplicationRepository::map(const Row& row) {
+WritingApplication WritingApplicationRepository::map(const Row& row, const DateProviding& clock) {
     return WritingApplication{
         .id = rowmap::idOrNew(row),
         .bundleIdentifier = rowmap::stringOr(row, "bundle_identifier", ""),
@@ -90,8 +95,8 @@ WritingApplication WritingApplicationRepository::map(const Row& row) {
         .automaticTrackingEnabled = row.bool_("automatic_tracking_enabled").value_or(true),
         .configuration =
             rowmap::jsonOrEmpty<std::map<std::string, std::string>>(row, "configuration"),
-        .createdAt = rowmap::dateOrNow(row, "created_at"),
-        .updatedAt = rowmap::dateOrNow(row, "updated_at"),
+        .createdAt = rowmap::dateOrNow(row, "created_at", clock),
+        .updatedAt = rowmap::dateOrNow(row, "updated_at", clock),
     };
 }
 

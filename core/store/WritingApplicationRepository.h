@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DateProviding.h"
 #include "model/WritingApplication.h"
 #include "store/Database.h"
 #include "store/Row.h"
@@ -16,6 +17,10 @@ namespace lexmoor {
 // identifier. Database failures pass through unchanged.
 class WritingApplicationRepository {
   public:
+    // An unreadable required date reads as the clock's time of reading.
+    WritingApplicationRepository(std::shared_ptr<Database> database,
+                                 std::shared_ptr<const DateProviding> clock);
+    // Over the system clock, for an owner that has none to hand in.
     explicit WritingApplicationRepository(std::shared_ptr<Database> database);
 
     std::int64_t count() const;
@@ -36,7 +41,7 @@ class WritingApplicationRepository {
     std::vector<WritingApplication> enabled() const;
 
     // Never fails: unreadable columns take their fallbacks.
-    static WritingApplication map(const Row& row);
+    static WritingApplication map(const Row& row, const DateProviding& clock);
 
   private:
     // The eleven values of an insert, in column order; an update moves the first to the end.
@@ -44,6 +49,7 @@ class WritingApplicationRepository {
 
     // Set at construction, never changed; the database serialises its own use.
     std::shared_ptr<Database> database_;
+    const std::shared_ptr<const DateProviding> clock_;  // set once at construction
 };
 
 }  // namespace lexmoor

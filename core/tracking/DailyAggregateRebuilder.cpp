@@ -1,8 +1,23 @@
 #include "tracking/DailyAggregateRebuilder.h"
 
+#include <algorithm>
+
 #include "tracking/DailyAggregateBuilder.h"
 
 namespace lexmoor {
+namespace {
+
+// Where a day's date repeats (a clock set back over midnight), its last stretch ends after
+// the first occurrence of the next midnight; the read must reach it.
+Date lastEndOfDay(Date day, const CalendarContext& calendar) {
+    Date end = calendar.endOfDay(day);
+    for (const DateInterval& stretch : calendar.dayIntervals(day)) {
+        end = std::max(end, stretch.end);
+    }
+    return end;
+}
+
+}  // namespace
 
 std::vector<DailyAggregate> DailyAggregateRebuilder::rebuildDays(
     const Session& session, Date now, const CalendarContext& calendar) const {
@@ -15,15 +30,15 @@ std::vector<DailyAggregate> DailyAggregateRebuilder::rebuildDays(
     if (days.empty()) {
         return {};
     }
-    return rebuild(days,
-                   DateInterval{calendar.startOfDay(days.front()), calendar.endOfDay(days.back())},
-                   calendar);
+    return rebuild(
+        days, DateInterval{calendar.startOfDay(days.front()), lastEndOfDay(days.back(), calendar)},
+        calendar);
 }
 
 DailyAggregate DailyAggregateRebuilder::rebuildDay(Date date,
                                                    const CalendarContext& calendar) const {
     const Date start = calendar.startOfDay(date);
-    return rebuild({start}, DateInterval{start, calendar.endOfDay(start)}, calendar).front();
+    return rebuild({start}, DateInterval{start, lastEndOfDay(start, calendar)}, calendar).front();
 }
 
 std::vector<DailyAggregate> DailyAggregateRebuilder::rebuildAll(

@@ -7,6 +7,7 @@
 #include "model/DailyAggregate.h"
 #include "model/Date.h"
 #include "model/DateInterval.h"
+#include "model/DateProviding.h"
 #include "model/Session.h"
 #include "store/DailyAggregateRepository.h"
 #include "store/Database.h"
@@ -24,8 +25,10 @@ namespace lexmoor {
 // Store errors pass through unchanged, with nothing written.
 class DailyAggregateRebuilder {
   public:
-    explicit DailyAggregateRebuilder(std::shared_ptr<Database> database)
-        : database_(database), sessions_(database), aggregates_(database) {}
+    // `clock` dates the rows the store cannot date itself.
+    DailyAggregateRebuilder(std::shared_ptr<Database> database,
+                            std::shared_ptr<const DateProviding> clock)
+        : database_(database), sessions_(database, clock), aggregates_(database, clock) {}
 
     // Rebuilds every day `session` touches, from its start through its end (`now` while
     // open; its start when the end precedes it), and returns them, earliest first. A day no

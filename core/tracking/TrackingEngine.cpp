@@ -51,14 +51,15 @@ TrackingEngine::TrackingEngine(Dependencies dependencies)
       dateProvider_(std::move(dependencies.dateProvider)),
       registry_(std::move(dependencies.registry)),
       idleProvider_(std::move(dependencies.idleProvider)),
-      sessionRepository_(database_),
-      projectRepository_(database_),
-      eventRepository_(database_),
-      snapshotRepository_(database_),
-      applicationRepository_(database_),
-      documentRepository_(database_),
-      aggregateRepository_(database_),
-      settingsRepository_(database_),
+      sessionRepository_(database_, dateProvider_),
+      projectRepository_(database_, dateProvider_),
+      eventRepository_(database_, dateProvider_),
+      snapshotRepository_(database_, dateProvider_),
+      applicationRepository_(database_, dateProvider_),
+      documentRepository_(database_, dateProvider_),
+      aggregateRepository_(database_, dateProvider_),
+      settingsRepository_(database_, dateProvider_),
+      storeFailures_(Log::tracking(), dateProvider_),
       projectResolver_(std::move(dependencies.projectResolver)),
       frontmostMonitor_(std::move(dependencies.frontmostMonitor)),
       mainExecutor_(std::move(dependencies.mainExecutor)),
@@ -111,8 +112,8 @@ void TrackingEngine::reloadApplications() {
     queue_->sync([this] {
         try {
             applications_ = applicationRepository_.all();
-        } catch (const std::exception&) {
-            storeFailedOnQueue("read the writing applications");
+        } catch (const LexmoorError& error) {
+            storeFailures_.report("read the writing applications", error);
         }
     });
 }
@@ -217,8 +218,8 @@ void TrackingEngine::setCurrentProject(std::optional<std::string> projectID) {
             currentDocument_->projectID = projectID;
             try {
                 documentRepository_.update(*currentDocument_);
-            } catch (const std::exception&) {
-                storeFailedOnQueue("update the current document");
+            } catch (const LexmoorError& error) {
+                storeFailures_.report("update the current document", error);
             }
         }
         checkpointOpenSessionOnQueue();
@@ -435,9 +436,9 @@ std::optional<DailyAggregate> TrackingEngine::todayAggregateOnQueue(Date now) {
         cachedTodayKey_ = std::move(key);
         try {
             cachedTodayAggregate_ = aggregateRepository_.find(*cachedTodayKey_);
-        } catch (const std::exception&) {
+        } catch (const LexmoorError& error) {
             cachedTodayAggregate_.reset();
-            storeFailedOnQueue("read today's aggregate");
+            storeFailures_.report("read today's aggregate", error);
         }
     }
     return cachedTodayAggregate_;
@@ -493,17 +494,17 @@ TrackingEngine::Callback TrackingEngine::callback(CallbackKind kind) const {
 // MARK: Settings
 
 void TrackingEngine::reloadSettingsOnQueue() {
-    if (std::optional<UserSettings> loaded = loadSettings(settingsRepository_)) {
-        settings_ = std::move(*loaded);
-    } else {
-        storeFailedOnQueue("read the settings");
+    try {
+        settings_ = settingsRepository_.load();
+    } catch (const LexmoorError& error) {
+        storeFailures_.report("read the settings", error);
     }
     stateMachine_.setPolicy(policyFor(settings_));
     try {
         applications_ = applicationRepository_.all();
-    } catch (const std::exception&) {
+    } catch (const LexmoorError& error) {
         applications_.clear();
-        storeFailedOnQueue("read the writing applications");
+        storeFailures_.report("read the writing applications", error);
     }
     applyDefaultSessionTypeOnQueue();
 }
@@ -539,8 +540,8 @@ void TrackingEngine::flushEventsOnQueue() {
     const std::vector<ActivityEvent> batch = std::exchange(pendingEvents_, {});
     try {
         eventRepository_.insertBatch(batch);
-    } catch (const std::exception&) {
-        storeFailedOnQueue("write activity events");
+    } catch (const LexmoorError& error) {
+        storeFailures_.report("write activity events", error);
     }
 }
 
@@ -554,8 +555,8 @@ void TrackingEngine::persistOpenSessionOnQueue() {
     if (const std::optional<Session> open = openSessionOnQueue()) {
         try {
             sessionRepository_.upsert(*open);
-        } catch (const std::exception&) {
-            storeFailedOnQueue("store the open session");
+        } catch (const LexmoorError& error) {
+            storeFailures_.report("store the open session", error);
         }
     }
 }
@@ -582,19 +583,19 @@ void TrackingEngine::persistEndedSessionOnQueue() {
         try {
             database_->transaction([&] {
                 sessionRepository_.upsert(*ended);
-                DailyAggregateRebuilder(database_).rebuildDays(*ended, dateProvider_->now(),
-                                                               currentCalendar_);
+                DailyAggregateRebuilder(database_, dateProvider_)
+                    .rebuildDays(*ended, dateProvider_->now(), currentCalendar_);
             });
-        } catch (const std::exception&) {
-            storeFailedOnQueue("store an ended session and its days");
+        } catch (const LexmoorError& error) {
+            storeFailures_.report("store an ended session and its days", error);
         }
         cachedTodayKey_.reset();
         dispatch(CallbackKind::sessionEnded);
     } else {
         try {
             sessionRepository_.delete_(ended->id);
-        } catch (const std::exception&) {
-            storeFailedOnQueue("delete a rejected session");
+        } catch (const LexmoorError& error) {
+            storeFailures_.report("delete a rejected session", error);
         }
     }
     stateMachine_.resetToIdle();
@@ -606,8 +607,8 @@ void TrackingEngine::recoverOpenSessionsOnQueue() {
     std::vector<Session> open;
     try {
         open = sessionRepository_.openSessions();
-    } catch (const std::exception&) {
-        storeFailedOnQueue("read the open sessions");
+    } catch (const LexmoorError& error) {
+        storeFailures_.report("read the open sessions", error);
         return;
     }
     if (open.empty()) {
@@ -640,32 +641,16 @@ void TrackingEngine::recoverOpenSessionsOnQueue() {
             for (const Session& session : open) {
                 sessionRepository_.upsert(session);
             }
-            DailyAggregateRebuilder(database_).rebuildAll(currentCalendar_);
+            DailyAggregateRebuilder(database_, dateProvider_).rebuildAll(currentCalendar_);
         });
-    } catch (const std::exception&) {
-        storeFailedOnQueue("store the recovered sessions and rebuild their days");
+    } catch (const LexmoorError& error) {
+        storeFailures_.report("store the recovered sessions and rebuild their days", error);
         return;
     }
     for (const Session& session : open) {
         Log::tracking().error("Recovered open session started at " + dateText(session.startedAt));
     }
     cachedTodayKey_.reset();
-}
-
-void TrackingEngine::storeFailedOnQueue(std::string_view operation) {
-    const Date now = dateProvider_->now();
-    if (lastFailureLogAt_ && now >= *lastFailureLogAt_ &&
-        now - *lastFailureLogAt_ < kFailureLogInterval) {
-        ++failuresNotLogged_;
-        return;
-    }
-    std::string message = "Store failure: could not " + std::string(operation);
-    if (failuresNotLogged_ > 0) {
-        message += " (" + text::fromUnsigned(failuresNotLogged_) + " more since the last report)";
-    }
-    Log::tracking().error(message);
-    lastFailureLogAt_ = now;
-    failuresNotLogged_ = 0;
 }
 
 }  // namespace lexmoor

@@ -27,6 +27,7 @@
 #include "store/ProjectRepository.h"
 #include "store/SessionRepository.h"
 #include "store/SettingsRepository.h"
+#include "store/StoreFailureLog.h"
 #include "store/WordCountSnapshotRepository.h"
 #include "store/WritingApplicationRepository.h"
 #include "tracking/AdapterProviding.h"
@@ -93,8 +94,6 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     static constexpr double kEventFlushInterval = 5.0;
     // Pending events written at once when this many wait.
     static constexpr std::size_t kEventFlushCount = 50;
-    // At most one store-failure line per this many seconds of the engine's clock.
-    static constexpr double kFailureLogInterval = 60.0;
     // Word, character and page counts from applications and reports above this are taken
     // for garbage and dropped: far beyond any manuscript, still far from overflowing a sum.
     static constexpr std::int64_t kMaximumCount = 1'000'000'000;
@@ -227,10 +226,6 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     void persistEndedSessionOnQueue();
     void recoverOpenSessionsOnQueue();
 
-    // Store failures: logged at most once per kFailureLogInterval, with the count of those
-    // left out. Operation names only, never a document's name or path.
-    void storeFailedOnQueue(std::string_view operation);
-
     // Given, shared with the data scope, set once at construction.
     const std::shared_ptr<Database> database_;
     const std::shared_ptr<PermissionProviding> permissionProvider_;
@@ -245,6 +240,8 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     const DocumentRepository documentRepository_;
     const DailyAggregateRepository aggregateRepository_;
     const SettingsRepository settingsRepository_;
+    // Store failures are logged through it at a bounded rate; it guards itself.
+    StoreFailureLog storeFailures_;
     const std::shared_ptr<ProjectResolving> projectResolver_;
     const std::shared_ptr<FrontmostApplicationMonitoring> frontmostMonitor_;
     const std::shared_ptr<MainThreadExecutor> mainExecutor_;
@@ -277,8 +274,6 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     SessionWordLedger wordLedger_;
     std::optional<std::string> cachedTodayKey_;
     std::optional<DailyAggregate> cachedTodayAggregate_;
-    std::optional<Date> lastFailureLogAt_;
-    std::uint64_t failuresNotLogged_ = 0;
 
     // Written on the queue while holding calendarLock_; the queue reads it without the lock,
     // any other thread (todayAggregate()) with it.

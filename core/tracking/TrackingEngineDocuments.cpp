@@ -120,13 +120,13 @@ std::optional<WritingApplication> TrackingEngine::applicationRecord(
     };
     try {
         applicationRepository_.upsert(record);
-    } catch (const std::exception&) {
-        storeFailedOnQueue("record a writing application");
+    } catch (const LexmoorError& error) {
+        storeFailures_.report("record a writing application", error);
     }
     try {
         applications_ = applicationRepository_.all();
-    } catch (const std::exception&) {
-        storeFailedOnQueue("read the writing applications");
+    } catch (const LexmoorError& error) {
+        storeFailures_.report("read the writing applications", error);
     }
     // The stored row wins: it carries the id of a row that already had this bundle.
     if (const auto stored = std::find_if(applications_.begin(), applications_.end(), byBundle);
@@ -173,8 +173,8 @@ void TrackingEngine::adoptDocumentOnQueue(const Document& document) {
         recordEventOnQueue(ActivityEventType::documentChanged, now);
         try {
             documentRepository_.touch(document.id, dateProvider_->now());
-        } catch (const std::exception&) {
-            storeFailedOnQueue("mark a document as seen");
+        } catch (const LexmoorError& error) {
+            storeFailures_.report("mark a document as seen", error);
         }
     }
     if (!stateMachine_.isManualSession()) {
@@ -211,8 +211,8 @@ Document TrackingEngine::resolveDocumentOnQueue(const ActiveDocumentInfo& info) 
     const auto lookup = [this](auto&& find) -> std::optional<Document> {
         try {
             return find();
-        } catch (const std::exception&) {
-            storeFailedOnQueue("look up a document");
+        } catch (const LexmoorError& error) {
+            storeFailures_.report("look up a document", error);
             return std::nullopt;
         }
     };
@@ -262,8 +262,8 @@ Document TrackingEngine::resolveDocumentOnQueue(const ActiveDocumentInfo& info) 
         };
         try {
             documentRepository_.insert(document);
-        } catch (const std::exception&) {
-            storeFailedOnQueue("record a document");
+        } catch (const LexmoorError& error) {
+            storeFailures_.report("record a document", error);
         }
         return document;
     }
@@ -281,8 +281,8 @@ Document TrackingEngine::resolveDocumentOnQueue(const ActiveDocumentInfo& info) 
     }
     try {
         documentRepository_.update(document);
-    } catch (const std::exception&) {
-        storeFailedOnQueue("update a document");
+    } catch (const LexmoorError& error) {
+        storeFailures_.report("update a document", error);
     }
     return document;
 }

@@ -131,8 +131,8 @@ void TrackingEngine::applyWordCountOnQueue(std::int64_t count, const ActiveDocum
             .pageCount = info.pageCount,
             .source = std::string(source),
         });
-    } catch (const std::exception&) {
-        storeFailedOnQueue("store a word-count sample");
+    } catch (const LexmoorError& error) {
+        storeFailures_.report("store a word-count sample", error);
     }
     recordEventOnQueue(ActivityEventType::wordCountSampled, dateProvider_->now());
     stateMachine_.handle(
@@ -144,8 +144,8 @@ void TrackingEngine::applyWordCountOnQueue(std::int64_t count, const ActiveDocum
     if (projectID) {
         try {
             projectRepository_.updateCurrentWordCount(*projectID, count);
-        } catch (const std::exception&) {
-            storeFailedOnQueue("update a project's word count");
+        } catch (const LexmoorError& error) {
+            storeFailures_.report("update a project's word count", error);
         }
     }
     checkpointOpenSessionOnQueue();

@@ -119,11 +119,16 @@ TEST_F(AnalyticsServiceTest, AFailingStoreGivesEmptyResultsAndALogLine) {
         EXPECT_FALSE(type.isSufficient);
     }
 
+    // Every read failed within one interval of the clock: one line for each owner (the
+    // statistics service's settings read, then the analyses), naming the operation and the
+    // case but not the store's message.
     const auto entries = logs.sink().entries();
-    ASSERT_FALSE(entries.empty());
+    ASSERT_EQ(entries.size(), 2u);
     for (const auto& entry : entries) {
         EXPECT_EQ(entry.category, "statistics");
         EXPECT_EQ(entry.level, LogLevel::error);
+        EXPECT_TRUE(entry.message.starts_with("Store failure (")) << entry.message;
+        EXPECT_TRUE(entry.message.ends_with("): Database unavailable")) << entry.message;
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "community/CommunityData.h"
 #include "community/JSONFileSocialBackend.h"
+#include "model/DateProviding.h"
 #include "model/LexmoorError.h"
 #include "support/TemporaryFolder.h"
 
@@ -86,7 +87,9 @@ class CommunityFile : public ::testing::Test {
   protected:
     testing::TemporaryFolder folder;
     fs::path url = folder / "community.json";
-    JSONFileSocialBackend backend{url};
+    std::shared_ptr<MutableDateProvider> clock =
+        std::make_shared<MutableDateProvider>(Date(kMarch9 + 3'600));
+    JSONFileSocialBackend backend{url, clock};
 };
 
 // Each case edits the full document as the backend writes it, then loads the file again.
@@ -197,13 +200,14 @@ TEST_F(CommunityFile, AbsentIdentityIsLeftOutNotNull) {
 }
 
 TEST_F(CommunityFile, MissingAndZeroByteFilesAreTheEmptyDocument) {
-    const CommunityData& empty = CommunityData::empty();
+    const CommunityData empty = CommunityData::empty(clock->now());
     EXPECT_EQ(empty.schemaVersion, 1);
     EXPECT_TRUE(empty.profiles.empty());
     EXPECT_TRUE(empty.followedProfileIDs.empty());
-    // One value for the whole run, stamp included.
-    EXPECT_EQ(&CommunityData::empty(), &empty);
+    EXPECT_EQ(empty.updatedAt, Date(kMarch9 + 3'600));
 
+    // Stamped by the backend's clock when it was made: one value for every later load.
+    clock->advance(86'400);
     EXPECT_EQ(backend.load(), empty);
     EXPECT_FALSE(fs::exists(url));  // loading creates nothing
 
@@ -231,7 +235,7 @@ TEST_F(CommunityFile, UnreadableFileThrowsTheFileSystemsError) {
 
 TEST_F(CommunityFile, SaveCreatesTheFolderChain) {
     const fs::path nested = folder / "Accounts" / "local" / "community.json";
-    JSONFileSocialBackend deep(nested);
+    JSONFileSocialBackend deep(nested, clock);
     ASSERT_EQ(deep.storageURL(), nested);
     deep.save(fullDocument());
     EXPECT_EQ(deep.load(), fullDocument());
@@ -245,8 +249,9 @@ TEST_F(CommunityFile, FailedSaveLeavesThePreviousFile) {
     unwritable.profiles[0].stats.activeSeconds = std::numeric_limits<double>::infinity();
     EXPECT_THROW(backend.save(unwritable), LexmoorError);
 
-    JSONFileSocialBackend interrupted(
-        url, [](const fs::path&) { throw std::runtime_error("interrupted before the rename"); });
+    JSONFileSocialBackend interrupted(url, clock, [](const fs::path&) {
+        throw std::runtime_error("interrupted before the rename");
+    });
     CommunityData changed = fullDocument();
     changed.followedProfileIDs.clear();
     EXPECT_THROW(interrupted.save(changed), std::system_error);
@@ -277,7 +282,7 @@ TEST_F(CommunityFile, KillBeforeTheRenameLeavesTheOldFile) {
     // The process dies with the new document written and synced but not yet renamed.
     EXPECT_EXIT(
         {
-            JSONFileSocialBackend dying(url, [](const fs::path&) { ::_exit(9); });
+            JSONFileSocialBackend dying(url, clock, [](const fs::path&) { ::_exit(9); });
             dying.save(changed);
         },
         ::testing::ExitedWithCode(9), "");

@@ -74,7 +74,8 @@ class SocialServiceTest : public ::testing::Test {
         std::make_shared<StatisticsService>(database, clock, calendar);
     testing::TemporaryFolder folder;
     fs::path url = folder / "community.json";
-    std::shared_ptr<JSONFileSocialBackend> backend = std::make_shared<JSONFileSocialBackend>(url);
+    std::shared_ptr<JSONFileSocialBackend> backend =
+        std::make_shared<JSONFileSocialBackend>(url, clock);
     SocialService service{database, statistics, backend, clock};
 
     void showSamples(bool shown) {
@@ -202,7 +203,7 @@ TEST_F(SocialServiceTest, PublicStatsEqualTheStatisticsOfThatMoment) {
 }
 
 TEST_F(SocialServiceTest, RepublishingReplacesTheOwnProfileAtTheEnd) {
-    CommunityData stored = CommunityData::empty();
+    CommunityData stored = CommunityData::empty(clock->now());
     stored.profiles.push_back(SampleCommunity::profiles(clock->now())[0]);
     stored.profiles.back().id = "friend";
     stored.profiles.back().isSample = false;
@@ -226,7 +227,7 @@ TEST_F(SocialServiceTest, RepublishingReplacesTheOwnProfileAtTheEnd) {
 
 TEST_F(SocialServiceTest, StoredProfileHidesTheSampleWithItsId) {
     showSamples(true);
-    CommunityData stored = CommunityData::empty();
+    CommunityData stored = CommunityData::empty(clock->now());
     CommunityProfile mine = SampleCommunity::profiles(clock->now())[1];
     mine.displayName = "Mine";
     mine.isSample = false;
@@ -487,6 +488,24 @@ TEST(SocialServiceBackend, UndecodableDocumentWithoutAFileIsNotReplaced) {
         std::system_error(std::make_error_code(std::errc::io_error), "read failed"));
     EXPECT_THROW(service.follow("x"), std::system_error);
     EXPECT_EQ(backend->saves, 0);
+}
+
+// A document that can't be read shows as the empty one, stamped by the service's clock when
+// the service was made: one value for every such read, and never the system's time.
+TEST(SocialServiceBackend, AnUnreadableDocumentReadsAsTheEmptyOneOfTheServicesClock) {
+    auto database = makeMigratedDatabase();
+    auto clock = std::make_shared<MutableDateProvider>(utc(2031, 3, 4));
+    auto statistics = std::make_shared<StatisticsService>(database, clock, calendarIn("UTC"));
+    auto backend = std::make_shared<fakes::FakeSocialBackend>();
+    SocialService service(database, statistics, backend, clock);
+
+    backend->loadError = std::make_exception_ptr(
+        std::system_error(std::make_error_code(std::errc::io_error), "read failed"));
+    clock->advance(86'400);
+    EXPECT_EQ(service.loadCommunity(), CommunityData::empty(utc(2031, 3, 4)));
+    backend->loadError =
+        std::make_exception_ptr(LexmoorError::invalidData("$.profiles: expected an array"));
+    EXPECT_EQ(service.loadCommunity(), CommunityData::empty(utc(2031, 3, 4)));
 }
 
 TEST(SocialServiceBackend, PublishReadsOnceAndWritesOnce) {

@@ -8,7 +8,8 @@
 
 namespace lexmoor::fakes {
 
-// An in-memory community document that counts its loads and saves. `loadError`, when set,
+// An in-memory community document that counts its loads and saves; with nothing stored it
+// loads the empty document stamped with the epoch. `loadError`, when set,
 // is thrown by every load; `location` is what storageURL() reports (none by default: a
 // backend that is not a file).
 class FakeSocialBackend final : public SocialBackend {
@@ -18,7 +19,7 @@ class FakeSocialBackend final : public SocialBackend {
         if (loadError) {
             std::rethrow_exception(loadError);
         }
-        return stored.value_or(CommunityData::empty());
+        return stored.value_or(CommunityData{});
     }
     void save(const CommunityData& data) override {
         ++saves;

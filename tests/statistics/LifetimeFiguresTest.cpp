@@ -20,8 +20,9 @@ namespace sql = statisticsqueries;
 // and odd values included.
 class StatementFigures {
   public:
-    StatementFigures(Database& database, std::int64_t threshold, const CalendarContext& calendar)
-        : database_(database), threshold_(threshold), calendar_(calendar) {}
+    StatementFigures(Database& database, std::int64_t threshold, const CalendarContext& calendar,
+                     const DateProviding& clock)
+        : database_(database), threshold_(threshold), calendar_(calendar), clock_(clock) {}
 
     LifetimeStatistics lifetime() const {
         LifetimeStatistics r;
@@ -47,7 +48,7 @@ class StatementFigures {
 
         if (const auto best = database_.queryOne(sql::allBestDay());
             best && best->int64("sessions").value_or(0) >= 1) {
-            r.bestDay = BestDay{.date = rowmap::dateOrNow(*best, "date"),
+            r.bestDay = BestDay{.date = rowmap::dateOrNow(*best, "date", clock_),
                                 .words = best->int64("net").value_or(0)};
         }
 
@@ -58,7 +59,7 @@ class StatementFigures {
                  " ORDER BY date;")) {
             r.totalActiveSeconds += row.double_("active_seconds").value_or(0);
             r.totalFocusSeconds += row.double_("focus_seconds").value_or(0);
-            const Date date = rowmap::dateOrNow(row, "date");
+            const Date date = rowmap::dateOrNow(row, "date", clock_);
             const std::int64_t net = row.int_("net_words").value_or(0);
             years[calendar_.yearKey(date)] = saturatingAdd(years[calendar_.yearKey(date)], net);
             months[calendar_.monthKey(date)] = saturatingAdd(months[calendar_.monthKey(date)], net);
@@ -73,7 +74,7 @@ class StatementFigures {
                 " max(CAST(ended_at AS REAL) - " +
                 started +
                 ", 0.0) ELSE 0.0 END) AS longest FROM sessions WHERE ended_at IS NOT NULL;",
-            {SQLValue::date(SystemDateProvider().now())});
+            {SQLValue::date(clock_.now())});
         r.totalSessions = sessions->int64("sessions").value_or(0);
         r.firstTrackedDay = sessions->date("first_started");
         r.longestSessionSeconds = sessions->double_("longest").value_or(0);
@@ -107,6 +108,7 @@ class StatementFigures {
     Database& database_;
     std::int64_t threshold_;
     const CalendarContext& calendar_;
+    const DateProviding& clock_;
 };
 
 bool sameDouble(double a, double b) {
@@ -233,7 +235,8 @@ TEST(LifetimeFigures, OnePassReadsEqualPerFigureStatements) {
         StatisticsService service(database, clock, calendar, settings);
         const LifetimeStatistics fast = service.lifetimeStatistics();
         const LifetimeStatistics slow =
-            StatementFigures(*database, settings.streakThresholdWords(), calendar).lifetime();
+            StatementFigures(*database, settings.streakThresholdWords(), calendar, *clock)
+                .lifetime();
         expectSameFigures(fast, slow, datesStored);
         if (datesStored) {
             const StatisticsReference reference(database, settings, calendar, clock->now());

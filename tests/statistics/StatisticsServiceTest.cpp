@@ -438,11 +438,13 @@ TEST_F(StatisticsServiceTest, FailedReadsCountAsNoRowsAndAreLoggedAtABoundedRate
         std::size_t count = 0;
         for (const auto& entry : logs.sink().entries()) {
             count += entry.category == "statistics" && entry.level == LogLevel::error ? 1 : 0;
+            // The operation and the case, never the store's message.
+            EXPECT_EQ(entry.message.find("disk I/O"), std::string::npos) << entry.message;
         }
         return count;
     };
     const std::size_t first = failuresLogged();
-    EXPECT_GT(first, 0U);
+    EXPECT_EQ(first, 1U);
     statistics.lifetimeStatistics();
     EXPECT_EQ(failuresLogged(), first);
     clock->advance(61);

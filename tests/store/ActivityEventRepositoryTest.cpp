@@ -96,10 +96,10 @@ TEST_F(ActivityEventRepositoryTest, RowWithoutIdentifierOrTimeGetsFreshOnes) {
     const Row row(Row::Storage{{"id", SQLValue::null()},
                                {"timestamp", SQLValue::text("yesterday")},
                                {"event_type", SQLValue::null()}});
-    const Date before = SystemDateProvider().now();
-    const ActivityEvent first = ActivityEventRepository::map(row);
-    const ActivityEvent second = ActivityEventRepository::map(row);
-    const Date after = SystemDateProvider().now();
+    const Date before = clock->now();
+    const ActivityEvent first = ActivityEventRepository::map(row, *clock);
+    const ActivityEvent second = ActivityEventRepository::map(row, *clock);
+    const Date after = clock->now();
 
     EXPECT_TRUE(isUUIDString(first.id));
     EXPECT_NE(first.id, second.id);

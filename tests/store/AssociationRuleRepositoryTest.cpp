@@ -68,7 +68,7 @@ TEST_F(AssociationRuleRepositoryTest, BadRowsReadWithTheirFallbacks) {
     database->execute(
         "INSERT INTO association_rules (id, project_id, type, value, created_at) VALUES "
         "('bad', 'P1', 'FilePath', 7, 'later');");
-    const Date before = SystemDateProvider().now();
+    const Date before = clock->now();
     const auto stored = repository.all();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].type, RuleType::folderPath);
@@ -77,7 +77,7 @@ TEST_F(AssociationRuleRepositoryTest, BadRowsReadWithTheirFallbacks) {
 
     // The schema forbids a NULL identifier or time, so that row is built by hand.
     const auto mapped = AssociationRuleRepository::map(
-        Row(Row::Storage{{"id", SQLValue::null()}, {"created_at", SQLValue::null()}}));
+        Row(Row::Storage{{"id", SQLValue::null()}, {"created_at", SQLValue::null()}}), *clock);
     EXPECT_TRUE(isUUIDString(mapped.id));
     EXPECT_EQ(mapped.projectID, "");
     EXPECT_EQ(mapped.type, RuleType::folderPath);

@@ -124,9 +124,9 @@ TEST_F(DailyAggregateRepositoryTest, UnreadableStoredColumnsTakeTheirFallbacks) 
 
 TEST_F(DailyAggregateRepositoryTest, RowWithoutKeyDateOrCountsGetsFallbacks) {
     const Row row(Row::Storage{{"date", SQLValue::null()}, {"session_count", SQLValue::null()}});
-    const Date before = SystemDateProvider().now();
-    const DailyAggregate aggregate = DailyAggregateRepository::map(row);
-    const Date after = SystemDateProvider().now();
+    const Date before = clock->now();
+    const DailyAggregate aggregate = DailyAggregateRepository::map(row, *clock);
+    const Date after = clock->now();
 
     EXPECT_EQ(aggregate.dayKey, "");
     EXPECT_GE(aggregate.date, before);

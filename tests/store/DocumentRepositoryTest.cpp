@@ -127,7 +127,7 @@ TEST_F(DocumentRepositoryTest, StoredBadTimesReadAsTheTimeOfReading) {
     database->execute(
         "INSERT INTO documents (id, display_name, created_at, last_seen_at) VALUES "
         "('bad', 'Kept', 'then', x'01');");
-    const Date before = SystemDateProvider().now();
+    const Date before = clock->now();
     const auto found = repository.find("bad");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->displayName, "Kept");

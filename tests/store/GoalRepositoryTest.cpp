@@ -49,7 +49,7 @@ TEST_F(GoalRepositoryTest, StoredBadValuesReadWithTheirFallbacks) {
     database->execute(
         "INSERT INTO goals (id, period, metric, target, start_date, enabled, created_at) VALUES "
         "('bad', 'yearly', 'pages', 'lots', 'monday', 'no', 5);");
-    const Date before = SystemDateProvider().now();
+    const Date before = clock->now();
     const auto bad = repository.find("bad");
     ASSERT_TRUE(bad);
     EXPECT_EQ(bad->period, GoalPeriod::daily);

@@ -64,7 +64,7 @@ TEST_F(ProjectRepositoryTest, StoredBadValuesReadWithTheirFallbacks) {
         "INSERT INTO projects (id, title, type, description, status, target_word_count, "
         "starting_word_count, current_word_count, deadline, created_at) VALUES "
         "('bad', 'Kept', 'Novel', 42, 'bogus', 'many', 'some', x'00', 'soon', 'yesterday');");
-    const Date before = SystemDateProvider().now();
+    const Date before = clock->now();
     const auto projects = repository.all(true);
     ASSERT_EQ(projects.size(), 1u);
     const Project& project = projects.front();

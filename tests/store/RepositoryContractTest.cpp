@@ -337,16 +337,14 @@ TYPED_TEST(RepositoryContract, RowWithoutIdentifierOrTimesTakesFallbacks) {
     const Row row(Row::Storage{{"id", SQLValue::null()},
                                {"created_at", SQLValue::null()},
                                {"started_at", SQLValue::null()}});
-    const Date before = SystemDateProvider().now();
-    const auto first = TypeParam::Repository::map(row);
-    const auto second = TypeParam::Repository::map(row);
-    const Date after = SystemDateProvider().now();
+    const auto first = TypeParam::Repository::map(row, *this->clock);
+    const auto second = TypeParam::Repository::map(row, *this->clock);
 
     EXPECT_TRUE(isUUIDString(first.id)) << first.id;
     EXPECT_NE(first.id, second.id);
+    // The time of reading is the repository's clock's, never the system's.
     for (const Date time : TypeParam::readTimes(first)) {
-        EXPECT_GE(time, before);
-        EXPECT_LE(time, after);
+        EXPECT_EQ(time, kFarFromToday);
     }
     EXPECT_EQ(first, TypeParam::fallback(first));
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Date.h"
+#include "model/DateProviding.h"
 #include "store/Database.h"
 #include "store/SQLValue.h"
 #include "store/SQLiteDatabase.h"
@@ -18,12 +20,18 @@
 // reduced to one field, and stored values a record cannot hold.
 namespace lexmoor {
 
-// A repository over a fresh database with the whole schema.
+// 2031-03-04 05:06:07 UTC: far from any day these tests run on, so a time of reading taken
+// from the system clock instead of the repository's shows.
+inline constexpr Date kFarFromToday{1'930'367'167};
+
+// A repository over a fresh database with the whole schema and a clock set far from today.
 template <class Repository>
 class RepositoryFixture : public ::testing::Test {
   protected:
     std::shared_ptr<SQLiteDatabase> database = makeMigratedDatabase();
-    Repository repository{database};
+    std::shared_ptr<MutableDateProvider> clock =
+        std::make_shared<MutableDateProvider>(kFarFromToday);
+    Repository repository{database, clock};
 };
 
 // Projects P1 ("One") and P2 ("Two").

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "model/DateProviding.h"
 #include "model/SessionType.h"
 
 namespace lexmoor {
@@ -26,8 +27,9 @@ TEST(RowMapping, UnreadableColumnsTakeTheirFallbacks) {
     EXPECT_TRUE((rowmap::jsonOrEmpty<std::map<std::string, std::string>>(row, "meta")).empty());
     EXPECT_EQ(rowmap::stringOr(row, "title", "Untitled"), "Untitled");
 
-    const Date before = SystemDateProvider().now();
-    EXPECT_GE(rowmap::dateOrNow(row, "created_at"), before);
+    // The reader's clock says when "now" is.
+    const MutableDateProvider clock(Date(1'930'367'167));
+    EXPECT_EQ(rowmap::dateOrNow(row, "created_at", clock), clock.now());
 }
 
 TEST(RowMapping, MissingIdentifierIsFreshAtEveryRead) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "fakes/RecordingDatabase.h"
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
-#include "store/RecordingDatabase.h"
 #include "store/RepositoryTestSupport.h"
 
 namespace lexmoor {
@@ -103,7 +103,7 @@ TEST_F(SessionRepositoryTest, StoredBadValuesReadWithTheirFallbacks) {
         "('bad', 'dawn', 'dusk', 'long', x'00', 'many', 'lots', 12, 'Drafting', 5, 'null', "
         "'not json', 'yes'), "
         "('shape', 0, NULL, 0, 0, NULL, NULL, NULL, 'bogus', NULL, '{}', '[{\"start\":1}]', 2);");
-    const Date before = SystemDateProvider().now();
+    const Date before = clock->now();
 
     const auto bad = repository.find("bad");
     ASSERT_TRUE(bad);
@@ -164,7 +164,7 @@ TEST_F(SessionRepositoryTest, OverlappingFindsTheSameSessionsThroughEitherIndex)
                                           c.fillerStart + index + 1));
             }
         });
-        auto recorder = std::make_shared<RecordingDatabase>(database);
+        auto recorder = std::make_shared<fakes::RecordingDatabase>(database);
         EXPECT_EQ(ids(SessionRepository(recorder).sessionsOverlapping(interval)), expected);
         ASSERT_EQ(recorder->statements().size(), 2U);
         EXPECT_EQ(recorder->statements()[1].sql.find("+ended_at") != std::string::npos,

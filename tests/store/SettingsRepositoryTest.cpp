@@ -41,7 +41,7 @@ TEST_F(SettingsRepositoryTest, SaveKeepsOneRowWithTheLatestRecord) {
     UserSettings second = first;
     second.onboardingCompleted = true;
     second.currentProjectID = "PROJECT-1";
-    const Date before = SystemDateProvider().now();
+    const Date before = clock->now();
     repository.save(second);
 
     EXPECT_EQ(repository.load(), second);

@@ -79,7 +79,7 @@ TEST_F(SprintRepositoryTest, StoredBadValuesReadWithTheirFallbacks) {
         "INSERT INTO sprints (id, session_type, planned_seconds, target_words, started_at, "
         "net_words, active_seconds, status, created_at) VALUES "
         "('bad', 'Editing', 'long', 'many', 'noon', 'few', x'00', 'paused', 'today');");
-    const Date before = SystemDateProvider().now();
+    const Date before = clock->now();
     const auto bad = repository.find("bad");
     ASSERT_TRUE(bad);
     EXPECT_EQ(bad->sessionType, SessionType::unknown);

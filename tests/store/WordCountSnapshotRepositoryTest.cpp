@@ -80,12 +80,12 @@ TEST_F(WordCountSnapshotRepositoryTest, RowWithoutIdentifierTimeCountOrSourceGet
                                {"word_count", SQLValue::null()},
                                {"source", SQLValue::null()},
                                {"character_count", SQLValue::text("4.5")}});
-    const Date before = SystemDateProvider().now();
-    const WordCountSnapshot first = WordCountSnapshotRepository::map(row);
-    const Date after = SystemDateProvider().now();
+    const Date before = clock->now();
+    const WordCountSnapshot first = WordCountSnapshotRepository::map(row, *clock);
+    const Date after = clock->now();
 
     EXPECT_TRUE(isUUIDString(first.id));
-    EXPECT_NE(first.id, WordCountSnapshotRepository::map(row).id);
+    EXPECT_NE(first.id, WordCountSnapshotRepository::map(row, *clock).id);
     EXPECT_GE(first.timestamp, before);
     EXPECT_LE(first.timestamp, after);
     EXPECT_EQ(first.wordCount, 0);

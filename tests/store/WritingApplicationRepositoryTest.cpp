@@ -145,12 +145,12 @@ TEST_F(WritingApplicationRepositoryTest, RowWithoutRequiredColumnsGetsFallbacks)
     // A flag read from a text, even "0", is unreadable and takes the default.
     const Row row(
         Row::Storage{{"created_at", SQLValue::text("long ago")}, {"enabled", SQLValue::text("0")}});
-    const Date before = SystemDateProvider().now();
-    const WritingApplication first = WritingApplicationRepository::map(row);
-    const Date after = SystemDateProvider().now();
+    const Date before = clock->now();
+    const WritingApplication first = WritingApplicationRepository::map(row, *clock);
+    const Date after = clock->now();
 
     EXPECT_TRUE(isUUIDString(first.id));
-    EXPECT_NE(first.id, WritingApplicationRepository::map(row).id);
+    EXPECT_NE(first.id, WritingApplicationRepository::map(row, *clock).id);
     EXPECT_EQ(first.bundleIdentifier, "");
     EXPECT_EQ(first.displayName, "");
     EXPECT_EQ(first.adapterType, AdapterType::generic);

@@ -1,3 +1,4 @@
+#include "model/DateProviding.h"
 #include "tracking/DailyAggregateRebuilder.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,8 @@ TEST(DailyAggregateRebuilder, EachDaysRebuildEqualsTheFullRebuildsRow) {
         const auto database = makeMigratedDatabase();
         const SessionRepository sessions(database);
         const DailyAggregateRepository aggregates(database);
-        const DailyAggregateRebuilder rebuilder(database);
+        const DailyAggregateRebuilder rebuilder(
+            database, std::make_shared<MutableDateProvider>(utc(2026, 4, 10)));
 
         // As the engine does: each session is stored, then the days it touches rebuilt.
         for (const Session& session : randomSessions(random, calendar)) {
@@ -121,7 +123,8 @@ TEST(DailyAggregateRebuilder, ADayNoSessionOverlapsAnyMoreIsStoredEmpty) {
     const CalendarContext calendar = calendarIn("UTC");
     const auto database = makeMigratedDatabase();
     const DailyAggregateRepository aggregates(database);
-    const DailyAggregateRebuilder rebuilder(database);
+    const DailyAggregateRebuilder rebuilder(
+        database, std::make_shared<MutableDateProvider>(utc(2026, 4, 10)));
     Session gone;
     gone.id = "gone";
     gone.startedAt = utc(2026, 3, 10, 9, 0);
