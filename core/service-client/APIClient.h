@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+#include "model/Json.h"
+#include "model/LexmoorError.h"
+#include "service-client/APIError.h"
+#include "service-client/HTTPRequest.h"
+#include "service-client/HTTPTransport.h"
+#include "service-client/PlatformConfiguration.h"
+#include "service-client/WireReader.h"
+
+namespace lexmoor {
+
+// The one door to the service. Calls block, may run on any thread but the main one, many at
+// once on one client, and each may be stopped through its stop token. Every failure the client
+// judges is an APIError; a body the JSON layer cannot write (NaN, infinities, text that is not
+// UTF-8) is LexmoorError::invalidData and nothing is sent. Nothing is logged, nothing retried.
+class APIClient {
+  public:
+    APIClient(PlatformConfiguration configuration, std::shared_ptr<HTTPTransport> transport);
+
+    std::optional<std::string> authToken() const;
+    void setAuthToken(std::optional<std::string> token);
+
+    // `path` is resolved against the base address; `body`, when given, must be a JSON object.
+    // Returns the body of a 2xx reply exactly as received, possibly empty.
+    std::string perform(std::string_view method, std::string_view path,
+                        const std::optional<json::Value>& body = std::nullopt,
+                        std::stop_token stop = {});
+
+    template <class T>
+    T get(std::string_view path, std::stop_token stop = {}) {
+        return decode<T>(perform("GET", path, std::nullopt, stop));
+    }
+    template <class T>
+    T post(std::string_view path, const json::Value& body, std::stop_token stop = {}) {
+        return decode<T>(perform("POST", path, body, stop));
+    }
+    template <class T>
+    T patch(std::string_view path, const json::Value& body, std::stop_token stop = {}) {
+        return decode<T>(perform("PATCH", path, body, stop));
+    }
+    // "delete" is taken by the language.
+    template <class T>
+    T del(std::string_view path, std::stop_token stop = {}) {
+        return decode<T>(perform("DELETE", path, std::nullopt, stop));
+    }
+
+    const PlatformConfiguration& configuration() const { return configuration_; }
+
+  private:
+    HTTPRequest makeRequest(std::string_view method, std::string_view path,
+                            const std::optional<json::Value>& body) const;
+
+    template <class T>
+    static T decode(const std::string& body) {
+        if (body.empty()) {
+            throw APIError(std::nullopt, std::nullopt, "The server returned an empty response.");
+        }
+        try {
+            return wire::decodeReply<T>(body);
+        } catch (const LexmoorError&) {
+            // The reader's own words stay here: they name members of the reply.
+            throw APIError(std::nullopt, std::nullopt, "Unexpected response from the server.");
+        }
+    }
+
+    static APIError decodeError(int statusCode, const std::string& body);
+
+    const PlatformConfiguration configuration_;
+    const std::shared_ptr<HTTPTransport> transport_;
+    mutable std::mutex lock_;
+    std::optional<std::string> authToken_;  // guarded by lock_
+};
+
+}  // namespace lexmoor

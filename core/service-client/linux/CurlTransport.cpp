@@ -1,0 +1,258 @@
+#include "service-client/linux/CurlTransport.h"
+
+#include <curl/curl.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexmoor {
+namespace {
+
+constexpr const char* kCancelled = "The request was cancelled.";
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+struct Exchange {
+    long status = 0;
+    std::string body;
+    std::optional<std::string> redirectURL;
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void eraseHeader(std::map<std::string, std::string>& headers, std::string_view name) {
+    std::erase_if(headers,
+                  [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); });
+}
+
+bool hasHeader(const std::map<std::string, std::string>& headers, std::string_view name) {
+    for (const auto& entry : headers) {
+        if (equalsIgnoringCase(entry.first, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void check(CURLcode code) {
+    if (code != CURLE_OK) {
+        throw HTTPTransportError(curl_easy_strerror(code));
+    }
+}
+
+Exchange exchangeOnce(const HTTPRequest& request, const CurlTransport::Options& options,
+                      const std::stop_token& stop) {
+    const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!easy || !multi) {
+        throw HTTPTransportError("The request could not be prepared.");
+    }
+    CURL* handle = easy.get();
+    Exchange exchange;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    check(curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str()));
+    check(curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https"));
+    // Redirects are followed one hop at a time below, each hop judged like the first address.
+    check(curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L));
+    check(curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L));
+    check(curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText));
+    check(curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L));
+    check(curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L));
+    if (options.caFile) {
+        check(curl_easy_setopt(handle, CURLOPT_CAINFO, options.caFile->c_str()));
+    }
+    check(curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds));
+    check(curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimitBytes));
+    check(curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, options.lowSpeedTimeSeconds));
+    if (options.totalTimeoutMilliseconds) {
+        check(curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, *options.totalTimeoutMilliseconds));
+    }
+    check(curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody));
+    check(curl_easy_setopt(handle, CURLOPT_WRITEDATA, &exchange.body));
+
+    const auto& method = request.method;
+    if (request.body) {
+        check(curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                               static_cast<curl_off_t>(request.body->size())));
+        check(curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body->data()));
+        if (method != "POST") {
+            check(curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str()));
+        }
+    } else if (method == "POST") {
+        // A POST without a body: an empty one, never read from standard input.
+        check(curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{0}));
+        check(curl_easy_setopt(handle, CURLOPT_POSTFIELDS, ""));
+    } else if (method != "GET") {
+        check(curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str()));
+    }
+
+    std::vector<std::string> lines;
+    for (const auto& [name, value] : request.headers) {
+        // "Name;" is libcurl's way of sending a header whose value is empty.
+        lines.push_back(value.empty() ? name + ";" : name + ": " + value);
+    }
+    // Large bodies go at once: no waiting for a "100 Continue" the service never sends.
+    lines.emplace_back("Expect:");
+    // libcurl would otherwise add a form type to every POST.
+    if (!hasHeader(request.headers, "Content-Type")) {
+        lines.emplace_back("Content-Type:");
+    }
+    if (!hasHeader(request.headers, "Accept")) {
+        lines.emplace_back("Accept:");
+    }
+    curl_slist* rawList = nullptr;
+    for (const auto& line : lines) {
+        curl_slist* next = curl_slist_append(rawList, line.c_str());
+        if (next == nullptr) {
+            curl_slist_free_all(rawList);
+            throw HTTPTransportError("The request could not be prepared.");
+        }
+        rawList = next;
+    }
+    const std::unique_ptr<curl_slist, ListDeleter> headerList(rawList);
+    check(curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get()));
+
+    if (curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
+        throw HTTPTransportError("The request could not be prepared.");
+    }
+    struct Detach {
+        CURLM* multi;
+        CURL* easy;
+        ~Detach() { curl_multi_remove_handle(multi, easy); }
+    } detach{multi.get(), handle};
+
+    {
+        // Declared after the handles, so it is gone before they are.
+        const std::stop_callback wake(stop, [target = multi.get()] { curl_multi_wakeup(target); });
+        int running = 1;
+        while (running > 0) {
+            if (stop.stop_requested()) {
+                throw HTTPTransportError(kCancelled);
+            }
+            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+                throw HTTPTransportError("The request failed.");
+            }
+            if (running > 0 &&
+                curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) {
+                throw HTTPTransportError("The request failed.");
+            }
+        }
+    }
+    if (stop.stop_requested()) {
+        throw HTTPTransportError(kCancelled);
+    }
+    int pending = 0;
+    CURLcode result = CURLE_OK;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &pending)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == handle) {
+            result = message->data.result;
+        }
+    }
+    if (result != CURLE_OK) {
+        throw HTTPTransportError(errorText[0] != '\0' ? std::string(errorText)
+                                                      : std::string(curl_easy_strerror(result)));
+    }
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &exchange.status);
+    if (exchange.status < 100 || exchange.status > 999) {
+        throw HTTPTransportError("The server's reply is not an HTTP reply.");
+    }
+    char* location = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+        location != nullptr) {
+        exchange.redirectURL = location;
+    }
+    return exchange;
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+}  // namespace
+
+void CurlTransport::initializeGlobally() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CurlTransport::CurlTransport() : CurlTransport(Options{}) {}
+
+CurlTransport::CurlTransport(Options options) : options_(std::move(options)) {
+    initializeGlobally();
+}
+
+HTTPResponse CurlTransport::send(const HTTPRequest& request, std::stop_token stop) {
+    HTTPRequest current = request;
+    auto currentAddress = address::parse(current.url);
+    for (int hop = 0;; ++hop) {
+        if (!currentAddress ||
+            (currentAddress->scheme != "http" && currentAddress->scheme != "https")) {
+            throw HTTPTransportError("Only http and https addresses can be requested.");
+        }
+        Exchange exchange = exchangeOnce(current, options_, stop);
+        if (!isRedirect(exchange.status) || !exchange.redirectURL) {
+            return {static_cast<int>(exchange.status), std::move(exchange.body)};
+        }
+        if (hop >= options_.maxRedirects) {
+            throw HTTPTransportError("Too many redirects.");
+        }
+        auto next = address::parse(*exchange.redirectURL);
+        if (!next) {
+            throw HTTPTransportError("The server redirected to an invalid address.");
+        }
+        if (options_.redirectRule) {
+            if (auto refused = options_.redirectRule(*next)) {
+                throw HTTPTransportError(*refused);
+            }
+        }
+        // 303 always, and 301 or 302 after a POST, go on as GET without a body; 307 and 308
+        // repeat the request as it was.
+        const bool becomesGet =
+            exchange.status == 303 ||
+            ((exchange.status == 301 || exchange.status == 302) && current.method == "POST");
+        if (becomesGet) {
+            if (current.method != "HEAD") {
+                current.method = "GET";
+            }
+            current.body.reset();
+            eraseHeader(current.headers, "Content-Type");
+        }
+        // The token belongs to the service's origin alone.
+        if (!address::sameOrigin(*currentAddress, *next)) {
+            eraseHeader(current.headers, "Authorization");
+        }
+        current.url = next->url;
+        currentAddress = std::move(next);
+    }
+}
+
+}  // namespace lexmoor

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <variant>
+#include <vector>
+
+#include "service-client/HTTPTransport.h"
+
+namespace lexmoor::testing {
+
+// A transport that answers from a script and keeps every request it was given. Thread-safe,
+// so many calls may run through it at once.
+class ScriptedTransport final : public HTTPTransport {
+  public:
+    // A reply, or the text of a transport failure.
+    using Answer = std::variant<HTTPResponse, std::string>;
+
+    explicit ScriptedTransport(Answer answer = HTTPResponse{200, "{}"})
+        : script_([answer = std::move(answer)](const HTTPRequest&) { return answer; }) {}
+    explicit ScriptedTransport(std::function<Answer(const HTTPRequest&)> script)
+        : script_(std::move(script)) {}
+
+    HTTPResponse send(const HTTPRequest& request, std::stop_token) override {
+        {
+            std::lock_guard guard(mutex_);
+            requests_.push_back(request);
+        }
+        Answer answer = script_(request);
+        if (auto* failure = std::get_if<std::string>(&answer)) {
+            throw HTTPTransportError(*failure);
+        }
+        return std::get<HTTPResponse>(std::move(answer));
+    }
+
+    std::vector<HTTPRequest> requests() const {
+        std::lock_guard guard(mutex_);
+        return requests_;
+    }
+
+  private:
+    const std::function<Answer(const HTTPRequest&)> script_;
+    mutable std::mutex mutex_;
+    std::vector<HTTPRequest> requests_;  // guarded by mutex_
+};
+
+}  // namespace lexmoor::testing
