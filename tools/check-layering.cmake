@@ -5,7 +5,9 @@
 #   - a file outside a linux/ folder includes xcb, sd-bus or libsecret (the operating system is
 #     reached through the narrow interfaces beside their users);
 #   - a file under core/model/ or core/store/ includes tracking, statistics, analytics,
-#     community, service-client or services, which all stand on model and store.
+#     community, service-client or services, which all stand on model and store;
+#   - a file under core/statistics/ or core/analytics/ includes tracking: they read what the
+#     engine stored, through model and store, never the engine itself.
 # The tests are not read: the platform tests drive an X server and a D-Bus daemon themselves.
 #
 # Usage: cmake -DSOURCE_DIR=<checkout> -P tools/check-layering.cmake
@@ -64,6 +66,12 @@ foreach(root IN LISTS product_roots)
                 string(REGEX MATCH "^core/[a-z]+" layer "${path}")
                 list(APPEND violations
                     "${where}: ${layer}/ must not include ${higher}/, which stands on it")
+            endif()
+            if(path MATCHES "^core/(statistics|analytics)/"
+               AND included MATCHES "^(\\.\\./)*tracking/")
+                string(REGEX MATCH "^core/[a-z]+" layer "${path}")
+                list(APPEND violations
+                    "${where}: ${layer}/ stands on model and store, not on tracking/")
             endif()
         endforeach()
     endforeach()

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "analytics/FlameState.h"
-#include "tracking/SessionState.h"
+#include "model/SessionState.h"
 
 namespace lexmoor::WriterVitality {
 

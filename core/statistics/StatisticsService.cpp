@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "model/DailyAggregateBuilder.h"
 #include "model/Json.h"
 #include "model/LexmoorError.h"
 #include "model/Log.h"
@@ -15,11 +16,10 @@
 #include "statistics/PlainDays.h"
 #include "statistics/StatisticsQueries.h"
 #include "statistics/StatisticsServiceRead.h"
+#include "store/DailyAggregateRebuilder.h"
 #include "store/RepositorySupport.h"
 #include "store/RowMapping.h"
 #include "store/SettingsRepository.h"
-#include "tracking/DailyAggregateBuilder.h"
-#include "tracking/DailyAggregateRebuilder.h"
 
 namespace lexmoor {
 namespace {

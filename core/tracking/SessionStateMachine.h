@@ -8,11 +8,11 @@
 
 #include "model/Date.h"
 #include "model/Session.h"
+#include "model/SessionState.h"
 #include "model/SessionType.h"
 #include "model/TimeRange.h"
 #include "tracking/SessionEvent.h"
 #include "tracking/SessionPolicy.h"
-#include "tracking/SessionState.h"
 #include "tracking/SessionTransition.h"
 
 namespace lexmoor {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "model/Date.h"
-#include "tracking/SessionState.h"
+#include "model/SessionState.h"
 
 namespace lexmoor {
 

@@ -8,7 +8,7 @@
 #include "model/Log.h"
 #include "model/NumberText.h"
 #include "model/Uuid.h"
-#include "tracking/DailyAggregateRebuilder.h"
+#include "store/DailyAggregateRebuilder.h"
 #include "tracking/SessionPolicy.h"
 #include "tracking/SessionRecordingPolicy.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "model/Date.h"
+#include "model/SessionState.h"
 #include "model/SessionType.h"
-#include "tracking/SessionState.h"
 
 namespace lexmoor {
 

@@ -6,7 +6,7 @@
 
 #include "analytics/FlameState.h"
 #include "analytics/WriterVitality.h"
-#include "tracking/SessionState.h"
+#include "model/SessionState.h"
 
 namespace lexmoor {
 namespace {

@@ -9,7 +9,7 @@ set(allowed [[
 core/tracking/linux/FrontmostReader.cpp | #include <xcb/xcb.h>
 core/tracking/linux/SleepWatcher.cpp | #include <systemd/sd-bus.h>
 core/model/linux/JournalSink.cpp | #include <systemd/sd-journal.h>
-core/statistics/Totals.cpp | #include "tracking/DailyAggregateBuilder.h"
+core/statistics/Totals.cpp | #include "model/DailyAggregateBuilder.h"
 core/store/SessionRows.cpp | #include "model/Session.h"
 core/model/Notes.h | // #include <QString> is never needed here
 core/tracking/Engine.cpp | #include "statistics/DailyStatistics.h"
@@ -26,6 +26,8 @@ core/model/Day.h | #include "tracking/SessionState.h"
 core/store/Rows.cpp | #  include "statistics/DailyStatistics.h"
 core/store/linux/Paths.cpp | #include "../../analytics/WriterTitle.h"
 core/model/Plan.h | #include "services/Plan.h"
+core/statistics/Days.cpp | #include "tracking/DailyAggregateBuilder.h"
+core/analytics/Vitality.h | #include "tracking/SessionState.h"
 LexmoorApp/shell/Hotkey.cpp | #include <xcb/xkb.h>
 ]])
 

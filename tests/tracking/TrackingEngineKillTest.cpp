@@ -15,13 +15,13 @@
 #include <string>
 #include <thread>
 
+#include "model/DailyAggregateBuilder.h"
 #include "store/DailyAggregateRepository.h"
 #include "store/Migrations.h"
 #include "store/Migrator.h"
 #include "store/SQLiteDatabase.h"
 #include "store/SessionRepository.h"
 #include "support/TemporaryFolder.h"
-#include "tracking/DailyAggregateBuilder.h"
 #include "tracking/TrackingEngineHarness.h"
 
 namespace lexmoor {

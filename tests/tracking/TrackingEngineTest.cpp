@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "fakes/CapturingLogSink.h"
+#include "model/DailyAggregateBuilder.h"
 #include "store/ActivityEventRepository.h"
 #include "store/DailyAggregateRepository.h"
 #include "store/SessionRepository.h"
-#include "tracking/DailyAggregateBuilder.h"
 #include "tracking/TrackingEngineHarness.h"
 
 namespace lexmoor {

@@ -1,5 +1,5 @@
 #include "model/DateProviding.h"
-#include "tracking/DailyAggregateRebuilder.h"
+#include "store/DailyAggregateRebuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/CalendarTestSupport.h"
+#include "model/DailyAggregateBuilder.h"
 #include "store/StoreFixture.h"
-#include "tracking/DailyAggregateBuilder.h"
 
 namespace lexmoor {
 namespace {

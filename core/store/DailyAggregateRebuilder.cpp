@@ -1,8 +1,8 @@
-#include "tracking/DailyAggregateRebuilder.h"
+#include "store/DailyAggregateRebuilder.h"
 
 #include <algorithm>
 
-#include "tracking/DailyAggregateBuilder.h"
+#include "model/DailyAggregateBuilder.h"
 
 namespace lexmoor {
 namespace {

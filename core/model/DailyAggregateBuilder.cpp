@@ -1,4 +1,4 @@
-#include "tracking/DailyAggregateBuilder.h"
+#include "model/DailyAggregateBuilder.h"
 
 #include <algorithm>
 #include <map>
