@@ -138,5 +138,33 @@ TEST(DailyAggregateRebuilder, ADayNoSessionOverlapsAnyMoreIsStoredEmpty) {
     EXPECT_EQ(day->date, utc(2026, 3, 10));
 }
 
+// In St John's (until 2011) clocks went back at one minute past midnight, so the hour after
+// 2010-11-07 00:01 NDT reads 2010-11-06 23:01 to 00:00 again. A session inside that repeated
+// hour belongs to the 6th, although it lies after the 6th's first midnight.
+TEST(DailyAggregateRebuilder, ASessionInAnHourRepeatedAfterMidnightReachesItsDaysRebuild) {
+    const CalendarContext calendar = calendarIn("America/St_Johns");
+    const auto database = makeMigratedDatabase();
+    const SessionRepository sessions(database);
+    const DailyAggregateRepository aggregates(database);
+    const DailyAggregateRebuilder rebuilder(
+        database, std::make_shared<MutableDateProvider>(utc(2010, 11, 8)));
+    Session repeated;
+    repeated.id = "repeated";
+    repeated.startedAt = utc(2010, 11, 7, 2, 40);  // 23:10 NST on the 6th, the second time
+    repeated.endedAt = utc(2010, 11, 7, 3, 20);    // 23:50 NST
+    repeated.activeSeconds = 2'400;
+    repeated.focusSeconds = 2'400;
+    sessions.insert(repeated);
+    ASSERT_EQ(calendar.dayKey(repeated.startedAt), "2010-11-06");
+
+    const DailyAggregate day = rebuilder.rebuildDay(repeated.startedAt, calendar);
+    EXPECT_EQ(day.sessionCount, 1);
+    EXPECT_DOUBLE_EQ(day.activeSeconds, 2'400);
+    rebuilder.rebuildAll(calendar);
+    const auto stored = aggregates.find("2010-11-06");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, day);
+}
+
 }  // namespace
 }  // namespace lexmoor
