@@ -5,19 +5,6 @@
 namespace lexmoor::address {
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Four decimal octets, the first 127.
 bool isLoopbackIPv4(std::string_view host) {
     int octets = 0;
@@ -43,6 +30,19 @@ bool isLoopbackIPv4(std::string_view host) {
 }
 
 }  // namespace
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool sameOrigin(const URLParts& a, const URLParts& b) {
     return a.scheme == b.scheme && equalsIgnoringCase(a.host, b.host) && a.port == b.port;

@@ -25,6 +25,9 @@ std::optional<URLParts> resolve(std::string_view base, std::string_view referenc
 
 bool sameOrigin(const URLParts& a, const URLParts& b);
 
+// ASCII case folding only, as schemes, hosts and header names compare.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
 // 127.0.0.0/8, [::1] and "localhost".
 bool isLoopbackHost(std::string_view host);
 

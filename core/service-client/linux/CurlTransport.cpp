@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "service-client/ServiceAddress.h"
+
 namespace lexmoor {
 namespace {
 
@@ -35,27 +37,14 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ta
     return size * count;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void eraseHeader(std::map<std::string, std::string>& headers, std::string_view name) {
-    std::erase_if(headers,
-                  [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); });
+    std::erase_if(
+        headers, [&](const auto& entry) { return address::equalsIgnoringCase(entry.first, name); });
 }
 
 bool hasHeader(const std::map<std::string, std::string>& headers, std::string_view name) {
     for (const auto& entry : headers) {
-        if (equalsIgnoringCase(entry.first, name)) {
+        if (address::equalsIgnoringCase(entry.first, name)) {
             return true;
         }
     }
