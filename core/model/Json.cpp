@@ -179,6 +179,14 @@ std::string joinPath(std::string_view path, std::string_view key) {
     return result;
 }
 
+std::string elementPath(std::string_view path, std::size_t index) {
+    std::string result(path);
+    result.push_back('[');
+    result.append(text::fromUnsigned(index));
+    result.push_back(']');
+    return result;
+}
+
 Value parse(std::string_view text) {
     // The lexer takes a NUL byte for the end of the input and would drop everything after it.
     if (text.find('\0') != std::string_view::npos) {

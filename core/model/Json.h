@@ -83,6 +83,8 @@ std::optional<Date> parseISO8601(std::string_view text, Fraction fraction = Frac
 
 [[noreturn]] void fail(std::string_view path, std::string_view reason);
 std::string joinPath(std::string_view path, std::string_view key);
+// "path[index]", the key path of a list element.
+std::string elementPath(std::string_view path, std::size_t index);
 
 class Reader;
 class Writer;
@@ -331,20 +333,16 @@ struct Coder<std::vector<T>> {
         }
         std::vector<T> result;
         result.reserve(value.size());
-        std::string elementPath;
         for (std::size_t i = 0; i < value.size(); ++i) {
-            elementPath.assign(path).append("[").append(std::to_string(i)).append("]");
-            result.push_back(Coder<T>::decode(value[i], options, elementPath));
+            result.push_back(Coder<T>::decode(value[i], options, elementPath(path, i)));
         }
         return result;
     }
     static Value encode(const std::vector<T>& values, const Options& options,
                         std::string_view path) {
         Value array = Value::array();
-        std::string elementPath;
         for (std::size_t i = 0; i < values.size(); ++i) {
-            elementPath.assign(path).append("[").append(std::to_string(i)).append("]");
-            array.push_back(Coder<T>::encode(values[i], options, elementPath));
+            array.push_back(Coder<T>::encode(values[i], options, elementPath(path, i)));
         }
         return array;
     }
