@@ -27,6 +27,8 @@ struct MutableAggregate {
     std::set<std::optional<std::string>> projectIDs;
     std::optional<Date> firstSessionAt;
     std::optional<Date> lastSessionAt;
+    // The stretches of time that read this day, found once per day rather than per session.
+    std::vector<DateInterval> stretches;
 
     DailyAggregate finalized() const {
         const auto projects = std::count_if(projectIDs.begin(), projectIDs.end(),
@@ -159,28 +161,30 @@ std::vector<DailyAggregate> DailyAggregateBuilder::aggregates(
             if (!seen.insert(key).second) {
                 continue;
             }
-            const std::optional<Date> dayStart = calendar_.dateFromDayKey(key);
-            if (!dayStart) {
-                continue;
+            auto [entry, created] = days.try_emplace(key);
+            MutableAggregate& day = entry->second;
+            if (created) {
+                const std::optional<Date> dayStart = calendar_.dateFromDayKey(key);
+                if (!dayStart) {
+                    days.erase(entry);
+                    continue;
+                }
+                day.dayKey = key;
+                day.date = *dayStart;
+                // Almost always one stretch, the day's interval.
+                day.stretches = calendar_.dayIntervals(*dayStart);
+                if (day.stretches.empty()) {
+                    day.stretches.push_back(DateInterval{*dayStart, calendar_.endOfDay(*dayStart)});
+                }
             }
-            // Almost always one stretch, the day's interval. Where the date runs back for a
-            // while, the gap between two stretches reads another day, which the session
-            // touches too when it runs through that gap.
-            std::vector<DateInterval> stretches = calendar_.dayIntervals(*dayStart);
-            if (stretches.empty()) {
-                stretches.push_back(DateInterval{*dayStart, calendar_.endOfDay(*dayStart)});
-            }
+            const std::vector<DateInterval>& stretches = day.stretches;
+            // Where the date runs back for a while, the gap between two stretches reads another
+            // day, which the session touches too when it runs through that gap.
             for (std::size_t i = 1; i < stretches.size(); ++i) {
                 const Date gapStart = stretches[i - 1].end;
                 if (session.startedAt < stretches[i].start && !(end < gapStart)) {
                     touched.push_back(gapStart);
                 }
-            }
-            auto [entry, created] = days.try_emplace(key);
-            MutableAggregate& day = entry->second;
-            if (created) {
-                day.dayKey = key;
-                day.date = *dayStart;
             }
             if (key == startKey) {
                 bookSession(session, end, day);
