@@ -125,7 +125,6 @@ TEST(FileIOKill, KilledWriterLeavesTheOldOrTheNewFileAndItsTemporaryGoes) {
     ASSERT_TRUE(fileio::writeFileAtomically(file, versionText(0)));
     std::mt19937 random(26);
     std::uint32_t current = 0;
-    std::size_t runsLeavingATemporary = 0;
     for (int run = 0; run < 32; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const bool diesBeforeRename = run % 8 == 7;
@@ -155,7 +154,11 @@ TEST(FileIOKill, KilledWriterLeavesTheOldOrTheNewFileAndItsTemporaryGoes) {
              ++i) {
             reported = version;
         }
-        ::kill(child, SIGKILL);
+        // A child that dies before the rename is left to die on its own: killing it early
+        // could catch it before its temporary exists.
+        if (!diesBeforeRename) {
+            ::kill(child, SIGKILL);
+        }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
@@ -171,12 +174,13 @@ TEST(FileIOKill, KilledWriterLeavesTheOldOrTheNewFileAndItsTemporaryGoes) {
         ASSERT_TRUE(old || next) << contents.substr(0, contents.find('\n'));
         current = next ? reported + 1 : reported;
 
-        runsLeavingATemporary += temporariesOf(file) > 0 ? 1 : 0;
+        if (diesBeforeRename) {
+            EXPECT_GT(temporariesOf(file), 0U);
+        }
         ASSERT_TRUE(fileio::writeFileAtomically(file, versionText(++current)));
         EXPECT_EQ(temporariesOf(file), 0U);
         EXPECT_EQ(testing::readFile(file), versionText(current));
     }
-    EXPECT_GE(runsLeavingATemporary, 4U);  // at least the runs that die before the rename
 }
 
 TEST(FileIO, ReadingAFolderFails) {
