@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <variant>
+
+#include "service-client/APIClient.h"
+#include "service-client/HTTPTransport.h"
+#include "service-client/InstallationIdentity.h"
+#include "service-client/PlatformConfiguration.h"
+#include "service-client/SecretStoreError.h"
+#include "service-client/SecretStoring.h"
+#include "service-client/WireReader.h"
+
+namespace lexmoor {
+
+// The signed-in user, as GET "/v1/me" gives it.
+struct AccountUser {
+    std::string id;
+    std::string email;
+    std::string status;
+    bool emailVerified = false;
+    std::optional<std::string> createdAt;  // kept as received, never read as a date
+
+    static AccountUser decodeWire(const wire::Reader& reader);
+    friend bool operator==(const AccountUser&, const AccountUser&) = default;
+};
+
+struct MeResponse {
+    AccountUser user;
+
+    static MeResponse decodeWire(const wire::Reader& reader);
+};
+
+// The service's answer to the start of a sign-in by device authorization.
+struct DeviceAuthorization {
+    std::string deviceCode;
+    std::string userCode;
+    std::string verificationUri;
+    std::optional<std::string> verificationUriComplete;
+    std::int64_t expiresIn = 0;
+    std::int64_t interval = 0;
+
+    static DeviceAuthorization decodeWire(const wire::Reader& reader);
+    friend bool operator==(const DeviceAuthorization&, const DeviceAuthorization&) = default;
+};
+
+struct TokenResponse {
+    std::string token;
+    std::string tokenType;
+    std::optional<std::int64_t> expiresIn;
+
+    static TokenResponse decodeWire(const wire::Reader& reader);
+    friend bool operator==(const TokenResponse&, const TokenResponse&) = default;
+};
+
+// signedOut, signedIn(user) or error(message); equal when case and payload are.
+class AccountState {
+  public:
+    static AccountState signedOut() { return AccountState(SignedOut{}); }
+    static AccountState signedIn(AccountUser user) { return AccountState(std::move(user)); }
+    static AccountState error(std::string message) {
+        return AccountState(Failure{std::move(message)});
+    }
+
+    bool isSignedOut() const { return std::holds_alternative<SignedOut>(value_); }
+    bool isSignedIn() const { return std::holds_alternative<AccountUser>(value_); }
+    bool isError() const { return std::holds_alternative<Failure>(value_); }
+    // The user while signed in, else null.
+    const AccountUser* user() const { return std::get_if<AccountUser>(&value_); }
+    // The message of an error state, else null.
+    const std::string* errorMessage() const {
+        const auto* failure = std::get_if<Failure>(&value_);
+        return failure != nullptr ? &failure->message : nullptr;
+    }
+
+    friend bool operator==(const AccountState&, const AccountState&) = default;
+
+  private:
+    struct SignedOut {
+        friend bool operator==(const SignedOut&, const SignedOut&) = default;
+    };
+    struct Failure {
+        std::string message;
+        friend bool operator==(const Failure&, const Failure&) = default;
+    };
+    template <class T>
+    explicit AccountState(T value) : value_(std::move(value)) {}
+
+    std::variant<SignedOut, AccountUser, Failure> value_;
+};
+
+// authorized(reply), pending or slowDown.
+class TokenPollResult {
+  public:
+    static TokenPollResult authorized(TokenResponse response) {
+        return TokenPollResult(std::move(response));
+    }
+    static TokenPollResult pending() { return TokenPollResult(Waiting::pending); }
+    static TokenPollResult slowDown() { return TokenPollResult(Waiting::slowDown); }
+
+    bool isPending() const { return value_ == Value(Waiting::pending); }
+    bool isSlowDown() const { return value_ == Value(Waiting::slowDown); }
+    // The token reply once authorized, else null.
+    const TokenResponse* token() const { return std::get_if<TokenResponse>(&value_); }
+
+    friend bool operator==(const TokenPollResult&, const TokenPollResult&) = default;
+
+  private:
+    enum class Waiting { pending, slowDown };
+    using Value = std::variant<Waiting, TokenResponse>;
+    explicit TokenPollResult(Value value) : value_(std::move(value)) {}
+
+    Value value_;
+};
+
+// The account at the service and every call the community features make to it. One instance
+// lives for the whole process. Calls block on their caller's thread (never the main one) and
+// may run on several threads at once; a stop token ends a call early. Calls that "never throw"
+// report through the state or their result.
+class AccountService {
+  public:
+    static constexpr const char* kTokenKey = "api-token";
+    static constexpr const char* kClientName = "Quorvane for Linux";
+
+    // Performs no input or output. `client`, when given, is used instead of a new one over
+    // `transport`.
+    AccountService(PlatformConfiguration configuration, std::shared_ptr<HTTPTransport> transport,
+                   std::shared_ptr<SecretStoring> secrets,
+                   std::shared_ptr<APIClient> client = nullptr);
+
+    AccountService(const AccountService&) = delete;
+    AccountService& operator=(const AccountService&) = delete;
+
+    AccountState state() const;
+    bool isSignedIn() const;
+
+    // Called after every state change, outside the lock, on the thread that made it. Set once
+    // before the first call.
+    std::function<void(const AccountState&)> onStateChange;
+
+    APIClient& api() { return *api_; }
+    const PlatformConfiguration& configuration() const { return configuration_; }
+
+    // --- Account and sign-in ---
+
+    // --- Identity and statistics upload ---
+
+    // --- Profiles, username, analytics and the link-preview image ---
+
+    // --- Posts, comments, likes and reports ---
+
+    // --- Books and authors ---
+
+    // --- Buddy sprints, challenges and duos ---
+
+    // --- Leaderboards, global goal, notifications, follows and cheers ---
+
+    // --- Google Docs pairing ---
+
+  private:
+    void setState(AccountState state);
+
+    const std::shared_ptr<APIClient> api_;
+    const std::shared_ptr<SecretStoring> secrets_;
+    InstallationIdentity installation_;
+    const PlatformConfiguration configuration_;
+    mutable std::mutex lock_;
+    AccountState state_ = AccountState::signedOut();  // guarded by lock_
+};
+
+}  // namespace lexmoor
