@@ -7,7 +7,7 @@
 #include "service-client/WireReader.h"
 #include "service/ServiceContext.h"
 #include "service/ServiceError.h"
-#include "service/ServiceSupport.h"
+#include "support/StandInClient.h"
 
 namespace lexmoor {
 namespace {
