@@ -157,7 +157,7 @@ class AccountService {
     // one, or no Secret Service to hold one): false, no request, no state change. A read that
     // fails otherwise (a locked keyring): `error`, false, no request. Only a 401 forgets the
     // token (`signedOut`); any other failure keeps it and gives `error`, so an offline start
-    // keeps the account. Never throws.
+    // keeps the account. Stopped before a reply came, it changes nothing. Never throws.
     bool restoreSession(std::stop_token stop = {});
 
     // Starts a sign-in by device authorization. Throws APIError; the state is not touched.
