@@ -350,6 +350,120 @@ TEST(CommunityEndpoints, SignedOutTheUploadsAndTheFollowingListSendNothing) {
     EXPECT_TRUE(harness.transport->requests().empty());
 }
 
+// A service signed in over the script; every later request is answered by `answer`.
+struct SignedIn {
+    explicit SignedIn(std::function<ScriptedTransport::Answer(const HTTPRequest&)> answer)
+        : harness(std::function<ScriptedTransport::Answer(const HTTPRequest&)>(
+              [answer =
+                   std::move(answer)](const HTTPRequest& request) -> ScriptedTransport::Answer {
+                  if (request.url == std::string(kBase) + "/v1/me") {
+                      return HTTPResponse{200, R"({"user":{"id":"u1","email":"a@example.com",)"
+                                               R"("status":"active","email_verified":true}})"};
+                  }
+                  return answer(request);
+              })) {
+        harness.service.completeSignIn("tok");
+        EXPECT_TRUE(harness.service.isSignedIn());
+    }
+
+    // The requests after signing in.
+    std::vector<HTTPRequest> requests() const {
+        auto all = harness.transport->requests();
+        all.erase(all.begin());
+        return all;
+    }
+
+    Harness harness;
+};
+
+ScriptedTransport::Answer reply(int status, std::string body) {
+    return HTTPResponse{status, std::move(body)};
+}
+
+TEST(CommunityEndpoints, UploadsSendOnlyWhileSignedInAndSayWhetherTheyArrived) {
+    using Metric = StatisticAggregate::Metric;
+    using Period = StatisticAggregate::Period;
+    const std::vector<StatisticAggregate> aggregates = {
+        {Metric::netWords, Period::day, "2024-06-09", -3},
+        {Metric::sessionCount, Period::allTime, std::nullopt, 2},
+    };
+    const std::string statisticsBody =
+        R"({"aggregates":[{"metric":"net_words","period":"day","period_start":"2024-06-09",)"
+        R"("value":-3},{"metric":"session_count","period":"all_time","value":2}],)"
+        R"("app_version":")" +
+        PlatformConfiguration::currentAppVersion() + R"("})";
+    PublicIdentity identity;
+    identity.seed = 18446744073709551615u;
+    identity.timeOfDay = "night";
+
+    struct Row {
+        const char* name;
+        ScriptedTransport::Answer answer;
+        bool sent;
+    };
+    const std::vector<Row> rows = {
+        {"200", reply(200, R"({"ok":true})"), true},
+        {"204 without a body", reply(204, ""), true},
+        {"a refusal", reply(422, R"({"error":{"code":"invalid_aggregate"}})"), false},
+        {"no connection", std::string("Could not connect to server"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SignedIn signedIn([&row](const HTTPRequest&) { return row.answer; });
+        AccountService& service = signedIn.harness.service;
+        EXPECT_EQ(service.publishIdentity(PublicIdentity{}), row.sent);
+        EXPECT_EQ(service.publishIdentity(identity), row.sent);
+        EXPECT_EQ(service.submitStatistics(aggregates), row.sent);
+        // Nothing to send is nothing lost.
+        EXPECT_TRUE(service.submitStatistics({}));
+        const auto requests = signedIn.requests();
+        ASSERT_EQ(requests.size(), 3u);
+        EXPECT_EQ(requests[0].url, std::string(kBase) + "/v1/me/identity");
+        EXPECT_EQ(requests[0].body, R"({"identity":{}})");
+        EXPECT_EQ(requests[1].body,
+                  R"({"identity":{"seed":18446744073709551615,"time_of_day":"night"}})");
+        EXPECT_EQ(requests[2].method, "POST");
+        EXPECT_EQ(requests[2].url, std::string(kBase) + "/v1/statistics/aggregates");
+        EXPECT_EQ(requests[2].body, statisticsBody);
+        EXPECT_TRUE(service.isSignedIn());
+    }
+}
+
+TEST(CommunityEndpoints, FollowingIsAbsentWhenARequestFails) {
+    using Set = std::set<std::string>;
+    struct Row {
+        const char* name;
+        ScriptedTransport::Answer profile;
+        ScriptedTransport::Answer following;
+        std::optional<Set> expected;
+        std::size_t requests;
+    };
+    const auto ann = reply(200, R"({"profile":{"username":"a/n"}})");
+    const std::vector<Row> rows = {
+        {"follows two", ann,
+         reply(200, R"({"following":[{"username":"bo"},{},{"username":"cy"},{"username":"bo"}]})"),
+         Set{"bo", "cy"}, 2},
+        {"follows nobody", ann, reply(200, R"({"following":[]})"), Set{}, 2},
+        {"no username", reply(200, R"({"profile":{}})"), reply(500, ""), Set{}, 1},
+        {"the profile fails", reply(503, ""), reply(200, R"({"following":[]})"), std::nullopt, 1},
+        {"the list fails", ann, std::string("Could not connect to server"), std::nullopt, 2},
+        {"the list does not fit", ann, reply(200, R"({"following":{}})"), std::nullopt, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SignedIn signedIn([&row](const HTTPRequest& request) {
+            return request.url.ends_with("/v1/me/profile") ? row.profile : row.following;
+        });
+        EXPECT_EQ(signedIn.harness.service.followingUsernames(), row.expected);
+        const auto requests = signedIn.requests();
+        ASSERT_EQ(requests.size(), row.requests);
+        EXPECT_EQ(requests[0].url, std::string(kBase) + "/v1/me/profile");
+        if (row.requests == 2) {
+            EXPECT_EQ(requests[1].url, std::string(kBase) + "/v1/users/a%2Fn/following");
+        }
+    }
+}
+
 TEST(CommunityEndpoints, AbsoluteURLResolvesAgainstTheServiceAddressWithoutSending) {
     struct Row {
         const char* base;
