@@ -297,6 +297,95 @@ TEST(CommunityStandIn, BooksAndAuthorSearchTakeTheTextAsWritten) {
     EXPECT_EQ(suggested[0].username, "cyd");
 }
 
+TEST(CommunityStandIn, AnUploadWithOneBadAggregateIsRefusedWhole) {
+    StandInService standIn;
+    const auto writer = standIn.signIn("ann@example.com");
+    const std::string good =
+        R"({"metric":"net_words","period":"all_time","value":9223372036854775807})";
+    struct Row {
+        const char* name;
+        std::string bad;
+        int status;
+    };
+    const std::vector<Row> rows = {
+        {"unknown metric",
+         R"({"metric":"words","period":"day","period_start":"2025-03-01","value":1})", 422},
+        {"unknown period",
+         R"({"metric":"net_words","period":"year","period_start":"2025-01-01","value":1})", 422},
+        {"no period start", R"({"metric":"net_words","period":"week","value":1})", 422},
+        {"a period start for all time",
+         R"({"metric":"net_words","period":"all_time","period_start":"2025-03-01","value":1})",
+         422},
+        {"a start that is no date",
+         R"({"metric":"net_words","period":"day","period_start":"2025-3-1","value":1})", 422},
+        {"a fraction",
+         R"({"metric":"net_words","period":"day","period_start":"2025-03-01","value":1.5})", 422},
+        {"beyond 64 bits",
+         R"({"metric":"net_words","period":"day","period_start":"2025-03-01","value":9223372036854775808})",
+         422},
+        {"a value as text",
+         R"({"metric":"net_words","period":"day","period_start":"2025-03-01","value":"1"})", 422},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const HTTPResponse response = testing::sendRaw(
+            standIn, "POST", "/v1/statistics/aggregates",
+            R"({"app_version":"1.0","aggregates":[)" + good + "," + row.bad + "]}",
+            {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + writer.token}});
+        EXPECT_EQ(response.statusCode, row.status) << response.data;
+        EXPECT_EQ(
+            standIn.database().scalar("SELECT COUNT(*) FROM statistic_aggregates;")->intValue(), 0);
+    }
+    const HTTPResponse stored = testing::sendRaw(
+        standIn, "POST", "/v1/statistics/aggregates",
+        R"({"app_version":"1.0","aggregates":[)" + good + "]}",
+        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + writer.token}});
+    EXPECT_EQ(stored.statusCode, 200) << stored.data;
+    EXPECT_EQ(standIn.database().scalar("SELECT value FROM statistic_aggregates;")->intValue(),
+              9223372036854775807);
+}
+
+TEST(CommunityStandIn, ViewsClicksAndFollowsReachTheWriter) {
+    StandInService standIn;
+    auto ann = accountFor(standIn, "ann@example.com");
+    auto bob = accountFor(standIn, "bob@example.com");
+    ann->changeUsername("ann");
+    bob->changeUsername("bob");
+    const auto profile = ann->updateCommunityProfile(
+        {.links =
+             std::vector<AuthorLink>{
+                 {.label = "Site", .url = "https://a.example", .kind = "website"},
+                 {.label = "Shop", .url = "https://s.example", .kind = "book"}},
+         .analyticsEnabled = true});
+    ASSERT_EQ(profile.links.size(), 2u);
+
+    bob->recordProfileView("ann");
+    standIn.clock().advance(31 * 86'400.0);
+    bob->recordProfileView("ann");
+    ann->recordProfileView("ann");  // the writer's own visit is no view
+    bob->recordLinkClick("ann", *profile.links[1].remoteID);
+    bob->recordLinkClick("ann", *profile.links[1].remoteID);
+    bob->recordLinkClick("ann", *profile.links[0].remoteID);
+    EXPECT_EQ(ann->myAnalytics(), (ProfileAnalytics{.enabled = true,
+                                                    .totalViews = 2,
+                                                    .viewsLast30 = 1,
+                                                    .topLinks = {{"Shop", 2}, {"Site", 1}}}));
+
+    // No follow route here: the row stands for one.
+    standIn.database().execute(
+        "INSERT INTO follows (follower_id, followee_id, created_at)"
+        " SELECT b.user_id, a.user_id, 0 FROM profiles a, profiles b"
+        " WHERE a.username = 'ann' AND b.username = 'bob';");
+    EXPECT_EQ(bob->followingUsernames(), std::set<std::string>{"ann"});
+    const auto seen = bob->publicProfile("ann");
+    EXPECT_TRUE(seen.viewerFollowing);
+    EXPECT_EQ(seen.followers, 1);
+    EXPECT_TRUE(bob->suggestedAuthors().empty());
+    ann->createPost("Hello", "<p>Hi</p>", "public");
+    EXPECT_EQ(bob->discoverPosts(true).size(), 1u);
+    EXPECT_TRUE(ann->discoverPosts(true).empty());
+}
+
 TEST(CommunityStandIn, WithTheServiceGoneTheQuietCallsReturn) {
     auto standIn = std::make_unique<StandInService>();
     auto ann = accountFor(*standIn, "ann@example.com");
