@@ -4,9 +4,14 @@ namespace lexmoor::service {
 
 const std::vector<ServiceArea>& serviceAreas() {
     static const std::vector<ServiceArea> areas = {
-        {nullptr, addAppRoutes}, {accountMigrations, addAccountRoutes},
+        {nullptr, addAppRoutes},
+        {accountMigrations, addAccountRoutes},
 
         // Community: profiles, posts, books and statistics.
+        {profileMigrations, addProfileRoutes},
+        {statisticsMigrations, addStatisticsRoutes},
+        {postMigrations, addPostRoutes},
+        {bookMigrations, addBookRoutes},
 
         // Community: sprints, challenges, duos, leaderboards, follows and Google Docs.
     };
