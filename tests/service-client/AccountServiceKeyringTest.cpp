@@ -2,90 +2,120 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "fakes/ScriptedTransport.h"
 #include "service-client/AccountService.h"
+#include "service-client/linux/CurlTransport.h"
 #include "service-client/linux/KeychainSecretStore.h"
 #include "support/SecretServiceHarness.h"
+#include "support/StandInClient.h"
+#include "support/StandInService.h"
 
 namespace lexmoor {
 namespace {
 
-using testing::ScriptedTransport;
 using testing::SecretServiceHarness;
+using testing::StandInService;
 
 constexpr const char* kService = "com.quorvane.app";
-constexpr const char* kToken = "keyring-test-token-7f3a";
-const HTTPResponse kMe{
-    200,
-    R"({"user":{"id":"u-1","email":"ada@example.com","status":"active","email_verified":true}})"};
 
-// One start of the application: a fresh service over the desktop's Secret Service.
+// One start of the application: a fresh account service over the desktop's Secret Service,
+// talking to the service at `baseURL` over real libcurl.
 struct Launch {
-    explicit Launch(ScriptedTransport::Answer answer = kMe)
-        : transport(std::make_shared<ScriptedTransport>(std::move(answer))),
-          service(PlatformConfiguration{"https://api.example", "1.0"}, transport,
+    explicit Launch(const std::string& baseURL)
+        : service(PlatformConfiguration{baseURL, "1.0"}, std::make_shared<CurlTransport>(),
                   std::make_shared<KeychainSecretStore>(kService)) {}
 
-    std::shared_ptr<ScriptedTransport> transport;
     AccountService service;
 };
 
-// Each start verifies the stored token once; only the service's refusal of that token
-// removes it from the keyring.
+std::string storedToken() {
+    return SecretServiceHarness::lookupWithSecretTool(kService, AccountService::kTokenKey);
+}
+
+// The requests for the account that reached the stand-in since the last look.
+std::vector<std::string> accountRequests(StandInService& standIn) {
+    std::vector<std::string> seen;
+    for (const auto& request : standIn.requests()) {
+        seen.push_back(request.method + " " + request.target);
+    }
+    standIn.clearRequests();
+    return seen;
+}
+
+// Signs in through the device page, as the writer does: approve, then the next poll.
+std::string approvedToken(StandInService& standIn, AccountService& service) {
+    const DeviceAuthorization authorization = service.beginSignIn();
+    const auto page = testing::sendRaw(
+        standIn, "POST", "/device",
+        "user_code=" + authorization.userCode + "&email=ada%40example.com&decision=approve",
+        {{"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_EQ(page.statusCode, 200);
+    standIn.clock().advance(authorization.interval);
+    const TokenPollResult result = service.pollForToken(authorization);
+    EXPECT_NE(result.token(), nullptr);
+    return result.token() != nullptr ? result.token()->token : std::string();
+}
+
+// Each start verifies the stored token once; an offline start keeps it, and only the service's
+// refusal of that very token removes it.
 TEST(AccountServiceKeyring, RestartsKeepTheTokenUntilTheServiceRefusesIt) {
     SecretServiceHarness harness;
     ASSERT_TRUE(harness.startDaemon(true));
+    StandInService standIn;
+    std::string token;
     {
-        Launch first;
-        first.service.completeSignIn(kToken);
+        Launch first(standIn.baseURL());
+        token = approvedToken(standIn, first.service);
+        first.service.completeSignIn(token);
         ASSERT_TRUE(first.service.isSignedIn());
+        EXPECT_FALSE(first.service.tokenStorageError().has_value());
     }
-    EXPECT_EQ(SecretServiceHarness::lookupWithSecretTool(kService, "api-token"), kToken);
-    // The daemon restarts too, as after a new login.
+    EXPECT_EQ(storedToken(), token);
+    // The keyring daemon restarts too, as after a new login.
     harness.stopDaemon();
     ASSERT_TRUE(harness.startDaemon(true));
+    standIn.clearRequests();
 
-    struct Row {
-        const char* name;
-        ScriptedTransport::Answer answer;
-        bool signedIn;
-        bool error;
-        const char* storedAfter;
-    };
-    const Row rows[] = {
-        {"restart", kMe, true, false, kToken},
-        {"offline restart", std::string("Could not connect to server"), false, true, kToken},
-        {"revoked elsewhere",
-         HTTPResponse{401, R"({"error":{"code":"unauthorized","message":"Sign in again."}})"},
-         false, false, ""},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        Launch launch(row.answer);
-        EXPECT_EQ(launch.service.restoreSession(), row.signedIn);
-        EXPECT_EQ(launch.service.isSignedIn(), row.signedIn);
-        EXPECT_EQ(launch.service.state().isError(), row.error);
-        const auto requests = launch.transport->requests();
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].url, "https://api.example/v1/me");
-        EXPECT_EQ(requests[0].headers.at("Authorization"), "Bearer keyring-test-token-7f3a");
-        EXPECT_EQ(SecretServiceHarness::lookupWithSecretTool(kService, "api-token"),
-                  row.storedAfter);
-    }
+    Launch restart(standIn.baseURL());
+    EXPECT_TRUE(restart.service.restoreSession());
+    EXPECT_EQ(restart.service.state().user()->email, "ada@example.com");
+    EXPECT_EQ(accountRequests(standIn), std::vector<std::string>{"GET /v1/me"});
+
+    // Another client revokes the token (a sign-out elsewhere).
+    EXPECT_EQ(testing::sendRaw(standIn, "DELETE", "/v1/me/tokens/current", std::nullopt,
+                               {{"Authorization", "Bearer " + token}})
+                  .statusCode,
+              204);
+    standIn.clearRequests();
+    Launch afterRevocation(standIn.baseURL());
+    EXPECT_FALSE(afterRevocation.service.restoreSession());
+    EXPECT_TRUE(afterRevocation.service.state().isSignedOut());
+    EXPECT_EQ(accountRequests(standIn), std::vector<std::string>{"GET /v1/me"});
+    EXPECT_EQ(storedToken(), "");
+    EXPECT_EQ(afterRevocation.service.api().authToken(), std::nullopt);
 }
 
-TEST(AccountServiceKeyring, SignOutWhileOfflineStillForgetsTheToken) {
+TEST(AccountServiceKeyring, WithTheServiceDownTheTokenStaysAndSignOutStillCompletes) {
     SecretServiceHarness harness;
     ASSERT_TRUE(harness.startDaemon(true));
-    Launch launch(std::string("Could not connect to server"));
-    launch.service.api().setAuthToken(kToken);
-    KeychainSecretStore(kService).set(kToken, "api-token");
-    launch.service.signOut();
-    EXPECT_TRUE(launch.service.state().isSignedOut());
-    EXPECT_EQ(launch.transport->requests().size(), 1u);
-    EXPECT_EQ(SecretServiceHarness::lookupWithSecretTool(kService, "api-token"), "");
-    EXPECT_EQ(Launch().service.restoreSession(), false);
+    auto standIn = std::make_unique<StandInService>();
+    const std::string baseURL = standIn->baseURL();
+    const std::string token = standIn->signIn("ada@example.com").token;
+    Launch(baseURL).service.completeSignIn(token);
+    ASSERT_EQ(storedToken(), token);
+    standIn.reset();
+
+    Launch offline(baseURL);
+    EXPECT_FALSE(offline.service.restoreSession());
+    EXPECT_TRUE(offline.service.state().isError());
+    EXPECT_EQ(storedToken(), token);
+    EXPECT_EQ(offline.service.api().authToken(), token);
+
+    offline.service.signOut();
+    EXPECT_TRUE(offline.service.state().isSignedOut());
+    EXPECT_EQ(storedToken(), "");
+    EXPECT_FALSE(Launch(baseURL).service.restoreSession());
 }
 
 // The keyring was unlocked when the token was stored and is locked at the next start (the
@@ -93,27 +123,25 @@ TEST(AccountServiceKeyring, SignOutWhileOfflineStillForgetsTheToken) {
 TEST(AccountServiceKeyring, ALockedKeyringAtStartKeepsTheTokenUntilItIsUnlocked) {
     SecretServiceHarness harness;
     ASSERT_TRUE(harness.startDaemon(true));
-    Launch first;
-    first.service.completeSignIn(kToken);
-    ASSERT_TRUE(first.service.isSignedIn());
-    EXPECT_FALSE(first.service.tokenStorageError().has_value());
+    StandInService standIn;
+    Launch(standIn.baseURL()).service.completeSignIn(standIn.signIn("ada@example.com").token);
     harness.stopDaemon();
     ASSERT_TRUE(harness.startDaemon(false));
+    standIn.clearRequests();
 
-    Launch second;
-    EXPECT_FALSE(second.service.restoreSession());
-    EXPECT_TRUE(second.service.state().isError());
-    second.service.refreshAccount();
-    EXPECT_TRUE(second.service.state().isError());
-    EXPECT_TRUE(second.transport->requests().empty());
+    Launch launch(standIn.baseURL());
+    EXPECT_FALSE(launch.service.restoreSession());
+    EXPECT_TRUE(launch.service.state().isError());
+    // The retry cannot read the token either, and sends nothing without it.
+    launch.service.refreshAccount();
+    EXPECT_TRUE(launch.service.state().isError());
+    EXPECT_TRUE(accountRequests(standIn).empty());
 
     harness.stopDaemon();
     ASSERT_TRUE(harness.startDaemon(true));
-    second.service.refreshAccount();
-    EXPECT_TRUE(second.service.isSignedIn());
-    ASSERT_EQ(second.transport->requests().size(), 1u);
-    EXPECT_EQ(second.transport->requests()[0].headers.at("Authorization"),
-              "Bearer keyring-test-token-7f3a");
+    launch.service.refreshAccount();
+    EXPECT_TRUE(launch.service.isSignedIn());
+    EXPECT_EQ(accountRequests(standIn), std::vector<std::string>{"GET /v1/me"});
 }
 
 // With nowhere safe to keep the token, the sign-in lasts for this run only: it is never
@@ -138,25 +166,29 @@ TEST(AccountServiceKeyring, WithoutAStoreTheSignInHoldsForThisRunOnly) {
             harness.stopDaemon();
             ASSERT_TRUE(harness.startDaemon(false));
         }
+        StandInService standIn;
+        std::string token;
         {
-            Launch launch;
-            launch.service.completeSignIn(kToken);
-            EXPECT_TRUE(launch.service.isSignedIn());
+            Launch launch(standIn.baseURL());
+            token = approvedToken(standIn, launch.service);
+            launch.service.completeSignIn(token);
+            EXPECT_EQ(launch.service.state().user()->email, "ada@example.com");
             const auto storageError = launch.service.tokenStorageError();
             ASSERT_TRUE(storageError.has_value());
             EXPECT_EQ(storageError->errorCase(), row.failure);
-            EXPECT_EQ(launch.service.api().authToken(), kToken);
+            EXPECT_EQ(launch.service.api().authToken(), token);
         }
-        EXPECT_FALSE(harness.anyFileHolds(kToken));
+        EXPECT_FALSE(harness.anyFileHolds(token));
 
         if (row.daemon) {
             harness.stopDaemon();
             ASSERT_TRUE(harness.startDaemon(true));
         }
-        Launch restart;
+        standIn.clearRequests();
+        Launch restart(standIn.baseURL());
         EXPECT_FALSE(restart.service.restoreSession());
         EXPECT_TRUE(restart.service.state().isSignedOut());
-        EXPECT_TRUE(restart.transport->requests().empty());
+        EXPECT_TRUE(accountRequests(standIn).empty());
     }
 }
 
