@@ -1,8 +1,5 @@
 // The project figures and the career and project chart series of the statistics service.
 
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "model/CanonicalText.h"
 #include "model/Json.h"
 #include "model/LexmoorError.h"
 #include "model/Numeric.h"
@@ -42,23 +40,6 @@ double pace(const std::vector<const Session*>& sessions, Date since, Date until,
     }
     return static_cast<double>(std::max<std::int64_t>(total, 0)) /
            static_cast<double>(divisor > 0 ? divisor : 1);
-}
-
-// Code-point order after canonical composition: UTF-8 bytes compare as code points do.
-std::string composed(const std::string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status) || nfc == nullptr) {
-        return text;
-    }
-    const icu::UnicodeString normalized =
-        nfc->normalize(icu::UnicodeString::fromUTF8(text), status);
-    if (U_FAILURE(status)) {
-        return text;
-    }
-    std::string result;
-    normalized.toUTF8String(result);
-    return result;
 }
 
 }  // namespace
@@ -282,7 +263,7 @@ std::vector<DocumentWordSeries> StatisticsService::documentWordCountSeries(
         DocumentWordSeries& series = result[index];
         const auto name = names.find(series.documentID);
         series.displayName = name != names.end() ? name->second : "Document";
-        order.emplace_back(composed(series.displayName), index);
+        order.emplace_back(text::canonicallyComposed(series.displayName), index);
     }
     std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) {

@@ -21,6 +21,12 @@ constexpr std::string_view kUpdate =
     "UPDATE projects SET title=?, type=?, description=?, status=?, target_word_count=?,\n"
     "    starting_word_count=?, current_word_count=?, deadline=?, created_at=?, started_at=?,\n"
     "    completed_at=?, archived_at=? WHERE id=?;";
+// Every column but the current word count, which only the engine and the recomputations
+// write: an editor holding an older copy of the project must not put its count back.
+constexpr std::string_view kUpdateDetails =
+    "UPDATE projects SET title=?, type=?, description=?, status=?, target_word_count=?,\n"
+    "    starting_word_count=?, deadline=?, created_at=?, started_at=?, completed_at=?,\n"
+    "    archived_at=? WHERE id=?;";
 constexpr std::string_view kFind = "SELECT * FROM projects WHERE id = ?;";
 constexpr std::string_view kFindByTitle = "SELECT * FROM projects WHERE title = ? LIMIT 1;";
 constexpr std::string_view kDelete = "DELETE FROM projects WHERE id = ?;";
@@ -89,6 +95,23 @@ void ProjectRepository::insert(const Project& project) const {
 
 void ProjectRepository::update(const Project& project) const {
     database_->execute(kUpdate, repository::updateParameters(insertParameters(project)));
+}
+
+void ProjectRepository::updateDetails(const Project& project) const {
+    database_->execute(kUpdateDetails, {
+                                           SQLValue::text(project.title),
+                                           repository::enumText(project.type),
+                                           repository::text(project.description),
+                                           repository::enumText(project.status),
+                                           repository::integer(project.targetWordCount),
+                                           SQLValue::integer(project.startingWordCount),
+                                           SQLValue::date(project.deadline),
+                                           SQLValue::date(project.createdAt),
+                                           SQLValue::date(project.startedAt),
+                                           SQLValue::date(project.completedAt),
+                                           SQLValue::date(project.archivedAt),
+                                           SQLValue::text(project.id),
+                                       });
 }
 
 void ProjectRepository::upsert(const Project& project) const {

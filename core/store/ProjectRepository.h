@@ -35,6 +35,8 @@ class ProjectRepository {
 
     void insert(const Project& project) const;
     void update(const Project& project) const;
+    // Every column but `current_word_count`, by identifier.
+    void updateDetails(const Project& project) const;
     // By identifier: a find, then an update or an insert, with no transaction of its own.
     void upsert(const Project& project) const;
     void delete_(const std::string& id) const;
