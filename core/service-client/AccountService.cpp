@@ -1,6 +1,45 @@
 #include "service-client/AccountService.h"
 
+#include <exception>
+
 namespace lexmoor {
+namespace {
+
+constexpr const char* kMePath = "/v1/me";
+
+// A failure that came before any reply while the caller was stopping: the call was abandoned,
+// not answered, so it must not read as the service's verdict.
+bool abandoned(const APIError& error, const std::stop_token& stop) {
+    return error.isNetworkFailure() && stop.stop_requested();
+}
+
+}  // namespace
+
+AccountUser AccountUser::decodeWire(const wire::Reader& reader) {
+    return AccountUser{reader.required<std::string>("id"), reader.required<std::string>("email"),
+                       reader.required<std::string>("status"),
+                       reader.required<bool>("emailVerified"),
+                       reader.optional<std::string>("createdAt")};
+}
+
+MeResponse MeResponse::decodeWire(const wire::Reader& reader) {
+    return MeResponse{reader.required<AccountUser>("user")};
+}
+
+DeviceAuthorization DeviceAuthorization::decodeWire(const wire::Reader& reader) {
+    return DeviceAuthorization{reader.required<std::string>("deviceCode"),
+                               reader.required<std::string>("userCode"),
+                               reader.required<std::string>("verificationUri"),
+                               reader.optional<std::string>("verificationUriComplete"),
+                               reader.required<std::int64_t>("expiresIn"),
+                               reader.required<std::int64_t>("interval")};
+}
+
+TokenResponse TokenResponse::decodeWire(const wire::Reader& reader) {
+    return TokenResponse{reader.required<std::string>("token"),
+                         reader.required<std::string>("tokenType"),
+                         reader.optional<std::int64_t>("expiresIn")};
+}
 
 AccountService::AccountService(PlatformConfiguration configuration,
                                std::shared_ptr<HTTPTransport> transport,
@@ -30,6 +69,144 @@ void AccountService::setState(AccountState state) {
     if (onStateChange) {
         onStateChange(state);
     }
+}
+
+std::optional<std::string> AccountService::installationID() {
+    try {
+        return installation_.installationID();
+    } catch (const SecretStoreError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<SecretStoreError> AccountService::tokenStorageError() const {
+    const std::lock_guard guard(lock_);
+    return tokenStorageError_;
+}
+
+void AccountService::setTokenStorageError(std::optional<SecretStoreError> error) {
+    const std::lock_guard guard(lock_);
+    tokenStorageError_ = std::move(error);
+}
+
+void AccountService::forgetToken() {
+    try {
+        secrets_->remove(kTokenKey);
+    } catch (const std::exception&) {
+        // A token that cannot be removed now is refused by the service at the next start.
+    }
+    api_->setAuthToken(std::nullopt);
+    setTokenStorageError(std::nullopt);
+}
+
+bool AccountService::restoreSession(std::stop_token stop) {
+    std::optional<std::string> token;
+    try {
+        token = secrets_->string(kTokenKey);
+    } catch (const SecretStoreError& error) {
+        // Without a Secret Service nothing can have been stored. Any other failure (a keyring
+        // still locked) hides a token that may well be there: offline, not signed out.
+        if (error.errorCase() != SecretStoreError::Case::unavailable) {
+            setState(AccountState::error(error.errorDescription()));
+        }
+        return false;
+    }
+    if (!token || token->empty()) {
+        return false;
+    }
+    api_->setAuthToken(*token);
+    return loadUser(stop);
+}
+
+bool AccountService::loadUser(const std::stop_token& stop) {
+    try {
+        MeResponse reply = api_->get<MeResponse>(kMePath, stop);
+        setState(AccountState::signedIn(std::move(reply.user)));
+        return true;
+    } catch (const APIError& error) {
+        if (abandoned(error, stop)) {
+            return false;
+        }
+        if (error.statusCode == 401) {
+            // The service refused this very token: only then is it forgotten.
+            forgetToken();
+            setState(AccountState::signedOut());
+        } else {
+            setState(AccountState::error(error.message));
+        }
+    } catch (const std::exception& error) {
+        setState(AccountState::error(error.what()));
+    }
+    return false;
+}
+
+DeviceAuthorization AccountService::beginSignIn(std::stop_token stop) {
+    return api_->post<DeviceAuthorization>(
+        "/v1/auth/device/start", json::Value::object({{"client_name", kClientName}}), stop);
+}
+
+TokenPollResult AccountService::pollForToken(const DeviceAuthorization& authorization,
+                                             std::stop_token stop) {
+    try {
+        return TokenPollResult::authorized(api_->post<TokenResponse>(
+            "/v1/auth/device/token",
+            json::Value::object(
+                {{"device_code", authorization.deviceCode}, {"client_name", kClientName}}),
+            stop));
+    } catch (const APIError& error) {
+        if (error.code == "authorization_pending") {
+            return TokenPollResult::pending();
+        }
+        if (error.code == "slow_down" || error.code == "rate_limited" || error.statusCode == 429) {
+            return TokenPollResult::slowDown();
+        }
+        throw;
+    }
+}
+
+void AccountService::completeSignIn(const std::string& token, std::stop_token stop) {
+    std::optional<SecretStoreError> storageError;
+    try {
+        secrets_->set(token, kTokenKey);
+    } catch (const SecretStoreError& error) {
+        // No Secret Service or a locked keyring: the sign-in still holds for this run, and the
+        // token is never put anywhere else.
+        storageError = error;
+    }
+    setTokenStorageError(storageError);
+    api_->setAuthToken(token);
+    MeResponse reply = api_->get<MeResponse>(kMePath, stop);
+    setState(AccountState::signedIn(std::move(reply.user)));
+}
+
+void AccountService::refreshAccount(std::stop_token stop) {
+    if (!api_->authToken()) {
+        // A tokenless request would be refused, and that 401 would remove a stored token that
+        // was never tried: read it first.
+        try {
+            if (auto stored = secrets_->string(kTokenKey); stored && !stored->empty()) {
+                api_->setAuthToken(std::move(stored));
+            }
+        } catch (const SecretStoreError& error) {
+            if (error.errorCase() != SecretStoreError::Case::unavailable) {
+                setState(AccountState::error(error.errorDescription()));
+                return;
+            }
+        }
+    }
+    loadUser(stop);
+}
+
+void AccountService::signOut(std::stop_token stop) {
+    if (api_->authToken()) {
+        try {
+            api_->perform("DELETE", "/v1/me/tokens/current", std::nullopt, stop);
+        } catch (const std::exception&) {
+            // Offline or refused: the local sign-out completes all the same.
+        }
+    }
+    forgetToken();
+    setState(AccountState::signedOut());
 }
 
 }  // namespace lexmoor

@@ -162,6 +162,44 @@ class AccountService {
 
     // --- Account and sign-in ---
 
+    // This installation's identifier, made and stored on first use; absent when the secret
+    // store cannot read or keep it.
+    std::optional<std::string> installationID();
+
+    // Verifies the stored token with GET "/v1/me"; true when signed in. No token (also an empty
+    // one, or no Secret Service to hold one): false, no request, no state change. A read that
+    // fails otherwise (a locked keyring): `error`, false, no request. Only a 401 forgets the
+    // token (`signedOut`); any other failure keeps it and gives `error`, so an offline start
+    // keeps the account. Never throws.
+    bool restoreSession(std::stop_token stop = {});
+
+    // Starts a sign-in by device authorization. Throws APIError; the state is not touched.
+    DeviceAuthorization beginSignIn(std::stop_token stop = {});
+
+    // One poll for the token: "authorization_pending" gives pending; "slow_down",
+    // "rate_limited" or any 429 give slowDown; every other error is thrown unchanged.
+    TokenPollResult pollForToken(const DeviceAuthorization& authorization,
+                                 std::stop_token stop = {});
+
+    // Stores the token, sets it on the client and loads the user: `signedIn`. When the secret
+    // store refuses the token the sign-in goes on with the token on the client only, and
+    // tokenStorageError() says why. A failure of GET "/v1/me" is thrown; the token stays.
+    void completeSignIn(const std::string& token, std::stop_token stop = {});
+
+    // Reloads the user. Without a token on the client the stored one is read first (a failed
+    // read gives `error` and sends nothing). 401: the token is forgotten, `signedOut`; any
+    // other failure: `error` with its message. Stopped before a reply came, it changes
+    // nothing. Never throws.
+    void refreshAccount(std::stop_token stop = {});
+
+    // Revokes the client's token (outcome ignored) and forgets it everywhere: `signedOut`,
+    // always. Never throws.
+    void signOut(std::stop_token stop = {});
+
+    // Why the token of the current sign-in could not be stored: it then lasts only until the
+    // process ends. Absent when it is stored or there is none.
+    std::optional<SecretStoreError> tokenStorageError() const;
+
     // --- Identity and statistics upload ---
 
     // --- Profiles, username, analytics and the link-preview image ---
@@ -239,13 +277,19 @@ class AccountService {
 
   private:
     void setState(AccountState state);
+    void setTokenStorageError(std::optional<SecretStoreError> error);
+    // GET "/v1/me" with the client's token and the state that follows; true when signed in.
+    bool loadUser(const std::stop_token& stop);
+    // Removes the stored token (a failure is ignored) and clears it on the client.
+    void forgetToken();
 
     const std::shared_ptr<APIClient> api_;
     const std::shared_ptr<SecretStoring> secrets_;
     InstallationIdentity installation_;
     const PlatformConfiguration configuration_;
     mutable std::mutex lock_;
-    AccountState state_ = AccountState::signedOut();  // guarded by lock_
+    AccountState state_ = AccountState::signedOut();     // guarded by lock_
+    std::optional<SecretStoreError> tokenStorageError_;  // guarded by lock_
 };
 
 }  // namespace lexmoor
