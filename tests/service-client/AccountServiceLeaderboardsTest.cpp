@@ -70,6 +70,55 @@ TEST(AccountServiceLeaderboards, SignedOutBoardHasRowsButNoStanding) {
     EXPECT_EQ(board.yourValue, std::nullopt);
 }
 
+TEST(AccountServiceLeaderboards, SignedInStandingNeverFailsTheBoard) {
+    const struct {
+        const char* name;
+        testing::ScriptedTransport::Answer standing;
+        std::optional<std::int64_t> rank;
+        std::optional<std::int64_t> value;
+        bool eligible;
+    } rows[] = {
+        {"full standing", HTTPResponse{200, R"({"rank":2,"value":3600,"eligible":true})"}, 2, 3600,
+         true},
+        {"rank only", HTTPResponse{200, R"({"rank":3})"}, 3, std::nullopt, false},
+        {"500", HTTPResponse{500, R"({"error":{"code":"internal","message":"Oops."}})"},
+         std::nullopt, std::nullopt, false},
+        {"empty 200", HTTPResponse{200, ""}, std::nullopt, std::nullopt, false},
+        {"ill-fitting", HTTPResponse{200, R"({"rank":"first","eligible":true})"}, std::nullopt,
+         std::nullopt, false},
+        {"no network", std::string("Could not connect to server"), std::nullopt, std::nullopt,
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedAccountService account(
+            [&](const HTTPRequest& request) -> testing::ScriptedTransport::Answer {
+                const auto target = testing::targetOf(request);
+                if (target == "/v1/me") {
+                    return HTTPResponse{200, R"({"user":{"id":"u1","email":"a@example.org",)"
+                                             R"("status":"active","email_verified":true}})"};
+                }
+                if (target.find("/me?") != std::string::npos) {
+                    return row.standing;
+                }
+                return HTTPResponse{200, kEntries};
+            });
+        account.service.completeSignIn("token-1");
+        ASSERT_TRUE(account.service.isSignedIn());
+
+        const auto board = account.service.communityLeaderboard(CommunityBoard::activeWeek, 50);
+
+        EXPECT_EQ(board.entries.size(), 2u);
+        EXPECT_EQ(board.yourRank, row.rank);
+        EXPECT_EQ(board.yourValue, row.value);
+        EXPECT_EQ(board.eligible, row.eligible);
+        const auto requests = account.transport->requests();
+        ASSERT_EQ(requests.size(), 3u);
+        EXPECT_EQ(testing::targetOf(requests[2]), "/v1/leaderboards/active_seconds/me?period=week");
+        EXPECT_EQ(requests[2].headers.at("Authorization"), "Bearer token-1");
+    }
+}
+
 TEST(AccountServiceLeaderboards, AFailedBoardRequestFailsTheCall) {
     ScriptedAccountService account(std::string("Could not connect to server"));
     EXPECT_EQ(thrownBy([&] { account.service.communityLeaderboard(CommunityBoard::wordsWeek, 5); }),
