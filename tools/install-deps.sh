@@ -11,6 +11,7 @@ packages=(
     libxcb1-dev libxcb-screensaver0-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-keysyms1-dev
     xvfb x11-xkb-utils xkb-data dbus-daemon
     libcurl4-openssl-dev libsecret-1-dev libsecret-tools gnome-keyring openssl
+    libcpp-httplib-dev
     locales tzdata
 )
 

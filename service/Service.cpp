@@ -1,0 +1,252 @@
+#include "service/Service.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+
+#include <array>
+#include <cstring>
+
+#include "model/LexmoorError.h"
+#include "model/NumberText.h"
+#include "service/AccountStore.h"
+#include "service/ServiceAreas.h"
+#include "service/ServiceError.h"
+#include "store/Migrator.h"
+
+namespace lexmoor::service {
+namespace {
+
+std::string_view codeForStatus(int status) {
+    switch (status) {
+        case 400:
+            return "invalid_request";
+        case 401:
+            return "unauthorized";
+        case 404:
+            return "not_found";
+        case 405:
+            return "method_not_allowed";
+        case 413:
+            return "payload_too_large";
+        default:
+            return status >= 500 ? "internal" : "invalid_request";
+    }
+}
+
+std::string_view messageForStatus(int status) {
+    switch (status) {
+        case 400:
+            return "The request could not be read.";
+        case 404:
+            return "No such route.";
+        case 405:
+            return "This route does not take that method.";
+        case 413:
+            return "The request body is larger than 4 MiB.";
+        default:
+            return "Something went wrong on the service.";
+    }
+}
+
+// "Bearer <token>", the scheme in any case.
+std::optional<std::string> bearerToken(const Request& request) {
+    const auto header = request.header("Authorization");
+    if (!header || header->size() < 7) {
+        return std::nullopt;
+    }
+    constexpr std::string_view scheme = "bearer ";
+    for (std::size_t index = 0; index < scheme.size(); ++index) {
+        if (static_cast<char>(std::tolower(static_cast<unsigned char>((*header)[index]))) !=
+            scheme[index]) {
+            return std::nullopt;
+        }
+    }
+    return header->substr(scheme.size());
+}
+
+}  // namespace
+
+bool isLoopbackHost(std::string_view host) {
+    if (host == "localhost") {
+        return true;
+    }
+    const std::string text(host);
+    std::array<unsigned char, 16> address{};
+    if (::inet_pton(AF_INET, text.c_str(), address.data()) == 1) {
+        return address[0] == 127;
+    }
+    return ::inet_pton(AF_INET6, text.c_str(), address.data()) == 1 &&
+           std::memcmp(address.data(), &in6addr_loopback, 16) == 0;
+}
+
+Service::Service(std::shared_ptr<Database> database, std::shared_ptr<const DateProviding> clock,
+                 ServiceConfiguration configuration)
+    : database_(std::move(database)),
+      clock_(std::move(clock)),
+      configuration_(std::move(configuration)),
+      server_(std::make_unique<httplib::Server>()) {
+    Migrator(*database_, serviceMigrations()).migrate();
+    addServiceRoutes(routes_);
+
+    server_->set_payload_max_length(kMaximumBodyBytes);
+    const auto answer = [this](const httplib::Request& raw, httplib::Response& reply) {
+        Request request;
+        request.method = raw.method;
+        request.target = raw.target;
+        for (const auto& [name, value] : raw.headers) {
+            // The library adds these of its own; they were never sent.
+            if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+                name == "LOCAL_PORT") {
+                continue;
+            }
+            request.headers.emplace_back(name, value);
+        }
+        request.body = raw.body;
+        Response response = handle(std::move(request));
+        reply.status = response.status;
+        for (const auto& [name, value] : response.headers) {
+            reply.set_header(name, value);
+        }
+        if (!response.body.empty() || !response.contentType.empty()) {
+            reply.set_content(response.body, response.contentType);
+        }
+    };
+    for (const char* pattern : {".*"}) {
+        server_->Get(pattern, answer);
+        server_->Post(pattern, answer);
+        server_->Put(pattern, answer);
+        server_->Patch(pattern, answer);
+        server_->Delete(pattern, answer);
+        server_->Options(pattern, answer);
+    }
+    // Replies the library makes itself (a body over the limit, a request line it cannot
+    // read) get the envelope too.
+    server_->set_error_handler([](const httplib::Request&, httplib::Response& reply) {
+        if (reply.body.empty()) {
+            const Response envelope = Response::error(reply.status, codeForStatus(reply.status),
+                                                      messageForStatus(reply.status));
+            reply.set_content(envelope.body, envelope.contentType);
+        }
+    });
+    server_->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& reply, std::exception_ptr) {
+            const Response envelope = Response::error(500, "internal", messageForStatus(500));
+            reply.status = 500;
+            reply.set_content(envelope.body, envelope.contentType);
+        });
+}
+
+Service::~Service() {
+    stop();
+}
+
+int Service::start(const std::string& host, int port) {
+    if (!isLoopbackHost(host)) {
+        throw LexmoorError::invalidData("The service listens on a loopback address only.");
+    }
+    if (serving_.joinable()) {
+        throw LexmoorError::unsupported("The service is already serving.");
+    }
+    const int bound = port == 0 ? server_->bind_to_any_port(host)
+                                : (server_->bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) {
+        throw LexmoorError::unsupported("Cannot listen on " + host + ":" + text::fromInteger(port) +
+                                        ".");
+    }
+    host_ = host;
+    port_ = bound;
+    servingEnded_ = false;
+    serving_ = std::thread([this] {
+        server_->listen_after_bind();
+        servingEnded_ = true;
+    });
+    // The library ignores a stop that comes before its loop runs, so `start` returns only
+    // once it runs. The socket already listens, so nothing waits on this but the thread.
+    while (!server_->is_running() && !servingEnded_) {
+        std::this_thread::yield();
+    }
+    return bound;
+}
+
+void Service::stop() {
+    if (serving_.joinable()) {
+        server_->stop();
+        serving_.join();
+    }
+}
+
+std::string Service::baseURL() const {
+    const std::string host = host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_;
+    return "http://" + host + ":" + text::fromInteger(port_.load());
+}
+
+void Service::addRoute(std::string method, std::string_view pattern, Access access,
+                       Handler handler) {
+    std::lock_guard guard(lock_);
+    routes_.add(std::move(method), pattern, access, std::move(handler));
+}
+
+void Service::setInterceptor(Interceptor interceptor) {
+    std::lock_guard guard(lock_);
+    interceptor_ = std::move(interceptor);
+}
+
+Response Service::handle(Request request) {
+    std::lock_guard guard(lock_);
+    try {
+        if (interceptor_) {
+            if (auto answer = interceptor_(request)) {
+                return std::move(*answer);
+            }
+        }
+        return route(request);
+    } catch (const ServiceError& error) {
+        return Response::error(error.status(), error.code(), error.message());
+    } catch (const LexmoorError& error) {
+        if (error.errorCase() == LexmoorError::Case::invalidData) {
+            return Response::error(400, "invalid_request", error.message());
+        }
+        return Response::error(500, "internal", messageForStatus(500));
+    } catch (...) {
+        return Response::error(500, "internal", messageForStatus(500));
+    }
+}
+
+Response Service::route(Request& request) {
+    const std::size_t question = request.target.find('?');
+    request.rawPath = request.target.substr(0, question);
+    auto segments = decodedSegments(request.rawPath);
+    if (!segments) {
+        throw ServiceError::invalidRequest("The path is not properly encoded.");
+    }
+    request.segments = std::move(*segments);
+    if (question != std::string::npos) {
+        auto query = decodedFields(std::string_view(request.target).substr(question + 1));
+        if (!query) {
+            throw ServiceError::invalidRequest("The query is not properly encoded.");
+        }
+        request.query = std::move(*query);
+    }
+
+    // HEAD is answered as GET; the library leaves the body out.
+    const std::string method = request.method == "HEAD" ? "GET" : request.method;
+    RouteTable::Lookup lookup = routes_.find(method, request.segments);
+    if (!lookup.match) {
+        if (lookup.pathKnown) {
+            throw ServiceError(405, "method_not_allowed",
+                               "This route does not take " + method + ".");
+        }
+        throw ServiceError::notFound("not_found", "No such route: " + request.rawPath);
+    }
+    request.parameters = std::move(lookup.match->parameters);
+    if (auto token = bearerToken(request)) {
+        request.callerID = userForToken(*database_, *token);
+    }
+    if (lookup.match->access == Access::signedIn && !request.callerID) {
+        throw ServiceError::unauthorized();
+    }
+    ServiceContext context{*database_, *clock_, configuration_, baseURL()};
+    return (*lookup.match->handler)(request, context);
+}
+
+}  // namespace lexmoor::service

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "service/RouteTable.h"
+#include "store/Migrations.h"
+
+namespace lexmoor::service {
+
+// The service's areas. Each lives in its own file: a function that adds its routes and,
+// when it keeps tables, a function that gives its schema steps. Schema versions are
+// allotted per area so areas never take each other's numbers: account 1-9, community
+// profiles, posts, books and statistics 10-29, community sprints, challenges, duos,
+// leaderboards, follows and Google Docs 30-49.
+struct ServiceArea {
+    std::vector<Migration> (*migrations)() = nullptr;
+    void (*addRoutes)(RouteTable& routes) = nullptr;
+};
+
+const std::vector<ServiceArea>& serviceAreas();
+// Every area's schema steps.
+std::vector<Migration> serviceMigrations();
+// Every area's routes.
+void addServiceRoutes(RouteTable& routes);
+
+// AppRoutes.cpp
+void addAppRoutes(RouteTable& routes);
+
+// AccountRoutes.cpp
+std::vector<Migration> accountMigrations();
+void addAccountRoutes(RouteTable& routes);
+
+// Community: profiles, posts, books and statistics.
+
+// Community: sprints, challenges, duos, leaderboards, follows and Google Docs.
+
+}  // namespace lexmoor::service

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "model/Date.h"
+#include "model/DateProviding.h"
+#include "store/Database.h"
+
+namespace lexmoor::service {
+
+// What the service is started with, besides its database and clock.
+struct ServiceConfiguration {
+    // What GET "/v1/app/latest" names as the latest version.
+    std::string latestVersion = "1.0";
+    // Release notes for that version; empty reads as none on the client.
+    std::string latestNotes;
+};
+
+// What a handler works with. Handlers run one at a time (the service holds one lock around
+// each), so a handler's reads and writes never interleave with another's.
+struct ServiceContext {
+    Database& database;
+    const DateProviding& clock;
+    const ServiceConfiguration& configuration;
+    // "http://127.0.0.1:<port>", where the service answers.
+    std::string baseURL;
+
+    Date now() const { return clock.now(); }
+};
+
+}  // namespace lexmoor::service
