@@ -4,11 +4,13 @@ namespace lexmoor::service {
 
 const std::vector<ServiceArea>& serviceAreas() {
     static const std::vector<ServiceArea> areas = {
-        {nullptr, addAppRoutes}, {accountMigrations, addAccountRoutes},
+        {nullptr, addAppRoutes},
+        {accountMigrations, addAccountRoutes},
 
         // Community: profiles, posts, books and statistics.
 
         // Community: sprints, challenges, duos, leaderboards, follows and Google Docs.
+        {googleDocsMigrations, addGoogleDocsRoutes},
     };
     return areas;
 }

@@ -34,4 +34,8 @@ void addAccountRoutes(RouteTable& routes);
 
 // Community: sprints, challenges, duos, leaderboards, follows and Google Docs.
 
+// GoogleDocsRoutes.cpp
+std::vector<Migration> googleDocsMigrations();
+void addGoogleDocsRoutes(RouteTable& routes);
+
 }  // namespace lexmoor::service
