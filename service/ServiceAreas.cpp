@@ -8,6 +8,10 @@ const std::vector<ServiceArea>& serviceAreas() {
         {accountMigrations, addAccountRoutes},
 
         // Community: profiles, posts, books and statistics.
+        {profileMigrations, addProfileRoutes},
+        {statisticsMigrations, addStatisticsRoutes},
+        {postMigrations, addPostRoutes},
+        {bookMigrations, addBookRoutes},
 
         // Community: sprints, challenges, duos, leaderboards, follows and Google Docs.
         {googleDocsMigrations, addGoogleDocsRoutes},

@@ -31,6 +31,18 @@ std::vector<Migration> accountMigrations();
 void addAccountRoutes(RouteTable& routes);
 
 // Community: profiles, posts, books and statistics.
+// ProfileRoutes.cpp
+std::vector<Migration> profileMigrations();
+void addProfileRoutes(RouteTable& routes);
+// StatisticsRoutes.cpp
+std::vector<Migration> statisticsMigrations();
+void addStatisticsRoutes(RouteTable& routes);
+// PostRoutes.cpp
+std::vector<Migration> postMigrations();
+void addPostRoutes(RouteTable& routes);
+// BookRoutes.cpp
+std::vector<Migration> bookMigrations();
+void addBookRoutes(RouteTable& routes);
 
 // Community: sprints, challenges, duos, leaderboards, follows and Google Docs.
 

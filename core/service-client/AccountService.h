@@ -5,18 +5,28 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "community/AuthorSummary.h"
+#include "community/BookLink.h"
+#include "community/CommunityPublicProfile.h"
+#include "community/MyCommunityProfile.h"
+#include "community/Post.h"
+#include "community/PostComment.h"
+#include "community/ProfileAnalytics.h"
+#include "community/PublicIdentity.h"
 #include "service-client/APIClient.h"
 #include "service-client/HTTPTransport.h"
 #include "service-client/InstallationIdentity.h"
 #include "service-client/PlatformConfiguration.h"
 #include "service-client/SecretStoreError.h"
 #include "service-client/SecretStoring.h"
+#include "service-client/StatisticAggregate.h"
 #include "service-client/WireReader.h"
 
 namespace lexmoor {
@@ -170,7 +180,7 @@ class AccountService {
     // one, or no Secret Service to hold one): false, no request, no state change. A read that
     // fails otherwise (a locked keyring): `error`, false, no request. Only a 401 forgets the
     // token (`signedOut`); any other failure keeps it and gives `error`, so an offline start
-    // keeps the account. Never throws.
+    // keeps the account. Stopped before a reply came, it changes nothing. Never throws.
     bool restoreSession(std::stop_token stop = {});
 
     // Starts a sign-in by device authorization. Throws APIError; the state is not touched.
@@ -201,12 +211,105 @@ class AccountService {
     std::optional<SecretStoreError> tokenStorageError() const;
 
     // --- Identity and statistics upload ---
+    //
+    // Sent only while signed in; never throw and keep nothing. Each returns whether a 2xx
+    // reply came back, so a caller that skips unchanged uploads never takes a failed or unsent
+    // one for sent. An identity with no field present is still sent, as {"identity": {}}; an
+    // empty list of aggregates sends nothing and counts as sent.
+
+    bool publishIdentity(const PublicIdentity& identity, std::stop_token stop = {});
+    bool submitStatistics(const std::vector<StatisticAggregate>& aggregates,
+                          std::stop_token stop = {});
 
     // --- Profiles, username, analytics and the link-preview image ---
+    //
+    // Every username and identifier below goes into its path segment percent-encoded, so no
+    // value can add a segment, a query or climb. The throwing calls pass the client's APIError
+    // on unchanged.
+
+    // The members to change; an absent one is left as it is. An empty text or list is sent
+    // (an empty list removes every link).
+    struct ProfileChanges {
+        std::optional<std::string> displayName = std::nullopt;
+        std::optional<std::string> penName = std::nullopt;
+        std::optional<std::string> bio = std::nullopt;
+        std::optional<std::string> avatarURL = std::nullopt;
+        // Sent as label, url and kind; the service gives the links their identifiers.
+        std::optional<std::vector<AuthorLink>> links = std::nullopt;
+        std::optional<std::string> profileVisibility = std::nullopt;
+        std::optional<std::string> statsVisibility = std::nullopt;
+        std::optional<std::string> leaderboardVisibility = std::nullopt;
+        std::optional<bool> allowFollowing = std::nullopt;
+        std::optional<bool> analyticsEnabled = std::nullopt;
+    };
+
+    MyCommunityProfile myCommunityProfile(std::stop_token stop = {});
+    // The whole profile as the service holds it after the change; {} when nothing is given.
+    MyCommunityProfile updateCommunityProfile(const ProfileChanges& changes,
+                                              std::stop_token stop = {});
+    // Sent as given; the service judges whether it is valid and free.
+    MyCommunityProfile changeUsername(const std::string& username, std::stop_token stop = {});
+    CommunityPublicProfile publicProfile(const std::string& username, std::stop_token stop = {});
+    ProfileAnalytics myAnalytics(std::stop_token stop = {});
+    // Standard padded Base64 of the PNG; reload the own profile for the new address.
+    void uploadOGImage(const std::string& base64, std::stop_token stop = {});
+    // Any 2xx reply, an empty one included, succeeds.
+    void clearOGImage(std::stop_token stop = {});
+    // Fire and forget, signed in or not: every failure is swallowed.
+    void recordProfileView(const std::string& username, std::stop_token stop = {});
+    void recordLinkClick(const std::string& username, const std::string& linkID,
+                         std::stop_token stop = {});
 
     // --- Posts, comments, likes and reports ---
 
+    // A post's like state after a like call.
+    struct LikeState {
+        bool liked = false;
+        std::int64_t likes = 0;
+        friend bool operator==(const LikeState&, const LikeState&) = default;
+    };
+
+    // Lists keep the service's order.
+    std::vector<Post> userPosts(const std::string& username, std::stop_token stop = {});
+    std::vector<Post> myPosts(std::stop_token stop = {});
+    std::vector<Post> discoverPosts(bool followingOnly, std::stop_token stop = {});
+    Post post(const std::string& id, std::stop_token stop = {});
+    // Texts are sent exactly as given; the body is an HTML fragment, never looked into.
+    Post createPost(const std::string& title, const std::string& body,
+                    const std::string& visibility, std::stop_token stop = {});
+    // Only the present members are sent ({} when none is).
+    Post updatePost(const std::string& id, const std::optional<std::string>& title,
+                    const std::optional<std::string>& body,
+                    const std::optional<std::string>& visibility, std::stop_token stop = {});
+    // Any 2xx reply, an empty one included, succeeds.
+    void deletePost(const std::string& id, std::stop_token stop = {});
+    // The same request likes and takes a like back.
+    LikeState likePost(const std::string& id, std::stop_token stop = {});
+    std::vector<PostComment> comments(const std::string& postID, std::stop_token stop = {});
+    PostComment addComment(const std::string& postID, const std::string& body,
+                           std::stop_token stop = {});
+    // Succeeds on any reply with a boolean "reported", whatever its value: a repeated report
+    // is not a failure.
+    void reportPost(const std::string& id, const std::string& reason, std::stop_token stop = {});
+
     // --- Books and authors ---
+
+    std::vector<BookLink> myBooks(std::stop_token stop = {});
+    std::vector<BookLink> publicBooks(const std::string& username, std::stop_token stop = {});
+    // `source` (an ISBN or a book's address) is sent as typed.
+    BookLink addBook(const std::string& source, std::stop_token stop = {});
+    // Any 2xx reply, an empty one included, succeeds.
+    void deleteBook(const std::string& id, std::stop_token stop = {});
+    // A server path (a cover) resolved against the service's address; a full address stays
+    // as it is. Absent when no address forms. Sends nothing.
+    std::optional<std::string> absoluteURL(const std::string& pathOrAddress) const;
+    // Blanks and tabs trimmed from both ends; the rest is searched as written (every byte but
+    // A-Z a-z 0-9 - . _ ~ percent-encoded). Nothing left lists every author.
+    std::vector<AuthorSummary> authors(const std::string& query, std::stop_token stop = {});
+    std::vector<AuthorSummary> suggestedAuthors(std::stop_token stop = {});
+    // The usernames the signed-in writer follows; empty when signed out or without a
+    // username, absent when a request fails, so a caller can keep what it knew. Never throws.
+    std::optional<std::set<std::string>> followingUsernames(std::stop_token stop = {});
 
     // --- Buddy sprints, challenges and duos ---
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "service-client/SecretStoreError.h"
@@ -16,24 +14,8 @@ using testing::SecretServiceHarness;
 
 constexpr const char* kService = "com.quorvane.app";
 
-// What `secret-tool lookup` prints for the item, as another program on the desktop sees it.
 std::string lookupWithSecretTool(const std::string& key) {
-    std::string command = "secret-tool lookup service ";
-    command.append(kService).append(" account ").append(key).append(" 2>/dev/null");
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "secret-tool could not be run";
-        return {};
-    }
-    std::string output;
-    char buffer[256];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, got);
-    }
-    const int status = ::pclose(pipe);
-    // 127: the shell found no secret-tool (tools/install-deps.sh installs it).
-    EXPECT_NE(WEXITSTATUS(status), 127) << "secret-tool is not installed";
-    return output;
+    return SecretServiceHarness::lookupWithSecretTool(kService, key);
 }
 
 template <class Operation>

@@ -134,12 +134,12 @@ TEST(ServiceRouting, LiteralSegmentsWinOverNamedOnes) {
     };
     service.addRoute("GET", "/v1/things/{id}", service::Access::open, answer("named"));
     service.addRoute("GET", "/v1/things/mine", service::Access::open, answer("literal"));
-    service.addRoute("GET", "/og/{id}.png", service::Access::open, answer("image"));
+    service.addRoute("GET", "/v1/images/{id}.png", service::Access::open, answer("image"));
     auto client = testing::clientFor(service);
     EXPECT_EQ(json::parse(client->perform("GET", "/v1/things/mine")).at("route"), "literal");
     EXPECT_EQ(json::parse(client->perform("GET", "/v1/things/other")).at("route"), "named");
-    EXPECT_EQ(json::parse(client->perform("GET", "/og/abc.png")).at("route"), "image");
-    EXPECT_EQ(failureOf([&] { client->perform("GET", "/og/.png"); }).statusCode, 404);
+    EXPECT_EQ(json::parse(client->perform("GET", "/v1/images/abc.png")).at("route"), "image");
+    EXPECT_EQ(failureOf([&] { client->perform("GET", "/v1/images/.png"); }).statusCode, 404);
 }
 
 TEST(ServiceRouting, ASignedInRouteWantsALiveToken) {

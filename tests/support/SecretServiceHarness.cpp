@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -214,6 +215,26 @@ bool SecretServiceHarness::anyFileHolds(const std::string& bytes) const {
         }
     }
     return false;
+}
+
+std::string SecretServiceHarness::lookupWithSecretTool(const std::string& service,
+                                                       const std::string& key) {
+    std::string command = "secret-tool lookup service ";
+    command.append(service).append(" account ").append(key).append(" 2>/dev/null");
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "secret-tool could not be run";
+        return {};
+    }
+    std::string output;
+    char buffer[256];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        output.append(buffer, got);
+    }
+    const int status = ::pclose(pipe);
+    // 127: the shell found no secret-tool (tools/install-deps.sh installs it).
+    EXPECT_NE(WEXITSTATUS(status), 127) << "secret-tool is not installed";
+    return output;
 }
 
 }  // namespace lexmoor::testing

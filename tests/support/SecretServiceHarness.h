@@ -30,6 +30,9 @@ class SecretServiceHarness {
     const std::filesystem::path& home() const { return folder_.path(); }
     // Whether any file under HOME holds `bytes`.
     bool anyFileHolds(const std::string& bytes) const;
+    // What `secret-tool lookup service <service> account <key>` prints: the item as another
+    // program on the desktop sees it ("" when there is none).
+    static std::string lookupWithSecretTool(const std::string& service, const std::string& key);
 
   private:
     TemporaryFolder folder_;
