@@ -48,6 +48,16 @@ std::optional<std::string> Request::header(std::string_view name) const {
     return std::nullopt;
 }
 
+std::optional<std::string> Request::bearerToken() const {
+    const auto value = header("Authorization");
+    constexpr std::string_view scheme = "Bearer ";
+    if (!value || value->size() < scheme.size() ||
+        !equalIgnoringCase(std::string_view(*value).substr(0, scheme.size()), scheme)) {
+        return std::nullopt;
+    }
+    return value->substr(scheme.size());
+}
+
 const std::string& Request::caller() const {
     if (!callerID) {
         throw ServiceError::unauthorized();

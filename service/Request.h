@@ -37,6 +37,8 @@ struct Request {
     std::optional<std::string> queryValue(std::string_view name) const;
     // The first header of that name, any case.
     std::optional<std::string> header(std::string_view name) const;
+    // The token of an "Authorization: Bearer <token>" header (scheme in any case).
+    std::optional<std::string> bearerToken() const;
     // The caller's user id; 401 "unauthorized" without a live token.
     const std::string& caller() const;
     // The body as a JSON object through the strict layer; 400 "invalid_request" when it is

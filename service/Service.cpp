@@ -48,22 +48,6 @@ std::string_view messageForStatus(int status) {
     }
 }
 
-// "Bearer <token>", the scheme in any case.
-std::optional<std::string> bearerToken(const Request& request) {
-    const auto header = request.header("Authorization");
-    if (!header || header->size() < 7) {
-        return std::nullopt;
-    }
-    constexpr std::string_view scheme = "bearer ";
-    for (std::size_t index = 0; index < scheme.size(); ++index) {
-        if (static_cast<char>(std::tolower(static_cast<unsigned char>((*header)[index]))) !=
-            scheme[index]) {
-            return std::nullopt;
-        }
-    }
-    return header->substr(scheme.size());
-}
-
 }  // namespace
 
 bool isLoopbackHost(std::string_view host) {
@@ -239,7 +223,7 @@ Response Service::route(Request& request) {
         throw ServiceError::notFound("not_found", "No such route: " + request.rawPath);
     }
     request.parameters = std::move(lookup.match->parameters);
-    if (auto token = bearerToken(request)) {
+    if (auto token = request.bearerToken()) {
         request.callerID = userForToken(*database_, *token);
     }
     if (lookup.match->access == Access::signedIn && !request.callerID) {

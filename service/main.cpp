@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         configuration.latestVersion = arguments.latestVersion;
         Service service(database, std::make_shared<lexmoor::SystemDateProvider>(), configuration);
         service.start(arguments.host, arguments.port);
-        std::cerr << "quorvane-service: listening on " << service.baseURL() << "\n";
+        // One write, so a reader of the output never sees half the line.
+        std::cerr << ("quorvane-service: listening on " + service.baseURL() + "\n");
 
         int received = 0;
         sigwait(&stopSignals, &received);

@@ -166,7 +166,8 @@ TEST(ServiceRouting, ABadJsonBodyIsAnInvalidRequest) {
     service.addRoute(
         "POST", "/v1/strict", service::Access::open,
         [](const service::Request& request, service::ServiceContext&) {
-            const json::Reader reader(request.jsonObject(), json::kFileOptions);
+            const json::Value body = request.jsonObject();
+            const json::Reader reader(body, json::kFileOptions);
             return service::Response::json({{"count", reader.required<std::int64_t>("count")}});
         });
     for (const char* body : {"{", "[]", R"({"count": 1.5})", R"({"count": "1"})", ""}) {
@@ -176,6 +177,10 @@ TEST(ServiceRouting, ABadJsonBodyIsAnInvalidRequest) {
         EXPECT_EQ(reply.statusCode, 400);
         EXPECT_EQ(json::parse(reply.data).at("error").at("code"), "invalid_request");
     }
+    const auto reply = testing::sendRaw(service, "POST", "/v1/strict", R"({"count": 2})",
+                                        {{"Content-Type", "application/json"}});
+    EXPECT_EQ(reply.statusCode, 200);
+    EXPECT_EQ(json::parse(reply.data).at("count"), 2);
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "service-client/WireReader.h"
+#include "store/SQLiteDatabase.h"
+#include "support/StandInClient.h"
+#include "support/TemporaryFolder.h"
+
+extern char** environ;
+
+namespace lexmoor {
+namespace {
+
+// quorvane-service as a process, its standard error read through a pipe.
+class ServiceProcess {
+  public:
+    explicit ServiceProcess(std::vector<std::string> arguments) {
+        int pipeEnds[2];
+        EXPECT_EQ(::pipe(pipeEnds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        std::string executable = QUORVANE_SERVICE_EXECUTABLE;
+        std::vector<char*> argv{executable.data()};
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+        errors_ = pipeEnds[0];
+    }
+    ~ServiceProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(errors_);
+    }
+
+    // Standard error up to the end of the first line holding `text`, or all of it once the
+    // process closes it; each read waits at most 20 seconds.
+    std::string readErrorsUntil(const std::string& text) {
+        const auto lineComplete = [&] {
+            const std::size_t found = output_.find(text);
+            return found != std::string::npos &&
+                   output_.find('\n', found + text.size()) != std::string::npos;
+        };
+        while (!lineComplete()) {
+            pollfd descriptor{errors_, POLLIN, 0};
+            if (::poll(&descriptor, 1, 20000) <= 0) {
+                ADD_FAILURE() << "no output from quorvane-service";
+                break;
+            }
+            char buffer[512];
+            const ssize_t count = ::read(errors_, buffer, sizeof buffer);
+            if (count <= 0) {
+                break;
+            }
+            output_.append(buffer, static_cast<std::size_t>(count));
+        }
+        return output_;
+    }
+    void terminate() { ::kill(pid_, SIGTERM); }
+    // The exit status, or -1 when it did not exit normally.
+    int wait() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int errors_ = -1;
+    std::string output_;
+};
+
+struct Latest {
+    std::string version;
+    static Latest decodeWire(const wire::Reader& reader) {
+        return {reader.required<std::string>("version")};
+    }
+};
+
+TEST(ServiceExecutable, RefusesToListenBeyondTheLoopbackAddress) {
+    for (const char* listen : {"0.0.0.0:8787", "192.168.1.4:8787", "[::]:8787", "8787"}) {
+        SCOPED_TRACE(listen);
+        ServiceProcess process({"--listen", listen});
+        const std::string errors = process.readErrorsUntil("usage:");
+        EXPECT_NE(process.wait(), 0);
+        EXPECT_NE(errors.find("--listen"), std::string::npos) << errors;
+    }
+}
+
+TEST(ServiceExecutable, AnswersOnLoopbackAndStopsCleanlyOnSIGTERM) {
+    testing::TemporaryFolder folder;
+    const std::string database = folder.file("service.sqlite");
+    ServiceProcess process(
+        {"--listen", "127.0.0.1:0", "--db", database, "--latest-version", "4.2"});
+    const std::string errors = process.readErrorsUntil("listening on ");
+    const std::size_t start = errors.find("http://127.0.0.1:");
+    ASSERT_NE(start, std::string::npos) << errors;
+    const std::size_t end = errors.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string base = errors.substr(start, end - start);
+
+    APIClient client(PlatformConfiguration{base, "1.0"}, std::make_shared<CurlTransport>());
+    EXPECT_EQ(client.get<Latest>("/v1/app/latest").version, "4.2");
+    client.perform("POST", "/v1/auth/device/start", json::Value::object());
+
+    process.terminate();
+    EXPECT_EQ(process.wait(), 0);
+    SQLiteDatabase reopened(database);
+    EXPECT_EQ(reopened.scalar("PRAGMA integrity_check;")->stringValue(), "ok");
+    EXPECT_EQ(reopened.scalar("SELECT COUNT(*) FROM device_authorizations;")->intValue(), 1);
+}
+
+}  // namespace
+}  // namespace lexmoor
