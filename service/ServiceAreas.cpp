@@ -14,6 +14,12 @@ const std::vector<ServiceArea>& serviceAreas() {
         {bookMigrations, addBookRoutes},
 
         // Community: sprints, challenges, duos, leaderboards, follows and Google Docs.
+        {followMigrations, addFollowRoutes},
+        {sprintMigrations, addSprintRoutes},
+        {challengeMigrations, addChallengeRoutes},
+        {duoMigrations, addDuoRoutes},
+        {nullptr, addLeaderboardRoutes},
+        {googleDocsMigrations, addGoogleDocsRoutes},
     };
     return areas;
 }

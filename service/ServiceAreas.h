@@ -46,4 +46,22 @@ void addBookRoutes(RouteTable& routes);
 
 // Community: sprints, challenges, duos, leaderboards, follows and Google Docs.
 
+// FollowRoutes.cpp: follows, cheers and notifications.
+std::vector<Migration> followMigrations();
+void addFollowRoutes(RouteTable& routes);
+// SprintRoutes.cpp
+std::vector<Migration> sprintMigrations();
+void addSprintRoutes(RouteTable& routes);
+// ChallengeRoutes.cpp
+std::vector<Migration> challengeMigrations();
+void addChallengeRoutes(RouteTable& routes);
+// DuoRoutes.cpp
+std::vector<Migration> duoMigrations();
+void addDuoRoutes(RouteTable& routes);
+// LeaderboardRoutes.cpp: leaderboards and the global goal; no tables of its own.
+void addLeaderboardRoutes(RouteTable& routes);
+// GoogleDocsRoutes.cpp
+std::vector<Migration> googleDocsMigrations();
+void addGoogleDocsRoutes(RouteTable& routes);
+
 }  // namespace lexmoor::service

@@ -52,12 +52,8 @@ class APIClient {
         return decode<T>(perform("DELETE", path, std::nullopt, stop));
     }
 
-    const PlatformConfiguration& configuration() const { return configuration_; }
-
-  private:
-    HTTPRequest makeRequest(std::string_view method, std::string_view path,
-                            const std::optional<json::Value>& body) const;
-
+    // Reads the body of a 2xx reply into wire form T, as the typed calls above do; for calls
+    // that send no body but read a reply (a POST that only names its target).
     template <class T>
     static T decode(const std::string& body) {
         if (body.empty()) {
@@ -70,6 +66,12 @@ class APIClient {
             throw APIError(std::nullopt, std::nullopt, "Unexpected response from the server.");
         }
     }
+
+    const PlatformConfiguration& configuration() const { return configuration_; }
+
+  private:
+    HTTPRequest makeRequest(std::string_view method, std::string_view path,
+                            const std::optional<json::Value>& body) const;
 
     static APIError decodeError(int statusCode, const std::string& body);
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -129,6 +130,17 @@ class TokenPollResult {
 
     Value value_;
 };
+
+// The community records the calls below return (core/community/); declared here so that the
+// account's own code compiles without them.
+struct AppNotification;
+struct BuddySprint;
+struct CommunityChallenge;
+struct CommunityDuo;
+struct GlobalGoal;
+struct GoogleDocsDocument;
+struct RemoteLeaderboard;
+enum class CommunityBoard;
 
 // The account at the service and every call the community features make to it. One instance
 // lives for the whole process. Calls block on their caller's thread (never the main one) and
@@ -301,9 +313,70 @@ class AccountService {
 
     // --- Buddy sprints, challenges and duos ---
 
+    struct BuddySprintList {
+        // In reply order, without the sprints whose start time does not read.
+        std::vector<BuddySprint> sprints;
+        // The service's count of sprints this writer completed.
+        std::int64_t completedCount = 0;
+    };
+
+    // Every call below throws the client's APIError unchanged. The three that return one
+    // sprint also throw APIError("Unexpected response from the server.") when the service
+    // answers with a sprint whose start time does not read.
+    BuddySprintList buddySprints(std::stop_token stop = {});
+    // The start goes out in UTC with whole seconds; the fraction is dropped.
+    BuddySprint inviteBuddySprint(std::string_view username, Date startsAt,
+                                  std::int64_t durationSeconds, std::stop_token stop = {});
+    BuddySprint respondBuddySprint(std::string_view id, bool accept, std::stop_token stop = {});
+    BuddySprint completeBuddySprint(std::string_view id, std::stop_token stop = {});
+    std::vector<CommunityChallenge> challenges(std::stop_token stop = {});
+    CommunityChallenge joinChallenge(std::string_view id, std::stop_token stop = {});
+    CommunityChallenge leaveChallenge(std::string_view id, std::stop_token stop = {});
+    std::vector<CommunityDuo> duos(std::stop_token stop = {});
+    CommunityDuo inviteDuo(std::string_view username, std::stop_token stop = {});
+    CommunityDuo respondDuo(std::string_view id, bool accept, std::stop_token stop = {});
+    CommunityDuo endDuo(std::string_view id, std::stop_token stop = {});
+
     // --- Leaderboards, global goal, notifications, follows and cheers ---
 
+    struct NotificationInbox {
+        // In reply order.
+        std::vector<AppNotification> items;
+        // As the service counts it, never worked out from the list.
+        std::int64_t unread = 0;
+    };
+
+    // The board's rows, and while signed in the writer's own standing from a second request;
+    // only the rows' request can fail the call, a failed standing leaves no rank, no value and
+    // `eligible` false.
+    RemoteLeaderboard communityLeaderboard(CommunityBoard board, std::int64_t limit,
+                                           std::stop_token stop = {});
+    GlobalGoal globalGoal(std::stop_token stop = {});
+    NotificationInbox notifications(std::stop_token stop = {});
+    // Marks every notification read; reload them to see the new state.
+    void markNotificationsRead(std::stop_token stop = {});
+    // Sent whatever the account state. Throws the failed call's APIError, so that callers
+    // change what they show only when the service took the change.
+    void setFollowing(std::string_view username, bool following, std::stop_token stop = {});
+    // The writer's number of cheers after the call; none on any failure. Never throws.
+    std::optional<std::int64_t> setCheer(std::string_view username, bool cheered,
+                                         std::stop_token stop = {});
+
     // --- Google Docs pairing ---
+
+    // Both texts as the service wrote them; the expiry is not read as a date.
+    struct GoogleDocsPairing {
+        std::string code;
+        std::string expiresAt;
+        friend bool operator==(const GoogleDocsPairing&, const GoogleDocsPairing&) = default;
+    };
+
+    // The three throw the client's APIError unchanged.
+    GoogleDocsPairing requestGoogleDocsPairing(std::stop_token stop = {});
+    // Every reported document, focused or not, in reply order.
+    std::vector<GoogleDocsDocument> googleDocsDocuments(std::stop_token stop = {});
+    // Any 2xx reply, an empty one included, is success.
+    void disconnectGoogleDocs(std::stop_token stop = {});
 
   private:
     void setState(AccountState state);
