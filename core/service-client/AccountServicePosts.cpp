@@ -3,7 +3,6 @@
 
 namespace lexmoor {
 
-using community::decodeReply;
 using community::segment;
 
 namespace {
@@ -65,7 +64,7 @@ void AccountService::deletePost(const std::string& id, std::stop_token stop) {
 }
 
 AccountService::LikeState AccountService::likePost(const std::string& id, std::stop_token stop) {
-    const auto reply = decodeReply<LikeResponseDTO>(
+    const auto reply = APIClient::decode<LikeResponseDTO>(
         api().perform("POST", "/v1/posts/" + segment(id) + "/like", std::nullopt, stop));
     return {reply.liked, reply.likes};
 }

@@ -6,7 +6,6 @@
 
 namespace lexmoor {
 
-using community::decodeReply;
 using community::segment;
 
 MyCommunityProfile AccountService::myCommunityProfile(std::stop_token stop) {
@@ -77,7 +76,7 @@ void AccountService::clearOGImage(std::stop_token stop) {
 
 void AccountService::recordProfileView(const std::string& username, std::stop_token stop) {
     try {
-        decodeReply<RecordedDTO>(
+        APIClient::decode<RecordedDTO>(
             api().perform("POST", "/v1/users/" + segment(username) + "/view", std::nullopt, stop));
     } catch (const std::exception&) {
         // A lost view only lowers a count the writer sees.
@@ -87,7 +86,7 @@ void AccountService::recordProfileView(const std::string& username, std::stop_to
 void AccountService::recordLinkClick(const std::string& username, const std::string& linkID,
                                      std::stop_token stop) {
     try {
-        decodeReply<RecordedDTO>(api().perform(
+        APIClient::decode<RecordedDTO>(api().perform(
             "POST", "/v1/users/" + segment(username) + "/links/" + segment(linkID) + "/click",
             std::nullopt, stop));
     } catch (const std::exception&) {
