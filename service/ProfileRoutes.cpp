@@ -288,6 +288,16 @@ void addProfileRoutes(RouteTable& routes) {
                     .value_or(0);
             object["viewer_following"] =
                 request.callerID && community::follows(database, *request.callerID, profile.userID);
+            object["cheers"] =
+                database.scalar("SELECT COUNT(*) FROM cheers WHERE cheered_id = ?;", {user})
+                    ->intValue()
+                    .value_or(0);
+            object["viewer_cheered"] =
+                request.callerID &&
+                database
+                    .scalar("SELECT 1 FROM cheers WHERE cheerer_id = ? AND cheered_id = ? LIMIT 1;",
+                            {SQLValue::text(*request.callerID), user})
+                    .has_value();
             if (profile.identity) {
                 object["identity"] = json::parse(*profile.identity);
             }

@@ -100,5 +100,36 @@ TEST(StandInFollows, CheersGiveTheCountAndNotifyOnce) {
     EXPECT_EQ(inbox.items[0].kind, "cheer");
 }
 
+TEST(StandInFollows, ThePublicProfileCountsCheersAndKnowsWhetherTheViewerCheered) {
+    StandInService standIn;
+    StandInAccount ann(standIn, "ann@example.com");
+    StandInAccount ben(standIn, "ben@example.com");
+    StandInAccount cai(standIn, "cai@example.com");
+    ben.setUsername("ben");
+    ann.service.setCheer("ben", true);
+    cai.service.setCheer("ben", true);
+    cai.service.setCheer("ben", false);
+    AccountService nobody(PlatformConfiguration{standIn.baseURL(), "1.0"},
+                          std::make_shared<CurlTransport>(),
+                          std::make_shared<InMemorySecretStore>());
+
+    const struct {
+        const char* viewer;
+        AccountService& service;
+        bool cheered;
+    } rows[] = {
+        {"a writer who cheered", ann.service, true},
+        {"one who took the cheer back", cai.service, false},
+        {"the writer", ben.service, false},
+        {"nobody signed in", nobody, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.viewer);
+        const auto profile = row.service.publicProfile("ben");
+        EXPECT_EQ(profile.cheers, 1);
+        EXPECT_EQ(profile.viewerCheered, row.cheered);
+    }
+}
+
 }  // namespace
 }  // namespace lexmoor
