@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/Uuid.h"
+#include "service/CommunityActivity.h"
 #include "service/CommunityStore.h"
 #include "service/ServiceAreas.h"
 #include "service/ServiceError.h"
@@ -292,31 +293,36 @@ void addPostRoutes(RouteTable& routes) {
                    }
                    return Response::json({{"comments", std::move(comments)}});
                });
-    routes.add("POST", "/v1/posts/{id}/comments", Access::signedIn,
-               [](const Request& request, ServiceContext& context) {
-                   const std::string& id = request.parameter("id");
-                   const std::string& caller = request.caller();
-                   const json::Value body = request.jsonObject();
-                   const auto text =
-                       json::Reader(body, json::kFileOptions).required<std::string>("body");
-                   readablePost(context, id, caller);
-                   const std::string commentID = makeUUIDString();
-                   const std::string createdAt = json::formatISO8601(context.now());
-                   const community::Profile author = context.database.transaction([&] {
-                       context.database.execute(
-                           "INSERT INTO post_comments (id, post_id, user_id, body, created_at)"
-                           " VALUES (?, ?, ?, ?, ?);",
-                           {SQLValue::text(commentID), SQLValue::text(id), SQLValue::text(caller),
-                            SQLValue::text(text), SQLValue::text(createdAt)});
-                       return community::ownProfile(context.database, caller);
-                   });
-                   return Response::json({{"comment",
-                                           {{"id", commentID},
-                                            {"author", community::authorJSON(author)},
-                                            {"body", text},
-                                            {"created_at", createdAt}}}},
-                                         201);
-               });
+    routes.add(
+        "POST", "/v1/posts/{id}/comments", Access::signedIn,
+        [](const Request& request, ServiceContext& context) {
+            const std::string& id = request.parameter("id");
+            const std::string& caller = request.caller();
+            const json::Value body = request.jsonObject();
+            const auto text = json::Reader(body, json::kFileOptions).required<std::string>("body");
+            const Row post = readablePost(context, id, caller);
+            const std::string commentID = makeUUIDString();
+            const std::string createdAt = json::formatISO8601(context.now());
+            const community::Profile author = context.database.transaction([&] {
+                context.database.execute(
+                    "INSERT INTO post_comments (id, post_id, user_id, body, created_at)"
+                    " VALUES (?, ?, ?, ?, ?);",
+                    {SQLValue::text(commentID), SQLValue::text(id), SQLValue::text(caller),
+                     SQLValue::text(text), SQLValue::text(createdAt)});
+                // The post's writer hears of it; a comment on one's own post is no news.
+                community::notify(
+                    context.database, post.string("user_id").value_or(""), "comment", caller,
+                    community::writerName(context.database, caller) + " commented on your post.",
+                    context.now());
+                return community::ownProfile(context.database, caller);
+            });
+            return Response::json({{"comment",
+                                    {{"id", commentID},
+                                     {"author", community::authorJSON(author)},
+                                     {"body", text},
+                                     {"created_at", createdAt}}}},
+                                  201);
+        });
     routes.add("POST", "/v1/posts/{id}/report", Access::signedIn,
                [](const Request& request, ServiceContext& context) {
                    const std::string& id = request.parameter("id");

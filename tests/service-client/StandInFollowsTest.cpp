@@ -131,5 +131,26 @@ TEST(StandInFollows, ThePublicProfileCountsCheersAndKnowsWhetherTheViewerCheered
     }
 }
 
+TEST(StandInFollows, ACommentNotifiesThePostsWriterButNotForTheirOwn) {
+    StandInService standIn;
+    StandInAccount ann(standIn, "ann@example.com");
+    StandInAccount ben(standIn, "ben@example.com");
+    ann.setUsername("ann");
+    ben.setUsername("ben");
+    ben.updateProfile({{"display_name", "Ben Ode"}});
+    const std::string postID = ann.service.createPost("Pages", "<p>One.</p>", "public").id;
+
+    ben.service.addComment(postID, "<p>Good.</p>");
+    ann.service.addComment(postID, "<p>Thanks.</p>");
+
+    const auto inbox = ann.service.notifications();
+    EXPECT_EQ(inbox.unread, 1);
+    ASSERT_EQ(inbox.items.size(), 1u);
+    EXPECT_EQ(inbox.items[0].kind, "comment");
+    EXPECT_EQ(inbox.items[0].actorUsername, "ben");
+    EXPECT_EQ(inbox.items[0].message, "Ben Ode commented on your post.");
+    EXPECT_TRUE(ben.service.notifications().items.empty());
+}
+
 }  // namespace
 }  // namespace lexmoor
