@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include <cmath>
+#include <string>
 
 namespace lexmoor {
 
@@ -14,6 +15,21 @@ DateLabelFormatter::DateLabelFormatter(const CalendarContext& calendar, std::str
             icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
         icu::Locale(CalendarContext::kLocaleID), status);
     if (U_FAILURE(status)) {
+        return;
+    }
+    adopt(std::move(formatter), calendar);
+}
+
+DateLabelFormatter::DateLabelFormatter(const CalendarContext& calendar, MediumStyle style) {
+    const std::string localeID(style.localeID);
+    adopt(std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateInstance(
+              icu::DateFormat::kMedium, icu::Locale(localeID.c_str()))),
+          calendar);
+}
+
+void DateLabelFormatter::adopt(std::unique_ptr<icu::DateFormat> formatter,
+                               const CalendarContext& calendar) {
+    if (!formatter) {
         return;
     }
     // The context's own calendar carries its zone (and its Gregorian rules).

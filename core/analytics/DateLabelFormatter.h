@@ -11,12 +11,20 @@
 
 namespace lexmoor {
 
-// Formats dates with one date-format pattern (for example "MMM d") for display: locale
-// "en_US_POSIX", so month names are always English, in the given calendar's time zone.
-// Making the formatter is the costly part: a caller labelling many dates keeps one.
+// Formats dates for display in the given calendar's time zone: with one date-format pattern
+// (for example "MMM d") in locale "en_US_POSIX", so month names are always English, or in a
+// locale's own medium date style. Making the formatter is the costly part: a caller labelling
+// many dates keeps one.
 class DateLabelFormatter {
   public:
+    // The medium date style of an ICU locale ID ("Mar 2, 2025" in en_US, "02.03.2025" in
+    // de_DE), without a time: for dates the writer reads in their own form.
+    struct MediumStyle {
+        std::string_view localeID;
+    };
+
     DateLabelFormatter(const CalendarContext& calendar, std::string_view pattern);
+    DateLabelFormatter(const CalendarContext& calendar, MediumStyle style);
     ~DateLabelFormatter();
     DateLabelFormatter(const DateLabelFormatter&) = delete;
     DateLabelFormatter& operator=(const DateLabelFormatter&) = delete;
@@ -28,7 +36,9 @@ class DateLabelFormatter {
     static std::string format(const CalendarContext& calendar, Date date, std::string_view pattern);
 
   private:
-    std::unique_ptr<icu::SimpleDateFormat> formatter_;  // null when ICU rejected the pattern
+    void adopt(std::unique_ptr<icu::DateFormat> formatter, const CalendarContext& calendar);
+
+    std::unique_ptr<icu::DateFormat> formatter_;  // null when ICU rejected the pattern
 };
 
 }  // namespace lexmoor

@@ -15,6 +15,7 @@ constexpr std::string_view kInsert =
     "metadata)\nVALUES (?,?,?,?,?,?);";
 constexpr std::string_view kEventsInInterval =
     "SELECT * FROM activity_events WHERE timestamp >= ? AND timestamp < ? ORDER BY timestamp;";
+constexpr std::string_view kAll = "SELECT * FROM activity_events ORDER BY timestamp;";
 constexpr std::string_view kEventsForSession =
     "SELECT * FROM activity_events WHERE session_id = ? ORDER BY timestamp;";
 constexpr std::string_view kCount = "SELECT COUNT(*) FROM activity_events;";
@@ -60,6 +61,10 @@ std::vector<ActivityEvent> ActivityEventRepository::events(const DateInterval& i
     return repository::mapRows(database_->query(kEventsInInterval, {SQLValue::date(interval.start),
                                                                     SQLValue::date(interval.end)}),
                                &map, *clock_);
+}
+
+std::vector<ActivityEvent> ActivityEventRepository::all() const {
+    return repository::mapRows(database_->query(kAll), &map, *clock_);
 }
 
 std::vector<ActivityEvent> ActivityEventRepository::eventsForSession(

@@ -29,6 +29,8 @@ class ActivityEventRepository {
     void insertBatch(const std::vector<ActivityEvent>& events) const;
     // Events stamped from `interval.start` up to, not including, `interval.end`, oldest first.
     std::vector<ActivityEvent> events(const DateInterval& interval) const;
+    // Every event, oldest first, in one read of the whole table.
+    std::vector<ActivityEvent> all() const;
     // The session's events, oldest first.
     std::vector<ActivityEvent> eventsForSession(const std::string& sessionID) const;
     std::int64_t count() const;

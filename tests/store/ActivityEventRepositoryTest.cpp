@@ -41,6 +41,7 @@ TEST_F(ActivityEventRepositoryTest, StoresEventsAndReadsThemOldestFirst) {
     EXPECT_EQ(ids(repository.events({Date(36000.5), Date(39600.5)})),
               (std::vector<std::string>{"C", "B"}));
     EXPECT_EQ(repository.eventsForSession("S1"), (std::vector<ActivityEvent>{early, late}));
+    EXPECT_EQ(repository.all(), (std::vector<ActivityEvent>{early, late, bare}));
     EXPECT_TRUE(repository.eventsForSession("S2").empty());
     EXPECT_EQ(repository.count(), 3);
 
