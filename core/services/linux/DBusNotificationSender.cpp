@@ -172,15 +172,18 @@ std::string DBusNotificationSender::escapeMarkup(std::string_view text) {
 }
 
 void DBusNotificationSender::prepare(EventThread::PollSet& set) {
-    Connection& connection = *connection_;
     {
         std::lock_guard lock(mutex_);
-        std::move(outbox_.begin(), outbox_.end(), std::back_inserter(connection.waiting));
+        std::move(outbox_.begin(), outbox_.end(), std::back_inserter(connection_->waiting));
         outbox_.clear();
     }
-    if (!connection.bus && !connection.waiting.empty()) {
+    // What the server already said (a notification closed) counts before anything is sent.
+    processIncoming();
+    Connection& current = *connection_;
+    if (!current.bus && !current.waiting.empty()) {
         openConnection();
     }
+    Connection& connection = *connection_;
     if (!connection.bus) {
         return;
     }
@@ -206,11 +209,16 @@ void DBusNotificationSender::prepare(EventThread::PollSet& set) {
 }
 
 bool DBusNotificationSender::dispatch(const EventThread::PollSet&) {
+    processIncoming();
+    return true;
+}
+
+void DBusNotificationSender::processIncoming() {
     Connection& connection = *connection_;
     while (connection.bus && !thread_.stopRequested()) {
         const int result = sd_bus_process(connection.bus.get(), nullptr);
         if (result == 0) {
-            break;
+            return;
         }
         if (result < 0) {
             // The numbers the server gave belong to the lost connection's server.
@@ -220,10 +228,9 @@ bool DBusNotificationSender::dispatch(const EventThread::PollSet&) {
             std::deque<Notification> waiting = std::move(connection.waiting);
             connection_ = std::make_unique<Connection>();
             connection_->waiting = std::move(waiting);
-            break;
+            return;
         }
     }
-    return true;
 }
 
 void DBusNotificationSender::openConnection() {
@@ -240,6 +247,7 @@ void DBusNotificationSender::openConnection() {
     sd_bus_message* rawCall = nullptr;
     if (sd_bus_message_new_method_call(connection.bus.get(), &rawCall, kName, kPath, kInterface,
                                        "GetCapabilities") < 0) {
+        failWaiting("the notification server could not be asked");
         connection_ = std::make_unique<Connection>();
         return;
     }
@@ -261,14 +269,12 @@ void DBusNotificationSender::sendReady() {
         static_cast<std::uint64_t>(std::chrono::microseconds(timeout_).count());
     const std::string applicationName(kOwnApplicationName);
     const std::string desktopEntry(kDesktopEntry);
-    std::deque<Notification> later;
-    while (!connection.waiting.empty()) {
+    // In the order sent: a notification whose identifier still waits for its number holds
+    // back the ones behind it.
+    while (!connection.waiting.empty() &&
+           !connection.inFlight.contains(connection.waiting.front().identifier)) {
         Notification notification = std::move(connection.waiting.front());
         connection.waiting.pop_front();
-        if (connection.inFlight.contains(notification.identifier)) {
-            later.push_back(std::move(notification));
-            continue;
-        }
         const auto known = connection.ids.find(notification.identifier);
         const std::uint32_t replaces = known == connection.ids.end() ? 0 : known->second;
         const std::string body =
@@ -300,7 +306,6 @@ void DBusNotificationSender::sendReady() {
             logFailure("the notification could not be sent");
         }
     }
-    connection.waiting = std::move(later);
 }
 
 void DBusNotificationSender::failWaiting(const std::string& reason) {

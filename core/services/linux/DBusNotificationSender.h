@@ -16,10 +16,10 @@ namespace lexmoor {
 //
 // D-Bus notifications have no identifiers of their own: the server numbers each one. The
 // sender keeps, per identifier, the number the server gave it and sends that as `replaces_id`,
-// so a repeat replaces the earlier notification; NotificationClosed forgets the number. A
-// second notification with an identifier whose Notify has not been answered yet waits for
-// that answer, so it replaces rather than doubles. Bodies are escaped when the server reads
-// markup (a milestone's title is the user's own text).
+// so a repeat replaces the earlier notification; NotificationClosed forgets the number.
+// Notifications leave in the order sent; one whose identifier's Notify has not been answered yet
+// waits for that answer (and holds back those behind it), so it replaces rather than doubles.
+// Bodies are escaped when the server reads markup (a milestone's title is the user's own text).
 //
 // Every bus call is asynchronous, on the sender's own connection, opened on first use and
 // served by its own event thread; send() only queues and wakes it, so the caller never waits
@@ -49,6 +49,8 @@ class DBusNotificationSender final : public NotificationSending {
 
     void prepare(EventThread::PollSet& set);
     bool dispatch(const EventThread::PollSet& set);
+    // Handles what came in; a lost connection is replaced by an unopened one.
+    void processIncoming();
     void openConnection();
     void sendReady();
     void failWaiting(const std::string& reason);
