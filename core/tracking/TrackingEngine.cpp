@@ -179,6 +179,23 @@ void TrackingEngine::stopSession() {
     dispatchChange(true);
 }
 
+bool TrackingEngine::stopSessionIfCurrent(const std::string& sessionID) {
+    const bool stopped = queue_->syncResult([&] {
+        if (!stateMachine_.isSessionOpen() || stateMachine_.currentSessionID() != sessionID) {
+            return false;
+        }
+        captureWordCountOnQueue();
+        stateMachine_.handle(SessionEvent::stopManually(dateProvider_->now()));
+        persistEndedSessionOnQueue();
+        publish();
+        return true;
+    });
+    if (stopped) {
+        dispatchChange(true);
+    }
+    return stopped;
+}
+
 void TrackingEngine::pauseSession() {
     queue_->sync([this] {
         captureWordCountOnQueue();

@@ -123,12 +123,19 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     void startManualSession(std::optional<std::string> projectID, SessionType type,
                             std::optional<std::string> documentID);
     void stopSession();
+    // Stops the open session only when it is `sessionID`, so a caller that started a session
+    // never ends one opened since; true when it stopped it.
+    bool stopSessionIfCurrent(const std::string& sessionID);
     void pauseSession();
     void resumeSession();
     void endActiveSession();
     void setCurrentProject(std::optional<std::string> projectID);
     // Takes one outside word-count report (a Google Docs document) in.
     void ingestExternalWordCount(const ExternalWordCount& report);
+
+    // True while the calling thread runs the engine's queue work: a caller that would wait on
+    // another queue which in turn waits on the engine's checks it.
+    bool isQueueCurrent() const { return queue_->isCurrent(); }
 
     // Set on the main thread, before start(); the executor reads them when it runs.
     void setOnChange(Callback callback);

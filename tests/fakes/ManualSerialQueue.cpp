@@ -34,8 +34,34 @@ class ManualSerialQueue::Timer final : public RepeatingTimer {
     const std::shared_ptr<TimerState> state_;
 };
 
+struct ManualSerialQueue::Timeline {
+    std::shared_ptr<MutableDateProvider> clock;
+    double elapsed = 0.0;
+    std::vector<ManualSerialQueue*> queues;  // in the order made
+};
+
 ManualSerialQueue::ManualSerialQueue(std::shared_ptr<MutableDateProvider> clock)
-    : clock_(clock ? std::move(clock) : std::make_shared<MutableDateProvider>(Date(0))) {}
+    : timeline_(std::make_shared<Timeline>()) {
+    timeline_->clock = clock ? std::move(clock) : std::make_shared<MutableDateProvider>(Date(0));
+    timeline_->queues.push_back(this);
+}
+
+ManualSerialQueue::ManualSerialQueue(ManualSerialQueue& sameTimelineAs)
+    : timeline_(sameTimelineAs.timeline_) {
+    timeline_->queues.push_back(this);
+}
+
+ManualSerialQueue::~ManualSerialQueue() {
+    std::erase(timeline_->queues, this);
+}
+
+const std::shared_ptr<MutableDateProvider>& ManualSerialQueue::clock() const {
+    return timeline_->clock;
+}
+
+double ManualSerialQueue::elapsed() const {
+    return timeline_->elapsed;
+}
 
 void ManualSerialQueue::post(Work work) {
     pending_.push_back(std::move(work));
@@ -60,7 +86,7 @@ std::unique_ptr<RepeatingTimer> ManualSerialQueue::makeRepeatingTimer(double per
                                                                       Work handler) {
     (void)checkedTimerPeriod(periodSeconds);
     auto state = std::make_shared<TimerState>();
-    state->start = elapsed_;
+    state->start = timeline_->elapsed;
     state->period = periodSeconds;
     state->handler = std::move(handler);
     timers_.push_back(state);
@@ -73,22 +99,25 @@ std::size_t ManualSerialQueue::activeTimerCount() const {
 }
 
 std::size_t ManualSerialQueue::advance(double seconds) {
-    if (isCurrent()) {
-        ADD_FAILURE() << "advance() called from the queue's own work; ignored";
+    const std::vector<ManualSerialQueue*> queues = timeline_->queues;
+    if (std::any_of(queues.begin(), queues.end(), [](auto* queue) { return queue->isCurrent(); })) {
+        ADD_FAILURE() << "advance() called from a queue's own work; ignored";
         return 0;
     }
     if (!std::isfinite(seconds) || seconds < 0) {
         ADD_FAILURE() << "advance() needs a finite, non-negative number of seconds";
         return 0;
     }
-    const double target = elapsed_ + seconds;
-    std::size_t ran = runPending();
+    const double target = timeline_->elapsed + seconds;
+    std::size_t ran = runTimeline();
     for (;;) {
-        std::erase_if(timers_, [](const auto& timer) { return timer->cancelled; });
         std::optional<double> next;
-        for (const auto& timer : timers_) {
-            if (timer->deadline() <= target && (!next || timer->deadline() < *next)) {
-                next = timer->deadline();
+        for (ManualSerialQueue* queue : timeline_->queues) {
+            std::erase_if(queue->timers_, [](const auto& timer) { return timer->cancelled; });
+            for (const auto& timer : queue->timers_) {
+                if (timer->deadline() <= target && (!next || timer->deadline() < *next)) {
+                    next = timer->deadline();
+                }
             }
         }
         if (!next) {
@@ -97,20 +126,37 @@ std::size_t ManualSerialQueue::advance(double seconds) {
         moveTo(*next);
         // Every timer due now is queued before any runs; a firing that finds its timer
         // cancelled by the time it runs does nothing.
-        for (const auto& timer : timers_) {
-            if (timer->deadline() == *next) {
-                ++timer->queuedFirings;
-                pending_.push_back([timer] {
-                    if (!timer->cancelled) {
-                        timer->handler();
-                    }
-                });
+        for (ManualSerialQueue* queue : timeline_->queues) {
+            for (const auto& timer : queue->timers_) {
+                if (timer->deadline() == *next) {
+                    ++timer->queuedFirings;
+                    queue->pending_.push_back([timer] {
+                        if (!timer->cancelled) {
+                            timer->handler();
+                        }
+                    });
+                }
             }
         }
-        ran += runPending();
+        ran += runTimeline();
     }
     moveTo(target);
     return ran;
+}
+
+std::size_t ManualSerialQueue::runTimeline() {
+    std::size_t ran = 0;
+    for (;;) {
+        std::size_t round = 0;
+        const std::vector<ManualSerialQueue*> queues = timeline_->queues;
+        for (ManualSerialQueue* queue : queues) {
+            round += queue->runPending();
+        }
+        if (round == 0) {
+            return ran;
+        }
+        ran += round;
+    }
 }
 
 std::size_t ManualSerialQueue::runPending() {
@@ -137,9 +183,9 @@ void ManualSerialQueue::runOne(const Work& work) {
 }
 
 void ManualSerialQueue::moveTo(double elapsed) {
-    if (elapsed > elapsed_) {
-        clock_->advance(elapsed - elapsed_);
-        elapsed_ = elapsed;
+    if (elapsed > timeline_->elapsed) {
+        timeline_->clock->advance(elapsed - timeline_->elapsed);
+        timeline_->elapsed = elapsed;
     }
 }
 

@@ -21,12 +21,22 @@ namespace lexmoor::fakes {
 // Timers follow the queue's own monotonic time, not the clock: a test may set the clock back
 // to simulate a clock change without disturbing them.
 //
+// Several queues may share one timeline (the engine's queue and a service's own): one clock,
+// one virtual time, and advance() on any of them fires the timers of all of them in deadline
+// order, each firing queued on its own queue, and runs every queue's work until all are idle.
+// Timers due at the same moment are queued queue by queue, in the order the queues were made.
+//
 // Single-threaded: every member is for the test's thread only. Misuse (sync() or advance()
 // from the queue's own work, work that throws) is reported as a test failure.
 class ManualSerialQueue final : public SerialQueue {
   public:
     // Without a clock, one starting at 0 (1970) is made.
     explicit ManualSerialQueue(std::shared_ptr<MutableDateProvider> clock = nullptr);
+    // A second queue on `sameTimelineAs`'s clock and virtual time.
+    explicit ManualSerialQueue(ManualSerialQueue& sameTimelineAs);
+    ~ManualSerialQueue() override;
+    ManualSerialQueue(const ManualSerialQueue&) = delete;
+    ManualSerialQueue& operator=(const ManualSerialQueue&) = delete;
 
     void post(Work work) override;
     void sync(Work work) override;
@@ -34,13 +44,14 @@ class ManualSerialQueue final : public SerialQueue {
     std::unique_ptr<RepeatingTimer> makeRepeatingTimer(double periodSeconds, Work handler) override;
 
     // The linked clock, for components that read the time.
-    const std::shared_ptr<MutableDateProvider>& clock() const { return clock_; }
-    Date now() const { return clock_->now(); }
-    // Virtual seconds since the queue was made.
-    double elapsed() const { return elapsed_; }
+    const std::shared_ptr<MutableDateProvider>& clock() const;
+    Date now() const { return clock()->now(); }
+    // Virtual seconds since the timeline's first queue was made.
+    double elapsed() const;
 
     // Moves time forward by `seconds`, firing the timers that come due on the way and running
-    // the work they and everything else post. Returns the number of items run.
+    // the work they and everything else post, on every queue of the timeline. Returns the
+    // number of items run.
     std::size_t advance(double seconds);
     // Runs the queued work, including work it posts, without moving time. Returns the number
     // of items run.
@@ -53,12 +64,14 @@ class ManualSerialQueue final : public SerialQueue {
   private:
     struct TimerState;
     class Timer;
+    struct Timeline;
 
     void moveTo(double elapsed);
     void runOne(const Work& work);
+    // Runs the work of every queue of the timeline until none has any.
+    std::size_t runTimeline();
 
-    std::shared_ptr<MutableDateProvider> clock_;
-    double elapsed_ = 0.0;
+    std::shared_ptr<Timeline> timeline_;
     std::deque<Work> pending_;
     std::vector<std::shared_ptr<TimerState>> timers_;  // in the order made
     int depth_ = 0;                                    // > 0 while work runs

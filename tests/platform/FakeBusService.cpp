@@ -93,6 +93,14 @@ void FakeBusService::emitBoolean(const std::string& path, const std::string& int
     sd_bus_flush(bus_);
 }
 
+void FakeBusService::emitTwoUnsigned(const std::string& path, const std::string& interface,
+                                     const std::string& member, std::uint32_t first,
+                                     std::uint32_t second) {
+    std::lock_guard lock(busMutex_);
+    sd_bus_emit_signal(bus_, path.c_str(), interface.c_str(), member.c_str(), "uu", first, second);
+    sd_bus_flush(bus_);
+}
+
 void FakeBusService::roundTrip() {
     std::lock_guard lock(busMutex_);
     sd_bus_message* reply = nullptr;

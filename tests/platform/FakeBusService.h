@@ -2,6 +2,7 @@
 
 #include <systemd/sd-bus.h>
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -30,6 +31,10 @@ class FakeBusService {
     // earlier.
     void emitBoolean(const std::string& path, const std::string& interface,
                      const std::string& member, bool value);
+    // Emits a signal with two unsigned 32-bit arguments ("uu"), as the notification server's
+    // NotificationClosed, and waits until it is written to the bus.
+    void emitTwoUnsigned(const std::string& path, const std::string& interface,
+                         const std::string& member, std::uint32_t first, std::uint32_t second);
     // A round trip to the bus daemon: everything this connection sent before it was routed.
     void roundTrip();
 

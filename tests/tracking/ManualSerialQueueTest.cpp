@@ -191,3 +191,39 @@ TEST(ManualSerialQueue, RejectsPeriodsNoClockCanKeep) {
 
 }  // namespace
 }  // namespace lexmoor
+
+namespace lexmoor {
+namespace {
+
+TEST(ManualSerialQueue, QueuesOnOneTimelineShareTheClockAndFireInDeadlineOrder) {
+    const Date start(1'715'083'200.0);
+    fakes::ManualSerialQueue engine(std::make_shared<MutableDateProvider>(start));
+    fakes::ManualSerialQueue sprint(engine);
+    ASSERT_EQ(sprint.clock(), engine.clock());
+
+    std::vector<std::pair<std::string, double>> ran;
+    auto engineTimer = engine.makeRepeatingTimer(2.0, [&] {
+        EXPECT_TRUE(engine.isCurrent());
+        ran.emplace_back("engine", engine.elapsed());
+    });
+    auto sprintTimer = sprint.makeRepeatingTimer(1.5, [&] {
+        EXPECT_TRUE(sprint.isCurrent());
+        EXPECT_FALSE(engine.isCurrent());
+        // A service's work waits for the engine's queue, as the real ones do.
+        engine.sync([&] { ran.emplace_back("sprint into engine", engine.elapsed()); });
+    });
+
+    // Either queue moves the one timeline; the clock moves once per second of it.
+    sprint.advance(3);
+    engine.advance(3);
+    EXPECT_EQ(engine.now(), start + 6.0);
+    EXPECT_EQ(sprint.elapsed(), 6.0);
+    const std::vector<std::pair<std::string, double>> expected{
+        {"sprint into engine", 1.5}, {"engine", 2.0}, {"sprint into engine", 3.0}, {"engine", 4.0},
+        {"sprint into engine", 4.5}, {"engine", 6.0}, {"sprint into engine", 6.0},
+    };
+    EXPECT_EQ(ran, expected);
+}
+
+}  // namespace
+}  // namespace lexmoor
