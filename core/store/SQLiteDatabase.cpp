@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <utility>
@@ -300,6 +301,52 @@ int bindValue(sqlite3_stmt* statement, int position, const SQLValue& value) {
     return SQLITE_MISUSE;
 }
 
+// Whether the file's header marks it as kept in write-ahead-log mode (read and write
+// versions 2). A file too short or not SQLite is left for SQLite to judge.
+bool headerSaysWriteAheadLog(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char header[20] = {};
+    if (!file.read(header, sizeof header)) {
+        return false;
+    }
+    return std::string_view(header, 16) == std::string_view("SQLite format 3\0", 16) &&
+           header[18] == 2 && header[19] == 2;
+}
+
+bool anySidecarExists(const std::string& path) {
+    std::error_code error;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        // An unreadable folder entry counts as present: the immutable form must be sure.
+        if (std::filesystem::exists(path + suffix, error) || error) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A "file:" URI for the path with every byte outside the unreserved set and "/"
+// percent-encoded, so "?", "#" and "%" in a folder name stay part of the path.
+std::string fileURI(std::string_view path, std::string_view query) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
+                           c == '~' || c == '/';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0x0F];
+        }
+    }
+    uri += '?';
+    uri.append(query);
+    return uri;
+}
+
 }  // namespace
 
 // One use of a cached statement: acquired reset with its bindings cleared, parameters
@@ -350,6 +397,49 @@ SQLiteDatabase::SQLiteDatabase(std::string path, const AppPaths& paths) : path_(
         closeConnection();
         throw;
     }
+}
+
+SQLiteDatabase::SQLiteDatabase(std::string path, ReadOnlyTag)
+    : path_(std::move(path)), readOnly_(true) {
+    std::lock_guard guard(lock_);
+    try {
+        openReadOnlyConnection();
+    } catch (...) {
+        closeConnection();
+        throw;
+    }
+}
+
+std::shared_ptr<SQLiteDatabase> SQLiteDatabase::openReadOnly(const std::string& path) {
+    if (path.empty() || path == kInMemoryPath) {
+        throw LexmoorError::databaseUnavailable("No database file to open read-only");
+    }
+    return std::shared_ptr<SQLiteDatabase>(new SQLiteDatabase(path, ReadOnlyTag{}));
+}
+
+void SQLiteDatabase::openReadOnlyConnection() {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path_, error)) {
+        throw LexmoorError::databaseUnavailable("The database file does not exist");
+    }
+    // A cleanly closed log-mode file has no connection and no log: SQLite's ordinary
+    // read-only open would still create "-wal" and "-shm" (and keep them after closing), so
+    // such a file is read as immutable, which touches nothing beside it.
+    const bool immutable = headerSaysWriteAheadLog(path_) && !anySidecarExists(path_);
+    const std::string name = immutable ? fileURI(path_, "immutable=1") : path_;
+    int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    if (immutable) {
+        flags |= SQLITE_OPEN_URI;
+    }
+    sqlite3* handle = nullptr;
+    const int result = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
+    if (result != SQLITE_OK || handle == nullptr) {
+        std::string message = handle != nullptr ? sqlite3_errmsg(handle) : "unknown error";
+        sqlite3_close(handle);
+        throw LexmoorError::databaseUnavailable(std::move(message));
+    }
+    handle_ = handle;
+    sqlite3_busy_timeout(handle_, kBusyTimeoutMilliseconds);
 }
 
 SQLiteDatabase::~SQLiteDatabase() {

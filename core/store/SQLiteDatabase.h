@@ -40,12 +40,21 @@ class SQLiteDatabase final : public Database {
     ~SQLiteDatabase() override;
 
     static std::shared_ptr<SQLiteDatabase> inMemory();
+    // Opens an existing file for reading only: never created, migrated or written, with no
+    // pragma set. A write-ahead-log file with neither "-wal" nor "-shm" beside it (closed
+    // cleanly, so no connection holds it) is read as immutable, because SQLite would
+    // otherwise create both files and leave them behind; every other file is opened with
+    // SQLite's ordinary read-only locking, which sees rows still in the log of a writer that
+    // holds it. Throws LexmoorError::databaseUnavailable when the file is missing or cannot
+    // be opened.
+    static std::shared_ptr<SQLiteDatabase> openReadOnly(const std::string& path);
     // A new database file named by a fresh UUID in the folder "LexmoorTests" of the
     // temporary directory. The file is left for the caller to remove.
     static std::shared_ptr<SQLiteDatabase> temporary();
 
     // The path given at creation, or ":memory:".
     const std::string& path() const noexcept { return path_; }
+    bool isReadOnly() const noexcept { return readOnly_; }
 
     // The rows this connection has changed (sqlite3_total_changes64) with the data and schema
     // versions, which move on a commit by another connection and on a schema change.
@@ -77,7 +86,11 @@ class SQLiteDatabase final : public Database {
         }
     };
 
+    struct ReadOnlyTag {};
+    SQLiteDatabase(std::string path, ReadOnlyTag);
+
     void open(const AppPaths& paths);
+    void openReadOnlyConnection();
     void closeConnection();
     // A prepared statement for `sql` with `parameters` bound, from the cache when it is there.
     sqlite3_stmt* prepareAndBind(std::string_view sql, const Parameters& parameters);
@@ -96,6 +109,7 @@ class SQLiteDatabase final : public Database {
     // Prepared statements by SQL text. Guarded by lock_.
     std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements_;
     const std::string path_;
+    const bool readOnly_ = false;
 };
 
 }  // namespace lexmoor
