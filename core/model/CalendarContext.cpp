@@ -339,8 +339,8 @@ std::vector<DateInterval> dayIntervalsIn(icu::Calendar& calendar, Date date) {
     }
     const std::int32_t day = *julianDay;
     // Almost every day lies far from any change of offset: then both midnights occur once and
-    // the next comes exactly a day of local time later, which is what the exact search below
-    // finds too, at a fifth of its cost.
+    // the next comes exactly a day of local time later, which is what the search below finds
+    // too, with three more resolutions of a wall time.
     if (const auto startMillis = startMillisOfJulianDay(calendar, day)) {
         const UDate endMillis = *startMillis + kMillisPerDay;
         if (placeable(endMillis / kMillisPerSecond) &&
