@@ -1,7 +1,9 @@
 #include "model/CalendarContext.h"
 
+#include <unicode/basictz.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/gregocal.h>
+#include <unicode/tztrans.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -86,14 +88,28 @@ int firstDayOfWeek(const icu::Calendar& calendar) {
     return U_SUCCESS(status) ? static_cast<int>(day) : static_cast<int>(UCAL_SUNDAY);
 }
 
-// The start of a day given by its (local) Julian day number.
-std::optional<Date> startOfJulianDay(icu::Calendar& calendar, std::int64_t julianDay) {
+// The start of a day given by its (local) Julian day number, in milliseconds since 1970.
+std::optional<UDate> startMillisOfJulianDay(icu::Calendar& calendar, std::int64_t julianDay) {
     if (!std::in_range<std::int32_t>(julianDay)) {
         return std::nullopt;
     }
     calendar.clear();
     calendar.set(UCAL_JULIAN_DAY, static_cast<std::int32_t>(julianDay));
-    return instant(calendar);
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate millis = calendar.getTime(status);
+    if (U_FAILURE(status) || !placeable(millis / kMillisPerSecond)) {
+        return std::nullopt;
+    }
+    return millis;
+}
+
+// The start of a day given by its (local) Julian day number.
+std::optional<Date> startOfJulianDay(icu::Calendar& calendar, std::int64_t julianDay) {
+    const auto millis = startMillisOfJulianDay(calendar, julianDay);
+    if (!millis) {
+        return std::nullopt;
+    }
+    return Date(*millis / kMillisPerSecond);
 }
 
 // `resolve` with a repeated wall time read as its later occurrence. The calendar's own rule
@@ -268,6 +284,23 @@ std::optional<DateInterval> unitInterval(icu::Calendar& calendar, CalendarUnit u
     return DateInterval{*start, *end};
 }
 
+constexpr double kMillisPerDay = 86'400'000.0;
+// Wider than any two offsets can differ (tzdata keeps offsets within -25 and +26 hours): with
+// no change of offset this near a day's midnights, no other instant reads either midnight's
+// wall time.
+constexpr double kSteadyMargin = 3 * kMillisPerDay;
+
+// Whether the calendar's zone keeps one offset from `from` through `to` (milliseconds since
+// 1970). A zone that cannot list its changes is taken to change.
+bool steadyOffset(const icu::Calendar& calendar, UDate from, UDate to) {
+    const auto* zone = dynamic_cast<const icu::BasicTimeZone*>(&calendar.getTimeZone());
+    if (zone == nullptr) {
+        return false;
+    }
+    icu::TimeZoneTransition next;
+    return !zone->getNextTransition(from, true, next) || next.getTime() > to;
+}
+
 // The first whole millisecond in (from, to) whose local day is not `julianDay`, where the
 // instants from `from` on read that day up to some moment and another day after it; none when
 // the millisecond before `to` still reads that day.
@@ -305,6 +338,17 @@ std::vector<DateInterval> dayIntervalsIn(icu::Calendar& calendar, Date date) {
         return {};
     }
     const std::int32_t day = *julianDay;
+    // Almost every day lies far from any change of offset: then both midnights occur once and
+    // the next comes exactly a day of local time later, which is what the search below finds
+    // too, with three more resolutions of a wall time.
+    if (const auto startMillis = startMillisOfJulianDay(calendar, day)) {
+        const UDate endMillis = *startMillis + kMillisPerDay;
+        if (placeable(endMillis / kMillisPerSecond) &&
+            steadyOffset(calendar, *startMillis - kSteadyMargin, endMillis + kSteadyMargin)) {
+            return {DateInterval{Date(*startMillis / kMillisPerSecond),
+                                 Date(endMillis / kMillisPerSecond)}};
+        }
+    }
     const auto start = startOfJulianDay(calendar, day);
     const auto end = startOfJulianDay(calendar, day + 1);
     const auto lastStart =

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -95,6 +96,56 @@ TEST(CalendarContext, DateRunningBackKeepsEachInstantInsideItsDay) {
                 ASSERT_TRUE(week);
                 ASSERT_LE(week->start, t);
                 ASSERT_EQ(week->end, day.end);
+            }
+        }
+    }
+}
+
+// Days near the largest changes of offset (a whole day skipped or repeated where a zone moved
+// across the date line), and near a date that runs back: each instant's stretches hold it,
+// every edge is where its day's key starts or stops being read, and a scan of the days around
+// finds that key nowhere else. Days far from any change take a shortcut; these check that the
+// shortcut is never taken where it would be wrong.
+TEST(CalendarContext, DayStretchesNearWholeDayJumpsReadExactlyTheirDay) {
+    struct Case {
+        const char* zone;
+        Date change;
+    };
+    const Case cases[] = {
+        {"America/Juneau", utc(1867, 10, 18, 12)},    // back a day, onto the American side
+        {"Pacific/Apia", utc(2011, 12, 30, 10)},      // 30 December skipped
+        {"Pacific/Kwajalein", utc(1993, 8, 20, 12)},  // 21 August skipped
+        {"America/St_Johns", utc(2010, 11, 7, 2, 31)}, {"Europe/Berlin", utc(2024, 3, 31, 1)},
+    };
+    constexpr double kStep = 6 * kHour;
+    constexpr double kScanStep = 600.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const CalendarContext calendar = calendarIn(c.zone);
+        for (Date t = c.change - 5 * 24 * kHour; t < c.change + 5 * 24 * kHour; t = t + kStep) {
+            SCOPED_TRACE(::testing::Message() << std::fixed << t.secondsSince1970());
+            const std::string key = calendar.dayKey(t);
+            const std::vector<DateInterval> stretches = calendar.dayIntervals(t);
+            ASSERT_FALSE(stretches.empty());
+            const auto within = [&stretches](Date instant) {
+                return std::any_of(stretches.begin(), stretches.end(), [instant](const auto& s) {
+                    return s.start <= instant && instant < s.end;
+                });
+            };
+            ASSERT_TRUE(within(t));
+            for (std::size_t i = 0; i < stretches.size(); ++i) {
+                const DateInterval& s = stretches[i];
+                ASSERT_LT(s.start, s.end);
+                ASSERT_TRUE(i == 0 || stretches[i - 1].end < s.start);
+                ASSERT_EQ(calendar.dayKey(s.start), key);
+                ASSERT_EQ(calendar.dayKey(s.end - 0.001), key);
+                ASSERT_NE(calendar.dayKey(s.start - 0.001), key);
+                ASSERT_NE(calendar.dayKey(s.end), key);
+            }
+            for (Date u = stretches.front().start - 2 * 24 * kHour;
+                 u < stretches.back().end + 2 * 24 * kHour; u = u + kScanStep) {
+                ASSERT_EQ(calendar.dayKey(u) == key, within(u))
+                    << std::fixed << u.secondsSince1970();
             }
         }
     }
