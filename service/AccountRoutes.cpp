@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "model/Json.h"
+#include "model/MarkupText.h"
 #include "service/AccountStore.h"
-#include "service/Html.h"
 #include "service/Secrets.h"
 #include "service/ServiceAreas.h"
 #include "service/ServiceContext.h"
@@ -247,18 +247,18 @@ std::string devicePage(std::string_view heading, std::string_view note,
     std::string page =
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
         "<title>Quorvane sign-in</title></head>\n<body>\n<h1>" +
-        escapeHTML(heading) + "</h1>\n";
+        text::escapedForMarkup(heading) + "</h1>\n";
     if (!note.empty()) {
-        page += "<p>" + escapeHTML(note) + "</p>\n";
+        page += "<p>" + text::escapedForMarkup(note) + "</p>\n";
     }
     if (formCode) {
         page +=
             "<form method=\"post\" action=\"/device\">\n"
             "<p><label>Code <input name=\"user_code\" value=\"" +
-            escapeHTML(*formCode) +
+            text::escapedForMarkup(*formCode) +
             "\" autocomplete=\"off\" required></label></p>\n"
             "<p><label>E-mail <input name=\"email\" type=\"email\" value=\"" +
-            escapeHTML(email.value_or("")) +
+            text::escapedForMarkup(email.value_or("")) +
             "\" required></label></p>\n"
             "<p><button name=\"decision\" value=\"approve\">Approve</button>\n"
             "<button name=\"decision\" value=\"deny\" formnovalidate>Deny</button></p>\n"

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "model/Log.h"
+#include "model/MarkupText.h"
 #include "tracking/OwnApplication.h"
 #include "tracking/linux/SdBusSupport.h"
 
@@ -150,27 +151,6 @@ void DBusNotificationSender::send(const Notification& notification) {
     thread_.wake();
 }
 
-std::string DBusNotificationSender::escapeMarkup(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
-
 void DBusNotificationSender::prepare(EventThread::PollSet& set) {
     {
         std::lock_guard lock(mutex_);
@@ -278,7 +258,7 @@ void DBusNotificationSender::sendReady() {
         const auto known = connection.ids.find(notification.identifier);
         const std::uint32_t replaces = known == connection.ids.end() ? 0 : known->second;
         const std::string body =
-            connection.markup ? escapeMarkup(notification.body) : notification.body;
+            connection.markup ? text::escapedForMarkup(notification.body) : notification.body;
         sd_bus_message* rawCall = nullptr;
         if (sd_bus_message_new_method_call(connection.bus.get(), &rawCall, kName, kPath, kInterface,
                                            "Notify") < 0) {

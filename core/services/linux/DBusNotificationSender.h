@@ -40,9 +40,6 @@ class DBusNotificationSender final : public NotificationSending {
     // Any thread.
     void send(const Notification& notification) override;
 
-    // Escapes &, < and > for a server that reads the body as markup.
-    static std::string escapeMarkup(std::string_view text);
-
   private:
     struct Connection;
     friend struct DBusNotificationSenderHandlers;

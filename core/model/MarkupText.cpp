@@ -1,11 +1,11 @@
-#include "service/Html.h"
+#include "model/MarkupText.h"
 
-namespace lexmoor::service {
+namespace lexmoor::text {
 
-std::string escapeHTML(std::string_view text) {
+std::string escapedForMarkup(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
-    for (char c : text) {
+    for (const char c : text) {
         switch (c) {
             case '&':
                 escaped += "&amp;";
@@ -29,4 +29,4 @@ std::string escapeHTML(std::string_view text) {
     return escaped;
 }
 
-}  // namespace lexmoor::service
+}  // namespace lexmoor::text
