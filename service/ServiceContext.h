@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/Date.h"
@@ -14,6 +15,10 @@ struct ServiceConfiguration {
     std::string latestVersion = "1.0";
     // Release notes for that version; empty reads as none on the client.
     std::string latestNotes;
+    // Where that version is downloaded from, sent exactly as given (absolute, or relative to
+    // the service's address, or anything a client must refuse). When absent, the service's
+    // own "/download/quorvane-<version>.tar.gz".
+    std::optional<std::string> latestDownloadURL;
 };
 
 // What a handler works with. Handlers run one at a time (the service holds one lock around

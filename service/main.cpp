@@ -22,13 +22,16 @@ namespace {
 using lexmoor::service::Service;
 
 constexpr std::string_view kUsage =
-    "usage: quorvane-service [--listen 127.0.0.1:8787] [--db PATH] [--latest-version VERSION]\n";
+    "usage: quorvane-service [--listen 127.0.0.1:8787] [--db PATH] [--latest-version VERSION]\n"
+    "                        [--latest-download-url URL] [--latest-notes TEXT]\n";
 
 struct Arguments {
     std::string host = "127.0.0.1";
     int port = 8787;
     std::optional<std::string> database;
     std::string latestVersion = "1.0";
+    std::optional<std::string> latestDownloadURL;
+    std::string latestNotes;
 };
 
 struct UsageError {
@@ -80,6 +83,12 @@ Arguments parseArguments(int argc, char** argv) {
                 throw UsageError{"--latest-version wants a version"};
             }
             arguments.latestVersion = std::string(value);
+        } else if (flag == "--latest-download-url") {
+            // Taken as given, even blank or with another scheme: trying how the application
+            // treats such an address is what this flag is for.
+            arguments.latestDownloadURL = std::string(value);
+        } else if (flag == "--latest-notes") {
+            arguments.latestNotes = std::string(value);
         } else {
             throw UsageError{"unknown option " + std::string(flag)};
         }
@@ -133,6 +142,8 @@ int main(int argc, char** argv) {
         auto database = std::make_shared<lexmoor::SQLiteDatabase>(path);
         lexmoor::service::ServiceConfiguration configuration;
         configuration.latestVersion = arguments.latestVersion;
+        configuration.latestDownloadURL = arguments.latestDownloadURL;
+        configuration.latestNotes = arguments.latestNotes;
         Service service(database, std::make_shared<lexmoor::SystemDateProvider>(), configuration);
         service.start(arguments.host, arguments.port);
         // One write, so a reader of the output never sees half the line.

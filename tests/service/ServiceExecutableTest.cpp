@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,11 @@ class ServiceProcess {
 
 struct Latest {
     std::string version;
+    std::string downloadURL;
+    std::optional<std::string> notes;
     static Latest decodeWire(const wire::Reader& reader) {
-        return {reader.required<std::string>("version")};
+        return {reader.required<std::string>("version"),
+                reader.required<std::string>("downloadUrl"), reader.optional<std::string>("notes")};
     }
 };
 
@@ -105,8 +109,9 @@ TEST(ServiceExecutable, RefusesToListenBeyondTheLoopbackAddress) {
 TEST(ServiceExecutable, AnswersOnLoopbackAndStopsCleanlyOnSIGTERM) {
     testing::TemporaryFolder folder;
     const std::string database = folder.file("service.sqlite");
-    ServiceProcess process(
-        {"--listen", "127.0.0.1:0", "--db", database, "--latest-version", "4.2"});
+    ServiceProcess process({"--listen", "127.0.0.1:0", "--db", database, "--latest-version", "4.2",
+                            "--latest-download-url", "/downloads/q.tar.gz", "--latest-notes",
+                            "Quieter sprints."});
     const std::string errors = process.readErrorsUntil("listening on ");
     const std::size_t start = errors.find("http://127.0.0.1:");
     ASSERT_NE(start, std::string::npos) << errors;
@@ -115,7 +120,10 @@ TEST(ServiceExecutable, AnswersOnLoopbackAndStopsCleanlyOnSIGTERM) {
     const std::string base = errors.substr(start, end - start);
 
     APIClient client(PlatformConfiguration{base, "1.0"}, std::make_shared<CurlTransport>());
-    EXPECT_EQ(client.get<Latest>("/v1/app/latest").version, "4.2");
+    const Latest latest = client.get<Latest>("/v1/app/latest");
+    EXPECT_EQ(latest.version, "4.2");
+    EXPECT_EQ(latest.downloadURL, "/downloads/q.tar.gz");
+    EXPECT_EQ(latest.notes, "Quieter sprints.");
     client.perform("POST", "/v1/auth/device/start", json::Value::object());
 
     process.terminate();

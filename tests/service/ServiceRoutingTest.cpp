@@ -35,7 +35,7 @@ APIError failureOf(const std::function<void()>& call) {
 }
 
 TEST(ServiceLatest, NamesTheVersionItWasStartedWith) {
-    StandInService service(StandInService::Options{"3.1.4", "Sharper charts."});
+    StandInService service({"3.1.4", "Sharper charts.", std::nullopt});
     const Latest latest = testing::clientFor(service)->get<Latest>("/v1/app/latest");
     EXPECT_EQ(latest.version, "3.1.4");
     EXPECT_EQ(latest.downloadURL, service.baseURL() + "/download/quorvane-3.1.4.tar.gz");

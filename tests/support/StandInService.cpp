@@ -12,6 +12,7 @@ StandInService::StandInService(Options options)
     service::ServiceConfiguration configuration;
     configuration.latestVersion = std::move(options.latestVersion);
     configuration.latestNotes = std::move(options.latestNotes);
+    configuration.latestDownloadURL = std::move(options.latestDownloadURL);
     service_ = std::make_unique<service::Service>(database_, clock_, std::move(configuration));
     service_->setInterceptor(
         [this](const service::Request& request) { return intercept(request); });

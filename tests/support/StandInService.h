@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ class StandInService {
     struct Options {
         std::string latestVersion = "2.0";
         std::string latestNotes = "Faster charts.";
+        // Absent: the service's own "/download/quorvane-<version>.tar.gz".
+        std::optional<std::string> latestDownloadURL;
     };
 
     // A writer signed in without the browser form.
