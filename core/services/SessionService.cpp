@@ -48,10 +48,12 @@ void requireStorable(const Session& session) {
 
 SessionService::SessionService(std::shared_ptr<Database> database,
                                std::shared_ptr<StatisticsService> statistics,
-                               std::shared_ptr<const DateProviding> dateProvider)
+                               std::shared_ptr<const DateProviding> dateProvider,
+                               std::shared_ptr<OpenSessionEnding> openSessions)
     : database_(std::move(database)),
       statistics_(std::move(statistics)),
       dateProvider_(std::move(dateProvider)),
+      openSessions_(std::move(openSessions)),
       sessionRepository_(database_, dateProvider_),
       projectRepository_(database_, dateProvider_),
       milestoneRepository_(database_, dateProvider_),
@@ -120,7 +122,12 @@ SessionTimeline SessionService::timeline(const Session& session) {
 
 // MARK: - Edits
 
+bool SessionService::endIfOpen(const std::string& sessionID) const {
+    return openSessions_ && openSessions_->endIfOpen(sessionID);
+}
+
 void SessionService::deleteSession(const std::string& id) {
+    endIfOpen(id);
     database_->transaction([&] {
         const std::optional<Session> existing = sessionRepository_.find(id);
         sessionRepository_.delete_(id);
@@ -132,11 +139,30 @@ void SessionService::deleteSession(const std::string& id) {
 }
 
 void SessionService::updateSession(const Session& session) {
+    const bool ended = endIfOpen(session.id);
     database_->transaction([&] {
         const std::optional<Session> previous = sessionRepository_.find(session.id);
-        const bool timesMoved = previous && (previous->startedAt != session.startedAt ||
-                                             previous->endedAt != session.endedAt);
-        const Session stored = reconciled(session, previous);
+        if (ended && !previous) {
+            // The engine discarded it on ending (too short to keep): nothing left to edit.
+            return;
+        }
+        Session edited = session;
+        if (ended && edited.isOpen()) {
+            // The copy was read while the engine was still measuring; what it measured up to
+            // the end is the stored record's.
+            edited.endedAt = previous->endedAt;
+            edited.activeSeconds = previous->activeSeconds;
+            edited.focusSeconds = previous->focusSeconds;
+            edited.activeRanges = previous->activeRanges;
+            edited.focusRanges = previous->focusRanges;
+            edited.endingWordCount = previous->endingWordCount;
+            edited.wordsAdded = previous->wordsAdded;
+            edited.wordsRemoved = previous->wordsRemoved;
+            edited.netWordChange = previous->netWordChange;
+        }
+        const bool timesMoved = previous && (previous->startedAt != edited.startedAt ||
+                                             previous->endedAt != edited.endedAt);
+        const Session stored = reconciled(edited, previous);
         requireStorable(stored);
         sessionRepository_.update(stored);
         std::vector<const Session*> spans{&stored};
@@ -152,6 +178,7 @@ void SessionService::updateSession(const Session& session) {
 
 void SessionService::setNotes(const std::string& sessionID,
                               const std::optional<std::string>& notes) {
+    endIfOpen(sessionID);
     database_->transaction([&] {
         std::optional<Session> session = sessionRepository_.find(sessionID);
         if (!session) {
@@ -163,6 +190,7 @@ void SessionService::setNotes(const std::string& sessionID,
 }
 
 void SessionService::setSessionType(const std::string& sessionID, SessionType type) {
+    endIfOpen(sessionID);
     database_->transaction([&] {
         std::optional<Session> session = sessionRepository_.find(sessionID);
         if (!session) {
@@ -175,6 +203,7 @@ void SessionService::setSessionType(const std::string& sessionID, SessionType ty
 
 void SessionService::assignProject(const std::string& sessionID,
                                    const std::optional<std::string>& projectID) {
+    endIfOpen(sessionID);
     database_->transaction([&] {
         std::optional<Session> session = sessionRepository_.find(sessionID);
         if (!session) {
@@ -193,14 +222,18 @@ void SessionService::correctDuration(const std::string& sessionID, double active
         throw LexmoorError::invalidData("An active time must be a finite number of seconds.");
     }
     const double value = nonNegativeSeconds(activeSeconds);
+    // The engine ends its open session now; the correction still ends it where an open
+    // session ends, at start plus the value.
+    const bool ended = endIfOpen(sessionID);
     database_->transaction([&] {
         const std::optional<Session> previous = sessionRepository_.find(sessionID);
         if (!previous) {
             return;
         }
+        const bool closing = previous->isOpen() || ended;
         Session session = *previous;
         session.activeSeconds = value;
-        if (!session.endedAt) {
+        if (closing) {
             session.endedAt = session.startedAt + value;
         }
         session.activeRanges.clear();
@@ -215,7 +248,7 @@ void SessionService::correctDuration(const std::string& sessionID, double active
         sessionRepository_.update(session);
         std::vector<const Session*> spans{&session};
         // A session closed here ran until now in the aggregates built while it was open.
-        if (previous->isOpen()) {
+        if (closing) {
             spans.push_back(&*previous);
         }
         rebuildAffectedDays(spans);

@@ -12,6 +12,7 @@
 #include "model/Session.h"
 #include "model/SessionType.h"
 #include "model/WordCountSnapshot.h"
+#include "services/OpenSessionEnding.h"
 #include "statistics/SessionTimeline.h"
 #include "statistics/StatisticsService.h"
 #include "store/ActivityEventRepository.h"
@@ -29,8 +30,14 @@ namespace lexmoor {
 // them, applies a person's corrections and adds sessions written away from the computer.
 // After each change it keeps the derived data in step: the session's durations and ranges
 // with its times, the daily aggregates of the days it touches, and the current word count
-// (and word milestones) of the projects involved. It never talks to the tracking engine, so a
-// screen refreshes the interface itself after an edit.
+// (and word milestones) of the projects involved. It never tells the tracking engine of a
+// change, so a screen refreshes the interface itself after an edit.
+//
+// An edit of the session the engine holds open would be overwritten at the engine's next
+// checkpoint (a deleted one would come back), so every edit of one session first asks
+// `openSessions` to end it when it is the engine's open one, and then applies to the stored,
+// closed record (to nothing when the engine discarded it). That call waits on the engine's
+// queue: the edits must not run there, nor inside a caller's transaction.
 //
 // Each edit runs in one transaction of the store, so the engine's queue never writes between
 // its steps and a failed step leaves nothing half done; the store's error is passed on.
@@ -43,9 +50,11 @@ class SessionService final {
     // squared, while the full rebuild writes the same rows in one pass.
     static constexpr std::size_t kMaximumDayRebuilds = 31;
 
+    // Without `openSessions` no session is ended before an edit (no engine runs beside it).
     SessionService(std::shared_ptr<Database> database,
                    std::shared_ptr<StatisticsService> statistics,
-                   std::shared_ptr<const DateProviding> dateProvider);
+                   std::shared_ptr<const DateProviding> dateProvider,
+                   std::shared_ptr<OpenSessionEnding> openSessions = nullptr);
 
     std::vector<Session> sessions(const SessionFilter& filter) const;
     std::vector<Session> sessionsForProject(const std::string& projectID) const;
@@ -68,16 +77,18 @@ class SessionService final {
     // Stores the session after reconciling its durations and ranges with its times (see
     // reconciled()), then rebuilds the days it touches (and those it touched before a move)
     // and refreshes the projects' counts. Throws invalidData, storing nothing, for a start or
-    // end outside the years 0001 to 9999 or an open session with non-finite seconds.
+    // end outside the years 0001 to 9999 or an open session with non-finite seconds. An open
+    // copy of the session the engine has just ended takes the end and the figures the engine
+    // measured from the stored record; the other fields are the copy's.
     void updateSession(const Session& session);
     // The single-field edits do nothing for an unknown id.
     void setNotes(const std::string& sessionID, const std::optional<std::string>& notes);
     void setSessionType(const std::string& sessionID, SessionType type);
     // Refreshes the new project's count and the old one's; aggregates stay.
     void assignProject(const std::string& sessionID, const std::optional<std::string>& projectID);
-    // Sets the active time (NaN and negatives read 0), closing an open session at start plus
-    // that time; not clamped to the span, but the active range stops at the end. Throws
-    // invalidData for +infinity or an end beyond the year 9999.
+    // Sets the active time (NaN and negatives read 0), closing an open session (the engine's
+    // included) at start plus that time; not clamped to the span, but the active range stops at the
+    // end. Throws invalidData for +infinity or an end beyond the year 9999.
     void correctDuration(const std::string& sessionID, double activeSeconds);
     // A closed session of `words` (not 0, not the one count without a magnitude) starting at
     // `date` and lasting `activeSeconds` (NaN and negatives read 0; infinity is refused).
@@ -101,10 +112,13 @@ class SessionService final {
     void rebuildAffectedDays(const std::vector<const Session*>& sessions);
     void refreshProjectWordCounts(const std::optional<std::string>& current,
                                   const std::optional<std::string>& previous);
+    // True when the engine held `sessionID` open and has ended it.
+    bool endIfOpen(const std::string& sessionID) const;
 
     const std::shared_ptr<Database> database_;
     const std::shared_ptr<StatisticsService> statistics_;
     const std::shared_ptr<const DateProviding> dateProvider_;
+    const std::shared_ptr<OpenSessionEnding> openSessions_;
     const SessionRepository sessionRepository_;
     const ProjectRepository projectRepository_;
     const MilestoneRepository milestoneRepository_;
