@@ -152,6 +152,11 @@ class AppState final : public QObject {
     void runRequest(std::function<Result(std::stop_token)> work, std::function<void(Result)> reply,
                     ReplyScope scope);
 
+    // Waits until every service call has ended by itself (their replies are then posted), so
+    // tests need no sleeps.
+    void waitForRequestsForTesting() { requests_.joinAll(); }
+    std::size_t requestsInFlightForTesting() const { return requests_.count(); }
+
     // --- Fields ---
 
     AppContainer& container() const { return *container_; }

@@ -24,6 +24,15 @@ void RequestThreads::stopAll() {
     threads_.clear();
 }
 
+void RequestThreads::joinAll() {
+    for (Entry& entry : threads_) {
+        if (entry.thread.joinable()) {
+            entry.thread.join();
+        }
+    }
+    threads_.clear();
+}
+
 void RequestThreads::joinFinished() {
     for (auto entry = threads_.begin(); entry != threads_.end();) {
         if (entry->finished->load(std::memory_order_acquire)) {

@@ -24,6 +24,8 @@ class RequestThreads {
 
     void start(Work work);
     void stopAll();
+    // Waits for every call to end by itself, without asking it to stop.
+    void joinAll();
     // Threads started and not yet joined.
     std::size_t count() const { return threads_.size(); }
 
