@@ -11,6 +11,7 @@
 
 #include "analytics/SessionRibbonBuilder.h"
 #include "app/AppStateHarness.h"
+#include "fakes/CapturingLogSink.h"
 #include "store/Migrations.h"
 #include "store/Migrator.h"
 #include "store/SettingsRepository.h"
@@ -69,6 +70,36 @@ TEST(AppStateLifecycle, ConstructionStartsNothingAndStartRunsOnce) {
     EXPECT_EQ(harness.requestsTo(*harness.accountTransport, "/v1/me").size(), 1u);
     EXPECT_EQ(harness.requestsTo(*harness.updateTransport, "/v1/app/latest").size(), 1u);
     EXPECT_EQ(harness.ownFrontmost->startCount, 1);
+}
+
+TEST(AppStateHotkey, APressTogglesTheSessionAndARefusedGrabIsLoggedOnce) {
+    AppStateHarness harness;
+    seedHotkeySettings(harness, "acct-1");
+    seedHotkeySettings(harness, "acct-2");
+    AppState& state = harness.make();
+    state.activateDataScope("acct-1");
+    harness.settle();
+    ASSERT_TRUE(harness.hotkey->isRegistered());
+
+    harness.hotkey->press();
+    EXPECT_FALSE(harness.engine().snapshot().isSessionOpen()) << "the press acted inline";
+    harness.settle();
+    EXPECT_TRUE(harness.engine().snapshot().isSessionOpen());
+    harness.hotkey->press();
+    harness.settle();
+    EXPECT_FALSE(harness.engine().snapshot().isSessionOpen());
+
+    fakes::CapturingLogSink::Scope log;
+    harness.hotkey->refuseGrabs = true;
+    state.activateDataScope("acct-2");
+    state.activateDataScope("acct-1");
+    harness.settle();
+    EXPECT_EQ(harness.hotkey->registerCalls, 3);
+    int refusals = 0;
+    for (const auto& entry : log.sink().entries()) {
+        refusals += entry.message.find("hotkey") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(refusals, 1);
 }
 
 TEST(AppStateScopes, TheLocalScopePersistsAndKeepsItsRowsAfterASignIn) {
@@ -427,7 +458,7 @@ TEST(AppStateLifecycle, ShutdownEndsTheSessionThenStopsAndJoinsCallsInFlight) {
     EXPECT_EQ(state.requestsInFlightForTesting(), 0u);
     EXPECT_FALSE(harness.engine().snapshot().isRunning);
     EXPECT_EQ(harness.hud->hides, 1);
-    // Ended by the engine before it stopped: a stop alone would leave it open for recovery.
+    // Ended through the engine: a stop alone would leave it open, for recovery at the next start.
     EXPECT_EQ(harness.countIn(std::nullopt,
                               "SELECT COUNT(*) FROM sessions WHERE ended_at IS "
                               "NOT NULL"),
