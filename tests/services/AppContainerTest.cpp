@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "services/BackupTestSupport.h"
 #include "store/GoalRepository.h"
 #include "store/SessionRepository.h"
+#include "store/SprintRepository.h"
 #include "store/StoreFixture.h"
 #include "support/TemporaryFolder.h"
 
@@ -314,6 +316,248 @@ TEST(AppContainerSettings, AFailedStoreIsReturnedAndChangesNothing) {
     // Nothing reloaded: the engine published nothing.
     EXPECT_EQ(harness.main->runAll(), 0u);
     EXPECT_EQ(harness.engine().snapshot().currentSessionType, stored.defaultSessionType);
+}
+
+TEST(AppContainerSettings, SavingFromTheEnginesQueueIsRefused) {
+    ContainerHarness harness;
+    AppContainer& container = harness.running();
+    UserSettings changed = container.settings();
+    changed.automaticProjectMatching = false;
+#ifdef NDEBUG
+    std::optional<LexmoorError> error;
+    harness.queue->post([&] { error = container.saveSettings(changed); });
+    harness.queue->runPending();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(container.settings().automaticProjectMatching);
+    EXPECT_TRUE(SettingsRepository(harness.database).load().automaticProjectMatching);
+#else
+    EXPECT_DEATH(
+        {
+            harness.queue->post([&] { container.saveSettings(changed); });
+            harness.queue->runPending();
+        },
+        "engine's queue");
+#endif
+}
+
+// MARK: - Data management beside a live engine
+
+TEST(AppContainerDataManagement, HistoryDeletionEndsTheSessionFirstAndNothingComesBack) {
+    ContainerHarness harness(ContainerHarness::Storage::file);
+    AppContainer& container = harness.running();
+    const std::string sessionID = harness.openSessionWithWords(300, 600);
+    ASSERT_TRUE(container.sprints()->snapshot().isActive);
+    const std::string sprintID = container.sprints()->snapshot().sprint->id;
+
+    const std::filesystem::path backup = container.dataManagement()->deleteSessionHistory();
+    harness.settle();
+
+    const auto copy = SQLiteDatabase::openReadOnly(backup.string());
+    const std::optional<Session> saved = SessionRepository(copy).find(sessionID);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_FALSE(saved->isOpen());
+    EXPECT_EQ(saved->netWordChange, 300);
+    const std::optional<Sprint> sprint = SprintRepository(copy).find(sprintID);
+    ASSERT_TRUE(sprint.has_value());
+    EXPECT_EQ(sprint->status, Sprint::Status::cancelled);
+    EXPECT_FALSE(container.sprints()->snapshot().isActive);
+
+    harness.queue->advance(60);
+    EXPECT_EQ(SessionRepository(harness.database).count(), 0);
+    EXPECT_EQ(SprintRepository(harness.database).all(-1).size(), 0u);
+    EXPECT_TRUE(harness.engine().snapshot().isRunning);
+    harness.stopAndDrop();
+}
+
+TEST(AppContainerDataManagement, FactoryResetLeavesDefaultsAndASeededDatabase) {
+    ContainerHarness harness(ContainerHarness::Storage::file);
+    harness.installWordAndPages();
+    AppContainer& container = harness.running();
+    UserSettings changed = container.settings();
+    changed.defaultSessionType = SessionType::editing;
+    changed.automaticProjectMatching = false;
+    ASSERT_EQ(container.saveSettings(changed), std::nullopt);
+    container.goals()->createGoal(GoalPeriod::weekly, GoalMetric::words, 3'000, std::nullopt,
+                                  harness.clock->now(), std::nullopt);
+    harness.openSessionWithWords(120);
+
+    container.dataManagement()->factoryReset();
+    harness.settle();
+
+    UserSettings expected = UserSettings::defaultSettings();
+    const std::vector<WritingApplication> applications =
+        WritingApplicationRepository(harness.database).all();
+    ASSERT_EQ(applications.size(), 2u);
+    EXPECT_EQ(applications[0].bundleIdentifier, kWord);
+    EXPECT_EQ(applications[1].bundleIdentifier, kPages);
+    expected.selectedApplicationIDs = {applications[0].id, applications[1].id};
+    EXPECT_EQ(container.settings(), expected);
+    EXPECT_EQ(container.statistics()->settings(), expected);
+    EXPECT_TRUE(harness.engine().snapshot().isRunning);
+    EXPECT_EQ(harness.engine().snapshot().currentSessionType, expected.defaultSessionType);
+    const std::vector<Goal> goals = container.goals()->allGoals();
+    ASSERT_EQ(goals.size(), 1u);
+    EXPECT_EQ(goals[0].period, GoalPeriod::daily);
+    EXPECT_EQ(goals[0].target, 500);
+    EXPECT_EQ(SessionRepository(harness.database).count(), 0);
+    harness.stopAndDrop();
+}
+
+TEST(AppContainerDataManagement, DeletingTheCurrentProjectClearsItSoLaterSessionsAreStored) {
+    ContainerHarness harness(ContainerHarness::Storage::file);
+    AppContainer& container = harness.running();
+    const Project project = container.projects()->createProject(
+        "Novel", ProjectType::novel, std::nullopt, std::nullopt, 0, std::nullopt, false);
+    UserSettings settings = container.settings();
+    settings.currentProjectID = project.id;
+    ASSERT_EQ(container.saveSettings(settings), std::nullopt);
+    harness.engine().setCurrentProject(project.id);
+
+    container.dataManagement()->deleteProject(project.id);
+    harness.settle();
+    EXPECT_EQ(container.settings().currentProjectID, std::nullopt);
+    EXPECT_EQ(SettingsRepository(harness.database).load().currentProjectID, std::nullopt);
+
+    const std::string sessionID = harness.openSessionWithWords(250);
+    harness.engine().stopSession();
+    const std::optional<Session> stored = harness.storedSession(sessionID);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_FALSE(stored->isOpen());
+    EXPECT_EQ(stored->projectID, std::nullopt);
+    EXPECT_EQ(stored->netWordChange, 250);
+    harness.stopAndDrop();
+}
+
+// MARK: - Edits of the engine's open session
+
+TEST(AppContainerSessionEdits, AnEditOfTheOpenSessionOutlivesTheEnginesCheckpoint) {
+    struct EditCase {
+        const char* name;
+        std::function<void(SessionService&, const std::string&)> edit;
+        std::function<void(const std::optional<Session>&)> check;
+    };
+    const EditCase cases[] = {
+        {"notes",
+         [](SessionService& sessions, const std::string& id) { sessions.setNotes(id, "kept"); },
+         [](const std::optional<Session>& stored) {
+             ASSERT_TRUE(stored.has_value());
+             EXPECT_EQ(stored->notes, "kept");
+             EXPECT_FALSE(stored->isOpen());
+         }},
+        {"type",
+         [](SessionService& sessions, const std::string& id) {
+             sessions.setSessionType(id, SessionType::research);
+         },
+         [](const std::optional<Session>& stored) {
+             ASSERT_TRUE(stored.has_value());
+             EXPECT_EQ(stored->sessionType, SessionType::research);
+         }},
+        {"whole record from an open copy",
+         [](SessionService& sessions, const std::string& id) {
+             Session copy = *sessions.session(id);
+             copy.notes = "edited copy";
+             sessions.updateSession(copy);
+         },
+         [](const std::optional<Session>& stored) {
+             ASSERT_TRUE(stored.has_value());
+             EXPECT_EQ(stored->notes, "edited copy");
+             EXPECT_FALSE(stored->isOpen());
+             EXPECT_EQ(stored->netWordChange, 300);
+         }},
+        {"deletion",
+         [](SessionService& sessions, const std::string& id) { sessions.deleteSession(id); },
+         [](const std::optional<Session>& stored) { EXPECT_FALSE(stored.has_value()); }},
+        {"duration",
+         [](SessionService& sessions, const std::string& id) { sessions.correctDuration(id, 600); },
+         [](const std::optional<Session>& stored) {
+             ASSERT_TRUE(stored.has_value());
+             ASSERT_TRUE(stored->endedAt.has_value());
+             EXPECT_EQ(*stored->endedAt, stored->startedAt + 600);
+             EXPECT_EQ(stored->activeSeconds, 600);
+         }},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContainerHarness harness(ContainerHarness::Storage::file);
+        AppContainer& container = harness.running();
+        const std::string sessionID = harness.openSessionWithWords(300);
+        // The engine has written it at least once already.
+        harness.queue->advance(TrackingEngine::kCheckpointInterval);
+        ASSERT_TRUE(harness.storedSession(sessionID).has_value());
+
+        c.edit(*container.sessions(), sessionID);
+        EXPECT_FALSE(harness.engine().snapshot().isSessionOpen());
+        harness.queue->advance(TrackingEngine::kCheckpointInterval);
+        harness.settle();
+
+        c.check(harness.storedSession(sessionID));
+        EXPECT_TRUE(harness.engine().snapshot().isRunning);
+        harness.stopAndDrop();
+    }
+}
+
+TEST(AppContainerSessionEdits, AnEditOfAnOpenSessionTheEngineDiscardsStoresNothing) {
+    ContainerHarness harness(ContainerHarness::Storage::file);
+    AppContainer& container = harness.running();
+    const std::string sessionID = harness.openSessionWithWords(0);
+    harness.queue->advance(TrackingEngine::kCheckpointInterval);
+    std::optional<Session> copy = harness.storedSession(sessionID);
+    ASSERT_TRUE(copy.has_value());
+    ASSERT_TRUE(copy->isOpen());
+
+    copy->notes = "never written";
+    container.sessions()->updateSession(*copy);
+    harness.queue->advance(TrackingEngine::kCheckpointInterval);
+
+    EXPECT_FALSE(harness.storedSession(sessionID).has_value());
+    harness.stopAndDrop();
+}
+
+TEST(AppContainerSessionEdits, AnEditOfAnotherSessionLeavesTheOpenOneRunning) {
+    ContainerHarness harness(ContainerHarness::Storage::file);
+    AppContainer& container = harness.running();
+    const Session earlier = container.sessions()->addManualSession(
+        std::nullopt, harness.clock->now() - 3'600, 100, 600, SessionType::drafting, std::nullopt);
+    const std::string openID = harness.openSessionWithWords(300);
+
+    container.sessions()->setNotes(earlier.id, "older");
+
+    EXPECT_EQ(harness.engine().snapshot().currentSessionID, openID);
+    EXPECT_EQ(harness.storedSession(earlier.id)->notes, "older");
+    harness.stopAndDrop();
+}
+
+// MARK: - Release
+
+TEST(AppContainerRelease, ADroppedContainerLeavesNothingRunningOnItsQueues) {
+    for (const bool stoppedFirst : {true, false}) {
+        SCOPED_TRACE(stoppedFirst ? "after the stop sequence" : "with a sprint ticking");
+        ContainerHarness harness(ContainerHarness::Storage::file);
+        harness.running();
+        harness.openSessionWithWords(40, 600);
+        int sprintChanges = 0;
+        harness.container->sprints()->setOnChange([&sprintChanges] { ++sprintChanges; });
+        harness.queue->advance(3);
+        harness.main->runAll();
+        ASSERT_GT(sprintChanges, 0);
+
+        if (stoppedFirst) {
+            harness.stopAndDrop();
+        } else {
+            harness.container.reset();
+        }
+        harness.main->runAll();
+        sprintChanges = 0;
+
+        harness.queue->advance(120);
+        harness.main->runAll();
+        EXPECT_EQ(sprintChanges, 0);
+        EXPECT_EQ(harness.queue->activeTimerCount(), 0u);
+        for (const auto& queue : harness.factory->others) {
+            EXPECT_EQ(queue->activeTimerCount(), 0u);
+            EXPECT_EQ(queue->pendingCount(), 0u);
+        }
+    }
 }
 
 }  // namespace
