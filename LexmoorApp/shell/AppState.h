@@ -144,7 +144,8 @@ class AppState final : public QObject {
     // --- Service calls ---
 
     // Runs `work` on a worker thread with a stop token and hands its result to `reply` on the
-    // main thread, unless the state is gone or shut down by then. A scoped call's reply is
+    // main thread, unless the state is gone or shut down by then. After shutdown() nothing
+    // starts. A scoped call's reply is
     // dropped when another data scope became active after the call began, so it never writes
     // into the wrong scope.
     enum class ReplyScope { anyScope, startingScope };
@@ -294,6 +295,9 @@ class AppState final : public QObject {
 template <class Result>
 void AppState::runRequest(std::function<Result(std::stop_token)> work,
                           std::function<void(Result)> reply, ReplyScope scope) {
+    if (isShutDown_) {
+        return;
+    }
     const std::uint64_t epoch = scopeEpoch_;
     requests_.start([work = std::move(work), reply = std::move(reply), scope, epoch,
                      executor = environment_.mainExecutor,

@@ -175,32 +175,43 @@ TEST(AppStateScopes, SwitchingWindsDownTheOldScopeAndRecordsTheKey) {
     EXPECT_EQ(harness.preferences->string(AppState::kLastScopeKey), "");
 }
 
-TEST(AppStateScopes, AnUnreadableAccountFileRunsInMemoryAndIsLeftAsItWas) {
-    AppStateHarness harness;
-    const std::filesystem::path file = harness.paths->databaseURL("acct-bad");
-    std::string bytes(4096, '\0');
-    std::mt19937 random(7);
-    for (char& byte : bytes) {
-        byte = static_cast<char>(random() & 0xff);
+TEST(AppStateScopes, AnUnreadableFileRunsInMemoryAndIsLeftAsItWas) {
+    struct Case {
+        std::optional<std::string> key;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"acct-bad", "This account's database could not be opened. "},
+        {std::nullopt, "The local database could not be opened. "},
+    };
+    for (const Case& scope : cases) {
+        SCOPED_TRACE(scope.key.value_or("local"));
+        AppStateHarness harness;
+        const std::filesystem::path file = harness.paths->databaseURL(scope.key);
+        std::string bytes(4096, '\0');
+        std::mt19937 random(7);
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random() & 0xff);
+        }
+        std::ofstream(file, std::ios::binary) << bytes;
+
+        AppState& state = harness.make();
+        state.activateDataScope(scope.key);
+        harness.settle();
+        ASSERT_TRUE(state.bootstrapError().has_value());
+        ASSERT_TRUE(state.alertMessage().has_value());
+        EXPECT_TRUE(state.alertMessage()->starts_with(
+            std::string(scope.alert) + "Running with temporary storage; data will not persist. "));
+        EXPECT_FALSE(state.container().database()->filePath().has_value());
+        EXPECT_TRUE(harness.engine().snapshot().isRunning);
+        harness.writeWords(15);
+        EXPECT_EQ(readBytes(file), bytes);
+
+        state.activateDataScope("acct-ok");
+        harness.settle();
+        EXPECT_FALSE(state.bootstrapError().has_value());
+        EXPECT_EQ(readBytes(file), bytes);
     }
-    std::ofstream(file, std::ios::binary) << bytes;
-
-    AppState& state = harness.make();
-    state.activateDataScope("acct-bad");
-    harness.settle();
-    ASSERT_TRUE(state.bootstrapError().has_value());
-    ASSERT_TRUE(state.alertMessage().has_value());
-    EXPECT_TRUE(state.alertMessage()->starts_with(
-        "This account's database could not be opened. Running with temporary storage; data "
-        "will not persist. "));
-    EXPECT_FALSE(state.container().database()->filePath().has_value());
-    EXPECT_TRUE(harness.engine().snapshot().isRunning);
-    EXPECT_EQ(readBytes(file), bytes);
-
-    state.activateDataScope("acct-ok");
-    harness.settle();
-    EXPECT_FALSE(state.bootstrapError().has_value());
-    EXPECT_EQ(readBytes(file), bytes);
 }
 
 TEST(AppStateCallbacks, QuickChangesPublishTheLatestSnapshot) {
