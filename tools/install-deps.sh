@@ -12,6 +12,7 @@ packages=(
     xvfb x11-xkb-utils xkb-data dbus-daemon
     libcurl4-openssl-dev libsecret-1-dev libsecret-tools gnome-keyring openssl
     libcpp-httplib-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     locales tzdata
 )
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <variant>
 #include <vector>
 
@@ -17,16 +18,23 @@ class ScriptedTransport final : public HTTPTransport {
     using Answer = std::variant<HTTPResponse, std::string>;
 
     explicit ScriptedTransport(Answer answer = HTTPResponse{200, "{}"})
-        : script_([answer = std::move(answer)](const HTTPRequest&) { return answer; }) {}
+        : script_([answer = std::move(answer)](const HTTPRequest&, std::stop_token) {
+              return answer;
+          }) {}
     explicit ScriptedTransport(std::function<Answer(const HTTPRequest&)> script)
+        : script_([script = std::move(script)](const HTTPRequest& request, std::stop_token) {
+              return script(request);
+          }) {}
+    // A script that sees the call's stop token, to stand for a request still in flight.
+    explicit ScriptedTransport(std::function<Answer(const HTTPRequest&, std::stop_token)> script)
         : script_(std::move(script)) {}
 
-    HTTPResponse send(const HTTPRequest& request, std::stop_token) override {
+    HTTPResponse send(const HTTPRequest& request, std::stop_token stop) override {
         {
             std::lock_guard guard(mutex_);
             requests_.push_back(request);
         }
-        Answer answer = script_(request);
+        Answer answer = script_(request, stop);
         if (auto* failure = std::get_if<std::string>(&answer)) {
             throw HTTPTransportError(*failure);
         }
@@ -39,7 +47,7 @@ class ScriptedTransport final : public HTTPTransport {
     }
 
   private:
-    const std::function<Answer(const HTTPRequest&)> script_;
+    const std::function<Answer(const HTTPRequest&, std::stop_token)> script_;
     mutable std::mutex mutex_;
     std::vector<HTTPRequest> requests_;  // guarded by mutex_
 };

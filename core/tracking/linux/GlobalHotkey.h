@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tracking/GlobalHotkeyRegistering.h"
 #include "tracking/MainThreadExecutor.h"
 #include "tracking/linux/EventThread.h"
 
@@ -28,27 +29,25 @@ namespace lexmoor {
 // Its X connection is a socket that libxcb writes to without suppressing SIGPIPE, so the
 // process must ignore that signal (ignoreBrokenPipeSignals() in model/ProcessSignals.h), or an
 // X server going away would end it.
-class GlobalHotkey {
+class GlobalHotkey final : public GlobalHotkeyRegistering {
   public:
-    using Callback = std::function<void()>;
-
     // `display` absent: $DISPLAY.
     explicit GlobalHotkey(std::shared_ptr<MainThreadExecutor> mainExecutor,
                           std::optional<std::string> display = std::nullopt);
-    ~GlobalHotkey();
+    ~GlobalHotkey() override;
 
     GlobalHotkey(const GlobalHotkey&) = delete;
     GlobalHotkey& operator=(const GlobalHotkey&) = delete;
 
-    void setOnTrigger(Callback callback);
+    void setOnTrigger(Callback callback) override;
     const Callback& onTrigger() const;
-    bool isRegistered() const { return registered_; }
+    bool isRegistered() const override { return registered_; }
 
     // Replaces any registration. False, with nothing left grabbed, when a modifier bit is
     // unknown, the key or a modifier is not on the keyboard, there is no display, or another
     // client holds one of the grabs. (`register` is a keyword, hence the underscore.)
-    bool register_(std::uint16_t keyCode, std::uint32_t carbonModifiers);
-    void unregister();
+    bool register_(std::uint16_t keyCode, std::uint32_t carbonModifiers) override;
+    void unregister() override;
 
     struct Connection;
 

@@ -1,0 +1,319 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analytics/WriterDNA.h"
+#include "analytics/WriterTitle.h"
+#include "analytics/WritingSigil.h"
+#include "model/CalendarContext.h"
+#include "model/DateProviding.h"
+#include "model/LexmoorError.h"
+#include "model/UserSettings.h"
+#include "service-client/AccountService.h"
+#include "service-client/HTTPTransport.h"
+#include "service-client/PlatformConfiguration.h"
+#include "service-client/SecretStoring.h"
+#include "services/AppContainer.h"
+#include "services/UpdateChecker.h"
+#include "shell/DashboardHost.h"
+#include "shell/FlameModel.h"
+#include "shell/HudPanel.h"
+#include "shell/RequestThreads.h"
+#include "shell/Scheduler.h"
+#include "shell/SprintModel.h"
+#include "shell/TrackingModel.h"
+#include "shell/UrlOpener.h"
+#include "shell/WindowIconFlame.h"
+#include "shell/WritingIsland.h"
+#include "store/AppPaths.h"
+#include "store/Database.h"
+#include "store/PreferencesStore.h"
+#include "tracking/AdapterRegistry.h"
+#include "tracking/FrontmostApplicationMonitoring.h"
+#include "tracking/GlobalHotkeyRegistering.h"
+#include "tracking/MainThreadExecutor.h"
+#include "tracking/PermissionProviding.h"
+#include "tracking/PermissionStatus.h"
+#include "tracking/SystemIdleProviding.h"
+
+namespace lexmoor::app {
+
+// The interface's central state and its one door to the engine and the service. One per
+// process, on the main thread only: every field below belongs to that thread. It owns the
+// three live models, the account and update objects, the global hotkey and the container of
+// the active data scope, and it publishes what the screens observe: each published field has
+// a getter and a change signal, emitted on every assignment, equal values too.
+//
+// Work from other threads (engine callbacks, service replies, permission changes) reaches it
+// only through the main-thread executor, holding it by QPointer, so a callback that arrives
+// after it is gone does nothing.
+class AppState final : public QObject {
+    Q_OBJECT
+
+  public:
+    // Everything that reaches the system, given at construction so that tests run the whole
+    // state headless over fakes and temporary folders.
+    struct Environment {
+        std::shared_ptr<MainThreadExecutor> mainExecutor;
+        // The containers' queues, monitors and notification sender; its executor, when absent,
+        // is mainExecutor.
+        AppContainer::Environment container;
+        std::shared_ptr<AppPaths> paths;
+        std::shared_ptr<PreferencesStore> preferences;
+        PlatformConfiguration configuration;
+        // One transport for the account, one for the update check.
+        std::shared_ptr<HTTPTransport> accountTransport;
+        std::shared_ptr<HTTPTransport> updateTransport;
+        std::shared_ptr<SecretStoring> secrets;
+        std::shared_ptr<PermissionProviding> permissionProvider;
+        std::shared_ptr<DateProviding> dateProvider;
+        CalendarContext calendarContext = CalendarContext::current(WeekStart::sunday);
+        std::shared_ptr<AdapterRegistry> registry;
+        std::function<std::shared_ptr<SystemIdleProviding>()> makeIdleProvider;
+        std::shared_ptr<GlobalHotkeyRegistering> globalHotkey;
+        // Other applications coming to the front; the state's own, apart from the engine's.
+        std::shared_ptr<FrontmostApplicationMonitoring> frontmostMonitor;
+        // The window layer; each may be left out, and then does nothing.
+        std::shared_ptr<DashboardHost> dashboardHost;
+        std::shared_ptr<WindowIconFlame> windowIconFlame;
+        std::shared_ptr<HudPanel> hud;
+        std::shared_ptr<WritingIsland> writingIsland;
+        std::shared_ptr<UrlOpener> urlOpener;
+        std::shared_ptr<Scheduler> scheduler;
+        // Test seam: applied to every scope's database, opened and migrated, before its
+        // container is built.
+        std::function<std::shared_ptr<Database>(std::shared_ptr<Database>)> wrapDatabase;
+    };
+
+    static constexpr std::string_view kLastScopeKey = "com.quorvane.app.account.lastScope";
+    static constexpr std::string_view kUpdateLastCheckKey = "com.quorvane.app.update.lastCheck";
+    static constexpr std::string_view kUpdateDismissedKey =
+        "com.quorvane.app.update.dismissedVersion";
+    // The identity seed of the signed-out scope.
+    static constexpr std::string_view localIdentityKey = "quorvane-local";
+    static constexpr double kUpdateCheckInterval = 86'400;
+
+    // Builds the start-up container over a migrated in-memory database; starts nothing. A
+    // missing required member throws LexmoorError::invalidData. When not even an in-memory
+    // database opens, the process cannot run: it logs and exits with status 1.
+    explicit AppState(Environment environment, QObject* parent = nullptr);
+    ~AppState() override;
+
+    // --- Lifecycle ---
+
+    // Once per process; later calls return at once. Linux has no process-activity token, so
+    // none is begun.
+    void start();
+    // Ends the session and stops the engine, hides the panels, then stops the service calls
+    // in flight and waits for their threads. A second call does nothing.
+    void shutdown();
+
+    // --- Data scopes ---
+
+    // Makes the scope of `accountKey` current (none: the signed-out scope, kept in
+    // Accounts/local). The same key as the active scope does nothing. Called by the account
+    // flow.
+    void activateDataScope(const std::optional<std::string>& accountKey);
+    // Reloads everything derived from the data; screens call it after changing data through
+    // a service of the container.
+    void refresh();
+    void updateFlame();
+    void refreshPermissions();
+
+    // --- Dashboard window ---
+
+    // True when the dashboard was opened; false, remembering the wish, while the window layer
+    // cannot open it yet.
+    bool showDashboard();
+    // The window layer can open the dashboard from now on; a wish made before is honoured.
+    void installOpenDashboardAction();
+    // The dashboard window exists; a null window is ignored.
+    void registerDashboardWindow(QObject* window);
+    // The "Close Dashboard" command.
+    void closeDashboard();
+
+    // --- Service calls ---
+
+    // Runs `work` on a worker thread with a stop token and hands its result to `reply` on the
+    // main thread, unless the state is gone or shut down by then. After shutdown() nothing
+    // starts. A scoped call's reply is
+    // dropped when another data scope became active after the call began, so it never writes
+    // into the wrong scope.
+    enum class ReplyScope { anyScope, startingScope };
+    template <class Result>
+    void runRequest(std::function<Result(std::stop_token)> work, std::function<void(Result)> reply,
+                    ReplyScope scope);
+
+    // Waits until every service call has ended by itself (their replies are then posted), so
+    // tests need no sleeps.
+    void waitForRequestsForTesting() { requests_.joinAll(); }
+    std::size_t requestsInFlightForTesting() const { return requests_.count(); }
+
+    // --- Fields ---
+
+    AppContainer& container() const { return *container_; }
+    TrackingModel& tracking() const { return *tracking_; }
+    SprintModel& sprint() const { return *sprint_; }
+    FlameModel& flame() const { return *flame_; }
+    AccountService& accountService() const { return *accountService_; }
+    const std::shared_ptr<PermissionProviding>& permissionProvider() const {
+        return environment_.permissionProvider;
+    }
+    const std::optional<std::string>& dataAccountKey() const { return dataAccountKey_; }
+    bool hasActivatedDataScope() const { return hasActivatedDataScope_; }
+    // Bumped by every activation that switches scopes; asynchronous work notes it at its
+    // start and writes nothing when it has changed.
+    std::uint64_t scopeEpoch() const { return scopeEpoch_; }
+    // Why the active scope runs on temporary storage; absent when its file opened.
+    const std::optional<LexmoorError>& bootstrapError() const { return bootstrapError_; }
+    std::optional<std::int64_t> cachedDailyGoalWords() const { return cachedDailyGoalWords_; }
+    std::int64_t cachedStreak() const { return cachedStreak_; }
+    bool wantsDashboard() const { return wantsDashboard_; }
+    // Stands for the regular activation policy: the dashboard and its taskbar entry are shown.
+    bool dashboardOpen() const { return dashboardOpen_; }
+    bool isStarted() const { return isStarted_; }
+
+    // Published.
+    const UserSettings& settings() const { return settings_; }
+    std::int64_t dataVersion() const { return dataVersion_; }
+    const std::optional<std::string>& alertMessage() const { return alertMessage_; }
+    bool automationPermissionWarning() const { return automationPermissionWarning_; }
+    bool isOnboardingPresented() const { return isOnboardingPresented_; }
+    const std::vector<PermissionStatus>& permissionStatuses() const { return permissionStatuses_; }
+    const std::optional<WriterTitle>& writerTitle() const { return writerTitle_; }
+    const std::optional<WriterDNA>& writerDNA() const { return writerDNA_; }
+    const std::optional<WritingSigil>& writerSigil() const { return writerSigil_; }
+    const AccountState& accountState() const { return accountState_; }
+    bool accountLoaded() const { return accountLoaded_; }
+    const std::optional<UpdateInfo>& availableUpdate() const { return availableUpdate_; }
+
+    void setAlertMessage(std::optional<std::string> message);
+
+  public Q_SLOTS:
+    // The application became active (the window layer's signal).
+    void applicationDidBecomeActive();
+    // `window` is about to close; only the registered dashboard counts.
+    void dashboardDidClose(QObject* window);
+
+  Q_SIGNALS:
+    void settingsChanged();
+    void dataVersionChanged();
+    void alertMessageChanged();
+    void automationPermissionWarningChanged();
+    void isOnboardingPresentedChanged();
+    void permissionStatusesChanged();
+    void writerTitleChanged();
+    void writerDNAChanged();
+    void writerSigilChanged();
+    void accountStateChanged();
+    void accountLoadedChanged();
+    void availableUpdateChanged();
+
+  private:
+    struct ScopeContainer {
+        std::unique_ptr<AppContainer> container;
+        std::optional<LexmoorError> error;
+    };
+
+    ScopeContainer makeContainer(const std::optional<std::string>& accountKey) const;
+    std::unique_ptr<AppContainer> buildContainer(std::shared_ptr<Database> database,
+                                                 std::filesystem::path dataDirectory) const;
+    std::shared_ptr<Database> openInMemoryDatabase() const;
+    void windDownScope();
+    void wireContainerCallbacks();
+    void configureGlobalHotkey();
+    void toggleSessionFromHotkey();
+    void configureAccount();
+    void handleAccountState(const AccountState& state);
+    void checkForUpdates(bool force);
+    void otherApplicationActivated();
+
+    // Writer identity inputs.
+    void refreshFlameInputs();
+    std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> weekdayHourHistograms();
+    std::vector<WritingSigil::Bead> recentDayBeads(int limit);
+
+    // Runs `action` on the main thread later, if the state still exists and is not shut down.
+    void postToSelf(std::function<void(AppState&)> action);
+
+    template <class T>
+    void publish(T& field, T value, void (AppState::*changed)()) {
+        field = std::move(value);
+        Q_EMIT(this->*changed)();
+    }
+
+    Environment environment_;
+    std::unique_ptr<TrackingModel> tracking_;
+    std::unique_ptr<SprintModel> sprint_;
+    std::unique_ptr<FlameModel> flame_;
+    std::unique_ptr<AccountService> accountService_;
+    std::unique_ptr<UpdateChecker> updateChecker_;
+    std::unique_ptr<AppContainer> container_;
+    // Declared after the container, so its threads are joined before anything they use goes.
+    RequestThreads requests_;
+
+    // Published.
+    UserSettings settings_;
+    std::int64_t dataVersion_ = 0;
+    std::optional<std::string> alertMessage_;
+    bool automationPermissionWarning_ = false;
+    bool isOnboardingPresented_ = false;
+    std::vector<PermissionStatus> permissionStatuses_;
+    std::optional<WriterTitle> writerTitle_;
+    std::optional<WriterDNA> writerDNA_;
+    std::optional<WritingSigil> writerSigil_;
+    AccountState accountState_ = AccountState::signedOut();
+    bool accountLoaded_ = false;
+    std::optional<UpdateInfo> availableUpdate_;
+
+    // Lifecycle.
+    bool isStarted_ = false;
+    bool isShutDown_ = false;
+    bool didReportAutomationDenial_ = false;
+    bool loggedHotkeyRefusal_ = false;
+    std::optional<std::string> dataAccountKey_;
+    bool hasActivatedDataScope_ = false;
+    std::uint64_t scopeEpoch_ = 0;
+    std::optional<LexmoorError> bootstrapError_;
+    std::optional<std::int64_t> cachedDailyGoalWords_;
+    std::int64_t cachedStreak_ = 0;
+    bool hasOpenDashboardAction_ = false;
+    bool wantsDashboard_ = false;
+    bool dashboardOpen_ = false;
+    QPointer<QObject> dashboardWindow_;
+};
+
+template <class Result>
+void AppState::runRequest(std::function<Result(std::stop_token)> work,
+                          std::function<void(Result)> reply, ReplyScope scope) {
+    if (isShutDown_) {
+        return;
+    }
+    const std::uint64_t epoch = scopeEpoch_;
+    requests_.start([work = std::move(work), reply = std::move(reply), scope, epoch,
+                     executor = environment_.mainExecutor,
+                     self = QPointer<AppState>(this)](std::stop_token stop) mutable {
+        Result result = work(stop);
+        executor->post(
+            [self, reply = std::move(reply), result = std::move(result), scope, epoch]() mutable {
+                if (self.isNull() || self->isShutDown_) {
+                    return;
+                }
+                if (scope == ReplyScope::startingScope && self->scopeEpoch_ != epoch) {
+                    return;
+                }
+                reply(std::move(result));
+            });
+    });
+}
+
+}  // namespace lexmoor::app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/UrlOpener.h"
+
+namespace lexmoor::fakes {
+
+class FakeUrlOpener final : public app::UrlOpener {
+  public:
+    bool open(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+
+    std::vector<std::string> opened;
+};
+
+}  // namespace lexmoor::fakes
