@@ -158,6 +158,12 @@ class AppState final : public QObject {
     void waitForRequestsForTesting() { requests_.joinAll(); }
     std::size_t requestsInFlightForTesting() const { return requests_.count(); }
 
+    // --- Account flow ---
+
+    // --- Community operations ---
+
+    // --- Google Docs, navigation and update prompts ---
+
     // --- Fields ---
 
     AppContainer& container() const { return *container_; }
@@ -218,6 +224,12 @@ class AppState final : public QObject {
     void accountLoadedChanged();
     void availableUpdateChanged();
 
+    // --- Account flow (signals) ---
+
+    // --- Community operations (signals) ---
+
+    // --- Google Docs, navigation and update prompts (signals) ---
+
   private:
     struct ScopeContainer {
         std::unique_ptr<AppContainer> container;
@@ -241,6 +253,12 @@ class AppState final : public QObject {
     void refreshFlameInputs();
     std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> weekdayHourHistograms();
     std::vector<WritingSigil::Bead> recentDayBeads(int limit);
+
+    // --- Account flow (helpers) ---
+
+    // --- Community operations (helpers) ---
+
+    // --- Google Docs, navigation and update prompts (helpers) ---
 
     // Runs `action` on the main thread later, if the state still exists and is not shut down.
     void postToSelf(std::function<void(AppState&)> action);
@@ -290,6 +308,12 @@ class AppState final : public QObject {
     bool wantsDashboard_ = false;
     bool dashboardOpen_ = false;
     QPointer<QObject> dashboardWindow_;
+
+    // --- Account flow (state) ---
+
+    // --- Community operations (state) ---
+
+    // --- Google Docs, navigation and update prompts (state) ---
 };
 
 template <class Result>
