@@ -131,9 +131,10 @@ class ConcurrencySystemSleepMonitor : public ::testing::Test {
     std::string session_;
     const std::shared_ptr<MutableDateProvider> clock_ =
         std::make_shared<MutableDateProvider>(Date(1'700'000'000.0));
+    // Before the monitor, so the monitor's thread has stopped before the reports go.
+    Reports<std::string> events_;
     std::unique_ptr<FakeLogind> logind_;
     std::unique_ptr<SystemSleepMonitor> monitor_;
-    Reports<std::string> events_;
 };
 
 TEST_F(ConcurrencySystemSleepMonitor, HoldsSleepUntilTheHookIsDoneAndRetakesTheInhibitorOnWake) {

@@ -22,9 +22,10 @@ class ConcurrencyTimeChangeMonitor : public ::testing::Test {
         monitor_.setOnTimeChanged([this] { calls_.add(0); });
     }
 
+    // Before the monitor, so the monitor's thread has stopped before the reports go.
+    Reports<int> calls_;
     testing::TemporaryFolder folder_;
     TimeChangeMonitor monitor_{folder_ / "localtime"};
-    Reports<int> calls_;
 };
 
 TEST_F(ConcurrencyTimeChangeMonitor, EachWayOfReplacingTheZoneFileGivesOneCall) {
