@@ -183,6 +183,7 @@ void AppState::start() {
     configureGlobalHotkey();
     configureAccount();
     checkForUpdates(false);
+    startGoogleDocsPolling();
     environment_.frontmostMonitor->setOnFrontmostChanged(
         [self = QPointer<AppState>(this),
          executor = environment_.mainExecutor](const FrontmostApplicationInfo&) {
@@ -209,6 +210,7 @@ void AppState::shutdown() {
         environment_.writingIsland->hide();
     }
     environment_.frontmostMonitor->stop();
+    environment_.scheduler->cancel(googleDocsTick_);
     requests_.stopAll();
 }
 
@@ -234,6 +236,7 @@ void AppState::activateDataScope(const std::optional<std::string>& accountKey) {
     }
     windDownScope();
     ++scopeEpoch_;
+    resetGoogleDocs();
     ScopeContainer made = makeContainer(accountKey);
     container_ = std::move(made.container);
     dataAccountKey_ = accountKey;
@@ -287,8 +290,8 @@ void AppState::wireContainerCallbacks() {
             self->postToSelf([](AppState& state) { state.refresh(); });
         }
     });
-    // Publishing statistics, and polling Google Docs after a pause or a forced sample, come
-    // with the community and Google Docs work; their callbacks stay unset until then.
+    wireGoogleDocsTriggers(engine);
+    // Publishing statistics comes with the community work; its callback stays unset until then.
     container_->sprints()->setOnChange([self] {
         if (!self.isNull()) {
             self->postToSelf([](AppState& state) {
@@ -417,7 +420,9 @@ void AppState::checkForUpdates(bool force) {
     const Date now = environment_.dateProvider->now();
     if (!force) {
         const auto last = environment_.preferences->date(kUpdateLastCheckKey);
-        if (last && now.secondsSince1970() - last->secondsSince1970() < kUpdateCheckInterval) {
+        // A date more than a day ahead (a clock once set wrong) counts as none.
+        const double elapsed = last ? now.secondsSince1970() - last->secondsSince1970() : 0;
+        if (last && elapsed < kUpdateCheckInterval && elapsed >= -kUpdateCheckInterval) {
             return;
         }
     }
@@ -445,7 +450,7 @@ void AppState::applicationDidBecomeActive() {
 }
 
 void AppState::otherApplicationActivated() {
-    // The Google Docs poll hooks in here when a browser comes to the front.
+    pollIfBrowserFrontmost();
 }
 
 bool AppState::showDashboard() {

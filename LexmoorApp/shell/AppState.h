@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -14,9 +16,11 @@
 #include "analytics/WriterDNA.h"
 #include "analytics/WriterTitle.h"
 #include "analytics/WritingSigil.h"
+#include "community/GoogleDocsDocument.h"
 #include "model/CalendarContext.h"
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
+#include "model/Project.h"
 #include "model/UserSettings.h"
 #include "service-client/AccountService.h"
 #include "service-client/HTTPTransport.h"
@@ -164,6 +168,45 @@ class AppState final : public QObject {
 
     // --- Google Docs, navigation and update prompts ---
 
+    // One poll of the reports the Google Docs add-on sent to the service; reports new since
+    // the last poll go to the engine, oldest first. Signed out it only forgets what it knew.
+    void loadGoogleDocsDocuments();
+    // Asks the service for a code to enter in the add-on; none when signed out or refused.
+    void requestGoogleDocsPairing();
+    // Removes the pairing at the service; whatever it answers, forgets the documents and
+    // switches the Google Docs application off.
+    void disconnectGoogleDocs();
+    // Published: the documents of the last successful poll, in the service's order.
+    const std::vector<GoogleDocsDocument>& googleDocsDocuments() const {
+        return googleDocsDocuments_;
+    }
+    // Published.
+    const std::optional<std::string>& googleDocsPairingCode() const {
+        return googleDocsPairingCode_;
+    }
+    // The last successful poll listed a document; the 2-second loop polls only then.
+    bool googleDocsConnected() const { return googleDocsConnected_; }
+
+    // Shows the author page of `username`; none or "" does nothing. Used exactly as given.
+    void openProfile(const std::optional<std::string>& username);
+    // quorvane://u/NAME or quorvane://user/NAME (scheme and host in any case) opens NAME's
+    // page; the first path piece, percent-decoded, so "a%2Fb" names "a/b". Anything else is
+    // dropped.
+    void handleDeepLink(const QUrl& url);
+    // The engine's current project and the stored setting; a failed save shows in the alert.
+    void setCurrentProject(const std::optional<std::string>& projectID);
+    // The engine's current project, else the stored one; none when it cannot be read.
+    std::optional<Project> currentProject() const;
+    // Stores the finished onboarding, asks for notifications where undecided, closes it.
+    void completeOnboarding();
+    // Published: whose author page the dashboard shows.
+    const std::optional<std::string>& viewedAuthorUsername() const { return viewedAuthorUsername_; }
+
+    // Stops offering this version until another is dismissed.
+    void dismissUpdate();
+    // Opens the offered download (web addresses only) and hides the offer.
+    void openUpdate();
+
     // --- Fields ---
 
     AppContainer& container() const { return *container_; }
@@ -230,6 +273,10 @@ class AppState final : public QObject {
 
     // --- Google Docs, navigation and update prompts (signals) ---
 
+    void googleDocsDocumentsChanged();
+    void googleDocsPairingCodeChanged();
+    void viewedAuthorUsernameChanged();
+
   private:
     struct ScopeContainer {
         std::unique_ptr<AppContainer> container;
@@ -259,6 +306,24 @@ class AppState final : public QObject {
     // --- Community operations (helpers) ---
 
     // --- Google Docs, navigation and update prompts (helpers) ---
+
+    // The triggers of a poll: once at start() and every 2 s after, a browser coming to the
+    // front or a forced sample, and a pause in typing.
+    void startGoogleDocsPolling();
+    void scheduleGoogleDocsTick();
+    void pollIfBrowserFrontmost();
+    void pollIntegrationsAfterPause();
+    bool isBrowserFrontmost() const;
+    // The engine's pause and forced-sample callbacks of the current container.
+    void wireGoogleDocsTriggers(TrackingEngine& engine);
+    // Back to the state before any poll: the next successful poll only records what it sees.
+    void resetGoogleDocs();
+    void applyGoogleDocsDocuments(std::vector<GoogleDocsDocument> documents);
+    void syncGoogleDocsApplication(bool connected);
+    void ingestGoogleDocsReports(const std::vector<GoogleDocsDocument>& documents);
+    // The settings-change path: copy, change, save through the container, publish what the
+    // container holds; a failed save goes to the alert.
+    void applySettingsChange(const std::function<void(UserSettings&)>& change);
 
     // Runs `action` on the main thread later, if the state still exists and is not shut down.
     void postToSelf(std::function<void(AppState&)> action);
@@ -314,6 +379,19 @@ class AppState final : public QObject {
     // --- Community operations (state) ---
 
     // --- Google Docs, navigation and update prompts (state) ---
+
+    // Published.
+    std::vector<GoogleDocsDocument> googleDocsDocuments_;
+    std::optional<std::string> googleDocsPairingCode_;
+    std::optional<std::string> viewedAuthorUsername_;
+    // By Google Docs document id, the report time text last taken from it.
+    std::map<std::string, std::string> googleDocsLastSeen_;
+    bool googleDocsSeeded_ = false;
+    bool googleDocsConnected_ = false;
+    // Focus periods begun before this give no baseline.
+    std::optional<Date> googleDocsBaselineFloor_;
+    // The pending tick of the 2-second loop; 0 when none.
+    Scheduler::Handle googleDocsTick_ = 0;
 };
 
 template <class Result>

@@ -1,0 +1,300 @@
+// Google Docs in the application state: when the service's reports are polled, how a new
+// report reaches the engine, and the application row the engine records them under.
+
+#include <algorithm>
+#include <utility>
+
+#include "community/ISO8601.h"
+#include "model/Log.h"
+#include "model/Uuid.h"
+#include "shell/AppState.h"
+#include "tracking/ExternalWordCount.h"
+
+namespace lexmoor::app {
+
+namespace {
+
+constexpr double kGoogleDocsPollInterval = 2;
+constexpr double kGoogleDocsPauseRepoll = 4;
+constexpr std::string_view kGoogleDocsProvider = "google-docs";
+// Marks a row switched off because the service listed nothing, as opposed to by the writer:
+// only a marked row is switched back on when documents return.
+constexpr std::string_view kDisconnectedKey = "disconnected";
+constexpr std::string_view kDisconnectedValue = "true";
+
+bool isMarkedDisconnected(const WritingApplication& application) {
+    const auto found = application.configuration.find(std::string(kDisconnectedKey));
+    return found != application.configuration.end() && found->second == kDisconnectedValue;
+}
+
+// Oldest report first. A text that does not read as a time sorts after every one that does,
+// among its kind by text, so the order stays strict and weak.
+bool reportedEarlier(const std::pair<std::optional<Date>, const GoogleDocsDocument*>& a,
+                     const std::pair<std::optional<Date>, const GoogleDocsDocument*>& b) {
+    if (a.first && b.first) {
+        return *a.first < *b.first;
+    }
+    if (a.first.has_value() != b.first.has_value()) {
+        return a.first.has_value();
+    }
+    return *a.second->reportedAt < *b.second->reportedAt;
+}
+
+}  // namespace
+
+// --- Triggers ---
+
+void AppState::startGoogleDocsPolling() {
+    loadGoogleDocsDocuments();
+    if (googleDocsTick_ != 0) {
+        environment_.scheduler->cancel(googleDocsTick_);
+    }
+    scheduleGoogleDocsTick();
+}
+
+void AppState::scheduleGoogleDocsTick() {
+    googleDocsTick_ = environment_.scheduler->schedule(
+        kGoogleDocsPollInterval, [self = QPointer<AppState>(this)] {
+            if (self.isNull() || self->isShutDown_) {
+                return;
+            }
+            self->googleDocsTick_ = 0;
+            if (self->googleDocsConnected_ && self->accountState_.isSignedIn() &&
+                self->isBrowserFrontmost()) {
+                self->loadGoogleDocsDocuments();
+            }
+            self->scheduleGoogleDocsTick();
+        });
+}
+
+bool AppState::isBrowserFrontmost() const {
+    const std::optional<FrontmostApplicationInfo> front = environment_.frontmostMonitor->current();
+    return front && front->bundleIdentifier &&
+           AdapterRegistry::defaultAdapterType(*front->bundleIdentifier) == AdapterType::browser;
+}
+
+void AppState::pollIfBrowserFrontmost() {
+    if (accountState_.isSignedIn() && isBrowserFrontmost()) {
+        loadGoogleDocsDocuments();
+    }
+}
+
+void AppState::pollIntegrationsAfterPause() {
+    if (!accountState_.isSignedIn()) {
+        return;
+    }
+    pollIfBrowserFrontmost();
+    // The add-on reports a moment after the typing stops, so look once more a little later.
+    environment_.scheduler->schedule(kGoogleDocsPauseRepoll, [self = QPointer<AppState>(this)] {
+        if (!self.isNull() && !self->isShutDown_) {
+            self->pollIfBrowserFrontmost();
+        }
+    });
+}
+
+void AppState::wireGoogleDocsTriggers(TrackingEngine& engine) {
+    const QPointer<AppState> self(this);
+    engine.setOnInputPaused([self] {
+        if (!self.isNull()) {
+            self->postToSelf([](AppState& state) { state.pollIntegrationsAfterPause(); });
+        }
+    });
+    engine.setOnMaxSampleInterval([self] {
+        if (!self.isNull()) {
+            self->postToSelf([](AppState& state) { state.pollIfBrowserFrontmost(); });
+        }
+    });
+}
+
+// --- One poll ---
+
+void AppState::resetGoogleDocs() {
+    publish(googleDocsDocuments_, {}, &AppState::googleDocsDocumentsChanged);
+    googleDocsSeeded_ = false;
+    googleDocsLastSeen_.clear();
+    googleDocsConnected_ = false;
+    googleDocsBaselineFloor_.reset();
+}
+
+void AppState::loadGoogleDocsDocuments() {
+    if (!accountState_.isSignedIn()) {
+        resetGoogleDocs();
+        return;
+    }
+    // A reply from before a scope switch holds the old account's reports: dropped, so the new
+    // account's first poll still only records what it finds.
+    runRequest<std::optional<std::vector<GoogleDocsDocument>>>(
+        [service = accountService_.get()](
+            std::stop_token stop) -> std::optional<std::vector<GoogleDocsDocument>> {
+            try {
+                return service->googleDocsDocuments(stop);
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        },
+        [this](std::optional<std::vector<GoogleDocsDocument>> documents) {
+            if (documents) {
+                applyGoogleDocsDocuments(std::move(*documents));
+            }
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::applyGoogleDocsDocuments(std::vector<GoogleDocsDocument> documents) {
+    if (documents != googleDocsDocuments_) {
+        publish(googleDocsDocuments_, std::move(documents), &AppState::googleDocsDocumentsChanged);
+    }
+    if (!googleDocsBaselineFloor_) {
+        googleDocsBaselineFloor_ = environment_.dateProvider->now();
+    }
+    syncGoogleDocsApplication(!googleDocsDocuments_.empty());
+    ingestGoogleDocsReports(googleDocsDocuments_);
+}
+
+// One row, kept for good: sessions and documents name it, so deleting it would strip them of
+// their application and refuse an open session's next checkpoint. Disconnected, it is
+// switched off and marked; connected again, only a marked row is switched back on, so a row
+// the writer switched off stays off.
+void AppState::syncGoogleDocsApplication(bool connected) {
+    googleDocsConnected_ = connected;
+    const WritingApplicationRepository& repository = container_->applicationRepository();
+    const std::string bundleIdentifier(AdapterRegistry::googleDocsBundleIdentifier);
+    std::optional<WritingApplication> stored;
+    try {
+        stored = repository.findByBundleIdentifier(bundleIdentifier);
+    } catch (const LexmoorError& error) {
+        // Read as absent: an insert then fails on the stored row and is logged below.
+        Log::app().error("the Google Docs application could not be read: " +
+                         error.errorDescription());
+    }
+    const Date now = environment_.dateProvider->now();
+    std::optional<WritingApplication> changed;
+    bool inserted = false;
+    if (connected && !stored) {
+        changed = WritingApplication{
+            .id = makeUUIDString(),
+            .bundleIdentifier = bundleIdentifier,
+            .displayName = "Google Docs",
+            .iconReference = std::nullopt,
+            .adapterType = AdapterType::googleDocs,
+            .category = ApplicationCategory::writing,
+            .enabled = true,
+            .automaticTrackingEnabled = true,
+            .configuration = {},
+            .createdAt = now,
+            .updatedAt = now,
+        };
+        inserted = true;
+    } else if (connected && isMarkedDisconnected(*stored)) {
+        changed = *stored;
+        changed->enabled = true;
+        changed->configuration.erase(std::string(kDisconnectedKey));
+    } else if (!connected && stored && stored->enabled) {
+        changed = *stored;
+        changed->enabled = false;
+        changed->configuration[std::string(kDisconnectedKey)] = std::string(kDisconnectedValue);
+    }
+    if (!changed) {
+        return;
+    }
+    try {
+        if (inserted) {
+            repository.insert(*changed);
+        } else {
+            changed->updatedAt = now;
+            repository.update(*changed);
+        }
+    } catch (const LexmoorError& error) {
+        Log::app().error("the Google Docs application could not be stored: " +
+                         error.errorDescription());
+    }
+    container_->trackingEngine()->reloadApplications();
+}
+
+void AppState::ingestGoogleDocsReports(const std::vector<GoogleDocsDocument>& documents) {
+    if (!googleDocsSeeded_) {
+        // What existed before this account was first seen is never counted.
+        for (const GoogleDocsDocument& document : documents) {
+            if (document.reportedAt) {
+                googleDocsLastSeen_[document.documentID] = *document.reportedAt;
+            }
+        }
+        googleDocsSeeded_ = true;
+        return;
+    }
+    std::vector<std::pair<std::optional<Date>, const GoogleDocsDocument*>> fresh;
+    for (const GoogleDocsDocument& document : documents) {
+        if (!document.reportedAt) {
+            continue;
+        }
+        const auto seen = googleDocsLastSeen_.find(document.documentID);
+        if (seen == googleDocsLastSeen_.end() || seen->second != *document.reportedAt) {
+            fresh.emplace_back(ISO8601::date(*document.reportedAt), &document);
+        }
+    }
+    // By instant, not by text: "10:00:00.5Z" is later than "10:00:00Z", and offsets count.
+    std::stable_sort(fresh.begin(), fresh.end(), reportedEarlier);
+
+    TrackingEngine& engine = *container_->trackingEngine();
+    for (const auto& [instant, document] : fresh) {
+        googleDocsLastSeen_[document->documentID] = *document->reportedAt;
+        // Focused with no words is a document just opened, or one not counted yet.
+        if (document->wordCount <= 0 && document->focused) {
+            continue;
+        }
+        engine.ingestExternalWordCount(ExternalWordCount{
+            .provider = std::string(kGoogleDocsProvider),
+            .documentID = document->documentID,
+            .displayName = document->name,
+            .wordCount = document->wordCount,
+            .reportedAt = environment_.dateProvider->now(),
+            .focused = document->focused,
+            .baselineWordCount = document->sessionBaseline(googleDocsBaselineFloor_),
+        });
+    }
+}
+
+// --- Pairing ---
+
+void AppState::requestGoogleDocsPairing() {
+    if (!accountState_.isSignedIn()) {
+        publish(googleDocsPairingCode_, std::optional<std::string>(),
+                &AppState::googleDocsPairingCodeChanged);
+        return;
+    }
+    runRequest<std::optional<std::string>>(
+        [service = accountService_.get()](std::stop_token stop) -> std::optional<std::string> {
+            try {
+                return service->requestGoogleDocsPairing(stop).code;
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        },
+        [this](std::optional<std::string> code) {
+            publish(googleDocsPairingCode_, std::move(code),
+                    &AppState::googleDocsPairingCodeChanged);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::disconnectGoogleDocs() {
+    runRequest<bool>(
+        [service = accountService_.get()](std::stop_token stop) {
+            try {
+                service->disconnectGoogleDocs(stop);
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        [this](bool) {
+            // Forgotten here whatever the service answered: the writer asked to be rid of it.
+            resetGoogleDocs();
+            publish(googleDocsPairingCode_, std::optional<std::string>(),
+                    &AppState::googleDocsPairingCodeChanged);
+            syncGoogleDocsApplication(false);
+        },
+        ReplyScope::startingScope);
+}
+
+}  // namespace lexmoor::app
