@@ -201,6 +201,7 @@ void AppState::shutdown() {
         return;
     }
     isShutDown_ = true;
+    stopAccountFlow();
     // The scope first, while the calls it may be waiting on still run; then the calls.
     windDownScope();
     if (environment_.hud->isVisible()) {
@@ -375,44 +376,7 @@ void AppState::toggleSessionFromHotkey() {
     refresh();
 }
 
-// --- Account ---
-
-void AppState::configureAccount() {
-    accountService_->onStateChange = [self = QPointer<AppState>(this),
-                                      executor =
-                                          environment_.mainExecutor](const AccountState& state) {
-        executor->post([self, state] {
-            if (!self.isNull() && !self->isShutDown_) {
-                self->handleAccountState(state);
-            }
-        });
-    };
-    publish(accountState_, accountService_->state(), &AppState::accountStateChanged);
-    runRequest<bool>(
-        [service = accountService_.get()](std::stop_token stop) {
-            return service->restoreSession(stop);
-        },
-        [this](bool) {
-            // Without a stored token nothing changed, so this is what activates the first
-            // scope of a signed-out user; with one, the hook's activation came first.
-            const AccountState state = accountService_->state();
-            publish(accountState_, state, &AppState::accountStateChanged);
-            publish(accountLoaded_, true, &AppState::accountLoadedChanged);
-            const AccountUser* user = state.user();
-            activateDataScope(user != nullptr ? std::optional(user->id) : std::nullopt);
-        },
-        ReplyScope::anyScope);
-}
-
-void AppState::handleAccountState(const AccountState& state) {
-    publish(accountState_, state, &AppState::accountStateChanged);
-    publish(accountLoaded_, true, &AppState::accountLoadedChanged);
-    if (const AccountUser* user = state.user()) {
-        activateDataScope(user->id);
-    } else if (state.isSignedOut()) {
-        activateDataScope(std::nullopt);
-    }
-}
+// The account flow is in AppStateAccount.cpp.
 
 // --- Update check ---
 
@@ -447,6 +411,7 @@ void AppState::applicationDidBecomeActive() {
     environment_.permissionProvider->refresh();
     refreshPermissions();
     checkForUpdates(false);
+    retryAccountIfOffline();
 }
 
 void AppState::otherApplicationActivated() {

@@ -164,6 +164,45 @@ class AppState final : public QObject {
 
     // --- Account flow ---
 
+    // A short name for the signed-in account: the e-mail's first non-empty piece between
+    // "@" signs, else the whole address. Absent unless signed in.
+    std::optional<std::string> accountDisplayName() const;
+    static std::string displayName(std::string_view email);
+
+    // Starts a sign-in by device authorization: clears the last error, asks the service for a
+    // code, then shows it, opens the verification page and polls. A second call before the
+    // answer sends another start request; every answer replaces the shown code and its poll.
+    void beginDeviceSignIn();
+    // The sign-in view's Cancel: ends the poll, voids start requests still in flight, lowers
+    // the code and forgets the authorization. The last error stays.
+    void cancelDeviceSignIn();
+    // Opens the authorization's verification address (the complete one when given) in the
+    // browser; only web addresses are opened. False when nothing was opened.
+    bool openVerificationPage();
+    // Ends any sign-in in progress, then revokes and forgets the token; the signed-out scope
+    // follows.
+    void signOutAccount();
+
+    const std::optional<DeviceAuthorization>& deviceAuthorization() const {
+        return deviceAuthorization_;
+    }
+    bool isDeviceSignInPresented() const { return isDeviceSignInPresented_; }
+    const std::optional<std::string>& deviceSignInError() const { return deviceSignInError_; }
+
+    // What the account page shows beside the user, read off the main thread after each
+    // sign-in: the installation's identifier (absent when the secret store cannot give one)
+    // and why the token lasts only for this run (absent when it is stored).
+    struct AccountDetails {
+        std::optional<std::string> installationID;
+        std::optional<std::string> tokenStorageError;
+        friend bool operator==(const AccountDetails&, const AccountDetails&) = default;
+    };
+    const AccountDetails& accountDetails() const { return accountDetails_; }
+
+    // While the account is in `error` (the service unreachable, the keyring locked), it is
+    // checked again this often, and whenever the application becomes active.
+    static constexpr double kAccountRetryInterval = 60;
+
     // --- Community operations ---
 
     // --- Google Docs, navigation and update prompts ---
@@ -269,6 +308,11 @@ class AppState final : public QObject {
 
     // --- Account flow (signals) ---
 
+    void deviceAuthorizationChanged();
+    void isDeviceSignInPresentedChanged();
+    void deviceSignInErrorChanged();
+    void accountDetailsChanged();
+
     // --- Community operations (signals) ---
 
     // --- Google Docs, navigation and update prompts (signals) ---
@@ -302,6 +346,23 @@ class AppState final : public QObject {
     std::vector<WritingSigil::Bead> recentDayBeads(int limit);
 
     // --- Account flow (helpers) ---
+
+    // The scope a state leads to: the user's, the signed-out one, or for `error` the scope
+    // last used when none is active yet.
+    void activateScopeForAccount(const AccountState& state);
+    std::optional<std::string> rememberedScope() const;
+    void armAccountRetry();
+    void cancelAccountRetry();
+    void retryAccountIfOffline();
+    void loadAccountDetails();
+    void startPollingDeviceAuthorization(const DeviceAuthorization& authorization);
+    void scheduleDevicePoll(DeviceAuthorization authorization, std::int64_t wait,
+                            std::stop_token loop);
+    void completeDeviceSignIn(std::string token, std::stop_token loop);
+    void stopDevicePoll();
+    void voidSignInStarts();
+    // Shutdown: the poll, the start requests and the retry end.
+    void stopAccountFlow();
 
     // --- Community operations (helpers) ---
 
@@ -375,6 +436,20 @@ class AppState final : public QObject {
     QPointer<QObject> dashboardWindow_;
 
     // --- Account flow (state) ---
+
+    std::optional<DeviceAuthorization> deviceAuthorization_;
+    bool isDeviceSignInPresented_ = false;
+    std::optional<std::string> deviceSignInError_;
+    AccountDetails accountDetails_;
+    bool accountDetailsLoading_ = false;
+    // Stopped by Cancel, sign-out and shutdown: start requests begun under it are void.
+    std::stop_source signInStarts_;
+    // The running poll loop's; a new loop, Cancel, sign-out and shutdown stop it, and its
+    // requests, replies and completion with it.
+    std::stop_source devicePoll_;
+    Scheduler::Handle devicePollWait_ = 0;
+    Scheduler::Handle accountRetry_ = 0;
+    bool accountRefreshInFlight_ = false;
 
     // --- Community operations (state) ---
 

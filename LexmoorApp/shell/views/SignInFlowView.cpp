@@ -1,0 +1,86 @@
+#include "shell/views/SignInFlowView.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+
+#include "design/BrandButton.h"
+#include "design/SymbolCatalogue.h"
+#include "design/Theme.h"
+#include "shell/views/ViewSupport.h"
+
+namespace lexmoor::app::views {
+
+using design::TextStyle;
+using design::Theme;
+
+SignInFlowView::SignInFlowView(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(&state), layout_(new QVBoxLayout(this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(12);
+    layout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (auto signal :
+         {&AppState::deviceAuthorizationChanged, &AppState::isDeviceSignInPresentedChanged,
+          &AppState::deviceSignInErrorChanged}) {
+        connect(&state, signal, this, &SignInFlowView::redraw);
+    }
+    redraw();
+}
+
+void SignInFlowView::addError() {
+    if (const auto& error = state_->deviceSignInError()) {
+        layout_->addWidget(
+            label(qt(*error), TextStyle::callout, Theme::errorRed(), this, "signInError"));
+    }
+}
+
+void SignInFlowView::redraw() {
+    clearLayout(*layout_);
+    if (state_.isNull()) {
+        return;
+    }
+    AppState& state = *state_;
+    const auto& authorization = state.deviceAuthorization();
+    showsCode_ = state.isDeviceSignInPresented() && authorization.has_value();
+    if (!showsCode_) {
+        addError();
+        auto* signIn = new design::BrandButton(QStringLiteral("Sign in with your browser"), true,
+                                               true, design::SymbolCatalogue::signInBadge, this);
+        signIn->setObjectName("signInButton");
+        connect(signIn, &QPushButton::clicked, &state, &AppState::beginDeviceSignIn);
+        layout_->addWidget(signIn, 0, Qt::AlignLeft);
+        return;
+    }
+
+    layout_->addWidget(
+        label(QStringLiteral("Enter this code in your browser to approve this computer:"),
+              TextStyle::body, Theme::secondaryText(), this, "codePrompt"));
+    auto* code = new QLabel(qt(authorization->userCode), this);
+    code->setObjectName("userCode");
+    code->setTextFormat(Qt::PlainText);
+    code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    design::applyTextStyle(*code, TextStyle::body, Theme::charcoal());
+    code->setFont(design::userCodeFont());
+    layout_->addWidget(code);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(10);
+    auto* open = new design::BrandButton(QStringLiteral("Open Browser"), false, false, {}, this);
+    open->setObjectName("openBrowserButton");
+    connect(open, &QPushButton::clicked, &state, [&state] { state.openVerificationPage(); });
+    auto* cancel = new design::BrandButton(QStringLiteral("Cancel"), false, false, {}, this);
+    cancel->setObjectName("cancelButton");
+    connect(cancel, &QPushButton::clicked, &state, &AppState::cancelDeviceSignIn);
+    auto* busy = new QProgressBar(this);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    tintBusyIndicator(*busy);
+    busy->setFixedSize(60, 8);
+    buttons->addWidget(open);
+    buttons->addWidget(cancel);
+    buttons->addWidget(busy, 0, Qt::AlignVCenter);
+    buttons->addStretch(1);
+    layout_->addLayout(buttons);
+    addError();
+}
+
+}  // namespace lexmoor::app::views

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QLabel>
+#include <QLayout>
+#include <QString>
+#include <string>
+
+#include "design/TextStyle.h"
+#include "design/Theme.h"
+
+namespace lexmoor::app::views {
+
+inline QString qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Empties a layout that a view redraws from the state. The widgets go later, not at once: the
+// button whose press caused the redraw is still in its own signal.
+inline void clearLayout(QLayout& layout) {
+    while (QLayoutItem* item = layout.takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearLayout(*inner);
+        }
+        delete item;
+    }
+}
+
+// Busy indicators in the brand's accent rather than the desktop's highlight.
+inline void tintBusyIndicator(QWidget& indicator) {
+    QPalette palette = indicator.palette();
+    palette.setColor(QPalette::Highlight, design::Theme::accent());
+    indicator.setPalette(palette);
+}
+
+inline QLabel* label(const QString& text, design::TextStyle style, const QColor& colour,
+                     QWidget* parent, const char* name = nullptr) {
+    auto* result = new QLabel(text, parent);
+    result->setWordWrap(true);
+    design::applyTextStyle(*result, style, colour);
+    if (name != nullptr) {
+        result->setObjectName(QString::fromLatin1(name));
+    }
+    return result;
+}
+
+}  // namespace lexmoor::app::views
