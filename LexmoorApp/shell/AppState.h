@@ -371,6 +371,7 @@ class AppState final : public QObject {
     // The triggers of a poll: once at start() and every 2 s after, a browser coming to the
     // front or a forced sample, and a pause in typing.
     void startGoogleDocsPolling();
+    void updateGoogleDocsLoop();
     void scheduleGoogleDocsTick();
     void pollIfBrowserFrontmost();
     void pollIntegrationsAfterPause();

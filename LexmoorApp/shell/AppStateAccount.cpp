@@ -93,6 +93,7 @@ void AppState::handleAccountState(const AccountState& state) {
     publish(accountState_, state, &AppState::accountStateChanged);
     publish(accountLoaded_, true, &AppState::accountLoadedChanged);
     activateScopeForAccount(state);
+    updateGoogleDocsLoop();
     if (state.isError()) {
         armAccountRetry();
         return;

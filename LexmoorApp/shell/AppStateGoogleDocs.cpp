@@ -46,10 +46,19 @@ bool reportedEarlier(const std::pair<std::optional<Date>, const GoogleDocsDocume
 
 void AppState::startGoogleDocsPolling() {
     loadGoogleDocsDocuments();
-    if (googleDocsTick_ != 0) {
+    updateGoogleDocsLoop();
+}
+
+// The two-second loop runs only while a signed-in writer has documents connected, so an app
+// without them wakes for nothing.
+void AppState::updateGoogleDocsLoop() {
+    const bool wanted = !isShutDown_ && googleDocsConnected_ && accountState_.isSignedIn();
+    if (wanted && googleDocsTick_ == 0) {
+        scheduleGoogleDocsTick();
+    } else if (!wanted && googleDocsTick_ != 0) {
         environment_.scheduler->cancel(googleDocsTick_);
+        googleDocsTick_ = 0;
     }
-    scheduleGoogleDocsTick();
 }
 
 void AppState::scheduleGoogleDocsTick() {
@@ -63,7 +72,7 @@ void AppState::scheduleGoogleDocsTick() {
                 self->isBrowserFrontmost()) {
                 self->loadGoogleDocsDocuments();
             }
-            self->scheduleGoogleDocsTick();
+            self->updateGoogleDocsLoop();
         });
 }
 
@@ -114,6 +123,7 @@ void AppState::resetGoogleDocs() {
     googleDocsLastSeen_.clear();
     googleDocsConnected_ = false;
     googleDocsBaselineFloor_.reset();
+    updateGoogleDocsLoop();
 }
 
 void AppState::loadGoogleDocsDocuments() {
@@ -157,6 +167,7 @@ void AppState::applyGoogleDocsDocuments(std::vector<GoogleDocsDocument> document
 // the writer switched off stays off.
 void AppState::syncGoogleDocsApplication(bool connected) {
     googleDocsConnected_ = connected;
+    updateGoogleDocsLoop();
     const WritingApplicationRepository& repository = container_->applicationRepository();
     const std::string bundleIdentifier(AdapterRegistry::googleDocsBundleIdentifier);
     std::optional<WritingApplication> stored;
