@@ -80,6 +80,7 @@ AppState::AppState(Environment environment, QObject* parent)
     // engine never runs and it touches no account folder.
     container_ = buildContainer(openInMemoryDatabase(), environment_.paths->dataDirectory());
     settings_ = container_->settings();
+    connect(this, &AppState::accountStateChanged, this, &AppState::communityAccountStateChanged);
 }
 
 AppState::~AppState() {
@@ -202,6 +203,7 @@ void AppState::shutdown() {
     isShutDown_ = true;
     // The scope first, while the calls it may be waiting on still run; then the calls.
     windDownScope();
+    finishPublicationAtShutdown();
     if (environment_.hud->isVisible()) {
         environment_.hud->hide();
     }
@@ -287,8 +289,13 @@ void AppState::wireContainerCallbacks() {
             self->postToSelf([](AppState& state) { state.refresh(); });
         }
     });
-    // Publishing statistics, and polling Google Docs after a pause or a forced sample, come
-    // with the community and Google Docs work; their callbacks stay unset until then.
+    engine.setOnSessionEnded([self] {
+        if (!self.isNull()) {
+            self->postToSelf([](AppState& state) { state.publishCommunityStats(); });
+        }
+    });
+    // Polling Google Docs after a pause or a forced sample comes with the Google Docs work; its
+    // callbacks stay unset until then.
     container_->sprints()->setOnChange([self] {
         if (!self.isNull()) {
             self->postToSelf([](AppState& state) {
@@ -308,6 +315,7 @@ void AppState::refresh() {
     sprint_->setSnapshot(container_->sprints()->snapshot());
     refreshFlameInputs();
     updateFlame();
+    publishCommunityStats();
 }
 
 void AppState::updateFlame() {
