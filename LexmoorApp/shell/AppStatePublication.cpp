@@ -222,7 +222,7 @@ void AppState::communityAccountStateChanged() {
     // figures are the ones that go.
     postToSelf([](AppState& state) {
         state.syncPublicationScope();
-        if (state.settings_.publishStatsEnabled) {
+        if (state.hasActivatedDataScope_ && state.settings_.publishStatsEnabled) {
             state.publishCommunityStatsNow();
         }
     });

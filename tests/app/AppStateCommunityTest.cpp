@@ -356,6 +356,85 @@ TEST(AppStateCommunityLinks, OnlyWebAddressesOpenAndEveryClickIsRecorded) {
     }
 }
 
+TEST(AppStateCommunityLoads, SignedOutTheListsEmptyWithoutARequestButTheGoalIsAsked) {
+    AppStateHarness harness;
+    ScriptedService service(harness, std::nullopt);
+    harness.secrets->remove(AccountService::kTokenKey);
+    AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    ASSERT_TRUE(state.accountState().isSignedOut());
+
+    int completed = 0;
+    const auto count = [&] { ++completed; };
+    state.refreshCommunityProfile(count);
+    state.loadMyBooks(count);
+    state.loadAnalytics(count);
+    state.loadMyPosts(count);
+    state.searchAuthors("ann", count);
+    state.loadSuggestedAuthors(count);
+    state.loadDiscoverPosts(count);
+    state.loadNotifications(count);
+    state.markNotificationsRead(count);
+    state.refreshBuddySprints(count);
+    state.refreshChallenges(count);
+    state.refreshDuos(count);
+    state.loadGlobalGoal(count);
+    harness.settle();
+    EXPECT_EQ(completed, 13);
+    std::vector<std::string> sent;
+    for (const HTTPRequest& request : harness.accountTransport->requests()) {
+        sent.push_back(request.method + " " + ScriptedService::pathOf(request.url));
+    }
+    EXPECT_EQ(sent, std::vector<std::string>{"GET /v1/community/global-goal"});
+}
+
+TEST(AppStateCommunityLoads, TheDiscoverSwitchAndAFailedGoal) {
+    AppStateHarness harness;
+    ScriptedService service(harness);
+    service.answer("GET", "/v1/community/global-goal",
+                   HTTPResponse{200, R"({"total_words":900,"current_milestone":1000,)"
+                                     R"("user_words":90,"user_share_percent":10,"progress":0.9})"});
+    AppState& state = harness.make();
+    state.start();
+    harness.settle();
+
+    state.setDiscoverFollowingOnly(true);
+    state.loadDiscoverPosts();
+    state.loadGlobalGoal();
+    harness.settle();
+    const auto discover = requestsTo(harness, "GET", "/v1/discover/posts");
+    ASSERT_EQ(discover.size(), 1u);
+    EXPECT_TRUE(discover[0].url.ends_with("?scope=following"));
+    ASSERT_TRUE(state.globalGoal().has_value());
+
+    service.answer("GET", "/v1/community/global-goal", HTTPResponse{500, "{}"});
+    state.loadGlobalGoal();
+    harness.settle();
+    EXPECT_FALSE(state.globalGoal().has_value());
+}
+
+TEST(AppStateCommunityLoads, AnUnreadFollowingListKeepsTheKnownSet) {
+    AppStateHarness harness;
+    ScriptedService service(harness);
+    service.answer("GET", "/v1/me/profile",
+                   HTTPResponse{200, R"({"profile":{"username":"ann","display_name":"Ann"}})"});
+    service.answer("GET", "/v1/users/ann/following",
+                   HTTPResponse{200, R"({"following":[{"username":"bea"}]})"});
+    AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    state.refreshCommunityProfile();
+    harness.settle();
+    ASSERT_EQ(state.followingUsernames(), std::set<std::string>{"bea"});
+
+    service.answer("GET", "/v1/users/ann/following", std::string("offline"));
+    state.refreshCommunityProfile();
+    harness.settle();
+    EXPECT_EQ(state.followingUsernames(), std::set<std::string>{"bea"});
+    EXPECT_EQ(state.myProfile()->username, "ann");
+}
+
 TEST(AppStateCommunityLifecycle, DestroyingTheStateMidRequestIsClean) {
     AppStateHarness harness;
     ScriptedService service(harness);
