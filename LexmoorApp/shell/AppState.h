@@ -400,7 +400,7 @@ class AppState final : public QObject {
     };
 
     std::optional<PublicIdentity> currentPublicIdentity() const;
-    bool isSignedIn() const { return accountState_.isSignedIn(); }
+    bool communitySignedIn() const { return accountState_.isSignedIn(); }
     // Forgets the publication records when the data scope changed since they were made.
     void syncPublicationScope();
     void publishCommunityStatsNow();

@@ -64,7 +64,7 @@ std::string accountShortName(const std::string& email) {
 // --- Profile, links, books and username ---
 
 void AppState::refreshCommunityProfile(Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         publish(myProfile_, std::optional<MyCommunityProfile>(), &AppState::myProfileChanged);
         publish(followingUsernames_, std::set<std::string>(), &AppState::followingUsernamesChanged);
         finish(done);
@@ -93,7 +93,7 @@ void AppState::refreshCommunityProfile(Completion done) {
 }
 
 void AppState::loadMyBooks(Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         publish(myBooks_, std::vector<BookLink>(), &AppState::myBooksChanged);
         finish(done);
         return;
@@ -258,7 +258,7 @@ void AppState::setFollowing(std::string username, bool following, FailureComplet
 }
 
 void AppState::loadAnalytics(Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         publish(analytics_, std::optional<ProfileAnalytics>(), &AppState::analyticsChanged);
         finish(done);
         return;
@@ -379,7 +379,7 @@ void AppState::removeCardOGImage(FailureCompletion done) {
 // --- Posts, discover, comments and notifications ---
 
 void AppState::loadMyPosts(Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         publish(myPosts_, std::vector<Post>(), &AppState::myPostsChanged);
         finish(done);
         return;
@@ -466,7 +466,7 @@ void AppState::reportPost(std::string postID, Completion done) {
 }
 
 void AppState::searchAuthors(std::string query, Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         publish(discoverAuthors_, std::vector<AuthorSummary>(), &AppState::discoverAuthorsChanged);
         finish(done);
         return;
@@ -485,7 +485,7 @@ void AppState::searchAuthors(std::string query, Completion done) {
 }
 
 void AppState::loadSuggestedAuthors(Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         publish(suggestedAuthors_, std::vector<AuthorSummary>(),
                 &AppState::suggestedAuthorsChanged);
         finish(done);
@@ -505,7 +505,7 @@ void AppState::loadSuggestedAuthors(Completion done) {
 }
 
 void AppState::loadDiscoverPosts(Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         publish(discoverPosts_, std::vector<Post>(), &AppState::discoverPostsChanged);
         finish(done);
         return;
@@ -528,7 +528,7 @@ void AppState::setDiscoverFollowingOnly(bool followingOnly) {
 }
 
 void AppState::loadNotifications(Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         publish(notifications_, std::vector<AppNotification>(), &AppState::notificationsChanged);
         publish(unreadNotifications_, std::int64_t{0}, &AppState::unreadNotificationsChanged);
         finish(done);
@@ -551,7 +551,7 @@ void AppState::loadNotifications(Completion done) {
 }
 
 void AppState::markNotificationsRead(Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         finish(done);
         return;
     }
@@ -592,7 +592,7 @@ void AppState::addComment(std::string postID, std::string body, FailureCompletio
 // --- Buddy sprints, challenges, duos and the global goal ---
 
 void AppState::refreshBuddySprints(Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         publish(buddySprints_, std::vector<BuddySprint>(), &AppState::buddySprintsChanged);
         finish(done);
         return;
@@ -694,7 +694,7 @@ void AppState::completeBuddySprint(const BuddySprint& sprint, Completion done) {
 }
 
 void AppState::refreshChallenges(Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         publish(challenges_, std::vector<CommunityChallenge>(), &AppState::challengesChanged);
         finish(done);
         return;
@@ -726,7 +726,7 @@ void AppState::setChallengeJoined(const CommunityChallenge& challenge, bool join
 }
 
 void AppState::refreshDuos(Completion done) {
-    if (!isSignedIn()) {
+    if (!communitySignedIn()) {
         publish(duos_, std::vector<CommunityDuo>(), &AppState::duosChanged);
         finish(done);
         return;
