@@ -80,6 +80,7 @@ AppState::AppState(Environment environment, QObject* parent)
     // engine never runs and it touches no account folder.
     container_ = buildContainer(openInMemoryDatabase(), environment_.paths->dataDirectory());
     settings_ = container_->settings();
+    connect(this, &AppState::accountStateChanged, this, &AppState::communityAccountStateChanged);
 }
 
 AppState::~AppState() {
@@ -204,6 +205,7 @@ void AppState::shutdown() {
     stopAccountFlow();
     // The scope first, while the calls it may be waiting on still run; then the calls.
     windDownScope();
+    finishPublicationAtShutdown();
     if (environment_.hud->isVisible()) {
         environment_.hud->hide();
     }
@@ -292,7 +294,11 @@ void AppState::wireContainerCallbacks() {
         }
     });
     wireGoogleDocsTriggers(engine);
-    // Publishing statistics comes with the community work; its callback stays unset until then.
+    engine.setOnSessionEnded([self] {
+        if (!self.isNull()) {
+            self->postToSelf([](AppState& state) { state.publishCommunityStats(); });
+        }
+    });
     container_->sprints()->setOnChange([self] {
         if (!self.isNull()) {
             self->postToSelf([](AppState& state) {
@@ -312,6 +318,7 @@ void AppState::refresh() {
     sprint_->setSnapshot(container_->sprints()->snapshot());
     refreshFlameInputs();
     updateFlame();
+    publishCommunityStats();
 }
 
 void AppState::updateFlame() {

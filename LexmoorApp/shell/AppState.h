@@ -4,10 +4,12 @@
 #include <QPointer>
 #include <QUrl>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -16,7 +18,13 @@
 #include "analytics/WriterDNA.h"
 #include "analytics/WriterTitle.h"
 #include "analytics/WritingSigil.h"
+#include "community/AppNotification.h"
+#include "community/BuddySprint.h"
+#include "community/CommunityChallenge.h"
+#include "community/CommunityDuo.h"
+#include "community/GlobalGoal.h"
 #include "community/GoogleDocsDocument.h"
+#include "community/PublicStats.h"
 #include "model/CalendarContext.h"
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
@@ -37,6 +45,7 @@
 #include "shell/TrackingModel.h"
 #include "shell/UrlOpener.h"
 #include "shell/WindowIconFlame.h"
+#include "shell/WriterCardData.h"
 #include "shell/WritingIsland.h"
 #include "store/AppPaths.h"
 #include "store/Database.h"
@@ -205,6 +214,94 @@ class AppState final : public QObject {
 
     // --- Community operations ---
 
+    // Every operation below runs on the main thread and never throws. An asynchronous one
+    // ends by calling its completion, on the main thread; when its reply comes after a switch
+    // of data scope, or after shutdown, it writes nothing and the completion is not called.
+    using Completion = std::function<void()>;
+    // None on success, else the text the calling screen shows beside its control.
+    using FailureCompletion = std::function<void(std::optional<std::string>)>;
+
+    // At most one publication per interval: the first at once, later ones at its end.
+    static constexpr double kPublicationInterval = 60;
+
+    // Publishes the writer's figures to the local community file and, signed in, to the
+    // service, while sharing is on. Cheap to call after every change: calls within an interval
+    // of the last publication are folded into one at its end, with the figures of that moment,
+    // and unchanged figures are neither written nor sent.
+    void publishCommunityStats();
+
+    // The own profile, the followed writers, the own books and posts.
+    void refreshCommunityProfile(Completion done = {});
+    void loadMyBooks(Completion done = {});
+    // Link edits run one after the other, each on the profile the previous one left, so two
+    // quick edits both reach the service.
+    void addAuthorLink(std::string label, std::string url, std::string kind,
+                       FailureCompletion done = {});
+    void updateAuthorLink(const AuthorLink& link, std::string label, std::string url,
+                          std::string kind, FailureCompletion done = {});
+    void removeAuthorLink(const AuthorLink& link, FailureCompletion done = {});
+    void moveAuthorLink(const AuthorLink& link, std::int64_t offset, FailureCompletion done = {});
+    void changeUsername(std::string username, FailureCompletion done = {});
+    // The local set changes only when the service took the change.
+    void setFollowing(std::string username, bool following, FailureCompletion done = {});
+    void loadAnalytics(Completion done = {});
+    // Records the click when the link has a service identifier; opens only web addresses.
+    void openAuthorLink(const std::string& username, const AuthorLink& link);
+    // A writer's books, cached per writer; a failed fetch gives the empty list, not cached.
+    void books(std::optional<std::string> username,
+               std::function<void(std::vector<BookLink>)> done);
+    void addBook(std::string source, FailureCompletion done = {});
+    WriterCardData writerCardData() const;
+    void removeCardOGImage(FailureCompletion done = {});
+
+    // Posts, discover and notifications.
+    void loadMyPosts(Completion done = {});
+    void posts(std::optional<std::string> username, std::function<void(std::vector<Post>)> done);
+    // One writer's cached posts, or every writer's with none.
+    void invalidateAuthorPosts(const std::optional<std::string>& username);
+    void createPost(std::string title, std::string body, std::string visibility,
+                    FailureCompletion done = {});
+    // Thanks in the alert once the report was taken, else the failure there.
+    void reportPost(std::string postID, Completion done = {});
+    void searchAuthors(std::string query, Completion done = {});
+    void loadSuggestedAuthors(Completion done = {});
+    void loadDiscoverPosts(Completion done = {});
+    void loadNotifications(Completion done = {});
+    // Marks everything read locally only once the service did.
+    void markNotificationsRead(Completion done = {});
+    void addComment(std::string postID, std::string body, FailureCompletion done = {});
+
+    // Buddy sprints, challenges, duos and the global goal. An invitation to a writer while
+    // another to the same writer is on its way is not sent: false.
+    void refreshBuddySprints(Completion done = {});
+    void inviteBuddySprint(std::string username, Date startsAt, std::int64_t durationSeconds,
+                           std::function<void(bool)> done = {});
+    void respondBuddySprint(const BuddySprint& sprint, bool accept, Completion done = {});
+    void completeBuddySprint(const BuddySprint& sprint, Completion done = {});
+    void refreshChallenges(Completion done = {});
+    void setChallengeJoined(const CommunityChallenge& challenge, bool joined, Completion done = {});
+    void refreshDuos(Completion done = {});
+    void inviteDuo(std::string username, std::function<void(bool)> done = {});
+    void loadGlobalGoal(Completion done = {});
+
+    // Published.
+    const std::optional<MyCommunityProfile>& myProfile() const { return myProfile_; }
+    const std::set<std::string>& followingUsernames() const { return followingUsernames_; }
+    const std::vector<BookLink>& myBooks() const { return myBooks_; }
+    const std::optional<ProfileAnalytics>& analytics() const { return analytics_; }
+    const std::vector<Post>& myPosts() const { return myPosts_; }
+    const std::vector<AuthorSummary>& discoverAuthors() const { return discoverAuthors_; }
+    const std::vector<AuthorSummary>& suggestedAuthors() const { return suggestedAuthors_; }
+    const std::vector<Post>& discoverPosts() const { return discoverPosts_; }
+    const std::vector<AppNotification>& notifications() const { return notifications_; }
+    std::int64_t unreadNotifications() const { return unreadNotifications_; }
+    bool discoverFollowingOnly() const { return discoverFollowingOnly_; }
+    void setDiscoverFollowingOnly(bool followingOnly);
+    const std::vector<BuddySprint>& buddySprints() const { return buddySprints_; }
+    const std::vector<CommunityChallenge>& challenges() const { return challenges_; }
+    const std::vector<CommunityDuo>& duos() const { return duos_; }
+    const std::optional<GlobalGoal>& globalGoal() const { return globalGoal_; }
+
     // --- Google Docs, navigation and update prompts ---
 
     // One poll of the reports the Google Docs add-on sent to the service; reports new since
@@ -315,6 +412,22 @@ class AppState final : public QObject {
 
     // --- Community operations (signals) ---
 
+    void myProfileChanged();
+    void followingUsernamesChanged();
+    void myBooksChanged();
+    void analyticsChanged();
+    void myPostsChanged();
+    void discoverAuthorsChanged();
+    void suggestedAuthorsChanged();
+    void discoverPostsChanged();
+    void notificationsChanged();
+    void unreadNotificationsChanged();
+    void discoverFollowingOnlyChanged();
+    void buddySprintsChanged();
+    void challengesChanged();
+    void duosChanged();
+    void globalGoalChanged();
+
     // --- Google Docs, navigation and update prompts (signals) ---
 
     void googleDocsDocumentsChanged();
@@ -365,6 +478,60 @@ class AppState final : public QObject {
     void stopAccountFlow();
 
     // --- Community operations (helpers) ---
+
+    // What the last publication wrote locally and what the service last confirmed.
+    struct LocalPublication {
+        std::string displayName;
+        std::optional<PublicIdentity> identity;
+        PublicStats stats;  // without its time stamp
+        friend bool operator==(const LocalPublication&, const LocalPublication&) = default;
+    };
+    struct Upload {
+        std::optional<PublicIdentity> identity;
+        std::vector<StatisticAggregate> aggregates;
+        friend bool operator==(const Upload&, const Upload&) = default;
+    };
+    struct PendingUpload {
+        Upload upload;
+        // The scope it was taken in; only that scope's signed-in account sends it.
+        std::uint64_t epoch = 0;
+        std::optional<std::string> accountKey;
+    };
+    // A link edit: the new list from the current one, or none when nothing is to be sent.
+    using LinkEdit =
+        std::function<std::optional<std::vector<AuthorLink>>(const std::vector<AuthorLink>&)>;
+    struct QueuedLinkEdit {
+        LinkEdit edit;
+        FailureCompletion done;
+        std::uint64_t epoch = 0;
+    };
+
+    std::optional<PublicIdentity> currentPublicIdentity() const;
+    bool communitySignedIn() const { return accountState_.isSignedIn(); }
+    // Forgets the publication records when the data scope changed since they were made.
+    void syncPublicationScope();
+    void publishCommunityStatsNow();
+    // Writes the own profile to the local community file unless it is unchanged; true when
+    // it tried.
+    bool writeLocalProfile(const std::string& displayName,
+                           const std::optional<PublicIdentity>& identity);
+    void openPublicationInterval();
+    void publicationIntervalEnded();
+    void queueUpload(PendingUpload pending);
+    void startUpload(PendingUpload pending);
+    void uploadEnded(const PendingUpload& pending, bool confirmed);
+    void communityAccountStateChanged();
+    void finishPublicationAtShutdown();
+    void enqueueLinkEdit(LinkEdit edit, FailureCompletion done);
+    void runNextLinkEdit();
+    // Runs `work` on a worker and `reply` on the main thread with whether the scope it began
+    // in is still the active one, so that bookkeeping ends even when the result is dropped.
+    template <class Result>
+    void runCommunityRequest(std::function<Result(std::stop_token)> work,
+                             std::function<void(Result, bool sameScope)> reply);
+    void storeCompletedBuddySprints(std::int64_t completed);
+    void invite(std::string key, std::function<void(std::stop_token)> send,
+                void (AppState::*refreshList)(Completion), std::function<void(bool)> done);
 
     // --- Google Docs, navigation and update prompts (helpers) ---
 
@@ -453,6 +620,40 @@ class AppState final : public QObject {
     bool accountRefreshInFlight_ = false;
 
     // --- Community operations (state) ---
+
+    // All main thread only.
+    std::optional<MyCommunityProfile> myProfile_;
+    std::set<std::string> followingUsernames_;
+    std::vector<BookLink> myBooks_;
+    std::optional<ProfileAnalytics> analytics_;
+    std::map<std::string, std::vector<BookLink>> authorBooksCache_;
+    std::vector<Post> myPosts_;
+    std::map<std::string, std::vector<Post>> authorPostsCache_;
+    std::vector<AuthorSummary> discoverAuthors_;
+    std::vector<AuthorSummary> suggestedAuthors_;
+    std::vector<Post> discoverPosts_;
+    std::vector<AppNotification> notifications_;
+    std::int64_t unreadNotifications_ = 0;
+    bool discoverFollowingOnly_ = false;
+    std::vector<BuddySprint> buddySprints_;
+    std::vector<CommunityChallenge> challenges_;
+    std::vector<CommunityDuo> duos_;
+    std::optional<GlobalGoal> globalGoal_;
+    // Link edits waiting for the one in flight.
+    std::deque<QueuedLinkEdit> linkEdits_;
+    bool linkEditInFlight_ = false;
+    // "buddy:" or "duo:" and the username of each invitation on its way.
+    std::set<std::string> invitationsInFlight_;
+    // Publication: the scope its records belong to, the records, the interval and the upload.
+    std::uint64_t publicationEpoch_ = 0;
+    std::optional<LocalPublication> lastWritten_;
+    std::optional<Upload> lastConfirmed_;
+    Scheduler::Handle publicationTimer_ = 0;
+    bool publicationIntervalOpen_ = false;
+    bool publicationWanted_ = false;
+    std::optional<PendingUpload> uploadInFlight_;
+    std::optional<PendingUpload> waitingUpload_;
+    bool wasSignedIn_ = false;
 
     // --- Google Docs, navigation and update prompts (state) ---
 

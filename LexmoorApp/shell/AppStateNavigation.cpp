@@ -14,6 +14,7 @@ void AppState::openProfile(const std::optional<std::string>& username) {
     if (!username || username->empty()) {
         return;
     }
+    invalidateAuthorPosts(*username);
     publish(viewedAuthorUsername_, username, &AppState::viewedAuthorUsernameChanged);
     (void)showDashboard();
 }

@@ -1,0 +1,757 @@
+// The community operations behind the profile, discover, notification and sprint screens.
+// Each sends its call on a worker and takes the reply on the main thread; a reply that comes
+// after a switch of data scope belongs to the other account and writes nothing.
+
+#include <QString>
+#include <algorithm>
+#include <utility>
+
+#include "community/WebURL.h"
+#include "model/Log.h"
+#include "shell/AppState.h"
+#include "shell/AppStateCommunitySupport.h"
+
+namespace lexmoor::app {
+
+using community::attempt;
+using community::Outcome;
+
+namespace {
+
+constexpr std::string_view kThanksForReport = "Thanks — your report was sent for review.";
+
+void finish(const AppState::Completion& done) {
+    if (done) {
+        done();
+    }
+}
+
+void finish(const AppState::FailureCompletion& done, std::optional<std::string> failure) {
+    if (done) {
+        done(std::move(failure));
+    }
+}
+
+// The index `offset` places away from `index`, or none outside [0, count).
+std::optional<std::size_t> offsetIndex(std::size_t index, std::int64_t offset, std::size_t count) {
+    if (offset < 0) {
+        const auto back = static_cast<std::uint64_t>(-(offset + 1)) + 1;
+        if (back > index) {
+            return std::nullopt;
+        }
+        return index - static_cast<std::size_t>(back);
+    }
+    if (static_cast<std::uint64_t>(offset) >= count - index) {
+        return std::nullopt;
+    }
+    return index + static_cast<std::size_t>(offset);
+}
+
+}  // namespace
+
+// --- Profile, links, books and username ---
+
+void AppState::refreshCommunityProfile(Completion done) {
+    if (!communitySignedIn()) {
+        publish(myProfile_, std::optional<MyCommunityProfile>(), &AppState::myProfileChanged);
+        publish(followingUsernames_, std::set<std::string>(), &AppState::followingUsernamesChanged);
+        finish(done);
+        return;
+    }
+    using Reply = std::pair<Outcome<MyCommunityProfile>, std::optional<std::set<std::string>>>;
+    runRequest<Reply>(
+        [service = accountService_.get()](std::stop_token stop) {
+            Reply reply;
+            reply.first = attempt([&] { return service->myCommunityProfile(stop); });
+            reply.second = service->followingUsernames(stop);
+            return reply;
+        },
+        [this, done = std::move(done)](Reply reply) {
+            if (reply.first.value) {
+                publish(myProfile_, std::move(reply.first.value), &AppState::myProfileChanged);
+            }
+            // An unread set keeps what was known rather than showing nobody followed.
+            if (reply.second) {
+                publish(followingUsernames_, std::move(*reply.second),
+                        &AppState::followingUsernamesChanged);
+            }
+            loadMyBooks([this, done] { loadMyPosts(done); });
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::loadMyBooks(Completion done) {
+    if (!communitySignedIn()) {
+        publish(myBooks_, std::vector<BookLink>(), &AppState::myBooksChanged);
+        finish(done);
+        return;
+    }
+    runRequest<Outcome<std::vector<BookLink>>>(
+        [service = accountService_.get()](std::stop_token stop) {
+            return attempt([&] { return service->myBooks(stop); });
+        },
+        [this, done = std::move(done)](Outcome<std::vector<BookLink>> outcome) {
+            if (outcome.value) {
+                publish(myBooks_, std::move(*outcome.value), &AppState::myBooksChanged);
+            }
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::addAuthorLink(std::string label, std::string url, std::string kind,
+                             FailureCompletion done) {
+    enqueueLinkEdit(
+        [link = AuthorLink{std::nullopt, std::move(label), std::move(url), std::move(kind)}](
+            const std::vector<AuthorLink>& links) -> std::optional<std::vector<AuthorLink>> {
+            std::vector<AuthorLink> changed = links;
+            changed.push_back(link);
+            return changed;
+        },
+        std::move(done));
+}
+
+void AppState::updateAuthorLink(const AuthorLink& link, std::string label, std::string url,
+                                std::string kind, FailureCompletion done) {
+    enqueueLinkEdit(
+        [id = link.id(),
+         replacement = AuthorLink{std::nullopt, std::move(label), std::move(url), std::move(kind)}](
+            const std::vector<AuthorLink>& links) -> std::optional<std::vector<AuthorLink>> {
+            std::vector<AuthorLink> changed = links;
+            const auto found =
+                std::find_if(changed.begin(), changed.end(),
+                             [&](const AuthorLink& each) { return each.id() == id; });
+            if (found == changed.end()) {
+                return std::nullopt;
+            }
+            *found = replacement;
+            return changed;
+        },
+        std::move(done));
+}
+
+void AppState::removeAuthorLink(const AuthorLink& link, FailureCompletion done) {
+    enqueueLinkEdit(
+        [id = link.id()](
+            const std::vector<AuthorLink>& links) -> std::optional<std::vector<AuthorLink>> {
+            std::vector<AuthorLink> changed = links;
+            std::erase_if(changed, [&](const AuthorLink& each) { return each.id() == id; });
+            return changed;
+        },
+        std::move(done));
+}
+
+void AppState::moveAuthorLink(const AuthorLink& link, std::int64_t offset, FailureCompletion done) {
+    enqueueLinkEdit(
+        [id = link.id(),
+         offset](const std::vector<AuthorLink>& links) -> std::optional<std::vector<AuthorLink>> {
+            const auto found =
+                std::find_if(links.begin(), links.end(),
+                             [&](const AuthorLink& each) { return each.id() == id; });
+            if (found == links.end()) {
+                return std::nullopt;
+            }
+            const auto from = static_cast<std::size_t>(found - links.begin());
+            const std::optional<std::size_t> to = offsetIndex(from, offset, links.size());
+            if (!to) {
+                return std::nullopt;
+            }
+            std::vector<AuthorLink> changed = links;
+            std::swap(changed[from], changed[*to]);
+            return changed;
+        },
+        std::move(done));
+}
+
+void AppState::enqueueLinkEdit(LinkEdit edit, FailureCompletion done) {
+    linkEdits_.push_back(QueuedLinkEdit{std::move(edit), std::move(done), scopeEpoch_});
+    runNextLinkEdit();
+}
+
+// The whole list replaces the profile's links at the service, so each edit starts from the
+// profile the previous one returned; otherwise the later reply would drop the earlier edit.
+void AppState::runNextLinkEdit() {
+    while (!linkEditInFlight_ && !linkEdits_.empty()) {
+        QueuedLinkEdit next = std::move(linkEdits_.front());
+        linkEdits_.pop_front();
+        if (next.epoch != scopeEpoch_) {
+            continue;  // meant for the other account's profile
+        }
+        const std::vector<AuthorLink> current =
+            myProfile_ ? myProfile_->links : std::vector<AuthorLink>();
+        std::optional<std::vector<AuthorLink>> links = next.edit(current);
+        if (!links) {
+            finish(next.done, std::nullopt);
+            continue;
+        }
+        linkEditInFlight_ = true;
+        runCommunityRequest<Outcome<MyCommunityProfile>>(
+            [service = accountService_.get(), links = std::move(*links)](std::stop_token stop) {
+                AccountService::ProfileChanges changes;
+                changes.links = links;
+                return attempt([&] { return service->updateCommunityProfile(changes, stop); });
+            },
+            [this, done = std::move(next.done)](Outcome<MyCommunityProfile> outcome,
+                                                bool sameScope) {
+                linkEditInFlight_ = false;
+                if (sameScope) {
+                    if (outcome.value) {
+                        publish(myProfile_, std::move(outcome.value), &AppState::myProfileChanged);
+                        finish(done, std::nullopt);
+                    } else {
+                        finish(done, outcome.failureText("Couldn't save links."));
+                    }
+                }
+                runNextLinkEdit();
+            });
+    }
+}
+
+void AppState::changeUsername(std::string username, FailureCompletion done) {
+    runRequest<Outcome<MyCommunityProfile>>(
+        [service = accountService_.get(), username = std::move(username)](std::stop_token stop) {
+            return attempt([&] { return service->changeUsername(username, stop); });
+        },
+        [this, done = std::move(done)](Outcome<MyCommunityProfile> outcome) {
+            if (!outcome.value) {
+                finish(done, outcome.failureText("Couldn't change your username."));
+                return;
+            }
+            publish(myProfile_, std::move(outcome.value), &AppState::myProfileChanged);
+            finish(done, std::nullopt);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::setFollowing(std::string username, bool following, FailureCompletion done) {
+    runRequest<Outcome<bool>>(
+        [service = accountService_.get(), username, following](std::stop_token stop) {
+            return attempt([&] { service->setFollowing(username, following, stop); });
+        },
+        [this, username, following, done = std::move(done)](Outcome<bool> outcome) {
+            if (!outcome.value) {
+                finish(done, outcome.failureText("Couldn't update following."));
+                return;
+            }
+            std::set<std::string> changed = followingUsernames_;
+            if (following) {
+                changed.insert(username);
+            } else {
+                changed.erase(username);
+            }
+            publish(followingUsernames_, std::move(changed), &AppState::followingUsernamesChanged);
+            finish(done, std::nullopt);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::loadAnalytics(Completion done) {
+    if (!communitySignedIn()) {
+        publish(analytics_, std::optional<ProfileAnalytics>(), &AppState::analyticsChanged);
+        finish(done);
+        return;
+    }
+    runRequest<Outcome<ProfileAnalytics>>(
+        [service = accountService_.get()](std::stop_token stop) {
+            return attempt([&] { return service->myAnalytics(stop); });
+        },
+        [this, done = std::move(done)](Outcome<ProfileAnalytics> outcome) {
+            publish(analytics_, std::move(outcome.value), &AppState::analyticsChanged);
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::openAuthorLink(const std::string& username, const AuthorLink& link) {
+    if (link.remoteID) {
+        runRequest<bool>(
+            [service = accountService_.get(), username,
+             linkID = *link.remoteID](std::stop_token stop) {
+                service->recordLinkClick(username, linkID, stop);
+                return true;
+            },
+            [](bool) {}, ReplyScope::anyScope);
+    }
+    // A link's address comes from the service: only web addresses open.
+    if (const std::optional<std::string> url = webURL(link.url)) {
+        environment_.urlOpener->open(*url);
+    }
+}
+
+void AppState::books(std::optional<std::string> username,
+                     std::function<void(std::vector<BookLink>)> done) {
+    if (!username || (myProfile_ && myProfile_->username == username)) {
+        done(myBooks_);
+        return;
+    }
+    if (const auto cached = authorBooksCache_.find(*username); cached != authorBooksCache_.end()) {
+        done(cached->second);
+        return;
+    }
+    runRequest<Outcome<std::vector<BookLink>>>(
+        [service = accountService_.get(), name = *username](std::stop_token stop) {
+            return attempt([&] { return service->publicBooks(name, stop); });
+        },
+        [this, name = *username, done = std::move(done)](Outcome<std::vector<BookLink>> outcome) {
+            // A failure is not remembered, so the writer's books are asked for again next time.
+            if (!outcome.value) {
+                done({});
+                return;
+            }
+            authorBooksCache_[name] = *outcome.value;
+            done(std::move(*outcome.value));
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::addBook(std::string source, FailureCompletion done) {
+    runRequest<Outcome<BookLink>>(
+        [service = accountService_.get(), source = std::move(source)](std::stop_token stop) {
+            return attempt([&] { return service->addBook(source, stop); });
+        },
+        [this, done = std::move(done)](Outcome<BookLink> outcome) {
+            if (!outcome.value) {
+                finish(done, outcome.failureText("Couldn't add that book."));
+                return;
+            }
+            loadMyBooks([done] { finish(done, std::nullopt); });
+        },
+        ReplyScope::startingScope);
+}
+
+WriterCardData AppState::writerCardData() const {
+    WriterCardData card;
+    const QString storedName =
+        QString::fromStdString(settings_.communityDisplayName.value_or("")).trimmed();
+    if (myProfile_ && myProfile_->penName) {
+        card.displayName = *myProfile_->penName;
+    } else if (myProfile_) {
+        card.displayName = myProfile_->displayName;
+    } else if (!storedName.isEmpty()) {
+        card.displayName = storedName.toStdString();
+    } else if (const AccountUser* user = accountState_.user(); user != nullptr) {
+        card.displayName = displayName(user->email);
+    } else {
+        card.displayName = "You";
+    }
+    card.title = writerTitle_;
+    card.dna = writerDNA_;
+    card.sigil = writerSigil_;
+    StatisticsService& statistics = *container_->statistics();
+    const LifetimeStatistics lifetime = statistics.lifetimeStatistics();
+    const StreakStatistics streaks = statistics.streakStatistics();
+    card.allTimeWords = lifetime.lifetimeNetWords;
+    card.writingDays = lifetime.writingDays;
+    card.currentStreak = streaks.currentStreak;
+    card.longestStreak = streaks.longestStreak;
+    card.palette = settings_.effectiveCardPalette();
+    card.animation = settings_.effectiveCardAnimation();
+    return card;
+}
+
+void AppState::removeCardOGImage(FailureCompletion done) {
+    runRequest<Outcome<bool>>(
+        [service = accountService_.get()](std::stop_token stop) {
+            return attempt([&] { service->clearOGImage(stop); });
+        },
+        [this, done = std::move(done)](Outcome<bool> outcome) {
+            if (!outcome.value) {
+                finish(done, outcome.failureText("Couldn't remove the image."));
+                return;
+            }
+            refreshCommunityProfile([done] { finish(done, std::nullopt); });
+        },
+        ReplyScope::startingScope);
+}
+
+// --- Posts, discover, comments and notifications ---
+
+void AppState::loadMyPosts(Completion done) {
+    if (!communitySignedIn()) {
+        publish(myPosts_, std::vector<Post>(), &AppState::myPostsChanged);
+        finish(done);
+        return;
+    }
+    runRequest<Outcome<std::vector<Post>>>(
+        [service = accountService_.get()](std::stop_token stop) {
+            return attempt([&] { return service->myPosts(stop); });
+        },
+        [this, done = std::move(done)](Outcome<std::vector<Post>> outcome) {
+            if (outcome.value) {
+                publish(myPosts_, std::move(*outcome.value), &AppState::myPostsChanged);
+            }
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::posts(std::optional<std::string> username,
+                     std::function<void(std::vector<Post>)> done) {
+    if (!username) {
+        done(myPosts_);
+        return;
+    }
+    if (myProfile_ && myProfile_->username == username) {
+        // The own posts are reloaded every time and never cached.
+        loadMyPosts([this, done = std::move(done)] { done(myPosts_); });
+        return;
+    }
+    if (const auto cached = authorPostsCache_.find(*username); cached != authorPostsCache_.end()) {
+        done(cached->second);
+        return;
+    }
+    runRequest<Outcome<std::vector<Post>>>(
+        [service = accountService_.get(), name = *username](std::stop_token stop) {
+            return attempt([&] { return service->userPosts(name, stop); });
+        },
+        [this, name = *username, done = std::move(done)](Outcome<std::vector<Post>> outcome) {
+            if (!outcome.value) {
+                done({});
+                return;
+            }
+            authorPostsCache_[name] = *outcome.value;
+            done(std::move(*outcome.value));
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::invalidateAuthorPosts(const std::optional<std::string>& username) {
+    if (username) {
+        authorPostsCache_.erase(*username);
+    } else {
+        authorPostsCache_.clear();
+    }
+}
+
+void AppState::createPost(std::string title, std::string body, std::string visibility,
+                          FailureCompletion done) {
+    runRequest<Outcome<Post>>(
+        [service = accountService_.get(), title = std::move(title), body = std::move(body),
+         visibility = std::move(visibility)](std::stop_token stop) {
+            return attempt([&] { return service->createPost(title, body, visibility, stop); });
+        },
+        [this, done = std::move(done)](Outcome<Post> outcome) {
+            if (!outcome.value) {
+                finish(done, outcome.failureText("Couldn't publish that post."));
+                return;
+            }
+            loadMyPosts([done] { finish(done, std::nullopt); });
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::reportPost(std::string postID, Completion done) {
+    runRequest<Outcome<bool>>(
+        [service = accountService_.get(), postID = std::move(postID)](std::stop_token stop) {
+            return attempt([&] { service->reportPost(postID, "", stop); });
+        },
+        [this, done = std::move(done)](Outcome<bool> outcome) {
+            setAlertMessage(outcome.value ? std::string(kThanksForReport)
+                                          : outcome.failureText("Couldn't send the report."));
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::searchAuthors(std::string query, Completion done) {
+    if (!communitySignedIn()) {
+        publish(discoverAuthors_, std::vector<AuthorSummary>(), &AppState::discoverAuthorsChanged);
+        finish(done);
+        return;
+    }
+    runRequest<Outcome<std::vector<AuthorSummary>>>(
+        [service = accountService_.get(), query = std::move(query)](std::stop_token stop) {
+            return attempt([&] { return service->authors(query, stop); });
+        },
+        [this, done = std::move(done)](Outcome<std::vector<AuthorSummary>> outcome) {
+            publish(discoverAuthors_,
+                    std::move(outcome.value).value_or(std::vector<AuthorSummary>()),
+                    &AppState::discoverAuthorsChanged);
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::loadSuggestedAuthors(Completion done) {
+    if (!communitySignedIn()) {
+        publish(suggestedAuthors_, std::vector<AuthorSummary>(),
+                &AppState::suggestedAuthorsChanged);
+        finish(done);
+        return;
+    }
+    runRequest<Outcome<std::vector<AuthorSummary>>>(
+        [service = accountService_.get()](std::stop_token stop) {
+            return attempt([&] { return service->suggestedAuthors(stop); });
+        },
+        [this, done = std::move(done)](Outcome<std::vector<AuthorSummary>> outcome) {
+            publish(suggestedAuthors_,
+                    std::move(outcome.value).value_or(std::vector<AuthorSummary>()),
+                    &AppState::suggestedAuthorsChanged);
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::loadDiscoverPosts(Completion done) {
+    if (!communitySignedIn()) {
+        publish(discoverPosts_, std::vector<Post>(), &AppState::discoverPostsChanged);
+        finish(done);
+        return;
+    }
+    runRequest<Outcome<std::vector<Post>>>(
+        [service = accountService_.get(),
+         followingOnly = discoverFollowingOnly_](std::stop_token stop) {
+            return attempt([&] { return service->discoverPosts(followingOnly, stop); });
+        },
+        [this, done = std::move(done)](Outcome<std::vector<Post>> outcome) {
+            publish(discoverPosts_, std::move(outcome.value).value_or(std::vector<Post>()),
+                    &AppState::discoverPostsChanged);
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::setDiscoverFollowingOnly(bool followingOnly) {
+    publish(discoverFollowingOnly_, followingOnly, &AppState::discoverFollowingOnlyChanged);
+}
+
+void AppState::loadNotifications(Completion done) {
+    if (!communitySignedIn()) {
+        publish(notifications_, std::vector<AppNotification>(), &AppState::notificationsChanged);
+        publish(unreadNotifications_, std::int64_t{0}, &AppState::unreadNotificationsChanged);
+        finish(done);
+        return;
+    }
+    runRequest<Outcome<AccountService::NotificationInbox>>(
+        [service = accountService_.get()](std::stop_token stop) {
+            return attempt([&] { return service->notifications(stop); });
+        },
+        [this, done = std::move(done)](Outcome<AccountService::NotificationInbox> outcome) {
+            if (outcome.value) {
+                publish(notifications_, std::move(outcome.value->items),
+                        &AppState::notificationsChanged);
+                publish(unreadNotifications_, outcome.value->unread,
+                        &AppState::unreadNotificationsChanged);
+            }
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::markNotificationsRead(Completion done) {
+    if (!communitySignedIn()) {
+        finish(done);
+        return;
+    }
+    runRequest<Outcome<bool>>(
+        [service = accountService_.get()](std::stop_token stop) {
+            return attempt([&] { service->markNotificationsRead(stop); });
+        },
+        [this, done = std::move(done)](Outcome<bool> outcome) {
+            // Shown as read only once the service marked them.
+            if (outcome.value) {
+                std::vector<AppNotification> read = notifications_;
+                for (AppNotification& notification : read) {
+                    notification.read = true;
+                }
+                publish(unreadNotifications_, std::int64_t{0},
+                        &AppState::unreadNotificationsChanged);
+                publish(notifications_, std::move(read), &AppState::notificationsChanged);
+            }
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::addComment(std::string postID, std::string body, FailureCompletion done) {
+    runRequest<Outcome<PostComment>>(
+        [service = accountService_.get(), postID = std::move(postID),
+         body = std::move(body)](std::stop_token stop) {
+            return attempt([&] { return service->addComment(postID, body, stop); });
+        },
+        [done = std::move(done)](Outcome<PostComment> outcome) {
+            finish(done, outcome.value
+                             ? std::nullopt
+                             : std::optional(outcome.failureText("Couldn't post that comment.")));
+        },
+        ReplyScope::startingScope);
+}
+
+// --- Buddy sprints, challenges, duos and the global goal ---
+
+void AppState::refreshBuddySprints(Completion done) {
+    if (!communitySignedIn()) {
+        publish(buddySprints_, std::vector<BuddySprint>(), &AppState::buddySprintsChanged);
+        finish(done);
+        return;
+    }
+    runRequest<Outcome<AccountService::BuddySprintList>>(
+        [service = accountService_.get()](std::stop_token stop) {
+            return attempt([&] { return service->buddySprints(stop); });
+        },
+        [this, done = std::move(done)](Outcome<AccountService::BuddySprintList> outcome) {
+            if (outcome.value) {
+                publish(buddySprints_, std::move(outcome.value->sprints),
+                        &AppState::buddySprintsChanged);
+                storeCompletedBuddySprints(outcome.value->completedCount);
+            }
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+// Through the container, so that its own copy and every service follow; a direct store would
+// be overwritten by the next settings save and undone by the next refresh.
+void AppState::storeCompletedBuddySprints(std::int64_t completed) {
+    completed = std::max<std::int64_t>(completed, 0);
+    const std::int64_t known =
+        std::max<std::int64_t>(settings_.completedBuddySprints.value_or(0), 0);
+    if (completed == known) {
+        return;
+    }
+    UserSettings changed = container_->settings();
+    changed.completedBuddySprints = completed;
+    if (const std::optional<LexmoorError> error = container_->saveSettings(changed)) {
+        // The old count stays published; the next refresh tries again.
+        Log::app().error("the count of completed buddy sprints could not be saved: " +
+                         error->errorDescription());
+        return;
+    }
+    publish(settings_, container_->settings(), &AppState::settingsChanged);
+}
+
+void AppState::invite(std::string key, std::function<void(std::stop_token)> send,
+                      void (AppState::*refreshList)(Completion), std::function<void(bool)> done) {
+    if (!invitationsInFlight_.insert(key).second) {
+        if (done) {
+            done(false);
+        }
+        return;
+    }
+    runCommunityRequest<Outcome<bool>>(
+        [send = std::move(send)](std::stop_token stop) { return attempt([&] { send(stop); }); },
+        [this, key, refreshList, done = std::move(done)](Outcome<bool> outcome, bool sameScope) {
+            invitationsInFlight_.erase(key);
+            if (!sameScope) {
+                return;
+            }
+            if (!outcome.value) {
+                setAlertMessage(outcome.failureText("Couldn't send the invitation."));
+                if (done) {
+                    done(false);
+                }
+                return;
+            }
+            (this->*refreshList)([done] {
+                if (done) {
+                    done(true);
+                }
+            });
+        });
+}
+
+void AppState::inviteBuddySprint(std::string username, Date startsAt, std::int64_t durationSeconds,
+                                 std::function<void(bool)> done) {
+    std::string key = "buddy:" + username;
+    invite(
+        std::move(key),
+        [service = accountService_.get(), username = std::move(username), startsAt,
+         durationSeconds](std::stop_token stop) {
+            service->inviteBuddySprint(username, startsAt, durationSeconds, stop);
+        },
+        &AppState::refreshBuddySprints, std::move(done));
+}
+
+void AppState::respondBuddySprint(const BuddySprint& sprint, bool accept, Completion done) {
+    runRequest<Outcome<BuddySprint>>(
+        [service = accountService_.get(), id = sprint.id, accept](std::stop_token stop) {
+            return attempt([&] { return service->respondBuddySprint(id, accept, stop); });
+        },
+        // Whatever the answer did, the refreshed list is what the screen shows.
+        [this, done = std::move(done)](Outcome<BuddySprint>) { refreshBuddySprints(done); },
+        ReplyScope::startingScope);
+}
+
+void AppState::completeBuddySprint(const BuddySprint& sprint, Completion done) {
+    runRequest<Outcome<BuddySprint>>(
+        [service = accountService_.get(), id = sprint.id](std::stop_token stop) {
+            return attempt([&] { return service->completeBuddySprint(id, stop); });
+        },
+        [this, done = std::move(done)](Outcome<BuddySprint>) { refreshBuddySprints(done); },
+        ReplyScope::startingScope);
+}
+
+void AppState::refreshChallenges(Completion done) {
+    if (!communitySignedIn()) {
+        publish(challenges_, std::vector<CommunityChallenge>(), &AppState::challengesChanged);
+        finish(done);
+        return;
+    }
+    runRequest<Outcome<std::vector<CommunityChallenge>>>(
+        [service = accountService_.get()](std::stop_token stop) {
+            return attempt([&] { return service->challenges(stop); });
+        },
+        [this, done = std::move(done)](Outcome<std::vector<CommunityChallenge>> outcome) {
+            if (outcome.value) {
+                publish(challenges_, std::move(*outcome.value), &AppState::challengesChanged);
+            }
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::setChallengeJoined(const CommunityChallenge& challenge, bool joined,
+                                  Completion done) {
+    runRequest<Outcome<CommunityChallenge>>(
+        [service = accountService_.get(), id = challenge.id, joined](std::stop_token stop) {
+            return attempt([&] {
+                return joined ? service->joinChallenge(id, stop)
+                              : service->leaveChallenge(id, stop);
+            });
+        },
+        [this, done = std::move(done)](Outcome<CommunityChallenge>) { refreshChallenges(done); },
+        ReplyScope::startingScope);
+}
+
+void AppState::refreshDuos(Completion done) {
+    if (!communitySignedIn()) {
+        publish(duos_, std::vector<CommunityDuo>(), &AppState::duosChanged);
+        finish(done);
+        return;
+    }
+    runRequest<Outcome<std::vector<CommunityDuo>>>(
+        [service = accountService_.get()](std::stop_token stop) {
+            return attempt([&] { return service->duos(stop); });
+        },
+        [this, done = std::move(done)](Outcome<std::vector<CommunityDuo>> outcome) {
+            if (outcome.value) {
+                publish(duos_, std::move(*outcome.value), &AppState::duosChanged);
+            }
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+void AppState::inviteDuo(std::string username, std::function<void(bool)> done) {
+    std::string key = "duo:" + username;
+    invite(
+        std::move(key),
+        [service = accountService_.get(), username = std::move(username)](std::stop_token stop) {
+            service->inviteDuo(username, stop);
+        },
+        &AppState::refreshDuos, std::move(done));
+}
+
+void AppState::loadGlobalGoal(Completion done) {
+    runRequest<Outcome<GlobalGoal>>(
+        [service = accountService_.get()](std::stop_token stop) {
+            return attempt([&] { return service->globalGoal(stop); });
+        },
+        [this, done = std::move(done)](Outcome<GlobalGoal> outcome) {
+            publish(globalGoal_, std::move(outcome.value), &AppState::globalGoalChanged);
+            finish(done);
+        },
+        ReplyScope::startingScope);
+}
+
+}  // namespace lexmoor::app
