@@ -1,0 +1,68 @@
+#include "shell/DashboardWindow.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+#include "shell/views/DashboardContentView.h"
+
+namespace lexmoor::app {
+namespace {
+
+// Holds the content and asks for the content's size, so the window opens at that size plus
+// whatever menu bar it carries, and stops shrinking at the content's minimum.
+class DashboardContentFrame final : public QWidget {
+  public:
+    explicit DashboardContentFrame(AppState& state, QWidget* parent) : QWidget(parent) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new views::DashboardContentView(state, this));
+        setMinimumSize(DashboardWindow::kMinimumContentSize);
+    }
+    QSize sizeHint() const override { return DashboardWindow::kContentSize; }
+};
+
+}  // namespace
+
+DashboardWindow::DashboardWindow(AppState& state, QWidget* parent)
+    : QMainWindow(parent), state_(&state) {
+    setObjectName(QStringLiteral("dashboard"));
+    setWindowTitle(QStringLiteral("Quorvane"));
+    setCentralWidget(new DashboardContentFrame(state, this));
+    // --- The "Quorvane" menu: its builder installs it on this window here. ---
+    resize(sizeHint());
+}
+
+void DashboardWindow::closeEvent(QCloseEvent* event) {
+    // Hidden, never destroyed: the next open shows the same window.
+    event->accept();
+    if (!state_.isNull()) {
+        state_->dashboardDidClose(this);
+    }
+}
+
+void DashboardWindowHost::open() {
+    if (state_.isNull()) {
+        return;
+    }
+    if (window_.isNull()) {
+        window_ = new DashboardWindow(*state_);
+    }
+    state_->registerDashboardWindow(window_);
+    window_->show();
+}
+
+void DashboardWindowHost::close() {
+    if (!window_.isNull()) {
+        window_->close();
+    }
+}
+
+void DashboardWindowHost::raise() {
+    if (window_.isNull()) {
+        return;
+    }
+    window_->raise();
+    window_->activateWindow();
+}
+
+}  // namespace lexmoor::app

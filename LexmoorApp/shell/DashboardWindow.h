@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSize>
+
+#include "shell/AppState.h"
+#include "shell/DashboardHost.h"
+
+namespace lexmoor::app {
+
+// The dashboard window "dashboard": the content rule (loading, welcome or signed-in content)
+// in a main window that also carries the menu bar. Closing it only hides it; the state hears
+// of it through dashboardDidClose.
+class DashboardWindow final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // The content's size: the window adds its menu bar around it.
+    static constexpr QSize kContentSize{1160, 760};
+    static constexpr QSize kMinimumContentSize{960, 640};
+
+    explicit DashboardWindow(AppState& state, QWidget* parent = nullptr);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QPointer<AppState> state_;
+};
+
+// The state's way to the dashboard window: made on first open, then shown again and again.
+class DashboardWindowHost final : public DashboardHost {
+  public:
+    DashboardWindowHost() = default;
+    ~DashboardWindowHost() override { delete window_.data(); }
+    DashboardWindowHost(const DashboardWindowHost&) = delete;
+    DashboardWindowHost& operator=(const DashboardWindowHost&) = delete;
+
+    // The state is made after its environment, so it is given here once it exists.
+    void setState(AppState* state) { state_ = state; }
+    DashboardWindow* window() const { return window_.data(); }
+
+    void open() override;
+    void close() override;
+    void raise() override;
+
+  private:
+    QPointer<AppState> state_;
+    QPointer<DashboardWindow> window_;
+};
+
+}  // namespace lexmoor::app

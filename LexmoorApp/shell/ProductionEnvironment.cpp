@@ -1,0 +1,95 @@
+#include "shell/ProductionEnvironment.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "model/DateProviding.h"
+#include "service-client/linux/CurlTransport.h"
+#include "service-client/linux/KeychainSecretStore.h"
+#include "services/linux/DBusNotificationSender.h"
+#include "shell/QtMainThreadExecutor.h"
+#include "shell/TimerScheduler.h"
+#include "store/AppPaths.h"
+#include "store/BundleValues.h"
+#include "store/PreferencesStore.h"
+#include "tracking/OwnApplication.h"
+#include "tracking/linux/DBusNotificationProbe.h"
+#include "tracking/linux/DesktopSettingsOpener.h"
+#include "tracking/linux/FrontmostApplicationMonitor.h"
+#include "tracking/linux/GlobalHotkey.h"
+#include "tracking/linux/LinuxApplicationIdentityResolver.h"
+#include "tracking/linux/SystemTrackingEngineFactory.h"
+#include "tracking/linux/XScreenSaverIdleProvider.h"
+#include "tracking/linux/XdgAutostartLoginItem.h"
+#include "tracking/permissions/PermissionManager.h"
+#include "tracking/scripting/ScriptRunner.h"
+
+namespace lexmoor::app {
+namespace {
+
+// Web addresses only: links from data or the service never start other programs.
+class DesktopUrlOpener final : public UrlOpener {
+  public:
+    bool open(const std::string& url) override {
+        const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+        const QString scheme = parsed.scheme().toLower();
+        if (!parsed.isValid() ||
+            (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))) {
+            return false;
+        }
+        return QDesktopServices::openUrl(parsed);
+    }
+};
+
+}  // namespace
+
+ProductionEnvironment makeProductionEnvironment(QObject* mainThreadContext) {
+    CurlTransport::initializeGlobally();
+    auto mainExecutor = std::make_shared<QtMainThreadExecutor>(mainThreadContext);
+    auto resolver = LinuxApplicationIdentityResolver::makeSystem();
+    auto dashboard = std::make_shared<DashboardWindowHost>();
+
+    PermissionManager::Dependencies permissions;
+    permissions.mainExecutor = mainExecutor;
+    permissions.scriptRunner = makeDefaultScriptRunner();
+    permissions.notifications = std::make_shared<DBusNotificationProbe>();
+    permissions.loginItem = XdgAutostartLoginItem::makeSystem();
+    permissions.settings = DesktopSettingsOpener::makeSystem();
+
+    AppState::Environment environment{
+        .mainExecutor = mainExecutor,
+        .container =
+            AppContainer::Environment{
+                .mainExecutor = mainExecutor,
+                .engineFactory = std::make_shared<SystemTrackingEngineFactory>(),
+                .makeFrontmostMonitor =
+                    [resolver] { return std::make_shared<FrontmostApplicationMonitor>(resolver); },
+                .notificationSender = std::make_shared<DBusNotificationSender>(),
+            },
+        // The process-wide instance, never deleted.
+        .paths = std::shared_ptr<AppPaths>(std::shared_ptr<AppPaths>(), &AppPaths::shared()),
+        .preferences = PreferencesStore::standard(),
+        .configuration = PlatformConfiguration::fromBundle(BundleValues::fromBuild()),
+        .accountTransport = std::make_shared<CurlTransport>(),
+        .updateTransport = std::make_shared<CurlTransport>(),
+        .secrets = std::make_shared<KeychainSecretStore>(std::string(kOwnBundleIdentifier)),
+        .permissionProvider = PermissionManager::create(std::move(permissions)),
+        .dateProvider = std::make_shared<SystemDateProvider>(),
+        .registry = AdapterRegistry::shared(),
+        .makeIdleProvider = [] { return std::make_shared<XScreenSaverIdleProvider>(); },
+        .globalHotkey = std::make_shared<GlobalHotkey>(mainExecutor),
+        .frontmostMonitor = std::make_shared<FrontmostApplicationMonitor>(resolver),
+        .dashboardHost = dashboard,
+        // The window icon, the HUD and the island have no desktop form yet: the state's
+        // do-nothing defaults stand in.
+        .windowIconFlame = nullptr,
+        .hud = nullptr,
+        .writingIsland = nullptr,
+        .urlOpener = std::make_shared<DesktopUrlOpener>(),
+        .scheduler = std::make_shared<TimerScheduler>(),
+        .wrapDatabase = nullptr,
+    };
+    return ProductionEnvironment{std::move(environment), std::move(dashboard)};
+}
+
+}  // namespace lexmoor::app

@@ -1,0 +1,278 @@
+// The quorvane executable: the headless diagnostics report, one instance per user, then the
+// application with its dashboard window.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/LexmoorError.h"
+#include "model/Log.h"
+#include "model/ProcessSignals.h"
+#include "shell/AppState.h"
+#include "shell/LaunchDiagnostics.h"
+#include "shell/ProductionEnvironment.h"
+#include "shell/linux/InstanceServer.h"
+#include "shell/linux/SingleInstance.h"
+#include "store/linux/ProcessAppPathsEnvironment.h"
+
+namespace {
+
+using namespace lexmoor;
+using namespace lexmoor::app;
+
+constexpr std::chrono::seconds kShutdownLimit{10};
+
+void writeLine(std::FILE* stream, const std::string& text) {
+    const std::string line = text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fflush(stream);
+}
+
+bool hasArgument(const std::vector<std::string>& arguments, std::string_view wanted) {
+    for (std::size_t index = 1; index < arguments.size(); ++index) {
+        if (arguments[index] == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] == '\0') {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+// Signals only write a byte here; the event loop reads it and quits, so shutdown runs on the
+// main thread like any other event.
+int signalPipe[2] = {-1, -1};
+
+void forwardSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+bool installQuitSignals() {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = forwardSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        if (::sigaction(signal, &action, nullptr) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Ends the process with status 1 when shutting down takes too long, so a stuck call can
+// never keep a quitting Quorvane alive.
+class ShutdownWatchdog {
+  public:
+    void arm() {
+        if (thread_.joinable()) {
+            return;
+        }
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (!finished_.wait_for(lock, kShutdownLimit, [this] { return done_; })) {
+                Log::app().fault("shutting down took longer than 10 seconds");
+                std::_Exit(1);
+            }
+        });
+    }
+    ~ShutdownWatchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        finished_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    bool done_ = false;  // guarded by mutex_
+    std::thread thread_;
+};
+
+int runDiagnostics(const std::vector<std::string>& arguments) {
+    try {
+        const LaunchDiagnostics diagnostics(std::make_shared<ProcessAppPathsEnvironment>());
+        writeLine(stdout, diagnostics.report(hasArgument(arguments, "--probe-word")));
+        return 0;
+    } catch (const std::exception& error) {
+        writeLine(stderr, std::string("quorvane: the diagnostics report failed: ") + error.what());
+        return 1;
+    }
+}
+
+void handleMessage(AppState& state, const instance::Message& message) {
+    // A forwarded launch shows the dashboard, as reopening the application does.
+    if (message.activate || message.urls.empty()) {
+        state.showDashboard();
+    }
+    for (const std::string& url : message.urls) {
+        state.handleDeepLink(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ignoreBrokenPipeSignals();
+    const std::vector<std::string> arguments(argv, argv + argc);
+
+    // 1. The report, before anything that could reach a display, a bus or the network.
+    if (hasArgument(arguments, "--diagnostics")) {
+        return runDiagnostics(arguments);
+    }
+
+    // 2. One instance per user: a later launch hands its request to the first and ends.
+    std::string reason;
+    const auto folder = instance::runtimeFolder(reason);
+    if (!folder) {
+        writeLine(stderr, "quorvane: " + reason);
+        return 1;
+    }
+    std::optional<int> lock;
+    try {
+        lock = instance::acquirePrimaryLock(*folder);
+    } catch (const LexmoorError& error) {
+        writeLine(stderr, "quorvane: " + error.errorDescription());
+        return 1;
+    }
+    if (!lock) {
+        const instance::Message message =
+            instance::messageForArguments(arguments, environmentValue("DESKTOP_STARTUP_ID"));
+        if (!instance::forward(*folder, message, reason)) {
+            writeLine(stderr, "quorvane: " + reason);
+            return 1;
+        }
+        return 0;
+    }
+
+    // 3. Qt aborts without a display; say so instead.
+    const bool hasX11 = environmentValue("DISPLAY").has_value();
+    if (!hasX11 && !environmentValue("WAYLAND_DISPLAY")) {
+        writeLine(stderr,
+                  "quorvane: no display is available (neither DISPLAY nor "
+                  "WAYLAND_DISPLAY is set); Quorvane needs a graphical session.");
+        return 1;
+    }
+
+    // 4. The application. X11 where there is one: the hotkey grab and the panels need it.
+    if (hasX11 && !environmentValue("QT_QPA_PLATFORM")) {
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    InstanceServer* server = nullptr;
+    std::unique_ptr<AppState> state;
+    auto handler = [&state](const instance::Message& message) {
+        if (state) {
+            handleMessage(*state, message);
+        }
+    };
+    server = new InstanceServer(handler, &application);
+    QString listenFailure;
+    if (!server->listen(*folder, listenFailure)) {
+        writeLine(stderr, "quorvane: cannot serve other launches: " + listenFailure.toStdString());
+        return 1;
+    }
+
+    // 5. Signals end the event loop; shutdown then runs from aboutToQuit.
+    if (!installQuitSignals()) {
+        writeLine(stderr, "quorvane: cannot watch for quit signals");
+        return 1;
+    }
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &application, [] {
+        char buffer[16];
+        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+
+    ProductionEnvironment production = makeProductionEnvironment(&application);
+    const std::shared_ptr<DashboardWindowHost> dashboard = production.dashboard;
+    try {
+        state = std::make_unique<AppState>(std::move(production.environment));
+    } catch (const LexmoorError& error) {
+        writeLine(stderr, "quorvane: " + error.errorDescription());
+        return 1;
+    }
+    dashboard->setState(state.get());
+    QObject::connect(state.get(), &AppState::viewedAuthorUsernameChanged, &application, [&state] {
+        if (const auto& name = state->viewedAuthorUsername()) {
+            Log::app().notice("showing the author page of " + *name);
+        }
+    });
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, state.get(),
+                     [&state](Qt::ApplicationState current) {
+                         if (current == Qt::ApplicationActive) {
+                             state->applicationDidBecomeActive();
+                         }
+                     });
+
+    ShutdownWatchdog watchdog;
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
+                     [&state, &watchdog] {
+                         watchdog.arm();
+                         state->shutdown();
+                     });
+    // Logging out may end the X connection, and with it the process, before aboutToQuit: the
+    // open session is ended and written while the session manager still waits.
+    QObject::connect(
+        &application, &QGuiApplication::commitDataRequest, &application,
+        [&state](QSessionManager&) { state->container().trackingEngine()->endActiveSession(); });
+
+    // 6. The dashboard can open from now on, whether or not a tray or menu ever shows.
+    // --- The tray icon is created here, once the state exists. ---
+    state->installOpenDashboardAction();
+    state->start();
+    if (!hasArgument(arguments, "--autostart")) {
+        state->showDashboard();
+    }
+    for (std::size_t index = 1; index < arguments.size(); ++index) {
+        const QUrl url(QString::fromStdString(arguments[index]), QUrl::StrictMode);
+        if (url.isValid() &&
+            url.scheme().compare(QStringLiteral("quorvane"), Qt::CaseInsensitive) == 0) {
+            state->handleDeepLink(url);
+        }
+    }
+
+    const int status = QApplication::exec();
+    // The state, its containers and databases go before the application object.
+    state.reset();
+    return status;
+}
