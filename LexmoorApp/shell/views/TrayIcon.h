@@ -5,13 +5,14 @@
 #include <QSystemTrayIcon>
 #include <memory>
 
+#include "shell/linux/TrayHostWatcher.h"
+
 class QAction;
 class QMenu;
 
 namespace lexmoor::app {
 
 class AppState;
-class TrayHostWatcher;
 
 // The tray icon: every command in its context menu ("Open Dashboard", "Start Session" or "Stop
 // Session" as the tracking model says, "Quit Quorvane"), and a click opens the dashboard too.
