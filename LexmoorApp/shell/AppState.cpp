@@ -359,7 +359,7 @@ void AppState::configureGlobalHotkey() {
     }
     hotkey.setOnTrigger([self = QPointer<AppState>(this)] {
         if (!self.isNull()) {
-            self->postToSelf([](AppState& state) { state.toggleSessionFromHotkey(); });
+            self->postToSelf([](AppState& state) { state.toggleSession(); });
         }
     });
     if (!hotkey.register_(configuration->keyCode, configuration->carbonModifiers) &&
@@ -371,7 +371,7 @@ void AppState::configureGlobalHotkey() {
     }
 }
 
-void AppState::toggleSessionFromHotkey() {
+void AppState::toggleSession() {
     TrackingEngine& engine = *container_->trackingEngine();
     if (tracking_->snapshot().isSessionOpen()) {
         engine.stopSession();

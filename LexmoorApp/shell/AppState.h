@@ -153,6 +153,8 @@ class AppState final : public QObject {
     void registerDashboardWindow(QObject* window);
     // The "Close Dashboard" command.
     void closeDashboard();
+    // Starts a manual session, or stops the open one: the hotkey's and the tray's command.
+    void toggleSession();
 
     // --- Service calls ---
 
@@ -447,7 +449,6 @@ class AppState final : public QObject {
     void windDownScope();
     void wireContainerCallbacks();
     void configureGlobalHotkey();
-    void toggleSessionFromHotkey();
     void configureAccount();
     void handleAccountState(const AccountState& state);
     void checkForUpdates(bool force);

@@ -1,9 +1,11 @@
 #include "shell/DashboardWindow.h"
 
 #include <QCloseEvent>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "shell/views/DashboardContentView.h"
+#include "shell/views/DashboardMenu.h"
 
 namespace lexmoor::app {
 namespace {
@@ -28,8 +30,18 @@ DashboardWindow::DashboardWindow(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("dashboard"));
     setWindowTitle(QStringLiteral("Quorvane"));
     setCentralWidget(new DashboardContentFrame(state, this));
-    // --- The "Quorvane" menu: its builder installs it on this window here. ---
+    installDashboardMenu(*this, state);
     resize(sizeHint());
+}
+
+void DashboardWindow::setTrayMissing(bool missing) {
+    if (missing) {
+        statusBar()->showMessage(QStringLiteral(
+            "No system tray found: Quorvane keeps tracking; open it again to bring this window "
+            "back."));
+    } else if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        bar->clearMessage();
+    }
 }
 
 void DashboardWindow::closeEvent(QCloseEvent* event) {
@@ -46,9 +58,17 @@ void DashboardWindowHost::open() {
     }
     if (window_.isNull()) {
         window_ = new DashboardWindow(*state_);
+        window_->setTrayMissing(trayMissing_);
     }
     state_->registerDashboardWindow(window_);
     window_->show();
+}
+
+void DashboardWindowHost::setTrayMissing(bool missing) {
+    trayMissing_ = missing;
+    if (!window_.isNull()) {
+        window_->setTrayMissing(missing);
+    }
 }
 
 void DashboardWindowHost::close() {

@@ -22,6 +22,9 @@ class DashboardWindow final : public QMainWindow {
 
     explicit DashboardWindow(AppState& state, QWidget* parent = nullptr);
 
+    // With no tray to bring it back from, the window says how to reopen it.
+    void setTrayMissing(bool missing);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -40,6 +43,8 @@ class DashboardWindowHost final : public DashboardHost {
     // The state is made after its environment, so it is given here once it exists.
     void setState(AppState* state) { state_ = state; }
     DashboardWindow* window() const { return window_.data(); }
+    // Kept for a window made later.
+    void setTrayMissing(bool missing);
 
     void open() override;
     void close() override;
@@ -48,6 +53,7 @@ class DashboardWindowHost final : public DashboardHost {
   private:
     QPointer<AppState> state_;
     QPointer<DashboardWindow> window_;
+    bool trayMissing_ = false;
 };
 
 }  // namespace lexmoor::app

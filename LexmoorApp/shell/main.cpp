@@ -28,6 +28,8 @@
 #include "shell/ProductionEnvironment.h"
 #include "shell/linux/InstanceServer.h"
 #include "shell/linux/SingleInstance.h"
+#include "shell/linux/TrayHostWatcher.h"
+#include "shell/views/TrayIcon.h"
 #include "store/linux/ProcessAppPathsEnvironment.h"
 
 namespace {
@@ -257,11 +259,17 @@ int main(int argc, char** argv) {
         [&state](QSessionManager&) { state->container().trackingEngine()->endActiveSession(); });
 
     // 6. The dashboard can open from now on, whether or not a tray or menu ever shows.
-    // --- The tray icon is created here, once the state exists. ---
+    TrayIcon tray(*state, TrayHostWatcher::forSession());
+    const auto noteTray = [dashboard](bool available) { dashboard->setTrayMissing(!available); };
+    noteTray(tray.isTrayAvailable());
+    QObject::connect(&tray, &TrayIcon::trayAvailabilityChanged, &application, noteTray);
     state->installOpenDashboardAction();
     state->start();
     if (!hasArgument(arguments, "--autostart")) {
         state->showDashboard();
+    } else if (!tray.isTrayAvailable()) {
+        // Nothing to show the app by until a tray appears or Quorvane is launched again.
+        Log::app().notice("started at login with no system tray: running hidden");
     }
     for (std::size_t index = 1; index < arguments.size(); ++index) {
         const QUrl url(QString::fromStdString(arguments[index]), QUrl::StrictMode);

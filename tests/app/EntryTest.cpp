@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -117,8 +118,33 @@ class QuorvaneProcess {
 class EntryTest : public ::testing::Test {
   protected:
     EntryTest() {
-        fs::create_directories(home / "run");
+        fs::create_directories(home / "run" / "quorvane");
         ::chmod((home / "run").c_str(), 0700);
+        ::chmod((home / "run" / "quorvane").c_str(), 0700);
+    }
+
+    // Waits until the primary serves other launches: its socket appears in the runtime folder.
+    // A launch before that would find no primary and become one itself.
+    bool waitForPrimary(std::chrono::milliseconds timeout) {
+        const fs::path folder = home / "run" / "quorvane";
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!fs::exists(folder / "instance.sock")) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd entry{.fd = watch, .events = POLLIN, .revents = 0};
+            if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) {
+                break;
+            }
+            char events[4096];
+            while (::read(watch, events, sizeof events) > 0) {
+            }
+        }
+        ::close(watch);
+        return fs::exists(folder / "instance.sock");
     }
 
     std::map<std::string, std::string> environment(bool withDisplay) {
@@ -231,6 +257,7 @@ TEST_F(EntryTest, DiagnosticsReportTheRememberedScopeWithoutDisplayAndCreateNoth
 // on SIGTERM with its database whole.
 TEST_F(EntryTest, ForwardedLinkReachesThePrimaryWhichQuitsCleanlyOnSigterm) {
     auto primary = launch(true, {}, "primary");
+    ASSERT_TRUE(waitForPrimary(20s)) << primary->errors();
     // Without a display too: the forward needs none.
     auto secondary = launch(false, {"quorvane://u/ann"}, "secondary");
     ASSERT_EQ(secondary->waitForExit(20s), 0) << secondary->errors();

@@ -1,0 +1,55 @@
+#include "shell/views/DashboardMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+
+#include "shell/AppState.h"
+
+namespace lexmoor::app {
+
+QMenu* installDashboardMenu(QMainWindow& window, AppState& state) {
+    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Quorvane"));
+
+    QAction* about = menu->addAction(QStringLiteral("About Quorvane"));
+    QObject::connect(about, &QAction::triggered, &window,
+                     [window = QPointer<QMainWindow>(&window), state = QPointer<AppState>(&state)] {
+                         if (window.isNull() || state.isNull()) {
+                             return;
+                         }
+                         const QString version = QString::fromStdString(
+                             state->accountService().configuration().appVersion);
+                         QMessageBox::about(window, QStringLiteral("About Quorvane"),
+                                            QStringLiteral("Quorvane ") + version);
+                     });
+    menu->addSeparator();
+
+    QAction* close = menu->addAction(QStringLiteral("Close Dashboard"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    // The registered dashboard, else the active window, else nothing.
+    QObject::connect(close, &QAction::triggered, &state, [state = QPointer<AppState>(&state)] {
+        if (state.isNull()) {
+            return;
+        }
+        if (state->dashboardOpen()) {
+            state->closeDashboard();
+        } else if (QWidget* active = QApplication::activeWindow()) {
+            active->close();
+        }
+    });
+
+    QAction* quit = menu->addAction(QStringLiteral("Quit Quorvane"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    QObject::connect(quit, &QAction::triggered, &window, [] { QCoreApplication::quit(); });
+
+    window.addAction(about);
+    window.addAction(close);
+    window.addAction(quit);
+    return menu;
+}
+
+}  // namespace lexmoor::app

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quorvane, registers its desktop entry and starts it.
+# Without a display it brings its own: Xvfb, a window manager (openbox) and a tray (trayer),
+# and a session bus when there is none; all of them end with the application. Ctrl+C ends the
+# application cleanly. Arguments are passed on to it (for example --autostart).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+
+preset=dev
+if [[ ! -f "build/$preset/build.ninja" ]]; then
+    cmake --preset "$preset" >/dev/null
+fi
+cmake --build --preset "$preset" --target quorvane
+executable=$(find "$PWD/build/$preset" -type f -name quorvane -perm -u+x -print -quit)
+if [[ -z "$executable" ]]; then
+    echo "run-app: the build made no quorvane executable" >&2
+    exit 1
+fi
+
+# The desktop entry, so desktops and a second launch find the application.
+applications="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+mkdir -p "$applications"
+entry=$(mktemp "$applications/.quorvane.desktop.XXXXXX")
+cat >"$entry" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=Quorvane
+Comment=Writing tracker
+Exec="$executable" %U
+Terminal=false
+Categories=Office;
+StartupWMClass=quorvane
+ENTRY
+mv -f "$entry" "$applications/quorvane.desktop"
+
+helpers=()
+workspace=$(mktemp -d)
+cleanup() {
+    local pid
+    for pid in "${helpers[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${helpers[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$workspace"
+}
+trap cleanup EXIT
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    # Xvfb picks a free display and writes its number to the descriptor it is given.
+    mkfifo "$workspace/display"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$workspace/display" &
+    helpers+=("$!")
+    read -r number <"$workspace/display"
+    export DISPLAY=":$number"
+    echo "run-app: started Xvfb on $DISPLAY"
+    openbox >/dev/null 2>&1 &
+    helpers+=("$!")
+    trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
+    helpers+=("$!")
+fi
+
+if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
+    {
+        read -r address
+        read -r pid
+    } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS="$address"
+    helpers+=("$pid")
+fi
+
+# In the foreground, so Ctrl+C reaches the application (background jobs of a script ignore
+# it); the helpers are ended once it has finished its shutdown.
+status=0
+"$executable" "$@" || status=$?
+exit "$status"
