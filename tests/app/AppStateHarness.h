@@ -27,6 +27,7 @@
 #include "fakes/RecordingExecutor.h"
 #include "fakes/RecordingNotificationSender.h"
 #include "fakes/ScriptedTransport.h"
+#include "fakes/TimelineEngineFactory.h"
 #include "service-client/InMemorySecretStore.h"
 #include "shell/AppState.h"
 #include "store/SQLiteDatabase.h"
@@ -34,32 +35,6 @@
 #include "tracking/ExternalWordCount.h"
 
 namespace lexmoor::testing {
-
-// The engine's queue and every other queue (the sprint service's) on one virtual timeline.
-class TimelineEngineFactory final : public TrackingEngineFactory {
-  public:
-    explicit TimelineEngineFactory(std::shared_ptr<fakes::ManualSerialQueue> engineQueue)
-        : engineQueue_(std::move(engineQueue)), monitors_(engineQueue_) {}
-
-    std::shared_ptr<SerialQueue> makeQueue(const std::string& label) override {
-        if (label == TrackingEngine::kQueueLabel) {
-            return engineQueue_;
-        }
-        others_.push_back(std::make_shared<fakes::ManualSerialQueue>(*engineQueue_));
-        return others_.back();
-    }
-    std::unique_ptr<SystemSleepMonitoring> makeSleepMonitor() override {
-        return monitors_.makeSleepMonitor();
-    }
-    std::unique_ptr<TimeChangeMonitoring> makeTimeChangeMonitor() override {
-        return monitors_.makeTimeChangeMonitor();
-    }
-
-  private:
-    std::shared_ptr<fakes::ManualSerialQueue> engineQueue_;
-    fakes::FakeTrackingEngineFactory monitors_;
-    std::vector<std::shared_ptr<fakes::ManualSerialQueue>> others_;
-};
 
 // One application state, headless: its own temporary HOME and XDG folders, paths and
 // preferences file; the engine on virtual time; the service behind scripted transports; every
@@ -206,7 +181,8 @@ struct AppStateHarness {
         std::make_shared<MutableDateProvider>(Date(kStart));
     std::shared_ptr<fakes::ManualSerialQueue> queue =
         std::make_shared<fakes::ManualSerialQueue>(clock);
-    std::shared_ptr<TimelineEngineFactory> factory = std::make_shared<TimelineEngineFactory>(queue);
+    std::shared_ptr<fakes::TimelineEngineFactory> factory =
+        std::make_shared<fakes::TimelineEngineFactory>(queue);
     std::shared_ptr<fakes::RecordingExecutor> main = std::make_shared<fakes::RecordingExecutor>();
     std::string meUser = "acct-1";
     std::shared_ptr<testing::ScriptedTransport> accountTransport =

@@ -15,6 +15,7 @@
 #include "fakes/ManualSerialQueue.h"
 #include "fakes/RecordingExecutor.h"
 #include "fakes/RecordingNotificationSender.h"
+#include "fakes/TimelineEngineFactory.h"
 #include "model/CalendarTestSupport.h"
 #include "services/AppContainer.h"
 #include "services/BackupTestSupport.h"
@@ -29,34 +30,6 @@ namespace {
 
 constexpr const char* kWord = "com.microsoft.Word";
 constexpr const char* kPages = "com.apple.iWork.Pages";
-
-// The engine's queue and every other queue (the sprint service's) on one virtual timeline, so
-// one advance() drives both; the monitors are the fake factory's.
-class TimelineEngineFactory final : public TrackingEngineFactory {
-  public:
-    explicit TimelineEngineFactory(std::shared_ptr<fakes::ManualSerialQueue> engineQueue)
-        : engineQueue_(std::move(engineQueue)), monitors_(engineQueue_) {}
-
-    std::shared_ptr<SerialQueue> makeQueue(const std::string& label) override {
-        if (label == TrackingEngine::kQueueLabel) {
-            return engineQueue_;
-        }
-        others.push_back(std::make_shared<fakes::ManualSerialQueue>(*engineQueue_));
-        return others.back();
-    }
-    std::unique_ptr<SystemSleepMonitoring> makeSleepMonitor() override {
-        return monitors_.makeSleepMonitor();
-    }
-    std::unique_ptr<TimeChangeMonitoring> makeTimeChangeMonitor() override {
-        return monitors_.makeTimeChangeMonitor();
-    }
-
-    std::vector<std::shared_ptr<fakes::ManualSerialQueue>> others;
-
-  private:
-    std::shared_ptr<fakes::ManualSerialQueue> engineQueue_;
-    fakes::FakeTrackingEngineFactory monitors_;
-};
 
 // Whole containers without a display or a bus: fake locator, monitors, permissions, idle time
 // and notifications; virtual time through the engine's manual queue; callbacks kept on a
@@ -152,7 +125,8 @@ struct ContainerHarness {
         std::make_shared<MutableDateProvider>(utc(2026, 3, 10, 10));
     std::shared_ptr<fakes::ManualSerialQueue> queue =
         std::make_shared<fakes::ManualSerialQueue>(clock);
-    std::shared_ptr<TimelineEngineFactory> factory = std::make_shared<TimelineEngineFactory>(queue);
+    std::shared_ptr<fakes::TimelineEngineFactory> factory =
+        std::make_shared<fakes::TimelineEngineFactory>(queue);
     std::shared_ptr<fakes::RecordingExecutor> main = std::make_shared<fakes::RecordingExecutor>();
     std::shared_ptr<fakes::FakeFrontmostApplicationMonitor> frontmost;
     std::shared_ptr<Database> database;
@@ -553,7 +527,7 @@ TEST(AppContainerRelease, ADroppedContainerLeavesNothingRunningOnItsQueues) {
         harness.main->runAll();
         EXPECT_EQ(sprintChanges, 0);
         EXPECT_EQ(harness.queue->activeTimerCount(), 0u);
-        for (const auto& queue : harness.factory->others) {
+        for (const auto& queue : harness.factory->others()) {
             EXPECT_EQ(queue->activeTimerCount(), 0u);
             EXPECT_EQ(queue->pendingCount(), 0u);
         }
