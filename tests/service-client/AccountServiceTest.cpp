@@ -223,6 +223,24 @@ TEST(AccountServicePoll, MapsEachReplyByTheFirstMatchingRule) {
 
 enum class Operation { restore, completeSignIn, refresh, signOut };
 
+// Runs one operation; a restore's result, the other operations none.
+std::optional<bool> perform(AccountService& service, Operation operation) {
+    switch (operation) {
+        case Operation::restore:
+            return service.restoreSession();
+        case Operation::completeSignIn:
+            service.completeSignIn("new");
+            break;
+        case Operation::refresh:
+            service.refreshAccount();
+            break;
+        case Operation::signOut:
+            service.signOut();
+            break;
+    }
+    return std::nullopt;
+}
+
 TEST(AccountServiceState, EachOperationLeavesStateStoreAndClientAsItShould) {
     struct Row {
         const char* name;
@@ -437,20 +455,7 @@ TEST(AccountServiceState, EachOperationLeavesStateStoreAndClientAsItShould) {
         bool threw = false;
         std::optional<bool> restored;
         try {
-            switch (row.operation) {
-                case Operation::restore:
-                    restored = fixture.service.restoreSession();
-                    break;
-                case Operation::completeSignIn:
-                    fixture.service.completeSignIn("new");
-                    break;
-                case Operation::refresh:
-                    fixture.service.refreshAccount();
-                    break;
-                case Operation::signOut:
-                    fixture.service.signOut();
-                    break;
-            }
+            restored = perform(fixture.service, row.operation);
         } catch (const APIError&) {
             threw = true;
         }
@@ -532,20 +537,7 @@ TEST(AccountServiceState, AStoreThatFailsNeverCostsTheAccountOrAToken) {
         secrets->failWith(row.failure);
         Fixture fixture(HTTPResponse{200, kUserJSON}, secrets);
         fixture.service.api().setAuthToken(row.client);
-        switch (row.operation) {
-            case Operation::restore:
-                EXPECT_FALSE(fixture.service.restoreSession());
-                break;
-            case Operation::completeSignIn:
-                fixture.service.completeSignIn("new");
-                break;
-            case Operation::refresh:
-                fixture.service.refreshAccount();
-                break;
-            case Operation::signOut:
-                fixture.service.signOut();
-                break;
-        }
+        EXPECT_NE(perform(fixture.service, row.operation), std::optional<bool>(true));
         EXPECT_EQ(describe(fixture.transport->requests()), row.requests);
         EXPECT_EQ(fixture.notified, row.notified);
         EXPECT_EQ(fixture.service.api().authToken(), row.clientAfter);
