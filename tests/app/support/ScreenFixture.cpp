@@ -5,13 +5,12 @@
 #include <QLocale>
 #include <QTime>
 #include <QTimeZone>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
 
 #include "app/AppStateHarness.h"
+#include "app/support/ZoneAndLocale.h"
 #include "fakes/ScriptedExecutor.h"
 #include "model/NumberText.h"
 #include "service-client/AccountService.h"
@@ -29,34 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kWord = "com.microsoft.Word";
 constexpr const char* kToken = "screen-token";
-
-// Sets TZ (and the C library's idea of it) and Qt's default locale; puts both back when it goes.
-class ZoneAndLocale {
-  public:
-    ZoneAndLocale(const std::string& zone, const QString& locale) {
-        if (const char* current = std::getenv("TZ")) {
-            previousZone_ = current;
-        }
-        ::setenv("TZ", zone.c_str(), 1);
-        ::tzset();
-        QLocale::setDefault(QLocale(locale));
-    }
-    ~ZoneAndLocale() {
-        if (previousZone_) {
-            ::setenv("TZ", previousZone_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-        QLocale::setDefault(previousLocale_);
-    }
-    ZoneAndLocale(const ZoneAndLocale&) = delete;
-    ZoneAndLocale& operator=(const ZoneAndLocale&) = delete;
-
-  private:
-    std::optional<std::string> previousZone_;
-    QLocale previousLocale_;
-};
 
 Date localIn(const std::string& zone, int year, int month, int day, int hour, int minute) {
     const QDateTime time(QDate(year, month, day), QTime(hour, minute),

@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 
+#include "app/QtTestApplication.h"
 #include "app/support/Grab.h"
 #include "app/support/ManualAnimationDriver.h"
 #include "app/support/ScreenFixture.h"
@@ -219,6 +220,7 @@ class SquareWidget final : public QWidget {
 };
 
 TEST(ScreenGrab, ReachesTheArtifactsFolderAndKeepsAlphaWhenAsked) {
+    qtTestApplication();
     SquareWidget widget;
     const QImage grabbed = grab(widget);
     EXPECT_EQ(grabbed.size(), QSize(1280, 900));
