@@ -54,9 +54,10 @@ cleanup() {
 trap cleanup EXIT
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-    # Xvfb picks a free display and writes its number to the descriptor it is given.
+    # Xvfb picks a free display and writes its number to the descriptor it is given; the
+    # screen holds the dashboard with its frame, menu and status bar.
     mkfifo "$workspace/display"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$workspace/display" &
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$workspace/display" &
     helpers+=("$!")
     read -r number <"$workspace/display"
     export DISPLAY=":$number"

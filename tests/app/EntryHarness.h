@@ -164,6 +164,29 @@ class EntryTest : public ::testing::Test {
         return serving();
     }
 
+    // Waits until `file` exists, checking again whenever its folder gains an entry.
+    static bool waitForFile(const fs::path& file, std::chrono::milliseconds timeout) {
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (watch < 0 ||
+            ::inotify_add_watch(watch, file.parent_path().c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!fs::exists(file)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd entry{.fd = watch, .events = POLLIN, .revents = 0};
+            if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) {
+                break;
+            }
+            char events[4096];
+            while (::read(watch, events, sizeof events) > 0) {
+            }
+        }
+        ::close(watch);
+        return fs::exists(file);
+    }
+
     std::map<std::string, std::string> environment(bool withDisplay) {
         std::map<std::string, std::string> values{
             {"PATH", "/usr/bin:/bin"},

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -97,6 +98,65 @@ TEST_F(EntryTest, DiagnosticsReportTheRememberedScopeWithoutDisplayAndCreateNoth
     ASSERT_EQ(lookAlike->waitForExit(20s), 1);
     EXPECT_EQ(lookAlike->output(), "");
     EXPECT_NE(lookAlike->errors().find("no display"), std::string::npos);
+}
+
+// Every file under the home with its size and modification time, but the launches' outputs.
+std::vector<std::string> fileStates(const fs::path& home) {
+    std::vector<std::string> states;
+    for (const auto& entry : fs::recursive_directory_iterator(home)) {
+        if (entry.path().extension() == ".out" || entry.path().extension() == ".err") {
+            continue;
+        }
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        states.push_back(entry.path().string() + " " + std::to_string(info.st_size) + " " +
+                         std::to_string(info.st_mtim.tv_sec) + "." +
+                         std::to_string(info.st_mtim.tv_nsec));
+    }
+    std::sort(states.begin(), states.end());
+    return states;
+}
+
+// The report without the time it was made at.
+std::string withoutTime(std::string report) {
+    const std::size_t at = report.find("\"generatedAt\"");
+    if (at != std::string::npos) {
+        report.erase(at, report.find('\n', at) - at);
+    }
+    return report;
+}
+
+// The signed-out scope's database, closed cleanly, is read in place: no file changes, not even
+// its time, and no shared-memory file is left; a running primary does not change the report.
+TEST_F(EntryTest, DiagnosticsOfTheLocalDatabaseLeaveItAsItIsAndMatchBesideAPrimary) {
+    const fs::path file = accountDatabase("local");
+    fs::create_directories(file.parent_path());
+    {
+        auto database = std::make_shared<SQLiteDatabase>(file.string());
+        Migrator(*database, Migrations::all()).migrate();
+        SessionRepository sessions(database);
+        for (const char* id : {"a", "b"}) {
+            sessions.insert(ServicesHarness::closedSession(id, Date(1'700'000'000), 10, 5));
+        }
+        database->close();
+    }
+    ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+    const std::vector<std::string> before = fileStates(home.path());
+
+    auto report = launch(false, {"--diagnostics"}, "diagnostics");
+    ASSERT_EQ(report->waitForExit(20s), 0) << report->errors();
+    EXPECT_NE(report->output().find(R"("sessionCount": 2)"), std::string::npos) << report->output();
+    EXPECT_EQ(fileStates(home.path()), before);
+    EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+
+    auto primary = launch(true, {}, "primary");
+    // The primary has the database open once its shared-memory file is there.
+    ASSERT_TRUE(waitForFile(file.string() + "-shm", 20s)) << primary->errors();
+    auto beside = launch(false, {"--diagnostics"}, "beside");
+    ASSERT_EQ(beside->waitForExit(20s), 0) << beside->errors();
+    EXPECT_EQ(withoutTime(beside->output()), withoutTime(report->output()));
+    primary->signal(SIGTERM);
+    EXPECT_EQ(primary->waitForExit(20s), 0) << primary->errors();
 }
 
 // A second launch hands its link to the running one and ends; the running one quits cleanly
