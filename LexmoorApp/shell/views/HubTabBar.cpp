@@ -5,9 +5,10 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "design/Glass.h"
+#include "design/Painting.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
-#include "shell/views/DesignBridge.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::views {
@@ -19,6 +20,12 @@ constexpr int kSpacing = 4;
 constexpr qreal kTabRadius = 9;
 constexpr qreal kBarRadius = 14;
 
+design::ShadowStyle selectedShadow() {
+    QColor colour = design::Theme::ember();
+    colour.setAlphaF(0.35f);
+    return {colour, 6, QPointF(0, 2)};
+}
+
 // One tab: its title only. The bar paints the pill behind the selected one, so the pill's
 // shadow may spill past the tab.
 class HubTab final : public QAbstractButton {
@@ -26,7 +33,7 @@ class HubTab final : public QAbstractButton {
     HubTab(SidebarSection section, QWidget* parent) : QAbstractButton(parent) {
         setText(qt(std::string(title(section))));
         setObjectName(QStringLiteral("tab_") + qt(std::string(id(section))));
-        QFont font = design::font(design::TextStyle::callout);
+        QFont font = design::font(design::TextStyle::subheadline);
         font.setWeight(QFont::DemiBold);
         setFont(font);
         setCursor(Qt::PointingHandCursor);
@@ -48,7 +55,7 @@ class HubTab final : public QAbstractButton {
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setFont(font());
-        painter.setPen(selected_ ? QColor(Qt::white) : bridge::secondaryText(palette()));
+        painter.setPen(selected_ ? QColor(Qt::white) : design::Theme::secondaryText(palette()));
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
     // The whole padded tab takes the click, not only its text.
@@ -60,15 +67,24 @@ class HubTab final : public QAbstractButton {
 
 }  // namespace
 
-HubTabBar::HubTabBar(std::vector<SidebarSection> sections, QWidget* parent)
+QMargins HubTabBar::overhang(const QMargins& room) {
+    // The pill sits the bar's padding inside the surface, so that much of the shadow is inside.
+    const QMargins reach =
+        design::shadowMargins(selectedShadow()) - QMargins(kPadding, kPadding, kPadding, kPadding);
+    return {std::clamp(reach.left(), 0, room.left()), std::clamp(reach.top(), 0, room.top()),
+            std::clamp(reach.right(), 0, room.right()),
+            std::clamp(reach.bottom(), 0, room.bottom())};
+}
+
+HubTabBar::HubTabBar(std::vector<SidebarSection> sections, const QMargins& room, QWidget* parent)
     : QWidget(parent),
+      overhang_(overhang(room)),
       sections_(std::move(sections)),
       selection_(sections_.empty() ? SidebarSection::dashboard : sections_.front()) {
     setObjectName(QStringLiteral("hubTabBar"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(kOverhang + kPadding, kOverhang + kPadding, kOverhang + kPadding,
-                               kOverhang + kPadding);
+    layout->setContentsMargins(overhang_ + QMargins(kPadding, kPadding, kPadding, kPadding));
     layout->setSpacing(kSpacing);
     for (const SidebarSection section : sections_) {
         auto* tab = new HubTab(section, this);
@@ -96,26 +112,20 @@ int HubTabBar::selectedIndex() const {
 }
 
 QRectF HubTabBar::surfaceRect() const {
-    return QRectF(rect()).adjusted(kOverhang, kOverhang, -kOverhang, -kOverhang);
+    return QRectF(rect()).marginsRemoved(QMarginsF(overhang_));
 }
 
 void HubTabBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    bridge::paintGlassSurface(painter, surfaceRect(), kBarRadius, palette());
+    design::paintGlassSurface(painter, surfaceRect(), kBarRadius, palette());
     if (tabs_.empty()) {
         return;
     }
     const QRectF pill = QRectF(tabs_[static_cast<std::size_t>(selectedIndex())]->geometry());
-    QColor shadow = design::Theme::ember();
-    shadow.setAlphaF(0.35f);
-    bridge::paintSoftShadow(painter, pill, kTabRadius, 6, QPointF(0, 2), shadow);
-    QLinearGradient gradient(pill.topLeft(), pill.bottomLeft());
-    gradient.setColorAt(0, design::Theme::ember().lighter(112));
-    gradient.setColorAt(1, design::Theme::ember());
-    QPainterPath path;
-    path.addRoundedRect(pill, kTabRadius, kTabRadius);
-    painter.fillPath(path, gradient);
+    design::paintShadow(painter, pill, kTabRadius, selectedShadow());
+    painter.fillPath(design::continuousRoundedRect(pill, kTabRadius),
+                     design::Theme::standardGradient(design::Theme::ember()));
 }
 
 }  // namespace lexmoor::app::views

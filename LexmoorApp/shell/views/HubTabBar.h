@@ -16,10 +16,13 @@ class HubTabBar final : public QWidget {
 
   public:
     // Transparent room around the bar's surface for the selected tab's shadow; whoever lays the
-    // bar out takes it off the margins, so the surface sits where the margins say.
-    static constexpr int kOverhang = 8;
+    // bar out takes it off the margins, so the surface sits where the margins say. No more than
+    // `room` on any side: the shadow's faint tail is cut there.
+    static QMargins overhang(const QMargins& room);
 
-    explicit HubTabBar(std::vector<SidebarSection> sections, QWidget* parent = nullptr);
+    // `room`: the margins the bar's surface is laid out with.
+    HubTabBar(std::vector<SidebarSection> sections, const QMargins& room,
+              QWidget* parent = nullptr);
 
     const std::vector<SidebarSection>& sections() const { return sections_; }
     // The highlighted tab; a section outside the bar highlights the first.
@@ -38,6 +41,7 @@ class HubTabBar final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    QMargins overhang_;
     std::vector<SidebarSection> sections_;
     std::vector<QAbstractButton*> tabs_;
     SidebarSection selection_;

@@ -32,11 +32,11 @@ HubView::HubView(AppState& state, Hub hub, const ScreenRegistry& screens, QWidge
     layout_->setSpacing(0);
     const auto list = sections(hub);
     if (list.size() >= 2) {
-        tabBar_ = new HubTabBar(std::vector<SidebarSection>(list.begin(), list.end()), this);
         // 28 at the sides, 14 above, 6 below the bar's surface; its shadow room comes off them.
+        const QMargins room(28, 14, 28, 6);
+        tabBar_ = new HubTabBar(std::vector<SidebarSection>(list.begin(), list.end()), room, this);
         auto* margins = new QVBoxLayout();
-        margins->setContentsMargins(28 - HubTabBar::kOverhang, 14 - HubTabBar::kOverhang,
-                                    28 - HubTabBar::kOverhang, 6 - HubTabBar::kOverhang);
+        margins->setContentsMargins(room - HubTabBar::overhang(room));
         margins->addWidget(tabBar_);
         layout_->addLayout(margins);
         connect(tabBar_, &HubTabBar::picked, this, [this](SidebarSection section) {

@@ -5,10 +5,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "design/ColorScheme.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
+#include "design/Theme.h"
 #include "shell/Navigation.h"
-#include "shell/views/DesignBridge.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::views {
@@ -98,7 +99,7 @@ MainWindowView::MainWindowView(AppState& state, ScreenRegistry screens, QWidget*
     stripLayout->setSpacing(8);
     back_->setObjectName(QStringLiteral("authorBack"));
     back_->setText(QStringLiteral("Back"));
-    back_->setIcon(design::SymbolCatalogue::icon("chevron.left"));
+    back_->setIcon(design::SymbolCatalogue::icon("chevron.left", design::Theme::accent()));
     back_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     back_->setAutoRaise(true);
     connect(back_, &QToolButton::clicked, this, [this] {
@@ -153,9 +154,9 @@ bool MainWindowView::isOwnAuthorPage(const std::string& viewed,
 QPalette MainWindowView::paletteFor(AppAppearance appearance) {
     switch (appearance) {
         case AppAppearance::light:
-            return bridge::lightPalette();
+            return design::lightPalette();
         case AppAppearance::dark:
-            return bridge::darkPalette();
+            return design::darkPalette();
         case AppAppearance::system:
             break;
     }

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "design/PlainText.h"
 #include "design/TextStyle.h"
 #include "shell/views/AccountView.h"
-#include "shell/views/DesignBridge.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::views {
@@ -15,22 +15,16 @@ using design::TextStyle;
 
 namespace {
 
-QLabel* plainLabel(const QString& text, TextStyle style, QWidget* parent, const char* name) {
+QLabel* plainLabel(const QString& text, TextStyle style, QWidget* parent, const char* name,
+                   design::TextTone tone = design::TextTone::primary) {
     auto* result = new QLabel(parent);
     // Names come from links and the service: never read as markup.
-    result->setTextFormat(Qt::PlainText);
-    result->setText(text);
-    result->setFont(design::font(style));
+    design::PlainText::setText(*result, text);
+    design::applyTextStyle(*result, style, tone);
     result->setAlignment(Qt::AlignHCenter);
     result->setWordWrap(true);
     result->setObjectName(QString::fromLatin1(name));
     return result;
-}
-
-void fadeText(QLabel& label) {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, bridge::secondaryText(palette));
-    label.setPalette(palette);
 }
 
 }  // namespace
@@ -66,10 +60,8 @@ PlaceholderScreen::PlaceholderScreen(SidebarSection section, QWidget* parent)
     layout->addStretch(1);
     layout->addWidget(
         plainLabel(qt(std::string(title(section))), TextStyle::pageTitle, this, "screenTitle"));
-    auto* note =
-        plainLabel(QStringLiteral("This page is on its way."), TextStyle::body, this, "screenNote");
-    fadeText(*note);
-    layout->addWidget(note);
+    layout->addWidget(plainLabel(QStringLiteral("This page is on its way."), TextStyle::body, this,
+                                 "screenNote", design::TextTone::secondary));
     layout->addStretch(1);
 }
 
@@ -83,8 +75,7 @@ AuthorPagePlaceholder::AuthorPagePlaceholder(const std::string& username, bool i
     layout->addWidget(plainLabel(qt(username), TextStyle::pageTitle, this, "authorName"));
     auto* note = plainLabel(
         isOwn ? QStringLiteral("Your author page") : QStringLiteral("A writer's author page"),
-        TextStyle::body, this, "authorOwnership");
-    fadeText(*note);
+        TextStyle::body, this, "authorOwnership", design::TextTone::secondary);
     layout->addWidget(note);
     layout->addStretch(1);
 }
@@ -99,8 +90,7 @@ OnboardingPlaceholder::OnboardingPlaceholder(AppState& state, QWidget* parent)
                                  "onboardingTitle"));
     auto* note = plainLabel(QStringLiteral("Quorvane records how much you write in your writing "
                                            "applications, never what you write."),
-                            TextStyle::body, this, "onboardingNote");
-    fadeText(*note);
+                            TextStyle::body, this, "onboardingNote", design::TextTone::secondary);
     layout->addWidget(note);
     layout->addStretch(1);
     auto* done = new QPushButton(QStringLiteral("Get Started"), this);

@@ -8,11 +8,12 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "design/Painting.h"
 #include "design/QuorvaneMark.h"
+#include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "shell/Navigation.h"
-#include "shell/views/DesignBridge.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::views {
@@ -23,6 +24,7 @@ constexpr int kHubRole = Qt::UserRole;
 constexpr int kGroupHeight = 28;
 constexpr int kRowHeight = 30;
 constexpr int kGlyphSize = 16;
+constexpr int kMarkSide = 32;
 
 bool isHubRow(const QModelIndex& index) {
     return index.isValid() && index.data(kHubRole).isValid();
@@ -49,7 +51,7 @@ class HubRowDelegate final : public QStyledItemDelegate {
             QFont font = design::font(design::TextStyle::caption);
             font.setWeight(QFont::Bold);
             painter->setFont(font);
-            painter->setPen(bridge::secondaryText(palette));
+            painter->setPen(design::Theme::secondaryText(palette));
             painter->drawText(row.adjusted(8, 0, 0, -4), Qt::AlignLeft | Qt::AlignBottom, text);
             painter->restore();
             return;
@@ -57,21 +59,17 @@ class HubRowDelegate final : public QStyledItemDelegate {
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         QColor ink = palette.color(QPalette::WindowText);
         if (selected) {
-            QPainterPath pill;
-            pill.addRoundedRect(row, 6, 6);
-            painter->fillPath(pill, design::Theme::accent());
+            painter->fillPath(design::continuousRoundedRect(row, 6), design::Theme::accent());
             ink = Qt::white;
         } else if (option.state.testFlag(QStyle::State_MouseOver)) {
-            QPainterPath pill;
-            pill.addRoundedRect(row, 6, 6);
-            QColor hover = palette.color(QPalette::WindowText);
-            hover.setAlphaF(0.06f);
-            painter->fillPath(pill, hover);
+            painter->fillPath(design::continuousRoundedRect(row, 6),
+                              design::Theme::primary(palette, 0.06));
         }
         const auto hub = static_cast<Hub>(index.data(kHubRole).toInt());
         const QRectF glyph(row.left() + 8, row.center().y() - kGlyphSize / 2.0, kGlyphSize,
                            kGlyphSize);
-        bridge::paintSymbol(*painter, symbol(hub), glyph, selected ? ink : design::Theme::accent());
+        design::SymbolCatalogue::paint(*painter, symbol(hub), glyph,
+                                       selected ? ink : design::Theme::accent());
         painter->setFont(design::font(design::TextStyle::body));
         painter->setPen(ink);
         painter->drawText(row.adjusted(8 + kGlyphSize + 8, 0, -4, 0),
@@ -89,10 +87,12 @@ HubList::HubList(QWidget* parent) : QListWidget(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     setItemDelegate(new HubRowDelegate(this));
-    // The column's gradient shows through.
+    // The column's gradient shows through. Only the base role is set here, so every other
+    // colour still follows the window's appearance.
     viewport()->setAutoFillBackground(false);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    QPalette clear = palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    setPalette(clear);
     for (const SidebarGroup& group : sidebarGroups) {
         auto* header = new QListWidgetItem(qt(std::string(group.title)), this);
         header->setFlags(Qt::ItemIsEnabled);
@@ -158,22 +158,22 @@ SidebarView::SidebarView(AppState& state, QWidget* parent)
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("sidebarHeader"));
     auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(14, 12, 14, 12);
-    headerLayout->setSpacing(10);
-    headerLayout->addWidget(new design::QuorvaneMark(32, header), 0, Qt::AlignVCenter);
+    // The mark's widget carries its shadow's margin; the layout measures from the tile.
+    const QMargins shadow = design::QuorvaneMark::margins(kMarkSide);
+    headerLayout->setContentsMargins(14 - shadow.left(), 12 - shadow.top(), 14,
+                                     12 - shadow.bottom());
+    headerLayout->setSpacing(0);
+    headerLayout->addWidget(new design::QuorvaneMark(kMarkSide, header), 0, Qt::AlignVCenter);
+    headerLayout->addSpacing(10 - shadow.right());
     auto* texts = new QVBoxLayout();
     texts->setSpacing(1);
     auto* name = new QLabel(QStringLiteral("Quorvane"), header);
-    QFont nameFont = design::font(design::TextStyle::headline);
-    nameFont.setWeight(QFont::Bold);
-    name->setFont(nameFont);
+    name->setObjectName(QStringLiteral("sidebarTitle"));
+    design::applyTextStyle(*name, design::TextStyle::headline);
     texts->addWidget(name);
     auto* tagline = new QLabel(QStringLiteral("writing tracker"), header);
-    tagline->setObjectName(QStringLiteral("tagline"));
-    tagline->setFont(design::font(design::TextStyle::caption));
-    QPalette faded = tagline->palette();
-    faded.setColor(QPalette::WindowText, bridge::secondaryText(faded));
-    tagline->setPalette(faded);
+    tagline->setObjectName(QStringLiteral("sidebarTagline"));
+    design::applyTextStyle(*tagline, design::TextStyle::caption2, design::TextTone::secondary);
     texts->addWidget(tagline);
     headerLayout->addLayout(texts);
     headerLayout->addStretch(1);
@@ -203,7 +203,7 @@ void SidebarView::follow() {
 void SidebarView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.fillRect(rect(), bridge::sidebarGradient(rect()));
+    painter.fillRect(rect(), design::Theme::sidebarGradient());
 }
 
 }  // namespace lexmoor::app::views

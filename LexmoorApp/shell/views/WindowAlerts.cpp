@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "design/PlainText.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::views {
@@ -10,8 +11,7 @@ namespace {
 
 // Service messages and update notes are shown as the text they are, never as markup.
 void setPlainMessage(QMessageBox& box, const QString& text) {
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    design::PlainText::setMessage(box, text);
 }
 
 }  // namespace
