@@ -388,6 +388,11 @@ TEST(MainWindowAlerts, TheGeneralAlertShowsTheTextAsItIsAndOkClearsIt) {
     rig.press(QStringLiteral("OK"));
     EXPECT_EQ(state.alertMessage(), std::nullopt);
     EXPECT_EQ(rig.box(), nullptr);
+    // Cleared elsewhere, the alert goes too.
+    state.setAlertMessage("gone soon");
+    ASSERT_NE(rig.box(), nullptr);
+    state.setAlertMessage(std::nullopt);
+    EXPECT_EQ(rig.box(), nullptr);
 }
 
 TEST(MainWindowAlerts, TheUpdateOfferReadsExactlyAndEveryCloseDismisses) {

@@ -142,10 +142,6 @@ MainWindowView::MainWindowView(AppState& state, ScreenRegistry screens, QWidget*
     followOnboarding();
 }
 
-MainWindowView::~MainWindowView() {
-    delete onboarding_.data();
-}
-
 bool MainWindowView::isOwnAuthorPage(const std::string& viewed,
                                      const std::optional<MyCommunityProfile>& myProfile) {
     return myProfile && myProfile->username && *myProfile->username == viewed;

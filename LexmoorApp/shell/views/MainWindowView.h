@@ -51,7 +51,6 @@ class MainWindowView final : public QWidget {
     static constexpr int kSidebarMaximum = 280;
 
     MainWindowView(AppState& state, ScreenRegistry screens, QWidget* parent = nullptr);
-    ~MainWindowView() override;
 
     // The author page is the writer's own exactly when the own profile has a username equal
     // to the viewed one, byte for byte.
