@@ -20,8 +20,10 @@ void ManualAnimationDriver::start() {
 }
 
 void ManualAnimationDriver::advance(qint64 milliseconds) {
-    // Qt starts the driver for a newly started animation through a queued call; deliver it so
-    // the first advance already counts.
+    // Qt starts the driver for a newly started animation through two queued calls (the
+    // animation timer's start, then the unified timer's, posted by the first); deliver both so
+    // the first advance already counts. One delivery round leaves the second for the next.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     elapsed_ += milliseconds;
     advanceAnimation();
