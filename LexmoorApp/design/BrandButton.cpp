@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include "design/ControlPainting.h"
+#include "design/SymbolCatalogue.h"
 
 namespace lexmoor::app::design {
 
@@ -94,7 +96,8 @@ QSize BrandButton::labelSize() const {
     if (!icon().isNull()) {
         symbolSize = iconSize();
     } else if (!symbol_.empty()) {
-        symbolSize = QSize(font().pixelSize(), font().pixelSize());
+        const int side = qCeil(SymbolCatalogue::boxForFont(font().pixelSize()));
+        symbolSize = QSize(side, side);
     }
     if (symbolSize.isValid()) {
         const int spacing = size.width() > 0 ? kSymbolSpacing : 0;
@@ -137,7 +140,7 @@ void BrandButton::paintEvent(QPaintEvent*) {
         icon().paint(&painter, place.toRect());
         area.setLeft(place.right() + kSymbolSpacing);
     } else if (!symbol_.empty()) {
-        const qreal side = font().pixelSize();
+        const qreal side = qCeil(SymbolCatalogue::boxForFont(font().pixelSize()));
         const QRectF place(area.left(), area.center().y() - side / 2.0, side, side);
         controls::paintSymbol(painter, symbol_, place, ink);
         area.setLeft(place.right() + kSymbolSpacing);

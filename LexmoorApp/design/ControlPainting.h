@@ -7,8 +7,12 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QRectF>
+#include <optional>
 #include <string_view>
 
+#include "design/Glass.h"
+#include "design/Painting.h"
+#include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 
@@ -32,14 +36,14 @@ inline QEasingCurve easeInOut() {
 
 // The palette's text colour at an opacity: "primary at 0.1" and the like.
 inline QColor primary(const QPalette& palette, qreal opacity = 1.0) {
-    QColor colour = palette.color(QPalette::WindowText);
-    colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
-    return colour;
+    return Theme::primary(palette, opacity);
 }
 
-// Secondary text: the text colour at half strength.
+// Secondary text (the text colour at half strength), at a further opacity.
 inline QColor secondary(const QPalette& palette, qreal opacity = 1.0) {
-    return primary(palette, 0.5 * opacity);
+    QColor colour = Theme::secondaryText(palette);
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
+    return colour;
 }
 
 inline QColor withAlpha(QColor colour, qreal alpha) {
@@ -53,41 +57,20 @@ inline QFont font(TextStyle style, QFont::Weight weight) {
     return result;
 }
 
-inline QFont font(int pixelSize, QFont::Weight weight) {
-    QFont result = design::font(TextStyle::body);
-    result.setPixelSize(pixelSize);
-    result.setWeight(weight);
-    return result;
-}
-
 inline QPainterPath roundedRect(const QRectF& rect, qreal radius) {
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
+    return continuousRoundedRect(rect, radius);
 }
 
-// The glass surface: a translucent base fill (the tint at 90 % when given) and a hairline
-// inside the edge in the text colour at 8 %.
-inline void paintGlass(QPainter& painter, const QRectF& rect, qreal radius, const QPalette& palette,
-                       const QColor& tint = QColor()) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor fill =
-        tint.isValid() ? withAlpha(tint, 0.9) : withAlpha(palette.color(QPalette::Base), 0.6);
-    painter.fillPath(roundedRect(rect, radius), fill);
-    painter.setPen(QPen(primary(palette, 0.08), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(roundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5));
-    painter.restore();
+inline void paintGlass(QPainter& painter, const QRectF& rect, qreal radius,
+                       const QPalette& palette, const QColor& tint = QColor()) {
+    paintGlassSurface(painter, rect, radius, palette,
+                      tint.isValid() ? std::optional<QColor>(tint) : std::nullopt);
 }
 
 // A catalogue symbol filling `rect` in `colour`.
 inline void paintSymbol(QPainter& painter, std::string_view name, const QRectF& rect,
                         const QColor& colour) {
-    (void)painter;
-    (void)name;
-    (void)rect;
-    (void)colour;
+    SymbolCatalogue::paint(painter, name, rect, colour);
 }
 
 }  // namespace lexmoor::app::design::controls
