@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/AppStateHarness.h"
+#include "app/TrayDesktop.h"
 #include "platform/FakeBusService.h"
 #include "platform/PlatformHarness.h"
 #include "platform/Waiting.h"
@@ -21,61 +22,7 @@ namespace lexmoor::app {
 namespace {
 
 using testing::AppStateHarness;
-
-// Runs the event loop until `done` holds; false after the generous timeout.
-bool pumpUntil(const std::function<bool()>& done) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const auto limit =
-        std::chrono::duration_cast<std::chrono::milliseconds>(testing::kGenerousTimeout).count();
-    while (!done()) {
-        if (elapsed.elapsed() > limit) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-// A program on the private display, ended with the test.
-class DesktopProgram {
-  public:
-    DesktopProgram(const QString& program, const QStringList& arguments, const std::string& display,
-                   const std::string& bus = {}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", QString::fromStdString(display));
-        if (!bus.empty()) {
-            environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus));
-        }
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&process_, &QProcess::readyReadStandardOutput,
-                         [this] { output_ += process_.readAllStandardOutput(); });
-        process_.start(program, arguments);
-    }
-    ~DesktopProgram() { end(); }
-
-    bool started() { return process_.waitForStarted(); }
-    bool printed(const QByteArray& line) {
-        return pumpUntil([&] { return output_.contains(line + '\n'); });
-    }
-    // Whether the output holds `text` anywhere, waiting for it.
-    bool shows(const QByteArray& text) {
-        return pumpUntil([&] { return output_.contains(text); });
-    }
-    QByteArray output() const { return output_; }
-    void end() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-
-  private:
-    QProcess process_;
-    QByteArray output_;
-};
+using namespace testing::tray;
 
 // This test program again, running only the tray below on the private display and bus.
 std::unique_ptr<DesktopProgram> startTrayProcess(const std::string& display,
@@ -85,125 +32,6 @@ std::unique_ptr<DesktopProgram> startTrayProcess(const std::string& display,
         QStringList{"--gtest_also_run_disabled_tests",
                     "--gtest_filter=TrayProcess.DISABLED_RunsTheTrayUntilKilled"},
         display, bus);
-}
-
-// A StatusNotifierWatcher that accepts every item and says whether a host is registered.
-struct FakeStatusNotifierWatcher {
-    explicit FakeStatusNotifierWatcher(const std::string& bus, bool withHost = true)
-        : hostRegistered(withHost),
-          service(bus, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
-                  [this](sd_bus_message* call) { return handle(call); }) {}
-
-    // A host registering announces itself with the watcher's signal.
-    void registerHost() {
-        hostRegistered = true;
-        service.emitBoolean("/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
-                            "StatusNotifierHostRegistered", true);
-    }
-
-    int handle(sd_bus_message* call) {
-        const std::string member = sd_bus_message_get_member(call);
-        sd_bus_message* reply = nullptr;
-        sd_bus_message_new_method_return(call, &reply);
-        if (member == "RegisterStatusNotifierItem") {
-            const char* item = "";
-            sd_bus_message_read(call, "s", &item);
-            std::string service = item;
-            if (service.empty() || service.front() == '/') {
-                service = sd_bus_message_get_sender(call);
-            }
-            items.add(service);
-        } else if (member == "Get") {
-            const char* interface = nullptr;
-            const char* property = nullptr;
-            sd_bus_message_read(call, "ss", &interface, &property);
-            if (std::string(property) == "ProtocolVersion") {
-                sd_bus_message_append(reply, "v", "i", 0);
-            } else if (std::string(property) == "RegisteredStatusNotifierItems") {
-                sd_bus_message_append(reply, "v", "as", 0);
-            } else {
-                sd_bus_message_append(reply, "v", "b", hostRegistered.load() ? 1 : 0);
-            }
-        } else if (member == "Introspect") {
-            // A proxy of the watcher reads its properties only once they are declared.
-            sd_bus_message_append(
-                reply, "s",
-                R"(<node><interface name="org.kde.StatusNotifierWatcher">)"
-                R"(<method name="RegisterStatusNotifierItem"><arg name="service" type="s" direction="in"/></method>)"
-                R"(<method name="RegisterStatusNotifierHost"><arg name="service" type="s" direction="in"/></method>)"
-                R"(<property name="RegisteredStatusNotifierItems" type="as" access="read"/>)"
-                R"(<property name="IsStatusNotifierHostRegistered" type="b" access="read"/>)"
-                R"(<property name="ProtocolVersion" type="i" access="read"/>)"
-                R"(</interface></node>)");
-        } else if (member == "GetAll") {
-            sd_bus_message_append(reply, "a{sv}", 2, "IsStatusNotifierHostRegistered", "b",
-                                  hostRegistered.load() ? 1 : 0, "ProtocolVersion", "i", 0);
-        }
-        const int sent = sd_bus_send(nullptr, reply, nullptr);
-        sd_bus_message_unref(reply);
-        return sent;
-    }
-
-    std::atomic<bool> hostRegistered;
-    testing::Reports<std::string> items;
-    testing::FakeBusService service;
-};
-
-// What a client of the private bus prints for a call; empty when it failed.
-QByteArray busCall(const std::string& bus, const std::string& destination, const char* path,
-                   const char* method, const QStringList& arguments) {
-    QProcess call;
-    call.start(
-        "dbus-send",
-        QStringList{QStringLiteral("--bus=") + QString::fromStdString(bus), "--print-reply",
-                    QStringLiteral("--dest=") + QString::fromStdString(destination), path, method} +
-            arguments);
-    // The tray answers from this process's loop only when the call runs in another process.
-    return pumpUntil([&] { return call.state() == QProcess::NotRunning; }) && call.exitCode() == 0
-               ? call.readAllStandardOutput()
-               : QByteArray();
-}
-
-// The id of the item labelled `label` in a printed GetLayout reply: the last int32 before it.
-int itemIdOf(const QByteArray& layout, const char* label) {
-    const qsizetype at = layout.indexOf(QByteArray(R"(string ")") + label + '"');
-    const qsizetype id = at < 0 ? -1 : layout.lastIndexOf("int32 ", at);
-    if (id < 0) {
-        return -1;
-    }
-    bool ok = false;
-    const int value = layout.mid(id + 6, layout.indexOf('\n', id) - id - 6).trimmed().toInt(&ok);
-    return ok ? value : -1;
-}
-
-// The lines of `xwininfo -tree` below the window whose line holds `window`.
-QByteArray windowsBelow(const QByteArray& tree, const QByteArray& window) {
-    QByteArray below;
-    qsizetype depth = -1;
-    for (const QByteArray& line : tree.split('\n')) {
-        const qsizetype indent = line.indexOf(line.trimmed());
-        if (depth >= 0) {
-            if (indent <= depth && !line.trimmed().isEmpty()) {
-                break;
-            }
-            below += line + '\n';
-        } else if (line.contains(window)) {
-            depth = indent;
-        }
-    }
-    return below;
-}
-
-// Whether a window of the tray process sits in trayer's panel: the icon's window is
-// reparented there when embedded.
-bool isInTrayersPanel(const std::string& display) {
-    const QByteArray name =
-        '"' + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '"';
-    QProcess tree;
-    tree.start("xwininfo", {"-display", QString::fromStdString(display), "-root", "-tree"});
-    tree.waitForFinished();
-    return windowsBelow(tree.readAllStandardOutput(), R"("panel": ("panel" "trayer"))")
-        .contains(name);
 }
 
 TEST(TrayHostWatching, TrayerTakingAndLeavingTheSelectionIsAHostChange) {
