@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "app/AppStateHarness.h"
 #include "app/TrayDesktop.h"
@@ -132,6 +133,32 @@ TEST(TrayOnTheDesktop, AStatusNotifierHostGetsOurItemAndItsMenuDrivesTheApplicat
     EXPECT_TRUE(properties.contains(
         R"(string "IconPixmap" variant array [ struct { int32 16 int32 16 array of bytes [)"))
         << properties.constData();
+
+    // The toolkit leaves out, without a word, any member whose types it cannot send.
+    const struct {
+        const char* path;
+        std::vector<const char*> members;
+    } interfaces[] = {
+        {"/StatusNotifierItem",
+         {R"(method name="Activate")", R"(method name="SecondaryActivate")",
+          R"(method name="ContextMenu")", R"(method name="Scroll")",
+          R"x(property name="IconPixmap" type="a(iiay)")x",
+          R"x(property name="ToolTip" type="(sa(iiay)ss)")x", R"(signal name="NewStatus")"}},
+        {"/MenuBar",
+         {R"(method name="GetLayout")", R"x(type="(ia{sv}av)")x",
+          R"(method name="GetGroupProperties")", R"(method name="GetProperty")",
+          R"(method name="Event")", R"(method name="EventGroup")", R"(method name="AboutToShow")",
+          R"(method name="AboutToShowGroup")", R"(signal name="ItemsPropertiesUpdated")",
+          R"(signal name="LayoutUpdated")", R"(property name="Version" type="u")"}},
+    };
+    for (const auto& interface : interfaces) {
+        const QByteArray description = busCall(
+            bus, item, interface.path, "org.freedesktop.DBus.Introspectable.Introspect", {});
+        for (const char* member : interface.members) {
+            SCOPED_TRACE(member);
+            EXPECT_TRUE(description.contains(member)) << description.constData();
+        }
+    }
 
     const auto layout = [&] {
         return busCall(bus, item, "/MenuBar", "com.canonical.dbusmenu.GetLayout",
