@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QFormLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -235,6 +237,52 @@ TEST(GlassSegmented, ClicksEmitTheValueAndLeaveTheSelectionToTheScreen) {
     EXPECT_EQ(clicked.size(), 2);
 }
 
+QStringList labelTexts(QWidget& widget) {
+    QStringList texts;
+    for (const QLabel* label : widget.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+TEST(GlassLabeled, ASecondaryLabelInTheFormsLabelPlace) {
+    qtTestApplication();
+    QWidget form;
+    auto* layout = new QFormLayout(&form);
+    auto* field = new QLineEdit();
+    QLabel* label =
+        app::design::GlassLabeled::addRow(*layout, QStringLiteral("<b>Project</b>"), field);
+    EXPECT_EQ(layout->labelForField(field), label);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->foregroundRole(), QPalette::PlaceholderText);
+}
+
+// A subtitle shows only under a title; the content follows the header, or leads without one.
+TEST(Panel, HeaderOnlyWithATitle) {
+    qtTestApplication();
+    const struct {
+        std::optional<QString> title;
+        std::optional<QString> subtitle;
+        QStringList shown;
+    } rows[] = {
+        {QStringLiteral("Words"), QStringLiteral("This year"), {"Words", "This year", "body"}},
+        {QStringLiteral("Words"), std::nullopt, {"Words", "body"}},
+        {std::nullopt, QStringLiteral("This year"), {"body"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shown.join(QLatin1Char(' ')).toStdString());
+        app::design::Panel panel(row.title, row.subtitle);
+        auto* body = new QLabel(QStringLiteral("body"));
+        panel.setContent(body);
+        grab(panel, QSize(400, 200));
+        EXPECT_EQ(labelTexts(panel), row.shown);
+        EXPECT_EQ(body->x(), 20);
+        if (!row.title) {
+            EXPECT_EQ(body->y(), 20);
+        }
+    }
+}
+
 TEST(HeroMetric, UpperCasesByUnicodeAndShrinksToHalfBeforeEliding) {
     qtTestApplication();
     const QLocale saved;
@@ -256,14 +304,6 @@ TEST(HeroMetric, UpperCasesByUnicodeAndShrinksToHalfBeforeEliding) {
     HeroMetric fits(QStringLiteral("42"), QStringLiteral("Streak"));
     grab(fits, QSize(220, 120));
     EXPECT_EQ(fits.value().fitted().font.pixelSize(), 44);
-}
-
-QStringList labelTexts(QWidget& widget) {
-    QStringList texts;
-    for (const QLabel* label : widget.findChildren<QLabel*>()) {
-        texts << label->text();
-    }
-    return texts;
 }
 
 TEST(StatCard, OptionalRowsAndSymbolAndTheValueFitsTo60Percent) {
