@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "design/ControlPainting.h"
-#include "model/Numeric.h"
+#include "design/Format.h"
 
 namespace lexmoor::app::design {
 
@@ -19,11 +19,6 @@ qreal heldArc(double fraction) {
         return 0.001;
     }
     return fraction > 1 ? 1.0 : fraction;
-}
-
-QString percentText(double fraction) {
-    const auto percent = checkedInteger<std::int64_t>(std::round(fraction * 100));
-    return percent ? QString::number(*percent) + QLatin1Char('%') : QStringLiteral("—");
 }
 
 }  // namespace
@@ -48,7 +43,7 @@ qreal ProgressRing::arc() const {
 }
 
 QString ProgressRing::text() const {
-    return percentText(fraction_);
+    return Format::percent(fraction_);
 }
 
 void ProgressRing::setFraction(double fraction) {
