@@ -1,10 +1,20 @@
 #pragma once
 
+#include <QPalette>
+#include <QRectF>
 #include <QWidget>
+
+class QPainter;
 
 namespace lexmoor::app::design {
 
-// The window background behind the launch screens and pages: a warm plain fill.
+// Paints the window background into `rect`: the palette's window colour, an ember glow (10 %)
+// from the top right corner and a gold one (6 %) from the bottom left, each fading out over
+// 700 px.
+void paintBrandBackground(QPainter& painter, const QRectF& rect, const QPalette& palette);
+
+// A widget whose background is the brand background: pages and launch screens derive from it
+// or put their content in it.
 class BrandBackground : public QWidget {
     Q_OBJECT
 

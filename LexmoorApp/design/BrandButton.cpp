@@ -10,7 +10,7 @@ BrandButton::BrandButton(const QString& text, bool prominent, bool large, std::s
                          QWidget* parent)
     : QPushButton(text, parent) {
     if (!symbol.empty()) {
-        setIcon(SymbolCatalogue::icon(symbol));
+        setIcon(SymbolCatalogue::icon(symbol, prominent ? QColor(Qt::white) : Theme::charcoal()));
         setProperty("symbol", QString::fromUtf8(symbol.data(), static_cast<int>(symbol.size())));
     }
     setFont(design::font(TextStyle::body));

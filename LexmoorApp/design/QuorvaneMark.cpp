@@ -1,38 +1,67 @@
 #include "design/QuorvaneMark.h"
 
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPixmap>
 
+#include "design/Painting.h"
+#include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
 
 namespace lexmoor::app::design {
 
-QuorvaneMark::QuorvaneMark(int side, QWidget* parent) : QWidget(parent) {
-    setFixedSize(side, side);
+namespace {
+
+ShadowStyle markShadow(qreal side) {
+    QColor colour = Theme::ember();
+    colour.setAlphaF(0.35f);
+    return {colour, side * 0.18, QPointF(0, side * 0.06)};
+}
+
+}  // namespace
+
+QuorvaneMark::QuorvaneMark(int side, QWidget* parent) : QWidget(parent), side_(side) {
+    const QMargins around = margins(side);
+    setFixedSize(side + around.left() + around.right(), side + around.top() + around.bottom());
     setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QMargins QuorvaneMark::margins(int side) {
+    return shadowMargins(markShadow(side));
+}
+
+QRect QuorvaneMark::tileRect() const {
+    const QMargins around = margins(side_);
+    return QRect(around.left(), around.top(), side_, side_);
+}
+
+void QuorvaneMark::paint(QPainter& painter, const QRectF& tile, bool withShadow) {
+    const qreal side = std::min(tile.width(), tile.height());
+    const qreal radius = side * 0.26;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (withShadow) {
+        paintShadow(painter, tile, radius, markShadow(side));
+    }
+    painter.fillPath(continuousRoundedRect(tile, radius), Theme::brandGradient());
+    const qreal box = SymbolCatalogue::boxForFont(side * 0.46);
+    SymbolCatalogue::paint(painter, SymbolCatalogue::flameFill,
+                           QRectF(tile.center() - QPointF(box / 2, box / 2), QSizeF(box, box)),
+                           Qt::white);
+    painter.restore();
+}
+
+QPixmap QuorvaneMark::picture(int side, qreal devicePixelRatio) {
+    QPixmap pixmap(QSize(side, side) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(painter, QRectF(0, 0, side, side), false);
+    return pixmap;
 }
 
 void QuorvaneMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF tile = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient gradient(tile.topLeft(), tile.bottomRight());
-    gradient.setColorAt(0, Theme::ember());
-    gradient.setColorAt(1, Theme::gold());
-    QPainterPath path;
-    path.addRoundedRect(tile, tile.width() * 0.24, tile.height() * 0.24);
-    painter.fillPath(path, gradient);
-    // A plain flame stand-in until the symbol font draws one: a white drop.
-    const QPointF centre = tile.center();
-    const double unit = tile.width() / 8;
-    QPainterPath flame;
-    flame.moveTo(centre.x(), centre.y() - 2.4 * unit);
-    flame.cubicTo(centre.x() + 2.2 * unit, centre.y() - 0.4 * unit, centre.x() + 1.6 * unit,
-                  centre.y() + 2.2 * unit, centre.x(), centre.y() + 2.2 * unit);
-    flame.cubicTo(centre.x() - 1.6 * unit, centre.y() + 2.2 * unit, centre.x() - 2.2 * unit,
-                  centre.y() - 0.4 * unit, centre.x(), centre.y() - 2.4 * unit);
-    painter.fillPath(flame, Qt::white);
+    paint(painter, QRectF(tileRect()), true);
 }
 
 }  // namespace lexmoor::app::design

@@ -20,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "design/ColorScheme.h"
+#include "design/Fonts.h"
+#include "design/linux/PortalColorSchemeSource.h"
 #include "model/LexmoorError.h"
 #include "model/Log.h"
 #include "model/ProcessSignals.h"
@@ -197,6 +200,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Our own faces and palettes, following the desktop's light or dark preference.
+    design::installApplicationFonts();
+    design::PortalColorSchemeSource colourScheme;
+    design::applyApplicationScheme(colourScheme);
 
     InstanceServer* server = nullptr;
     std::unique_ptr<AppState> state;

@@ -4,7 +4,7 @@
 
 #include "design/BrandBackground.h"
 #include "design/BrandButton.h"
-#include "design/GlassPanel.h"
+#include "design/Glass.h"
 #include "design/Headers.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
@@ -14,6 +14,7 @@
 namespace lexmoor::app::views {
 
 using design::TextStyle;
+using design::TextTone;
 using design::Theme;
 
 namespace {
@@ -21,9 +22,9 @@ namespace {
 constexpr int kColumnWidth = 820;
 
 // A card: the glass panel with 20 px inside, spanning the column.
-std::pair<design::GlassPanel*, QVBoxLayout*> makeCard(QWidget* parent, int spacing,
-                                                      const char* name) {
-    auto* card = new design::GlassPanel(14, parent);
+std::pair<design::GlassSurface*, QVBoxLayout*> makeCard(QWidget* parent, int spacing,
+                                                        const char* name) {
+    auto* card = new design::GlassSurface(14, std::nullopt, parent);
     card->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(20, 20, 20, 20);
@@ -91,7 +92,7 @@ void AccountView::redraw() {
     column_->addWidget(localFirstSection());
     column_->addWidget(
         label(QStringLiteral("Quorvane ") + qt(state_->accountService().configuration().appVersion),
-              TextStyle::caption, Theme::secondaryText(), content, "versionLine"));
+              TextStyle::caption, TextTone::secondary, content, "versionLine"));
     column_->addStretch(1);
 }
 
@@ -110,8 +111,7 @@ QWidget* AccountView::signedInSection(const AccountUser& user) {
         // Nothing could keep the token: the writer should know the sign-in will not survive.
         layout->addWidget(label(QStringLiteral("This sign-in lasts until Quorvane quits: ") +
                                     qt(*details.tokenStorageError),
-                                TextStyle::callout, Theme::secondaryText(), card,
-                                "tokenStorageNote"));
+                                TextStyle::callout, TextTone::secondary, card, "tokenStorageNote"));
     }
     auto* buttons = new QHBoxLayout();
     auto* signOut = new design::BrandButton(QStringLiteral("Sign out"), false, false, {}, card);
@@ -138,7 +138,7 @@ QWidget* AccountView::errorSection(const std::string& message) {
     layout->addWidget(
         new design::SectionHeader(QStringLiteral("Account problem"), QString(), card));
     layout->addWidget(
-        label(qt(message), TextStyle::body, Theme::secondaryText(), card, "errorMessage"));
+        label(qt(message), TextStyle::body, TextTone::secondary, card, "errorMessage"));
     return card;
 }
 
@@ -149,7 +149,7 @@ QWidget* AccountView::localFirstSection() {
     layout->addWidget(label(QStringLiteral("Quorvane tracks your writing on this computer whether "
                                            "or not you are signed in, and whether or not the "
                                            "network is available."),
-                            TextStyle::callout, Theme::secondaryText(), card));
+                            TextStyle::callout, TextTone::secondary, card));
     return card;
 }
 
@@ -157,11 +157,11 @@ void AccountView::labeledRow(QVBoxLayout& card, const QString& name, const QStri
     QWidget* parent = card.parentWidget();
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
-    auto* key = label(name, TextStyle::caption, Theme::secondaryText(), parent);
+    auto* key = label(name, TextStyle::caption, TextTone::secondary, parent);
     key->setObjectName(QStringLiteral("row:") + name);
     key->setWordWrap(false);
     key->setFixedWidth(150);
-    auto* shown = label(value, TextStyle::callout, Theme::charcoal(), parent);
+    auto* shown = label(value, TextStyle::callout, TextTone::primary, parent);
     shown->setObjectName(QStringLiteral("value:") + name);
     shown->setTextFormat(Qt::PlainText);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -12,6 +12,7 @@
 namespace lexmoor::app::views {
 
 using design::TextStyle;
+using design::TextTone;
 using design::Theme;
 
 SessionLoadingView::SessionLoadingView(QWidget* parent) : BrandBackground(parent) {
@@ -64,11 +65,11 @@ WelcomeView::WelcomeView(AppState& state, QWidget* parent) : BrandBackground(par
     auto* texts = new QVBoxLayout();
     texts->setSpacing(8);
     auto* title = label(QStringLiteral("Welcome to Quorvane"), TextStyle::largeTitle,
-                        Theme::charcoal(), column, "welcomeTitle");
+                        TextTone::primary, column, "welcomeTitle");
     title->setAlignment(Qt::AlignHCenter);
     texts->addWidget(title);
     auto* tagline = label(QStringLiteral("A local-first writing tracker for your computer."),
-                          TextStyle::title3, Theme::secondaryText(), column, "tagline");
+                          TextStyle::title3, TextTone::secondary, column, "tagline");
     tagline->setAlignment(Qt::AlignHCenter);
     texts->addWidget(tagline);
     header->addLayout(texts);
@@ -78,7 +79,7 @@ WelcomeView::WelcomeView(AppState& state, QWidget* parent) : BrandBackground(par
 
     auto* privacy = label(QStringLiteral("Your manuscript never leaves this computer. Quorvane "
                                          "only stores aggregate numbers."),
-                          TextStyle::caption, Theme::secondaryText(), column, "privacyNote");
+                          TextStyle::caption, TextTone::secondary, column, "privacyNote");
     privacy->setProperty("symbol", QString::fromUtf8(design::SymbolCatalogue::lockShield.data(),
                                                      design::SymbolCatalogue::lockShield.size()));
     privacy->setAlignment(Qt::AlignHCenter);

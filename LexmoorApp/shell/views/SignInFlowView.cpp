@@ -11,6 +11,7 @@
 namespace lexmoor::app::views {
 
 using design::TextStyle;
+using design::TextTone;
 using design::Theme;
 
 SignInFlowView::SignInFlowView(AppState& state, QWidget* parent)
@@ -53,12 +54,12 @@ void SignInFlowView::redraw() {
 
     layout_->addWidget(
         label(QStringLiteral("Enter this code in your browser to approve this computer:"),
-              TextStyle::body, Theme::secondaryText(), this, "codePrompt"));
+              TextStyle::body, TextTone::secondary, this, "codePrompt"));
     auto* code = new QLabel(qt(authorization->userCode), this);
     code->setObjectName("userCode");
     code->setTextFormat(Qt::PlainText);
     code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    design::applyTextStyle(*code, TextStyle::body, Theme::charcoal());
+    design::applyTextStyle(*code, TextStyle::body, TextTone::primary);
     code->setFont(design::userCodeFont());
     layout_->addWidget(code);
 

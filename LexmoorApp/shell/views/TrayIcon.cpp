@@ -16,9 +16,7 @@ namespace {
 QIcon trayPicture() {
     QIcon icon;
     for (const int side : {16, 22, 24, 32, 48, 64}) {
-        design::QuorvaneMark mark(side);
-        mark.resize(side, side);
-        icon.addPixmap(mark.grab());
+        icon.addPixmap(design::QuorvaneMark::picture(side));
     }
     return icon;
 }

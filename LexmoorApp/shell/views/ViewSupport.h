@@ -47,4 +47,16 @@ inline QLabel* label(const QString& text, design::TextStyle style, const QColor&
     return result;
 }
 
+// A label in one of the palette's text tones, so it follows the colour scheme.
+inline QLabel* label(const QString& text, design::TextStyle style, design::TextTone tone,
+                     QWidget* parent, const char* name = nullptr) {
+    auto* result = new QLabel(text, parent);
+    result->setWordWrap(true);
+    design::applyTextStyle(*result, style, tone);
+    if (name != nullptr) {
+        result->setObjectName(QString::fromLatin1(name));
+    }
+    return result;
+}
+
 }  // namespace lexmoor::app::views
