@@ -11,7 +11,7 @@
 
 #include "charts/kit/LinePath.h"
 #include "charts/kit/Stacking.h"
-#include "charts/kit/StandardGradient.h"
+#include "design/Theme.h"
 #include "model/NumberText.h"
 
 namespace lexmoor::app::charts {
@@ -365,7 +365,9 @@ QBrush ChartView::fill(const MarkColor& color, const QRectF& bounds) const {
     if (!color.gradient) {
         return QBrush(base);
     }
-    return QBrush(standardGradient(base, bounds));
+    // The gradient spans whatever shape it fills (object-bounding mode).
+    Q_UNUSED(bounds);
+    return QBrush(design::Theme::standardGradient(base));
 }
 
 void ChartView::rebuild() {
