@@ -405,12 +405,22 @@ void ChartView::rebuild() {
     double left = 0;
     double right = 0;
 
+    // Points at the ends of a continuous x axis stay whole: the axis keeps their radius clear
+    // of the plot's edges.
+    double pointInset = 0;
+    for (const Mark& mark : spec_.marks) {
+        if (const auto* point = std::get_if<PointMark>(&mark)) {
+            pointInset = std::max(pointInset,
+                                  std::sqrt(std::max(0.0, point->symbolSize) / std::numbers::pi));
+        }
+    }
     auto setRanges = [&] {
         plot_ = QRectF(left, top, std::max(1.0, width() - left - right),
                        std::max(1.0, height() - top - bottom));
-        x_.linear.setRange(plot_.left(), plot_.right());
+        const double inset = pointInset > 0 ? std::min(pointInset + 1, plot_.width() / 4) : 0;
+        x_.linear.setRange(plot_.left() + inset, plot_.right() - inset);
         x_.band.setRange(plot_.left(), plot_.right());
-        x_.time.setRange(plot_.left(), plot_.right());
+        x_.time.setRange(plot_.left() + inset, plot_.right() - inset);
         y_.linear.setRange(plot_.bottom(), plot_.top());
         y_.band.setRange(plot_.top(), plot_.bottom());
         y_.time.setRange(plot_.bottom(), plot_.top());
