@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "design/Painting.h"
+#include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
 
 namespace lexmoor::app::design {
@@ -37,6 +38,40 @@ class GlassBorder final : public QWidget {
 
   private:
     GlassSurface& surface_;
+};
+
+// The picker's arrow: the up-and-down chevron of a menu picker, in the palette's secondary text,
+// laid over the combo box's drop-down area and passing clicks through to it.
+class PickerArrow final : public QWidget {
+  public:
+    static constexpr int kWidth = 16;
+
+    explicit PickerArrow(QComboBox& picker) : QWidget(&picker) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        picker.installEventFilter(this);
+        follow(picker);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            follow(*static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const qreal side = std::min<qreal>(12, height());
+        SymbolCatalogue::paint(painter, "chevron.up.chevron.down",
+                               QRectF((width() - side) / 2, (height() - side) / 2, side, side),
+                               Theme::secondaryText(palette()));
+    }
+
+  private:
+    void follow(const QWidget& picker) {
+        setGeometry(picker.width() - kWidth, 0, kWidth, picker.height());
+    }
 };
 
 GlassSurface* wrap(QWidget* control, QWidget* parent, int horizontal, int vertical) {
@@ -146,8 +181,14 @@ GlassSurface* glassField(QWidget* control, QWidget* parent) {
 
 GlassSurface* glassPicker(QComboBox* picker, QWidget* parent) {
     if (picker != nullptr) {
+        // Fusion paints a combo box as a bevelled button whatever its palette; the glass is
+        // the bezel here, so only the text and the arrow remain.
         picker->setFrame(false);
-        clearBackground(*picker);
+        picker->setStyleSheet(
+            QStringLiteral("QComboBox { border: none; background: transparent; padding: 0px; }"
+                           "QComboBox::drop-down { border: none; width: 16px; }"
+                           "QComboBox::down-arrow { image: none; }"));
+        new PickerArrow(*picker);
     }
     return wrap(picker, parent, 10, 4);
 }

@@ -19,6 +19,9 @@ struct SymbolCatalogue {
     struct Entry {
         std::string_view name;
         char32_t codePoint;
+        // Draw the glyph's outer outline only, filled: for filled symbols whose glyph has a
+        // cut-out inside (the flame's inner tongue).
+        bool solid = false;
     };
 
     // Names existing screens refer to.

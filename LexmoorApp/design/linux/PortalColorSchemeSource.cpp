@@ -23,8 +23,7 @@ constexpr int kReadTimeoutMs = 1000;
 // signal carries it once. Unwrap until a plain value is left.
 QVariant unwrap(QVariant value) {
     for (int depth = 0; depth < 4; ++depth) {
-        if (value.canConvert<QDBusVariant>() &&
-            value.metaType() == QMetaType::fromType<QDBusVariant>()) {
+        if (value.metaType() == QMetaType::fromType<QDBusVariant>()) {
             value = value.value<QDBusVariant>().variant();
         } else if (value.metaType() == QMetaType::fromType<QDBusArgument>()) {
             const auto argument = value.value<QDBusArgument>();
@@ -56,8 +55,15 @@ PortalColorSchemeSource::PortalColorSchemeSource(QDBusConnection bus, QObject* p
         Log::app().notice("no session bus: the light colour scheme is used");
         return;
     }
-    bus_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                 SLOT(settingChanged(QString, QString, QDBusVariant)));
+    // The slot's argument types are looked up by name, which works only once the type is
+    // registered; nothing else may have used a QDBusVariant yet.
+    qRegisterMetaType<QDBusVariant>();
+    const bool subscribed =
+        bus_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
+                     SLOT(settingChanged(QString, QString, QDBusVariant)));
+    if (!subscribed) {
+        Log::app().error("cannot follow the desktop's colour scheme changes");
+    }
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
     call << kNamespace << kKey;

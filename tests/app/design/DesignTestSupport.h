@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QLayout>
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+#include <cmath>
+
+#include "app/QtTestApplication.h"
+#include "design/ColorScheme.h"
+
+namespace lexmoor::testing {
+
+// The widget as it draws itself over nothing: a transparent picture at scale 1, so alpha
+// probes see what the widget leaves clear (grab() would fill it with the window colour).
+inline QImage renderTransparent(QWidget& widget) {
+    widget.ensurePolished();
+    if (widget.layout() != nullptr) {
+        widget.layout()->activate();
+    }
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// The widget on a window-coloured backdrop, as a user sees it.
+inline QImage renderOpaque(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(widget.palette().color(QPalette::Window));
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+inline void saveDesignArtifact(const QImage& image, const QString& name) {
+    QDir().mkpath(QStringLiteral(QUORVANE_TEST_ARTIFACTS "/design"));
+    EXPECT_TRUE(image.save(QStringLiteral(QUORVANE_TEST_ARTIFACTS "/design/") + name));
+}
+
+// Components of two colours agree within `tolerance` (colours keep 16 bits per channel).
+inline ::testing::AssertionResult colourNear(const QColor& actual, double red, double green,
+                                             double blue, double alpha = 1.0,
+                                             double tolerance = 0.002) {
+    const double got[] = {actual.redF(), actual.greenF(), actual.blueF(), actual.alphaF()};
+    const double wanted[] = {red, green, blue, alpha};
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(got[i] - wanted[i]) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "got (" << got[0] << ", " << got[1] << ", " << got[2] << ", " << got[3]
+                   << "), wanted (" << red << ", " << green << ", " << blue << ", " << alpha << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A pixel of a premultiplied picture, unpremultiplied.
+inline QColor pixelAt(const QImage& image, int x, int y) {
+    return QColor::fromRgba(qUnpremultiply(image.pixel(x, y)));
+}
+
+// Sets the application palette for one test and puts the light one back after it.
+class ScopedApplicationScheme {
+  public:
+    explicit ScopedApplicationScheme(app::design::ColorScheme scheme) {
+        qtTestApplication();
+        QApplication::setPalette(app::design::paletteFor(scheme));
+    }
+    ~ScopedApplicationScheme() { QApplication::setPalette(app::design::lightPalette()); }
+    ScopedApplicationScheme(const ScopedApplicationScheme&) = delete;
+    ScopedApplicationScheme& operator=(const ScopedApplicationScheme&) = delete;
+};
+
+}  // namespace lexmoor::testing
