@@ -3,25 +3,20 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QLayout>
 #include <QPainter>
 #include <QWidget>
 
 #include "app/QtTestApplication.h"
+#include "design/Fonts.h"
 
 namespace lexmoor::testing {
 
 void pinFonts() {
-    static const bool pinned = [] {
-        qtTestApplication();
-        // The same face on every machine, so pictures compare across runs.
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(13);
-        QApplication::setFont(font);
-        return true;
-    }();
-    (void)pinned;
+    // The test application loads the packaged faces and makes DejaVu Sans the application
+    // font, so a picture looks the same on every machine.
+    qtTestApplication();
+    app::design::installApplicationFonts();
 }
 
 namespace {
