@@ -81,8 +81,9 @@ void AnalyticsCard::setFields(Fields fields) {
     fields_ = std::move(fields);
 
     header_ = new design::SectionHeader(fields_.title, fields_.subtitle.value_or(QString()), this);
-    headerRow_->addWidget(header_, 0, Qt::AlignTop);
-    headerRow_->addStretch(1);
+    // The header takes the row's free width (the spacer's share), so its lines wrap only
+    // where the card is narrow; the accessory keeps the trailing end.
+    headerRow_->addWidget(header_, 1, Qt::AlignTop);
     if (fields_.accessory) {
         headerRow_->addWidget(fields_.accessory, 0, Qt::AlignTop);
         fields_.accessory->show();

@@ -3,6 +3,7 @@
 #include "analytics/RoundedInteger.h"
 #include "charts/ChartContent.h"
 #include "charts/ChartText.h"
+#include "design/Format.h"
 #include "design/Theme.h"
 #include "model/DurationFormatter.h"
 
@@ -87,7 +88,7 @@ void DailyOutputHistogramChart::setDistribution(DailyOutputDistribution distribu
                     ChartText::plain(distribution_.writingDayCount) +
                     QStringLiteral(" writing days. Median ") +
                     ChartText::rounded(distribution_.summary.median) + QStringLiteral(" words.");
-    texts.format = [](double words) { return ChartText::grouped(roundedInteger(words)); };
+    texts.format = [](double words) { return design::Format::int_(roundedInteger(words)); };
     fill(distribution_.bins, distribution_.summary, distribution_.writingDayCount == 0,
          std::move(texts), accessory);
 }

@@ -8,6 +8,7 @@
 
 #include "charts/ChartContent.h"
 #include "charts/ChartText.h"
+#include "design/Format.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "model/EnumTable.h"
@@ -71,9 +72,9 @@ void GoalPerformanceChart::setHistory(GoalPerformanceHistory history, QWidget* a
     figures_ = {
         {QStringLiteral("Met"), ChartText::plain(history_.met)},
         {QStringLiteral("Missed"), ChartText::plain(history_.missed)},
-        {QStringLiteral("Success"), ChartText::percent(history_.successRate)},
+        {QStringLiteral("Success"), design::Format::percent(history_.successRate)},
         {QStringLiteral("Median"),
-         ChartText::percent(std::min(history_.medianAttainment / 100, 1.0))},
+         design::Format::percent(std::min(history_.medianAttainment / 100, 1.0))},
         {QStringLiteral("Best run"), ChartText::plain(history_.longestSuccessRun)},
     };
 

@@ -2,6 +2,7 @@
 
 #include "charts/ChartContent.h"
 #include "charts/ChartText.h"
+#include "design/Format.h"
 #include "design/Theme.h"
 
 namespace lexmoor::app::charts {
@@ -38,8 +39,8 @@ void CumulativeOutputChart::setPoints(std::vector<CumulativeOutputPoint> points,
         points_.empty()
             ? QStringLiteral("Cumulative output. No data.")
             : QStringLiteral("Cumulative output. Total ") + ChartText::plain(points_.back().value) +
-                  QStringLiteral(" words by ") +
-                  ChartText::shortDayYear(calendar_, points_.back().date) + QLatin1Char('.');
+                  QStringLiteral(" words by ") + design::Format::shortDayYear(points_.back().date) +
+                  QLatin1Char('.');
     fields.accessory = accessory;
     fields.content = [this]() -> QWidget* {
         AreaMark area;

@@ -2,6 +2,7 @@
 
 #include "charts/ChartContent.h"
 #include "charts/ChartText.h"
+#include "design/Format.h"
 #include "design/Theme.h"
 
 namespace lexmoor::app::charts {
@@ -49,7 +50,7 @@ void VariabilityChart::setSeries(OutputVariability series) {
                         : QStringLiteral("Output variability. Latest ") +
                               (coefficients ? QStringLiteral("coefficient of variation")
                                             : QStringLiteral("standard deviation")) +
-                              QLatin1Char(' ') + ChartText::decimal(plotted.back().second, 2) +
+                              QLatin1Char(' ') + design::Format::decimal(plotted.back().second, 2) +
                               QLatin1Char('.');
     fields.content = [this, plotted, coefficients]() -> QWidget* {
         LineMark line;

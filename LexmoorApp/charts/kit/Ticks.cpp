@@ -1,9 +1,5 @@
 #include "charts/kit/Ticks.h"
 
-#include <QDateTime>
-#include <QLocale>
-#include <QTimeZone>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "model/Numeric.h"
+#include "design/Format.h"
 
 namespace lexmoor::app::charts {
 namespace {
@@ -54,8 +50,11 @@ NiceTicks niceTicks(double lower, double upper, int target) {
     for (int exponent = magnitude - 1; exponent <= magnitude + 1; ++exponent) {
         for (const double mantissa : mantissas) {
             const double step = mantissa * std::pow(10.0, exponent);
-            const double first = std::floor(lower / step);
-            const double last = std::ceil(upper / step);
+            // A sum of fractions that should make 100 can land a hair above it: that is not
+            // worth a whole extra step.
+            constexpr double kSlack = 1e-9;
+            const double first = std::floor(lower / step + kSlack);
+            const double last = std::ceil(upper / step - kSlack);
             const double count = last - first + 1;
             const long miss = std::lround(std::abs(count - target));
             if (miss < bestMiss) {
@@ -190,26 +189,18 @@ DateTicks dateTicks(const CalendarContext& calendar, Date lower, Date upper, int
 }
 
 QString dateTickLabel(const CalendarContext& calendar, Date date, DateTickUnit unit) {
-    const auto milliseconds = checkedInteger<qint64>(date.secondsSince1970() * 1000.0);
-    if (!milliseconds) {
+    if (unit == DateTickUnit::day || unit == DateTickUnit::week) {
+        return design::Format::shortDay(date);
+    }
+    // Months and years are read in the data's calendar, where their starts were found.
+    const auto components = calendar.dateComponents(date);
+    if (!components) {
         return {};
     }
-    const QTimeZone zone(QByteArray::fromStdString(calendar.timeZoneID()));
-    const QDateTime moment = zone.isValid()
-                                 ? QDateTime::fromMSecsSinceEpoch(*milliseconds, zone)
-                                 : QDateTime::fromMSecsSinceEpoch(*milliseconds, Qt::UTC);
-    const QLocale locale;
-    switch (unit) {
-        case DateTickUnit::day:
-        case DateTickUnit::week:
-            return locale.toString(moment, QStringLiteral("MMM d"));
-        case DateTickUnit::month:
-            return moment.date().month() == 1 ? locale.toString(moment, QStringLiteral("yyyy"))
-                                              : locale.toString(moment, QStringLiteral("MMM"));
-        case DateTickUnit::year:
-            return locale.toString(moment, QStringLiteral("yyyy"));
+    if (unit == DateTickUnit::month && components->month != 1) {
+        return design::Format::shortMonth(components->month);
     }
-    return {};
+    return QString::number(components->year);
 }
 
 std::vector<std::size_t> thinnedLabels(const std::vector<LabelExtent>& labels, double gap) {

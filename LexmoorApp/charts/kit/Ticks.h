@@ -37,8 +37,8 @@ struct DateTicks {
 
 DateTicks dateTicks(const CalendarContext& calendar, Date lower, Date upper, int maximum = 6);
 
-// A tick date's label in the calendar's zone and the user's locale: "Mar 4" for days and
-// weeks, "Mar" for months (the year for January), "2025" for years.
+// A tick date's label: "Mar 4" for days and weeks, "Mar" for months (the year for January),
+// "2025" for years.
 QString dateTickLabel(const CalendarContext& calendar, Date date, DateTickUnit unit);
 
 // Labels laid along an axis in order, each as its extent [start, end] along it: the indices of

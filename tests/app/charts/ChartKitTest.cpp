@@ -37,6 +37,11 @@ TEST(ChartTicks, StepsOfOneTwoTwoAndAHalfOrFiveCoverTheRangeInAboutFive) {
         {"reversed", 1234, 0, {0, 250, 500, 750, 1000, 1250}, 0},
         {"small fractions", 0, 0.07, {0, 0.02, 0.04, 0.06, 0.08}, 2},
         {"not a number counts as 0", std::nan(""), 4, {0, 1, 2, 3, 4}, 0},
+        {"a sum a hair above 100",
+         0,
+         0.7 * 100 + 0.2 * 100 + 0.1 * 100 + 1e-12,
+         {0, 25, 50, 75, 100},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
