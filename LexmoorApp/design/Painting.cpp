@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <vector>
 
 namespace lexmoor::app::design {
@@ -127,9 +126,11 @@ void blurPass(QImage& image, qreal sigma, bool horizontal) {
     }
 }
 
-using ShadowKey = std::tuple<qint64, qint64, qint64, qint64, QRgb, qint64>;
+// What a shadow picture depends on, in 1/64 px (close enough to be the same picture, exact
+// enough to compare): the shape (a rounded rectangle's size and radius, or a path's points,
+// either placed at the origin), the blur, the colour and the device pixel ratio.
+using ShadowKey = std::vector<qint64>;
 
-// Coordinates in 1/64 px: close enough to be the same picture, exact enough to compare.
 qint64 quantised(qreal value) {
     return std::llround(value * 64);
 }
@@ -142,20 +143,21 @@ std::map<ShadowKey, QPixmap>& shadowCache() {
 int gShadowBlurs = 0;
 constexpr std::size_t kShadowCacheLimit = 128;
 
-QPixmap renderShadow(QSizeF size, qreal cornerRadius, const ShadowStyle& shadow, qreal ratio) {
+// `shape` has its bounds' top left at the origin, in logical pixels.
+QPixmap renderShadow(const QPainterPath& shape, const ShadowStyle& shadow, qreal ratio) {
     const qreal sigma = sigmaOf(shadow) * ratio;
     const int extent = blurExtent(sigma);
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)) + 2 * extent,
-                       static_cast<int>(std::ceil(size.height() * ratio)) + 2 * extent);
+    const QRectF bounds = shape.boundingRect();
+    const QSize pixels(static_cast<int>(std::ceil(bounds.width() * ratio)) + 2 * extent,
+                       static_cast<int>(std::ceil(bounds.height() * ratio)) + 2 * extent);
     QImage mask(pixels, QImage::Format_Alpha8);
     mask.fill(0);
     {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(continuousRoundedRect(
-                             QRectF(extent, extent, size.width() * ratio, size.height() * ratio),
-                             cornerRadius * ratio),
-                         Qt::black);
+        painter.translate(extent, extent);
+        painter.scale(ratio, ratio);
+        painter.fillPath(shape, Qt::black);
     }
     blurPass(mask, sigma, true);
     blurPass(mask, sigma, false);
@@ -173,6 +175,29 @@ QPixmap renderShadow(QSizeF size, qreal cornerRadius, const ShadowStyle& shadow,
     return pixmap;
 }
 
+qreal ratioOf(const QPainter& painter) {
+    return painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
+// Draws the cached shadow of `shape` (at the origin) whose bounds lie at `topLeft`.
+void drawShadow(QPainter& painter, ShadowKey key, const QPainterPath& shape, QPointF topLeft,
+                const ShadowStyle& shadow) {
+    const qreal ratio = ratioOf(painter);
+    key.insert(key.end(), {quantised(shadow.radius),
+                           static_cast<qint64>(static_cast<quint64>(shadow.colour.rgba64())),
+                           quantised(ratio)});
+    auto& cache = shadowCache();
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        if (cache.size() >= kShadowCacheLimit) {
+            cache.clear();
+        }
+        found = cache.emplace(std::move(key), renderShadow(shape, shadow, ratio)).first;
+    }
+    const qreal extent = blurExtent(sigmaOf(shadow) * ratio) / ratio;
+    painter.drawPixmap(topLeft + shadow.offset - QPointF(extent, extent), found->second);
+}
+
 }  // namespace
 
 QMargins shadowMargins(const ShadowStyle& shadow) {
@@ -187,20 +212,26 @@ void paintShadow(QPainter& painter, const QRectF& shape, qreal cornerRadius,
     if (shape.isEmpty() || shadow.colour.alpha() == 0) {
         return;
     }
-    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    const ShadowKey key{quantised(shape.width()), quantised(shape.height()),
-                        quantised(cornerRadius),  quantised(shadow.radius),
-                        shadow.colour.rgba(),     quantised(ratio)};
-    auto& cache = shadowCache();
-    auto found = cache.find(key);
-    if (found == cache.end()) {
-        if (cache.size() >= kShadowCacheLimit) {
-            cache.clear();
-        }
-        found = cache.emplace(key, renderShadow(shape.size(), cornerRadius, shadow, ratio)).first;
+    drawShadow(painter,
+               {0, quantised(shape.width()), quantised(shape.height()), quantised(cornerRadius)},
+               continuousRoundedRect(QRectF(QPointF(0, 0), shape.size()), cornerRadius),
+               shape.topLeft(), shadow);
+}
+
+void paintShadow(QPainter& painter, const QPainterPath& shape, const ShadowStyle& shadow) {
+    const QRectF bounds = shape.boundingRect();
+    if (bounds.isEmpty() || shadow.colour.alpha() == 0) {
+        return;
     }
-    const qreal extent = blurExtent(sigmaOf(shadow) * ratio) / ratio;
-    painter.drawPixmap(shape.topLeft() + shadow.offset - QPointF(extent, extent), found->second);
+    const QPainterPath atOrigin = shape.translated(-bounds.topLeft());
+    ShadowKey key{1, static_cast<qint64>(atOrigin.fillRule())};
+    key.reserve(static_cast<std::size_t>(atOrigin.elementCount()) * 3 + 8);
+    for (int i = 0; i < atOrigin.elementCount(); ++i) {
+        const QPainterPath::Element element = atOrigin.elementAt(i);
+        key.insert(key.end(),
+                   {static_cast<qint64>(element.type), quantised(element.x), quantised(element.y)});
+    }
+    drawShadow(painter, std::move(key), atOrigin, bounds.topLeft(), shadow);
 }
 
 int shadowBlurCount() {

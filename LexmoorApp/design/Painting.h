@@ -34,9 +34,11 @@ QMargins shadowMargins(const ShadowStyle& shadow);
 
 // Paints the shadow of a continuous rounded rectangle `shape` (the shape itself is not drawn).
 // The blurred image is cached by size, corner radius, blur radius, colour and device pixel
-// ratio, so many equal shapes blur once.
+// ratio, so many equal shapes blur once, wherever they stand.
 void paintShadow(QPainter& painter, const QRectF& shape, qreal cornerRadius,
                  const ShadowStyle& shadow);
+// Paints the shadow of any filled shape (a symbol's glow, a circle), cached by its outline.
+void paintShadow(QPainter& painter, const QPainterPath& shape, const ShadowStyle& shadow);
 // How many shadow images were blurred since the process started (the cache's misses).
 int shadowBlurCount();
 

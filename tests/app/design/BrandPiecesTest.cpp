@@ -207,7 +207,7 @@ TEST(DesignPictures, LightAndDark) {
         // The symbol sheet.
         const auto entries = SymbolCatalogue::entries();
         const int columns = 6;
-        const QSize cell(150, 58);
+        const QSize cell(190, 58);
         const int rows = static_cast<int>((entries.size() + columns - 1) / columns);
         QImage sheet(cell.width() * columns, cell.height() * rows,
                      QImage::Format_ARGB32_Premultiplied);
@@ -220,7 +220,7 @@ TEST(DesignPictures, LightAndDark) {
             const QPoint origin(static_cast<int>(i % columns) * cell.width(),
                                 static_cast<int>(i / columns) * cell.height());
             SymbolCatalogue::paint(painter, entries[i].name,
-                                   QRectF(origin.x() + 63, origin.y() + 6, 24, 24),
+                                   QRectF(origin.x() + 83, origin.y() + 6, 24, 24),
                                    i % 7 == 0 ? QBrush(Theme::brandGradient())
                                               : QBrush(palette.color(QPalette::WindowText)));
             painter.setPen(Theme::secondaryText(palette));

@@ -100,5 +100,26 @@ TEST(ShadowMargins, HoldTheBlurAndTheOffset) {
     EXPECT_EQ(shadowMargins({Qt::black, 0, QPointF()}), QMargins());
 }
 
+TEST(PathShadow, FallsUnderItsShapeAndBlursOnceWherever) {
+    testing::qtTestApplication();
+    QPainterPath disc;
+    disc.addEllipse(QRectF(0, 0, 17, 17));
+    const ShadowStyle glow{QColor(255, 0, 0), 6, QPointF(0, 2)};
+    QImage image(120, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const int before = shadowBlurCount();
+    paintShadow(painter, disc.translated(20, 20), glow);
+    paintShadow(painter, disc.translated(80.5, 20), glow);
+    painter.end();
+    EXPECT_EQ(shadowBlurCount(), before + 1);
+    for (const int x : {28, 89}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(qAlpha(image.pixel(x, 30)), 200);  // under the disc's middle
+        EXPECT_GT(qAlpha(image.pixel(x, 42)), qAlpha(image.pixel(x, 14)));  // offset down
+    }
+    EXPECT_EQ(qAlpha(image.pixel(55, 30)), 0);  // between the two: nothing
+}
+
 }  // namespace
 }  // namespace lexmoor::app::design
