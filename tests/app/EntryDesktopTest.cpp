@@ -286,7 +286,7 @@ class EntryDesktopTest : public EntryTest {
     }
 
     // Launches the primary and starts a manual session through the hotkey once its window
-    // shows (the hotkey is grabbed before the window opens). The engine keeps only a session
+    // shows and its engine runs (the hotkey is grabbed before that). The engine keeps only a session
     // with at least a second of activity, a rule on the real clock in this process: so this is
     // the one wait that is not for an event, a little over that second.
     std::unique_ptr<QuorvaneProcess> launchInManualSession(const std::string& display) {
@@ -294,6 +294,9 @@ class EntryDesktopTest : public EntryTest {
         DesktopWatcher watcher(display);
         auto primary = launch(true, {}, "primary");
         EXPECT_TRUE(watcher.waitForDashboard(20s)) << primary->errors();
+        // The window can map before the account's engine runs (slow under the sanitizers); a
+        // press before then would find nothing to start.
+        EXPECT_TRUE(primary->waitForLogged("Tracking engine started", 20s)) << primary->errors();
         EXPECT_EQ(runOn(display, {"xdotool", "key", "ctrl+shift+k"}), 0);
         EXPECT_TRUE(waitForOpenSession(20s)) << primary->errors();
         ::poll(nullptr, 0, 1500);

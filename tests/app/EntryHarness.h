@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/PlatformHarness.h"
@@ -100,6 +101,31 @@ class QuorvaneProcess {
     int exitDescriptor() const { return pidfd_; }
     std::string output() const { return contentsOf(out_); }
     std::string errors() const { return contentsOf(err_); }
+    // Waits until the process has logged `text`, checking again whenever its log grows.
+    bool waitForLogged(std::string_view text, std::chrono::milliseconds timeout) const {
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (watch < 0 || ::inotify_add_watch(watch, err_.c_str(), IN_MODIFY) < 0) {
+            if (watch >= 0) {
+                ::close(watch);
+            }
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        bool logged = false;
+        while (!(logged = errors().find(text) != std::string::npos)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd entry{.fd = watch, .events = POLLIN, .revents = 0};
+            if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) {
+                break;
+            }
+            char events[4096];
+            while (::read(watch, events, sizeof events) > 0) {
+            }
+        }
+        ::close(watch);
+        return logged;
+    }
 
   private:
     fs::path out_;
