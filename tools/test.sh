@@ -27,3 +27,10 @@ for preset in "${presets[@]}"; do
         "build/$preset/bench/lexmoor_bench" --smoke --benchmark_min_time=0
     fi
 done
+
+# The pictures the screen tests grabbed, to be looked at.
+for preset in "${presets[@]}"; do
+    if [[ -d "build/$preset/test-artifacts/app" ]]; then
+        echo "Screen pictures: $PWD/build/$preset/test-artifacts/app"
+    fi
+done

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,14 @@ class RecordingDatabase final : public ForwardingDatabase {
     using ForwardingDatabase::ForwardingDatabase;
 
     const std::vector<Statement>& statements() const { return statements_; }
+
+    // Starts a count: what runs from here on is what statementsSinceMark() reports, so a test
+    // can say that an action (a redraw, a second read) ran no statement at all.
+    void mark() { mark_ = statements_.size(); }
+    std::size_t statementsSinceMark() const { return statements_.size() - mark_; }
+    std::vector<Statement> statementsAfterMark() const {
+        return {statements_.begin() + static_cast<std::ptrdiff_t>(mark_), statements_.end()};
+    }
 
   protected:
     std::int64_t executeStatement(std::string_view sql, const Parameters& parameters) override {
@@ -51,6 +60,7 @@ class RecordingDatabase final : public ForwardingDatabase {
 
     // Tests drive a recorder from one thread only.
     std::vector<Statement> statements_;
+    std::size_t mark_ = 0;  // statements_.size() at the last mark()
 };
 
 // The detail lines of SQLite's plan for a recorded statement.
