@@ -10,7 +10,9 @@ namespace lexmoor::app::design {
 namespace {
 
 QLabel* styledLabel(const QString& text, TextStyle style, TextTone tone, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setWordWrap(true);
     applyTextStyle(*label, style, tone);
     return label;
@@ -27,7 +29,7 @@ SectionHeader::SectionHeader(const QString& title, const QString& subtitle, QWid
     titleLabel->setObjectName("sectionTitle");
     layout->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto* subtitleLabel = styledLabel(subtitle, TextStyle::callout, TextTone::secondary, this);
+        auto* subtitleLabel = styledLabel(subtitle, TextStyle::caption, TextTone::secondary, this);
         subtitleLabel->setObjectName("sectionSubtitle");
         layout->addWidget(subtitleLabel);
     }

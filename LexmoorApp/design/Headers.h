@@ -7,7 +7,8 @@
 
 namespace lexmoor::app::design {
 
-// The title of a card, with an optional subtitle below it.
+// The heading of a section: the title in the headline style and, when not empty, a secondary
+// caption line below it, 2 px apart; no padding of its own.
 class SectionHeader final : public QWidget {
     Q_OBJECT
 

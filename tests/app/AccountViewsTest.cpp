@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QSet>
 #include <mutex>
 
@@ -128,7 +128,7 @@ TEST(AccountViews, TheWindowContentFollowsTheAccount) {
         } else {
             ASSERT_NE(window.findChild<AccountView*>(), nullptr);
             // Signing out goes straight to the welcome screen.
-            window.findChild<QPushButton*>("signOutButton")->click();
+            window.findChild<QAbstractButton*>("signOutButton")->click();
             harness.settle();
             EXPECT_EQ(window.content(), Content::welcome);
         }
@@ -149,10 +149,10 @@ TEST(AccountViews, TheCodeIsShownOnlyWhilePresented) {
     harness.settle();
     SignInFlowView flow(state);
     EXPECT_FALSE(flow.showsCode());
-    ASSERT_NE(flow.findChild<QPushButton*>("signInButton"), nullptr);
-    EXPECT_EQ(flow.findChild<QPushButton*>("signInButton")->text(), "Sign in with your browser");
+    ASSERT_NE(flow.findChild<QAbstractButton*>("signInButton"), nullptr);
+    EXPECT_EQ(flow.findChild<QAbstractButton*>("signInButton")->text(), "Sign in with your browser");
 
-    flow.findChild<QPushButton*>("signInButton")->click();
+    flow.findChild<QAbstractButton*>("signInButton")->click();
     harness.settle();
     ASSERT_TRUE(flow.showsCode());
     QLabel* code = labelNamed(flow, "userCode");
@@ -179,11 +179,11 @@ TEST(AccountViews, TheCodeIsShownOnlyWhilePresented) {
     EXPECT_EQ(error->palette().color(QPalette::WindowText), app::design::Theme::errorRed());
 
     // Cancel from the code state returns to the button.
-    flow.findChild<QPushButton*>("signInButton")->click();
+    flow.findChild<QAbstractButton*>("signInButton")->click();
     EXPECT_EQ(labelNamed(flow, "signInError"), nullptr) << "the press kept the old error";
     harness.settle();
     ASSERT_TRUE(flow.showsCode());
-    flow.findChild<QPushButton*>("cancelButton")->click();
+    flow.findChild<QAbstractButton*>("cancelButton")->click();
     EXPECT_FALSE(flow.showsCode());
     EXPECT_FALSE(state.deviceAuthorization().has_value());
 }

@@ -114,9 +114,9 @@ QWidget* AccountView::signedInSection(const AccountUser& user) {
                                 TextStyle::callout, TextTone::secondary, card, "tokenStorageNote"));
     }
     auto* buttons = new QHBoxLayout();
-    auto* signOut = new design::BrandButton(QStringLiteral("Sign out"), false, false, {}, card);
+    auto* signOut = design::brandButton(QStringLiteral("Sign out"), false, card);
     signOut->setObjectName("signOutButton");
-    connect(signOut, &QPushButton::clicked, state_.data(), &AppState::signOutAccount);
+    connect(signOut, &QAbstractButton::clicked, state_.data(), &AppState::signOutAccount);
     buttons->addWidget(signOut);
     buttons->addStretch(1);
     layout->addLayout(buttons);

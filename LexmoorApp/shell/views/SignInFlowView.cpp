@@ -44,10 +44,11 @@ void SignInFlowView::redraw() {
     showsCode_ = state.isDeviceSignInPresented() && authorization.has_value();
     if (!showsCode_) {
         addError();
-        auto* signIn = new design::BrandButton(QStringLiteral("Sign in with your browser"), true,
-                                               true, design::SymbolCatalogue::signInBadge, this);
+        auto* signIn =
+            design::brandButton(QStringLiteral("Sign in with your browser"), true, this);
+        signIn->setSymbol(design::SymbolCatalogue::signInBadge);
         signIn->setObjectName("signInButton");
-        connect(signIn, &QPushButton::clicked, &state, &AppState::beginDeviceSignIn);
+        connect(signIn, &QAbstractButton::clicked, &state, &AppState::beginDeviceSignIn);
         layout_->addWidget(signIn, 0, Qt::AlignLeft);
         return;
     }
@@ -65,12 +66,12 @@ void SignInFlowView::redraw() {
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
-    auto* open = new design::BrandButton(QStringLiteral("Open Browser"), false, false, {}, this);
+    auto* open = design::brandButton(QStringLiteral("Open Browser"), false, this);
     open->setObjectName("openBrowserButton");
-    connect(open, &QPushButton::clicked, &state, [&state] { state.openVerificationPage(); });
-    auto* cancel = new design::BrandButton(QStringLiteral("Cancel"), false, false, {}, this);
+    connect(open, &QAbstractButton::clicked, &state, [&state] { state.openVerificationPage(); });
+    auto* cancel = design::brandButton(QStringLiteral("Cancel"), false, this);
     cancel->setObjectName("cancelButton");
-    connect(cancel, &QPushButton::clicked, &state, &AppState::cancelDeviceSignIn);
+    connect(cancel, &QAbstractButton::clicked, &state, &AppState::cancelDeviceSignIn);
     auto* busy = new QProgressBar(this);
     busy->setRange(0, 0);
     busy->setTextVisible(false);
