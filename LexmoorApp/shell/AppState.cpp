@@ -473,6 +473,10 @@ void AppState::setAlertMessage(std::optional<std::string> message) {
     publish(alertMessage_, std::move(message), &AppState::alertMessageChanged);
 }
 
+void AppState::setAutomationPermissionWarning(bool warning) {
+    publish(automationPermissionWarning_, warning, &AppState::automationPermissionWarningChanged);
+}
+
 // --- Writer identity inputs ---
 
 void AppState::refreshFlameInputs() {

@@ -39,6 +39,7 @@
 #include "shell/DashboardHost.h"
 #include "shell/FlameModel.h"
 #include "shell/HudPanel.h"
+#include "shell/SidebarSection.h"
 #include "shell/RequestThreads.h"
 #include "shell/Scheduler.h"
 #include "shell/SprintModel.h"
@@ -339,6 +340,12 @@ class AppState final : public QObject {
     void completeOnboarding();
     // Published: whose author page the dashboard shows.
     const std::optional<std::string>& viewedAuthorUsername() const { return viewedAuthorUsername_; }
+    // The author page's Back: the window shows its hub again.
+    void closeAuthorPage();
+    // Published: the section whose screen the dashboard shows; the hub follows from it. Every
+    // write publishes, the same section too.
+    SidebarSection selectedSection() const { return selectedSection_; }
+    void setSelectedSection(SidebarSection section);
 
     // Stops offering this version until another is dismissed.
     void dismissUpdate();
@@ -384,6 +391,8 @@ class AppState final : public QObject {
     const std::optional<UpdateInfo>& availableUpdate() const { return availableUpdate_; }
 
     void setAlertMessage(std::optional<std::string> message);
+    // The window's automation alert closes by setting it false.
+    void setAutomationPermissionWarning(bool warning);
 
   public Q_SLOTS:
     // The application became active (the window layer's signal).
@@ -435,6 +444,7 @@ class AppState final : public QObject {
     void googleDocsDocumentsChanged();
     void googleDocsPairingCodeChanged();
     void viewedAuthorUsernameChanged();
+    void selectedSectionChanged();
 
   private:
     struct ScopeContainer {
@@ -662,6 +672,7 @@ class AppState final : public QObject {
     std::vector<GoogleDocsDocument> googleDocsDocuments_;
     std::optional<std::string> googleDocsPairingCode_;
     std::optional<std::string> viewedAuthorUsername_;
+    SidebarSection selectedSection_ = SidebarSection::dashboard;
     // By Google Docs document id, the report time text last taken from it.
     std::map<std::string, std::string> googleDocsLastSeen_;
     bool googleDocsSeeded_ = false;

@@ -1,5 +1,5 @@
-// Requests to move the writer somewhere or to change what is tracked: author pages (also from
-// quorvane links), the current project and the end of the onboarding.
+// Requests to move the writer somewhere or to change what is tracked: the shown section, author
+// pages (also from quorvane links), the current project and the end of the onboarding.
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +17,15 @@ void AppState::openProfile(const std::optional<std::string>& username) {
     invalidateAuthorPosts(*username);
     publish(viewedAuthorUsername_, username, &AppState::viewedAuthorUsernameChanged);
     (void)showDashboard();
+}
+
+void AppState::closeAuthorPage() {
+    publish(viewedAuthorUsername_, std::optional<std::string>(),
+            &AppState::viewedAuthorUsernameChanged);
+}
+
+void AppState::setSelectedSection(SidebarSection section) {
+    publish(selectedSection_, section, &AppState::selectedSectionChanged);
 }
 
 void AppState::handleDeepLink(const QUrl& url) {

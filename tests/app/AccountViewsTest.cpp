@@ -12,6 +12,7 @@
 #include "shell/views/AccountView.h"
 #include "shell/views/DashboardContentView.h"
 #include "shell/views/LaunchViews.h"
+#include "shell/views/MainWindowView.h"
 #include "shell/views/SignInFlowView.h"
 
 namespace lexmoor::testing {
@@ -126,8 +127,11 @@ TEST(AccountViews, TheWindowContentFollowsTheAccount) {
             // An account problem's message belongs to the account page, not here.
             EXPECT_EQ(labelNamed(window, "errorMessage"), nullptr);
         } else {
+            ASSERT_NE(window.findChild<app::views::MainWindowView*>(), nullptr);
+            // The account page is one section of the window; signing out there goes straight
+            // to the welcome screen.
+            state.setSelectedSection(app::SidebarSection::account);
             ASSERT_NE(window.findChild<AccountView*>(), nullptr);
-            // Signing out goes straight to the welcome screen.
             window.findChild<QAbstractButton*>("signOutButton")->click();
             harness.settle();
             EXPECT_EQ(window.content(), Content::welcome);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "tracking/PermissionProviding.h"
 
@@ -21,7 +22,8 @@ class FakePermissionProvider final : public PermissionProviding {
                 std::nullopt};
     }
     void request(PermissionKind kind) override { set(PermissionState::granted, kind); }
-    void openSystemSettings(PermissionKind) override {}
+    void openSystemSettings(PermissionKind kind) override { openedSettings.push_back(kind); }
+    bool canOpenSystemSettings(PermissionKind) const override { return canOpenSettings; }
     void openPrivacySettings() override {}
     void setLaunchAtLogin(bool) override {}
     void refresh() override {}
@@ -34,6 +36,9 @@ class FakePermissionProvider final : public PermissionProviding {
     }
 
     std::map<PermissionKind, PermissionState> states;
+    // Whether the desktop offers settings pages, and the pages opened.
+    bool canOpenSettings = false;
+    std::vector<PermissionKind> openedSettings;
 
   private:
     Callback onChange_;

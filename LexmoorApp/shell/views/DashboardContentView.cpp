@@ -1,7 +1,7 @@
 #include "shell/views/DashboardContentView.h"
 
-#include "shell/views/AccountView.h"
 #include "shell/views/LaunchViews.h"
+#include "shell/views/MainWindowView.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::views {
@@ -15,7 +15,13 @@ DashboardContentView::Content DashboardContentView::contentFor(bool accountLoade
 }
 
 DashboardContentView::DashboardContentView(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(&state), layout_(new QVBoxLayout(this)) {
+    : DashboardContentView(state, ScreenRegistry::standard(), parent) {}
+
+DashboardContentView::DashboardContentView(AppState& state, ScreenRegistry screens, QWidget* parent)
+    : QWidget(parent),
+      state_(&state),
+      screens_(std::move(screens)),
+      layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     setMinimumSize(960, 640);
@@ -43,7 +49,7 @@ void DashboardContentView::show(Content content) {
             current_ = new SessionLoadingView(this);
             break;
         case Content::signedIn:
-            current_ = new AccountView(*state_, this);
+            current_ = new MainWindowView(*state_, screens_, this);
             break;
         case Content::welcome:
             current_ = new WelcomeView(*state_, this);

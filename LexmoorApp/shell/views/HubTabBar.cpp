@@ -1,0 +1,131 @@
+#include "shell/views/HubTabBar.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "design/Glass.h"
+#include "design/Painting.h"
+#include "design/TextStyle.h"
+#include "design/Theme.h"
+#include "shell/views/ViewSupport.h"
+
+namespace lexmoor::app::views {
+
+namespace {
+
+constexpr int kPadding = 4;
+constexpr int kSpacing = 4;
+constexpr qreal kTabRadius = 9;
+constexpr qreal kBarRadius = 14;
+
+design::ShadowStyle selectedShadow() {
+    QColor colour = design::Theme::ember();
+    colour.setAlphaF(0.35f);
+    return {colour, 6, QPointF(0, 2)};
+}
+
+// One tab: its title only. The bar paints the pill behind the selected one, so the pill's
+// shadow may spill past the tab.
+class HubTab final : public QAbstractButton {
+  public:
+    HubTab(SidebarSection section, QWidget* parent) : QAbstractButton(parent) {
+        setText(qt(std::string(title(section))));
+        setObjectName(QStringLiteral("tab_") + qt(std::string(id(section))));
+        QFont font = design::font(design::TextStyle::subheadline);
+        font.setWeight(QFont::DemiBold);
+        setFont(font);
+        setCursor(Qt::PointingHandCursor);
+        // Equal shares of the bar, whatever the titles' lengths.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    void setSelected(bool selected) {
+        selected_ = selected;
+        update();
+    }
+
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(text()) + 16, fontMetrics().height() + 16};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(selected_ ? QColor(Qt::white) : design::Theme::secondaryText(palette()));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+    // The whole padded tab takes the click, not only its text.
+    bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+
+  private:
+    bool selected_ = false;
+};
+
+}  // namespace
+
+QMargins HubTabBar::overhang(const QMargins& room) {
+    // The pill sits the bar's padding inside the surface, so that much of the shadow is inside.
+    const QMargins reach =
+        design::shadowMargins(selectedShadow()) - QMargins(kPadding, kPadding, kPadding, kPadding);
+    return {std::clamp(reach.left(), 0, room.left()), std::clamp(reach.top(), 0, room.top()),
+            std::clamp(reach.right(), 0, room.right()),
+            std::clamp(reach.bottom(), 0, room.bottom())};
+}
+
+HubTabBar::HubTabBar(std::vector<SidebarSection> sections, const QMargins& room, QWidget* parent)
+    : QWidget(parent),
+      overhang_(overhang(room)),
+      sections_(std::move(sections)),
+      selection_(sections_.empty() ? SidebarSection::dashboard : sections_.front()) {
+    setObjectName(QStringLiteral("hubTabBar"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(overhang_ + QMargins(kPadding, kPadding, kPadding, kPadding));
+    layout->setSpacing(kSpacing);
+    for (const SidebarSection section : sections_) {
+        auto* tab = new HubTab(section, this);
+        // The change of screen is never animated: the click only writes the section.
+        connect(tab, &QAbstractButton::clicked, this, [this, section] { Q_EMIT picked(section); });
+        layout->addWidget(tab, 1);
+        tabs_.push_back(tab);
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSelection(selection_);
+}
+
+void HubTabBar::setSelection(SidebarSection section) {
+    selection_ = section;
+    const int selected = selectedIndex();
+    for (std::size_t index = 0; index < tabs_.size(); ++index) {
+        static_cast<HubTab*>(tabs_[index])->setSelected(static_cast<int>(index) == selected);
+    }
+    update();
+}
+
+int HubTabBar::selectedIndex() const {
+    const auto found = std::find(sections_.begin(), sections_.end(), selection_);
+    return found == sections_.end() ? 0 : static_cast<int>(found - sections_.begin());
+}
+
+QRectF HubTabBar::surfaceRect() const {
+    return QRectF(rect()).marginsRemoved(QMarginsF(overhang_));
+}
+
+void HubTabBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    design::paintGlassSurface(painter, surfaceRect(), kBarRadius, palette());
+    if (tabs_.empty()) {
+        return;
+    }
+    const QRectF pill = QRectF(tabs_[static_cast<std::size_t>(selectedIndex())]->geometry());
+    design::paintShadow(painter, pill, kTabRadius, selectedShadow());
+    painter.fillPath(design::continuousRoundedRect(pill, kTabRadius),
+                     design::Theme::standardGradient(design::Theme::ember()));
+}
+
+}  // namespace lexmoor::app::views

@@ -1,0 +1,108 @@
+#include "shell/views/ScreenRegistry.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "design/PlainText.h"
+#include "design/TextStyle.h"
+#include "shell/views/AccountView.h"
+#include "shell/views/ViewSupport.h"
+
+namespace lexmoor::app::views {
+
+using design::TextStyle;
+
+namespace {
+
+QLabel* plainLabel(const QString& text, TextStyle style, QWidget* parent, const char* name,
+                   design::TextTone tone = design::TextTone::primary) {
+    auto* result = new QLabel(parent);
+    // Names come from links and the service: never read as markup.
+    design::PlainText::setText(*result, text);
+    design::applyTextStyle(*result, style, tone);
+    result->setAlignment(Qt::AlignHCenter);
+    result->setWordWrap(true);
+    result->setObjectName(QString::fromLatin1(name));
+    return result;
+}
+
+}  // namespace
+
+ScreenRegistry ScreenRegistry::standard() {
+    ScreenRegistry registry;
+    registry.add(SidebarSection::account, [](AppState& state) {
+        return Screen{new AccountView(state), {}};
+    });
+    return registry;
+}
+
+void ScreenRegistry::add(SidebarSection section, Factory factory) {
+    factories_[section] = std::move(factory);
+}
+
+Screen ScreenRegistry::make(SidebarSection section, AppState& state) const {
+    Screen screen;
+    if (const auto found = factories_.find(section); found != factories_.end()) {
+        screen = found->second(state);
+    }
+    if (screen.widget == nullptr) {
+        screen.widget = new PlaceholderScreen(section);
+    }
+    return screen;
+}
+
+PlaceholderScreen::PlaceholderScreen(SidebarSection section, QWidget* parent)
+    : QWidget(parent), section_(section) {
+    setObjectName(QStringLiteral("placeholderScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(6);
+    layout->addStretch(1);
+    layout->addWidget(
+        plainLabel(qt(std::string(title(section))), TextStyle::pageTitle, this, "screenTitle"));
+    layout->addWidget(plainLabel(QStringLiteral("This page is on its way."), TextStyle::body, this,
+                                 "screenNote", design::TextTone::secondary));
+    layout->addStretch(1);
+}
+
+AuthorPagePlaceholder::AuthorPagePlaceholder(const std::string& username, bool isOwn,
+                                             QWidget* parent)
+    : QWidget(parent), username_(username), isOwn_(isOwn) {
+    setObjectName(QStringLiteral("authorPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(6);
+    layout->addStretch(1);
+    layout->addWidget(plainLabel(qt(username), TextStyle::pageTitle, this, "authorName"));
+    auto* note = plainLabel(
+        isOwn ? QStringLiteral("Your author page") : QStringLiteral("A writer's author page"),
+        TextStyle::body, this, "authorOwnership", design::TextTone::secondary);
+    layout->addWidget(note);
+    layout->addStretch(1);
+}
+
+OnboardingPlaceholder::OnboardingPlaceholder(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(&state) {
+    setObjectName(QStringLiteral("onboarding"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 32, 40, 28);
+    layout->setSpacing(12);
+    layout->addWidget(plainLabel(QStringLiteral("Welcome to Quorvane"), TextStyle::pageTitle, this,
+                                 "onboardingTitle"));
+    auto* note = plainLabel(QStringLiteral("Quorvane records how much you write in your writing "
+                                           "applications, never what you write."),
+                            TextStyle::body, this, "onboardingNote", design::TextTone::secondary);
+    layout->addWidget(note);
+    layout->addStretch(1);
+    auto* done = new QPushButton(QStringLiteral("Get Started"), this);
+    done->setObjectName(QStringLiteral("completeOnboarding"));
+    done->setDefault(true);
+    // The only way out: the dialog has no other dismiss action.
+    connect(done, &QPushButton::clicked, this, [this] {
+        if (!state_.isNull()) {
+            state_->completeOnboarding();
+        }
+    });
+    layout->addWidget(done, 0, Qt::AlignHCenter);
+}
+
+}  // namespace lexmoor::app::views

@@ -1,0 +1,209 @@
+#include "shell/views/SidebarView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "design/Painting.h"
+#include "design/QuorvaneMark.h"
+#include "design/SymbolCatalogue.h"
+#include "design/TextStyle.h"
+#include "design/Theme.h"
+#include "shell/Navigation.h"
+#include "shell/views/ViewSupport.h"
+
+namespace lexmoor::app::views {
+
+namespace {
+
+constexpr int kHubRole = Qt::UserRole;
+constexpr int kGroupHeight = 28;
+constexpr int kRowHeight = 30;
+constexpr int kGlyphSize = 16;
+constexpr int kMarkSide = 32;
+
+bool isHubRow(const QModelIndex& index) {
+    return index.isValid() && index.data(kHubRole).isValid();
+}
+
+// Rows as a desktop sidebar draws them: small faded group titles, hub rows with a glyph, the
+// selected one on an accent pill.
+class HubRowDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {option.rect.width(), isHubRow(index) ? kRowHeight : kGroupHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF row = QRectF(option.rect).adjusted(8, 1, -8, -1);
+        const QPalette& palette = option.palette;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!isHubRow(index)) {
+            QFont font = design::font(design::TextStyle::caption);
+            font.setWeight(QFont::Bold);
+            painter->setFont(font);
+            painter->setPen(design::Theme::secondaryText(palette));
+            painter->drawText(row.adjusted(8, 0, 0, -4), Qt::AlignLeft | Qt::AlignBottom, text);
+            painter->restore();
+            return;
+        }
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        QColor ink = palette.color(QPalette::WindowText);
+        if (selected) {
+            painter->fillPath(design::continuousRoundedRect(row, 6), design::Theme::accent());
+            ink = Qt::white;
+        } else if (option.state.testFlag(QStyle::State_MouseOver)) {
+            painter->fillPath(design::continuousRoundedRect(row, 6),
+                              design::Theme::primary(palette, 0.06));
+        }
+        const auto hub = static_cast<Hub>(index.data(kHubRole).toInt());
+        const QRectF glyph(row.left() + 8, row.center().y() - kGlyphSize / 2.0, kGlyphSize,
+                           kGlyphSize);
+        design::SymbolCatalogue::paint(*painter, symbol(hub), glyph,
+                                       selected ? ink : design::Theme::accent());
+        painter->setFont(design::font(design::TextStyle::body));
+        painter->setPen(ink);
+        painter->drawText(row.adjusted(8 + kGlyphSize + 8, 0, -4, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+HubList::HubList(QWidget* parent) : QListWidget(parent) {
+    setObjectName(QStringLiteral("hubList"));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
+    setItemDelegate(new HubRowDelegate(this));
+    // The column's gradient shows through. Only the base role is set here, so every other
+    // colour still follows the window's appearance.
+    viewport()->setAutoFillBackground(false);
+    QPalette clear = palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    setPalette(clear);
+    for (const SidebarGroup& group : sidebarGroups) {
+        auto* header = new QListWidgetItem(qt(std::string(group.title)), this);
+        header->setFlags(Qt::ItemIsEnabled);
+        for (const Hub hub : group.hubs) {
+            auto* row = new QListWidgetItem(qt(std::string(title(hub))), this);
+            row->setData(kHubRole, static_cast<int>(hub));
+            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            row->setToolTip(row->text());
+        }
+    }
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!highlighting_) {
+            Q_EMIT picked(highlighted());
+        }
+    });
+}
+
+QListWidgetItem* HubList::item(Hub hub) const {
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* candidate = QListWidget::item(row);
+        const QVariant value = candidate->data(kHubRole);
+        if (value.isValid() && static_cast<Hub>(value.toInt()) == hub) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+Hub HubList::highlighted() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty()) {
+        return Hub::daily;
+    }
+    return static_cast<Hub>(selected.front()->data(kHubRole).toInt());
+}
+
+void HubList::highlight(Hub hub) {
+    highlighting_ = true;
+    setCurrentItem(item(hub), QItemSelectionModel::ClearAndSelect);
+    highlighting_ = false;
+}
+
+QItemSelectionModel::SelectionFlags HubList::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const {
+    // Only a hub row can be selected, and selecting it always replaces the selection: no
+    // modifier or click beside the rows leaves the list without one.
+    if (!isHubRow(index)) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    if (event != nullptr && event->type() == QEvent::MouseMove) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    return QItemSelectionModel::ClearAndSelect;
+}
+
+SidebarView::SidebarView(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(&state), list_(new HubList(this)) {
+    setObjectName(QStringLiteral("sidebar"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("sidebarHeader"));
+    auto* headerLayout = new QHBoxLayout(header);
+    // The mark's widget carries its shadow's margin; the layout measures from the tile.
+    const QMargins shadow = design::QuorvaneMark::margins(kMarkSide);
+    headerLayout->setContentsMargins(14 - shadow.left(), 12 - shadow.top(), 14,
+                                     12 - shadow.bottom());
+    headerLayout->setSpacing(0);
+    headerLayout->addWidget(new design::QuorvaneMark(kMarkSide, header), 0, Qt::AlignVCenter);
+    headerLayout->addSpacing(10 - shadow.right());
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(1);
+    auto* name = new QLabel(QStringLiteral("Quorvane"), header);
+    name->setObjectName(QStringLiteral("sidebarTitle"));
+    design::applyTextStyle(*name, design::TextStyle::headline);
+    texts->addWidget(name);
+    auto* tagline = new QLabel(QStringLiteral("writing tracker"), header);
+    tagline->setObjectName(QStringLiteral("sidebarTagline"));
+    design::applyTextStyle(*tagline, design::TextStyle::caption2, design::TextTone::secondary);
+    texts->addWidget(tagline);
+    headerLayout->addLayout(texts);
+    headerLayout->addStretch(1);
+    layout->addWidget(header);
+    layout->addWidget(list_, 1);
+
+    connect(list_, &HubList::picked, this, [this](Hub chosen) {
+        if (state_.isNull()) {
+            return;
+        }
+        const SidebarSection current = state_->selectedSection();
+        // Choosing the hub already shown keeps its section and writes nothing.
+        if (hub(current) != chosen) {
+            state_->setSelectedSection(sectionForChosenHub(current, chosen));
+        }
+    });
+    connect(&state, &AppState::selectedSectionChanged, this, &SidebarView::follow);
+    follow();
+}
+
+void SidebarView::follow() {
+    if (!state_.isNull()) {
+        list_->highlight(hub(state_->selectedSection()));
+    }
+}
+
+void SidebarView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(rect(), design::Theme::sidebarGradient());
+}
+
+}  // namespace lexmoor::app::views

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QListWidget>
+#include <QPointer>
+#include <QWidget>
+
+#include "shell/AppState.h"
+#include "shell/Hub.h"
+
+namespace lexmoor::app::views {
+
+// The hub list: three group headers that cannot be picked and nine hub rows, one of them
+// always selected. Ctrl+click or a click beside the rows never clears the selection.
+class HubList final : public QListWidget {
+    Q_OBJECT
+
+  public:
+    explicit HubList(QWidget* parent = nullptr);
+
+    QListWidgetItem* item(Hub hub) const;
+    // The selected row's hub.
+    Hub highlighted() const;
+    // Moves the selection without reporting a pick.
+    void highlight(Hub hub);
+
+  Q_SIGNALS:
+    void picked(Hub hub);
+
+  protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
+  private:
+    bool highlighting_ = false;
+};
+
+// The window's left column on the sidebar gradient: the brand header and the hub list. A pick
+// applies the choosing rule to the state; the highlight follows the state's section, whoever
+// set it.
+class SidebarView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit SidebarView(AppState& state, QWidget* parent = nullptr);
+
+    HubList* list() const { return list_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void follow();
+
+    QPointer<AppState> state_;
+    HubList* list_;
+};
+
+}  // namespace lexmoor::app::views
