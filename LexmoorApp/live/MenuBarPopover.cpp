@@ -207,11 +207,10 @@ void MenuBarPopover::build() {
 QWidget* MenuBarPopover::buildHeader() {
     auto* header = new QWidget;
     QHBoxLayout* layout = row(header, 6);
-    auto* mark = new design::QuorvaneMark(24);
-    // The mark's shadow margin is drawn outside the 24-pixel tile; keep the tile on the edge.
-    const QMargins around = design::QuorvaneMark::margins(24);
-    mark->setContentsMargins(0, 0, 0, 0);
-    layout->addSpacing(-around.left());
+    // The mark without its shadow, so its tile stands on the content's edge.
+    auto* mark = new QLabel;
+    mark->setPixmap(design::QuorvaneMark::picture(24, devicePixelRatioF()));
+    mark->setFixedSize(24, 24);
     layout->addWidget(mark, 0, Qt::AlignVCenter);
     layout->addWidget(styledLabel(QStringLiteral("Quorvane"), design::systemFont(13, QFont::Bold)),
                       0, Qt::AlignVCenter);
@@ -223,9 +222,6 @@ QWidget* MenuBarPopover::buildHeader() {
     flameWord_ = label(QString(), TextStyle::caption2, TextTone::secondary);
     flameLayout->addWidget(flame_, 0, Qt::AlignRight);
     flameLayout->addWidget(flameWord_, 0, Qt::AlignRight);
-    // The flame's glow margin overhangs the padding, so the tile lines up with the edge.
-    const QMargins glow = FlameMark::margins(1.0, 24);
-    flameLayout->setContentsMargins(0, -glow.top(), -glow.right(), 0);
     layout->addWidget(flameColumn, 0, Qt::AlignVCenter);
     return header;
 }
