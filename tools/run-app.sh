@@ -12,28 +12,32 @@ preset=dev
 if [[ ! -f "build/$preset/build.ninja" ]]; then
     cmake --preset "$preset" >/dev/null
 fi
-cmake --build --preset "$preset" --target quorvane
-executable=$(find "$PWD/build/$preset" -type f -name quorvane -perm -u+x -print -quit)
-if [[ -z "$executable" ]]; then
+cmake --build --preset "$preset" --target quorvane quorvane-desktop-file
+executable="$PWD/build/$preset/quorvane"
+if [[ ! -x "$executable" ]]; then
     echo "run-app: the build made no quorvane executable" >&2
     exit 1
 fi
 
-# The desktop entry, so desktops and a second launch find the application.
-applications="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
-mkdir -p "$applications"
+# The desktop entry and its icon, so launchers, a second launch and "quorvane:" links find the
+# application. The entry is written by the project's own writer, which quotes the path as an
+# Exec line needs; written beside and renamed, so a launcher never reads half a file.
+data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
+applications="$data_home/applications"
+icons="$data_home/icons/hicolor/scalable/apps"
+mkdir -p "$applications" "$icons"
+cp -f LexmoorApp/packaging/quorvane.svg "$icons/quorvane.svg"
 entry=$(mktemp "$applications/.quorvane.desktop.XXXXXX")
-cat >"$entry" <<ENTRY
-[Desktop Entry]
-Type=Application
-Name=Quorvane
-Comment=Writing tracker
-Exec="$executable" %U
-Terminal=false
-Categories=Office;
-StartupWMClass=quorvane
-ENTRY
+if ! "$PWD/build/$preset/quorvane-desktop-file" "$executable" >"$entry"; then
+    rm -f "$entry"
+    exit 1
+fi
+chmod 0644 "$entry"
 mv -f "$entry" "$applications/quorvane.desktop"
+xdg-mime default quorvane.desktop x-scheme-handler/quorvane
+if command -v update-desktop-database >/dev/null; then
+    update-desktop-database "$applications" >/dev/null 2>&1 || true
+fi
 
 helpers=()
 workspace=$(mktemp -d)
@@ -50,9 +54,10 @@ cleanup() {
 trap cleanup EXIT
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-    # Xvfb picks a free display and writes its number to the descriptor it is given.
+    # Xvfb picks a free display and writes its number to the descriptor it is given; the
+    # screen holds the dashboard with its frame, menu and status bar.
     mkfifo "$workspace/display"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$workspace/display" &
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$workspace/display" &
     helpers+=("$!")
     read -r number <"$workspace/display"
     export DISPLAY=":$number"

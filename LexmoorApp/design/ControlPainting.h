@@ -61,8 +61,8 @@ inline QPainterPath roundedRect(const QRectF& rect, qreal radius) {
     return continuousRoundedRect(rect, radius);
 }
 
-inline void paintGlass(QPainter& painter, const QRectF& rect, qreal radius,
-                       const QPalette& palette, const QColor& tint = QColor()) {
+inline void paintGlass(QPainter& painter, const QRectF& rect, qreal radius, const QPalette& palette,
+                       const QColor& tint = QColor()) {
     paintGlassSurface(painter, rect, radius, palette,
                       tint.isValid() ? std::optional<QColor>(tint) : std::nullopt);
 }

@@ -41,6 +41,13 @@ qreal GlassSwitch::position() const {
 }
 
 void GlassSwitch::slide(bool checked) {
+    if (!isVisible()) {
+        // A value set before the switch is shown (a screen filling in its settings) is where
+        // the switch starts, not a change to watch.
+        slide_.stop();
+        update();
+        return;
+    }
     // A change in mid-slide turns back from where the knob is.
     const qreal from = slide_.state() == QAbstractAnimation::Running
                            ? slide_.currentValue().toReal()

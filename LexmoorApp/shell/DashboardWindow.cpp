@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "shell/views/DashboardContentView.h"
 #include "shell/views/DashboardMenu.h"
@@ -77,8 +78,27 @@ void DashboardWindowHost::close() {
     }
 }
 
+void DashboardWindowHost::beginForwardedLaunch(std::optional<std::string> startupID) {
+    inForwardedLaunch_ = true;
+    pendingStartupID_ = std::move(startupID);
+}
+
+void DashboardWindowHost::endForwardedLaunch() {
+    inForwardedLaunch_ = false;
+    if (pendingStartupID_ && activation_) {
+        activation_->completeStartup(*pendingStartupID_);
+    }
+    pendingStartupID_.reset();
+}
+
 void DashboardWindowHost::raise() {
     if (window_.isNull()) {
+        return;
+    }
+    if (inForwardedLaunch_ && activation_) {
+        // Once per launch: the launcher's time and id belong to this one request.
+        inForwardedLaunch_ = false;
+        activation_->activate(window_, std::exchange(pendingStartupID_, std::nullopt));
         return;
     }
     window_->raise();

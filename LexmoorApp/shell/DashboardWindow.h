@@ -3,6 +3,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "shell/AppState.h"
 #include "shell/DashboardHost.h"
@@ -32,10 +35,23 @@ class DashboardWindow final : public QMainWindow {
     QPointer<AppState> state_;
 };
 
+// Brings a window forward for a launch forwarded by a later start, on the desktop's terms (the
+// X11 form is linux/X11WindowActivation), and ends the launcher's busy cursor.
+class WindowActivating {
+  public:
+    virtual ~WindowActivating() = default;
+    // Shows and raises `window` for the launch named `startupID` (absent: none was given).
+    virtual void activate(QWidget* window, const std::optional<std::string>& startupID) = 0;
+    // The launch is handled, whether or not a window came forward.
+    virtual void completeStartup(const std::string& startupID) = 0;
+};
+
 // The state's way to the dashboard window: made on first open, then shown again and again.
 class DashboardWindowHost final : public DashboardHost {
   public:
     DashboardWindowHost() = default;
+    explicit DashboardWindowHost(std::unique_ptr<WindowActivating> activation)
+        : activation_(std::move(activation)) {}
     ~DashboardWindowHost() override { delete window_.data(); }
     DashboardWindowHost(const DashboardWindowHost&) = delete;
     DashboardWindowHost& operator=(const DashboardWindowHost&) = delete;
@@ -46,11 +62,19 @@ class DashboardWindowHost final : public DashboardHost {
     // Kept for a window made later.
     void setTrayMissing(bool missing);
 
+    // Brackets the handling of a forwarded launch: a raise in between activates the window for
+    // that launch; the end completes the launch when nothing was raised.
+    void beginForwardedLaunch(std::optional<std::string> startupID);
+    void endForwardedLaunch();
+
     void open() override;
     void close() override;
     void raise() override;
 
   private:
+    std::unique_ptr<WindowActivating> activation_;  // absent: Qt's own raise
+    bool inForwardedLaunch_ = false;
+    std::optional<std::string> pendingStartupID_;  // until the launch is raised or completed
     QPointer<AppState> state_;
     QPointer<DashboardWindow> window_;
     bool trayMissing_ = false;

@@ -9,6 +9,7 @@
 #include "services/linux/DBusNotificationSender.h"
 #include "shell/QtMainThreadExecutor.h"
 #include "shell/TimerScheduler.h"
+#include "shell/linux/X11WindowActivation.h"
 #include "store/AppPaths.h"
 #include "store/BundleValues.h"
 #include "store/PreferencesStore.h"
@@ -47,7 +48,8 @@ ProductionEnvironment makeProductionEnvironment(QObject* mainThreadContext) {
     CurlTransport::initializeGlobally();
     auto mainExecutor = std::make_shared<QtMainThreadExecutor>(mainThreadContext);
     auto resolver = LinuxApplicationIdentityResolver::makeSystem();
-    auto dashboard = std::make_shared<DashboardWindowHost>();
+    // Forwarded launches raise the window at the launcher's time where the desktop is X11.
+    auto dashboard = std::make_shared<DashboardWindowHost>(X11WindowActivation::forApplication());
 
     PermissionManager::Dependencies permissions;
     permissions.mainExecutor = mainExecutor;

@@ -30,6 +30,7 @@
 #include "shell/LaunchDiagnostics.h"
 #include "shell/ProductionEnvironment.h"
 #include "shell/linux/InstanceServer.h"
+#include "shell/linux/LogindShutdownInhibitor.h"
 #include "shell/linux/SingleInstance.h"
 #include "shell/linux/TrayHostWatcher.h"
 #include "shell/views/TrayIcon.h"
@@ -137,13 +138,28 @@ int runDiagnostics(const std::vector<std::string>& arguments) {
     }
 }
 
-void handleMessage(AppState& state, const instance::Message& message) {
+void handleMessage(AppState& state, DashboardWindowHost& dashboard,
+                   const instance::Message& message) {
+    // A raise while handling it is this launch's, with the launcher's id and time.
+    dashboard.beginForwardedLaunch(message.startupID);
     // A forwarded launch shows the dashboard, as reopening the application does.
     if (message.activate || message.urls.empty()) {
         state.showDashboard();
     }
     for (const std::string& url : message.urls) {
         state.handleDeepLink(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+    }
+    dashboard.endForwardedLaunch();
+}
+
+// Ends the open session and has the database write it through, for an end that may come
+// without aboutToQuit (the X connection or the machine going away).
+void endSessionAndFlush(AppState& state) {
+    state.container().trackingEngine()->endActiveSession();
+    try {
+        state.container().database()->scalar("PRAGMA wal_checkpoint(FULL)");
+    } catch (const LexmoorError& error) {
+        Log::app().error("the database could not be written through: " + error.errorDescription());
     }
 }
 
@@ -207,9 +223,10 @@ int main(int argc, char** argv) {
 
     InstanceServer* server = nullptr;
     std::unique_ptr<AppState> state;
-    auto handler = [&state](const instance::Message& message) {
-        if (state) {
-            handleMessage(*state, message);
+    std::shared_ptr<DashboardWindowHost> dashboard;
+    auto handler = [&state, &dashboard](const instance::Message& message) {
+        if (state && dashboard) {
+            handleMessage(*state, *dashboard, message);
         }
     };
     server = new InstanceServer(handler, &application);
@@ -233,7 +250,7 @@ int main(int argc, char** argv) {
     });
 
     ProductionEnvironment production = makeProductionEnvironment(&application);
-    const std::shared_ptr<DashboardWindowHost> dashboard = production.dashboard;
+    dashboard = production.dashboard;
     try {
         state = std::make_unique<AppState>(std::move(production.environment));
     } catch (const LexmoorError& error) {
@@ -261,9 +278,11 @@ int main(int argc, char** argv) {
                      });
     // Logging out may end the X connection, and with it the process, before aboutToQuit: the
     // open session is ended and written while the session manager still waits.
-    QObject::connect(
-        &application, &QGuiApplication::commitDataRequest, &application,
-        [&state](QSessionManager&) { state->container().trackingEngine()->endActiveSession(); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
+                     [&state](QSessionManager&) { endSessionAndFlush(*state); });
+    // A logout or shutdown through logind waits on its delay inhibitor until the same is done.
+    LogindShutdownInhibitor logind([&state] { endSessionAndFlush(*state); });
+    logind.start();
 
     // 6. The dashboard can open from now on, whether or not a tray or menu ever shows.
     TrayIcon tray(*state, TrayHostWatcher::forSession());

@@ -615,6 +615,9 @@ TEST(MainWindow, PicturesOfTheDailyAndAccountHubsLightAndDark) {
                                          appearance == AppAppearance::dark ? "dark" : "light"));
         }
     }
+    rig.state().openProfile("a <b>writer</b>");
+    rig.settle();
+    saveArtifact(grab(*rig.window, QSize(1160, 760)), QStringLiteral("main-window-author-dark"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -103,25 +104,138 @@ PlatformHarness& PlatformHarness::instance() {
 }
 
 std::optional<std::string> PlatformHarness::display(std::string& reason) {
-    const auto& server = startOnce(xvfb_, "Xvfb", true);
+    const auto& server = startOnce(xvfb_, "Xvfb", Kind::xServer);
     reason = server.failure;
     return server.address;
 }
 
+std::optional<std::string> PlatformHarness::desktopDisplay(std::string& reason) {
+    const std::string screen =
+        std::to_string(kDesktopWidth) + "x" + std::to_string(kDesktopHeight) + "x24";
+    const auto& server = startOnce(desktopXvfb_, "Xvfb", Kind::xServer, screen);
+    if (!server.address) {
+        reason = server.failure;
+        return std::nullopt;
+    }
+    if (!windowManager_.tried) {
+        startWindowManager(*server.address);
+    }
+    if (!windowManager_.address) {
+        reason = windowManager_.failure;
+        return std::nullopt;
+    }
+    return server.address;
+}
+
+// Starts openbox on `display` and waits until it manages the screen: a window manager sets
+// _NET_SUPPORTING_WM_CHECK on the root once it has taken over.
+void PlatformHarness::startWindowManager(const std::string& display) {
+    Server& server = windowManager_;
+    server.tried = true;
+    const auto executable = findProgram("openbox");
+    if (!executable) {
+        server.failure = "openbox not found on PATH (tools/install-deps.sh installs it)";
+        return;
+    }
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        server.failure = "cannot reach the desktop display";
+        return;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    auto* atomReply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof kCheck - 1, kCheck), nullptr);
+    const xcb_atom_t check = atomReply != nullptr ? atomReply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(atomReply);
+    const auto managed = [&] {
+        auto* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        const bool found = reply != nullptr && xcb_get_property_value_length(reply) == 4;
+        std::free(reply);
+        return found;
+    };
+
+    std::vector<std::string> environment{"DISPLAY=" + display};
+    for (const char* name : {"PATH", "HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
+        if (const char* value = std::getenv(name)) {
+            environment.push_back(std::string(name) + "=" + value);
+        }
+    }
+    std::vector<char*> envp;
+    for (auto& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = executable->string();
+    std::string noStartup = "--sm-disable";
+    char* argv[] = {program.data(), noStartup.data(), nullptr};
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (devNull >= 0) {
+            ::dup2(devNull, STDIN_FILENO);
+            ::dup2(devNull, STDOUT_FILENO);
+            ::dup2(devNull, STDERR_FILENO);
+        }
+        ::execve(argv[0], argv, envp.data());
+        ::_exit(127);
+    }
+    if (devNull >= 0) {
+        ::close(devNull);
+    }
+    if (pid < 0) {
+        xcb_disconnect(connection);
+        server.failure = "could not start openbox";
+        return;
+    }
+    server.pid = pid;
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    xcb_flush(connection);
+    while (!managed()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || xcb_connection_has_error(connection) != 0) {
+            break;
+        }
+        pollfd entry{.fd = xcb_get_file_descriptor(connection), .events = POLLIN, .revents = 0};
+        ::poll(&entry, 1, static_cast<int>(left.count()));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            std::free(event);
+        }
+    }
+    const bool ready = managed();
+    xcb_disconnect(connection);
+    if (!ready) {
+        server.failure = "openbox did not take over the desktop display";
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        server.pid = -1;
+        return;
+    }
+    server.address = display;
+}
+
 std::optional<std::string> PlatformHarness::systemBus(std::string& reason) {
-    const auto& server = startOnce(systemBus_, "dbus-daemon", false);
+    const auto& server = startOnce(systemBus_, "dbus-daemon", Kind::bus);
     reason = server.failure;
     return server.address;
 }
 
 std::optional<std::string> PlatformHarness::sessionBus(std::string& reason) {
-    const auto& server = startOnce(sessionBus_, "dbus-daemon", false);
+    const auto& server = startOnce(sessionBus_, "dbus-daemon", Kind::bus);
     reason = server.failure;
     return server.address;
 }
 
-PlatformHarness::Server& PlatformHarness::startOnce(Server& server, const char* program,
-                                                    bool isXServer) {
+PlatformHarness::Server& PlatformHarness::startOnce(Server& server, const char* program, Kind kind,
+                                                    const std::string& screen) {
+    const bool isXServer = kind == Kind::xServer;
     if (server.tried) {
         return server;
     }
@@ -141,7 +255,7 @@ PlatformHarness::Server& PlatformHarness::startOnce(Server& server, const char* 
     std::vector<std::string> arguments{executable->string()};
     if (isXServer) {
         arguments.insert(arguments.end(), {"-displayfd", readyFd, "-nolisten", "tcp", "-noreset",
-                                           "-screen", "0", "640x480x24"});
+                                           "-screen", "0", screen});
     } else {
         static const auto config = writeBusConfig();
         arguments.insert(arguments.end(), {"--config-file=" + config.string(), "--nofork",
@@ -191,7 +305,8 @@ PlatformHarness::Server& PlatformHarness::startOnce(Server& server, const char* 
 }
 
 void PlatformHarness::stopAll() {
-    for (Server* server : {&xvfb_, &systemBus_, &sessionBus_}) {
+    // The window manager before the server it manages.
+    for (Server* server : {&windowManager_, &desktopXvfb_, &xvfb_, &systemBus_, &sessionBus_}) {
         if (server->pid > 0) {
             ::kill(server->pid, SIGTERM);
             ::waitpid(server->pid, nullptr, 0);

@@ -11,12 +11,21 @@ namespace lexmoor::testing {
 // answers absent, and `reason` says why, naming the program, when it is not on PATH or did
 // not start. tools/install-deps.sh installs them all, so the tests then fail rather than
 // skip: a machine without them would otherwise pass with no platform coverage at all.
+//
+// Tests of the application's windows ask for the desktop display instead: a second Xvfb with a
+// screen the dashboard fits on, managed by openbox, started only when first asked for so the
+// platform tests keep their bare 640 x 480 server.
 class PlatformHarness {
   public:
+    static constexpr int kDesktopWidth = 1600;
+    static constexpr int kDesktopHeight = 1000;
+
     static PlatformHarness& instance();
 
     // ":N".
     std::optional<std::string> display(std::string& reason);
+    // ":N", kDesktopScreen large, once openbox manages it.
+    std::optional<std::string> desktopDisplay(std::string& reason);
     // "unix:path=...".
     std::optional<std::string> systemBus(std::string& reason);
     std::optional<std::string> sessionBus(std::string& reason);
@@ -31,9 +40,15 @@ class PlatformHarness {
         bool tried = false;
     };
 
-    Server& startOnce(Server& server, const char* program, bool isXServer);
+    enum class Kind { xServer, bus };
+
+    Server& startOnce(Server& server, const char* program, Kind kind,
+                      const std::string& screen = "640x480x24");
+    void startWindowManager(const std::string& display);
 
     Server xvfb_;
+    Server desktopXvfb_;
+    Server windowManager_;
     Server systemBus_;
     Server sessionBus_;
 };
@@ -48,6 +63,16 @@ class PlatformHarness {
     if (!name##Found) {                                                        \
         FAIL() << name##Reason;                                                \
     }                                                                          \
+    const std::string name = *name##Found
+
+// Binds the desktop display, or fails the test with the reason.
+#define LEXMOOR_REQUIRE_DESKTOP_DISPLAY(name)                                         \
+    std::string name##Reason;                                                         \
+    const auto name##Found =                                                          \
+        ::lexmoor::testing::PlatformHarness::instance().desktopDisplay(name##Reason); \
+    if (!name##Found) {                                                               \
+        FAIL() << name##Reason;                                                       \
+    }                                                                                 \
     const std::string name = *name##Found
 
 // Binds the private bus the getter names, or fails the test with the reason.

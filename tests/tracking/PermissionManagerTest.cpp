@@ -340,8 +340,12 @@ TEST_F(XdgAutostartTest, OnAndOffThroughTheManagerWithAQuotedSpacedPath) {
     const auto written = DesktopEntry::parse(testing::readFile(entryFile()));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->value("Type"), "Application");
+    // A login start opens no window: the entry asks for the background start, with no link.
     EXPECT_EQ(written->execArguments(),
-              std::vector<std::string>{"/home/a b/Apps/100%% \"Q\"/quorvane"});
+              (std::vector<std::string>{"/home/a b/Apps/100%% \"Q\"/quorvane", "--autostart"}));
+    EXPECT_NE(testing::readFile(entryFile())
+                  .find("\nExec=\"/home/a b/Apps/100%% \\\\\"Q\\\\\"/quorvane\" --autostart\n"),
+              std::string::npos);
     // Written atomically: no temporary is left beside it.
     EXPECT_EQ(
         std::distance(fs::directory_iterator(entryFile().parent_path()), fs::directory_iterator()),

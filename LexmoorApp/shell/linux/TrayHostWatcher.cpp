@@ -3,7 +3,11 @@
 #include <xcb/xcb.h>
 
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QSocketNotifier>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +16,26 @@ namespace lexmoor::app {
 namespace {
 
 const QString kStatusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kStatusNotifierWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+// The one question asked while starting: a watcher that hangs must not hold the launch long.
+constexpr int kStartupAnswerMilliseconds = 2000;
+
+QDBusMessage hostQuestion() {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kStatusNotifierWatcher, kStatusNotifierWatcherPath,
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << kStatusNotifierWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    return get;
+}
+
+// Anything but a boolean true (an error, another type) reads as no host.
+bool hostAnswer(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) {
+        return false;
+    }
+    const QVariant value = reply.arguments().front().value<QDBusVariant>().variant();
+    return value.metaType() == QMetaType::fromType<bool>() && value.toBool();
+}
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     const xcb_intern_atom_cookie_t cookie =
@@ -71,7 +95,25 @@ TrayHostWatcher::TrayHostWatcher(QDBusConnection bus, std::optional<std::string>
         serviceWatcher_ = new QDBusServiceWatcher(kStatusNotifierWatcher, bus_,
                                                   QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-                [this] { Q_EMIT hostChanged(); });
+                [this](const QString&, const QString&, const QString& owner) {
+                    statusNotifierOwnerChanged(owner);
+                });
+        bus_.connect(kStatusNotifierWatcher, kStatusNotifierWatcherPath, kStatusNotifierWatcher,
+                     QStringLiteral("StatusNotifierHostRegistered"), this,
+                     SLOT(statusNotifierHostRegistered()));
+        bus_.connect(kStatusNotifierWatcher, kStatusNotifierWatcherPath, kStatusNotifierWatcher,
+                     QStringLiteral("StatusNotifierHostUnregistered"), this,
+                     SLOT(statusNotifierHostUnregistered()));
+        // The icon is made right after this, so the first answer is waited for.
+        if (bus_.interface() != nullptr) {
+            const QDBusReply<QString> owner =
+                bus_.interface()->serviceOwner(kStatusNotifierWatcher);
+            if (owner.isValid() && !owner.value().isEmpty()) {
+                statusNotifierOwner_ = owner.value();
+                statusNotifierHost_ =
+                    hostAnswer(bus_.call(hostQuestion(), QDBus::Block, kStartupAnswerMilliseconds));
+            }
+        }
     }
     if (!display || display->empty()) {
         return;
@@ -114,11 +156,54 @@ std::unique_ptr<TrayHostWatcher> TrayHostWatcher::forSession(QObject* parent) {
 
 TrayHostWatcher::~TrayHostWatcher() = default;
 
-bool TrayHostWatcher::hasStatusNotifierWatcher() const {
-    if (!bus_.isConnected() || bus_.interface() == nullptr) {
-        return false;
+std::optional<bool> TrayHostWatcher::isStatusNotifierHostRegistered() const {
+    return statusNotifierOwner_.isEmpty() ? std::optional<bool>(false) : statusNotifierHost_;
+}
+
+void TrayHostWatcher::statusNotifierOwnerChanged(const QString& owner) {
+    statusNotifierOwner_ = owner;
+    ++statusNotifierQuestion_;
+    if (owner.isEmpty()) {
+        statusNotifierHost_ = false;
+        Q_EMIT hostChanged();
+        return;
     }
-    return bus_.interface()->isServiceRegistered(kStatusNotifierWatcher).value();
+    // A new watcher knows nothing of the old one's hosts: ask it.
+    askStatusNotifierWatcher();
+}
+
+void TrayHostWatcher::askStatusNotifierWatcher() {
+    statusNotifierHost_.reset();
+    const unsigned question = ++statusNotifierQuestion_;
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(hostQuestion()), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, question](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                if (question != statusNotifierQuestion_) {
+                    return;
+                }
+                statusNotifierHost_ = hostAnswer(finished->reply());
+                Q_EMIT hostChanged();
+            });
+}
+
+void TrayHostWatcher::statusNotifierHostRegistered() {
+    if (statusNotifierOwner_.isEmpty()) {
+        return;
+    }
+    // Settles any question still on its way: its answer may predate the host.
+    ++statusNotifierQuestion_;
+    if (statusNotifierHost_ != true) {
+        statusNotifierHost_ = true;
+        Q_EMIT hostChanged();
+    }
+}
+
+void TrayHostWatcher::statusNotifierHostUnregistered() {
+    // Other hosts may remain: only the watcher knows.
+    if (!statusNotifierOwner_.isEmpty()) {
+        askStatusNotifierWatcher();
+    }
 }
 
 bool TrayHostWatcher::hasXEmbedTray() const {

@@ -8,6 +8,8 @@
 #include "design/QuorvaneMark.h"
 #include "model/Log.h"
 #include "shell/AppState.h"
+#include "shell/linux/DBusMenuExporter.h"
+#include "shell/linux/StatusNotifierItem.h"
 #include "shell/linux/TrayHostWatcher.h"
 
 namespace lexmoor::app {
@@ -24,7 +26,11 @@ QIcon trayPicture() {
 }  // namespace
 
 TrayIcon::TrayIcon(AppState& state, std::unique_ptr<TrayHostWatcher> watcher, QObject* parent)
-    : QObject(parent), state_(state), watcher_(std::move(watcher)), menu_(new QMenu) {
+    : QObject(parent),
+      state_(state),
+      watcher_(std::move(watcher)),
+      menu_(new QMenu),
+      picture_(trayPicture()) {
     openDashboard_ = menu_->addAction(QStringLiteral("Open Dashboard"));
     session_ = menu_->addAction(QStringLiteral("Start Session"));
     menu_->addSeparator();
@@ -41,21 +47,76 @@ TrayIcon::TrayIcon(AppState& state, std::unique_ptr<TrayHostWatcher> watcher, QO
     updateSessionAction();
 
     if (watcher_) {
-        connect(watcher_.get(), &TrayHostWatcher::hostChanged, this, &TrayIcon::recreateIcon);
+        connect(watcher_.get(), &TrayHostWatcher::hostChanged, this, &TrayIcon::followHost);
+        followHost();
+    } else {
+        makeToolkitIcon();
+        protocol_ = Protocol::xembed;
+        available_ = QSystemTrayIcon::isSystemTrayAvailable();
     }
-    recreateIcon();
+    started_ = true;
 }
 
 TrayIcon::~TrayIcon() {
     delete icon_;
+    item_.reset();
 }
 
-void TrayIcon::recreateIcon() {
-    // The toolkit settles on a tray protocol and a host when the icon is made, so a new host
-    // needs a new icon.
+void TrayIcon::followHost() {
+    const std::optional<bool> statusNotifierHost = watcher_->isStatusNotifierHostRegistered();
+    if (!statusNotifierHost) {
+        // A new watcher is being asked about its hosts; its answer comes as another change.
+        return;
+    }
+    const Protocol next = *statusNotifierHost         ? Protocol::statusNotifier
+                          : watcher_->hasXEmbedTray() ? Protocol::xembed
+                                                      : Protocol::none;
+    // One icon at a time: the old one goes before the new one comes.
+    if (next != Protocol::statusNotifier) {
+        item_.reset();
+    }
+    if (next != Protocol::xembed) {
+        delete icon_;
+    }
+    if (next == Protocol::statusNotifier) {
+        makeStatusNotifierItem();
+    } else if (next == Protocol::xembed) {
+        // The toolkit settles on a tray window when the icon is made, so a new tray needs a
+        // new icon.
+        makeToolkitIcon();
+    }
+
+    const bool available =
+        next == Protocol::xembed || (next == Protocol::statusNotifier && item_->isExported());
+    if (next != protocol_ && (started_ || available)) {
+        Log::app().notice(next == Protocol::statusNotifier ? "a StatusNotifier host shows the icon"
+                          : next == Protocol::xembed       ? "an XEmbed tray shows the icon"
+                                                           : "no system tray found");
+    }
+    protocol_ = next;
+    if (available != available_) {
+        available_ = available;
+        Q_EMIT trayAvailabilityChanged(available);
+    }
+}
+
+void TrayIcon::makeStatusNotifierItem() {
+    if (!item_) {
+        item_ = std::make_unique<StatusNotifierItem>(watcher_->bus(), *menu_, picture_);
+        connect(item_.get(), &StatusNotifierItem::activated, this,
+                [this] { state_.showDashboard(); });
+        connect(item_.get(), &StatusNotifierItem::contextMenuRequested, this,
+                [this](QPoint position) { menu_->popup(position); });
+        connect(&item_->menuExporter(), &DBusMenuExporter::menuAboutToShow, this,
+                [this] { state_.applicationDidBecomeActive(); });
+    }
+    // Again for a watcher that replaced the one that knew us; a watcher ignores a repeat.
+    item_->registerWithWatcher();
+}
+
+void TrayIcon::makeToolkitIcon() {
     delete icon_;
-    icon_ = new QSystemTrayIcon(trayPicture(), this);
-    ++iconsMade_;
+    icon_ = new QSystemTrayIcon(picture_, this);
     icon_->setToolTip(QStringLiteral("Quorvane"));
     icon_->setContextMenu(menu_.get());
     connect(icon_, &QSystemTrayIcon::activated, this,
@@ -65,13 +126,6 @@ void TrayIcon::recreateIcon() {
                 }
             });
     icon_->show();
-
-    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
-    if (available != available_) {
-        available_ = available;
-        Log::app().notice(available ? "a system tray shows the icon" : "no system tray found");
-        Q_EMIT trayAvailabilityChanged(available);
-    }
 }
 
 void TrayIcon::updateSessionAction() {

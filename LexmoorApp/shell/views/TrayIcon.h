@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <memory>
 
+#include "shell/linux/StatusNotifierItem.h"
 #include "shell/linux/TrayHostWatcher.h"
 
 class QAction;
@@ -19,33 +21,41 @@ class AppState;
 // A tray never activates the application, so opening the menu counts as becoming active.
 // "Quit Quorvane" quits the application; AppState::shutdown runs on its aboutToQuit.
 //
-// The icon is made again whenever the watcher reports a tray host appearing or changing, for
-// the whole run. Main thread only.
+// It follows the watcher's hosts for the whole run, with one icon at a time: a
+// StatusNotifierItem of our own while a StatusNotifier host is registered (whenever it came),
+// else the toolkit's icon on an XEmbed tray, else none. The toolkit settles on a protocol the
+// first time it makes an icon, so its icon is only ever made while no StatusNotifier host is
+// registered: it then stays on XEmbed for good. Main thread only.
 class TrayIcon final : public QObject {
     Q_OBJECT
 
   public:
-    // `watcher` may be null: the icon is then made once.
+    enum class Protocol { none, statusNotifier, xembed };
+
+    // `watcher` may be null: the toolkit's icon is then made once, over whatever it finds.
     TrayIcon(AppState& state, std::unique_ptr<TrayHostWatcher> watcher, QObject* parent = nullptr);
     ~TrayIcon() override;
 
     // Whether a tray shows the icon now; without one the dashboard says how to come back.
     bool isTrayAvailable() const { return available_; }
+    Protocol protocol() const { return protocol_; }
 
     QMenu& menu() const { return *menu_; }
     QAction& openDashboardAction() const { return *openDashboard_; }
     QAction& sessionAction() const { return *session_; }
     QAction& quitAction() const { return *quit_; }
+    // The toolkit's icon while it is the live one.
     QSystemTrayIcon* icon() const { return icon_; }
-    int iconsMadeForTesting() const { return iconsMade_; }
-
-  public Q_SLOTS:
-    void recreateIcon();
+    // Our StatusNotifierItem while it is the live one.
+    StatusNotifierItem* statusNotifierItem() const { return item_.get(); }
 
   Q_SIGNALS:
     void trayAvailabilityChanged(bool available);
 
   private:
+    void followHost();
+    void makeToolkitIcon();
+    void makeStatusNotifierItem();
     void updateSessionAction();
 
     AppState& state_;
@@ -54,9 +64,12 @@ class TrayIcon final : public QObject {
     QAction* openDashboard_ = nullptr;
     QAction* session_ = nullptr;
     QAction* quit_ = nullptr;
+    QIcon picture_;
     QPointer<QSystemTrayIcon> icon_;
+    std::unique_ptr<StatusNotifierItem> item_;
+    Protocol protocol_ = Protocol::none;
     bool available_ = false;
-    int iconsMade_ = 0;
+    bool started_ = false;  // past the constructor: changes from here on are logged
 };
 
 }  // namespace lexmoor::app

@@ -67,7 +67,7 @@ void XdgAutostartLoginItem::registerItem() {
         "\n"
         "Exec=" +
         *exec +
-        "\n"
+        " --autostart\n"
         "Terminal=false\n";
     if (!fileio::writeFileAtomically(entryFile_, contents)) {
         throw LexmoorError::integrationUnavailable("the autostart entry could not be written");

@@ -1,13 +1,20 @@
 #include "app/support/ScreenFixture.h"
 
+#include <unistd.h>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QTime>
 #include <QTimeZone>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/AppStateHarness.h"
 #include "app/support/ZoneAndLocale.h"
@@ -88,11 +95,204 @@ struct StateRig {
 
 // A generated home folder and the identifiers of what it holds.
 struct Template {
-    std::unique_ptr<TemporaryFolder> home;
+    fs::path home;
     ScreenGround ground;
+    std::unique_ptr<TemporaryFolder> owner;  // when the template lives only in this process
 };
 
 void generate(StateRig& rig, const std::string& zone, ScreenGround& ground);
+
+// Generates the ground into `home` (an empty folder) and gives its identifiers.
+ScreenGround generateInto(const std::string& zone, const fs::path& home) {
+    ScreenGround ground;
+    StateRig rig(nullptr);
+    generate(rig, zone, ground);
+    rig.harness.state->shutdown();
+    rig.harness.state.reset();
+    rig.harness.main->runAll();
+    fs::copy(rig.harness.home.path(), home, fs::copy_options::recursive);
+    return ground;
+}
+
+// Every field of the ground, by name, for the cache file. A field added to ScreenGround must be
+// added here too (the size check below fails until it is).
+template <class Visit>
+void eachField(ScreenGround& ground, Visit&& visit) {
+    visit("alpha", ground.alpha);
+    visit("beta", ground.beta);
+    visit("gamma", ground.gamma);
+    visit("goalsByPeriod", ground.goalsByPeriod);
+    visit("orphanedGoal", ground.orphanedGoal);
+    visit("disabledGoal", ground.disabledGoal);
+    visit("milestoneWords", ground.milestoneWords);
+    visit("milestoneFraction", ground.milestoneFraction);
+    visit("rules", ground.rules);
+    visit("springForwardSession", ground.springForwardSession);
+    visit("fallBackSession", ground.fallBackSession);
+    visit("acrossMidnightSession", ground.acrossMidnightSession);
+    visit("zeroNetSession", ground.zeroNetSession);
+    visit("negativeSession", ground.negativeSession);
+    visit("zeroActiveSession", ground.zeroActiveSession);
+    visit("timeOnlySessions", ground.timeOnlySessions);
+    visit("characterSession", ground.characterSession);
+    visit("openSession", ground.openSession);
+    visit("firstDay", ground.firstDay);
+    visit("lastDay", ground.lastDay);
+}
+static_assert(sizeof(ScreenGround) == 15 * sizeof(std::string) +
+                                          3 * sizeof(std::vector<std::string>) + 2 * sizeof(Date),
+              "a ScreenGround field is missing from eachField()");
+
+// One line per field: its name, then its values, tab-separated.
+struct GroundWriter {
+    std::string text;
+    void operator()(const char* name, const std::string& value) {
+        text += std::string(name) + "\t" + value + "\n";
+    }
+    void operator()(const char* name, const std::vector<std::string>& values) {
+        text += name;
+        for (const std::string& value : values) {
+            text += "\t" + value;
+        }
+        text += "\n";
+    }
+    void operator()(const char* name, const Date& value) {
+        (*this)(name, text::fromDouble(value.secondsSince1970()));
+    }
+};
+
+struct GroundReader {
+    std::map<std::string, std::vector<std::string>> lines;
+    bool complete = true;
+
+    explicit GroundReader(const std::string& text) {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            std::vector<std::string> fields;
+            std::size_t field = start;
+            for (;;) {
+                const std::size_t tab = text.find('\t', field);
+                if (tab == std::string::npos || tab >= end) {
+                    fields.push_back(text.substr(field, end - field));
+                    break;
+                }
+                fields.push_back(text.substr(field, tab - field));
+                field = tab + 1;
+            }
+            const std::string name = fields.front();
+            fields.erase(fields.begin());
+            lines[name] = std::move(fields);
+            start = end + 1;
+        }
+    }
+    const std::vector<std::string>* find(const char* name) {
+        const auto found = lines.find(name);
+        complete = complete && found != lines.end();
+        return found == lines.end() ? nullptr : &found->second;
+    }
+    void operator()(const char* name, std::string& value) {
+        if (const auto* values = find(name)) {
+            value = values->empty() ? std::string() : values->front();
+        }
+    }
+    void operator()(const char* name, std::vector<std::string>& values) {
+        if (const auto* found = find(name)) {
+            values = *found;
+            if (values.size() == 1 && values.front().empty()) {
+                values.clear();
+            }
+        }
+    }
+    void operator()(const char* name, Date& value) {
+        std::string text;
+        (*this)(name, text);
+        const std::optional<double> seconds = text::toDouble(text);
+        complete = complete && seconds.has_value();
+        value = Date(seconds.value_or(0));
+    }
+};
+
+// The generated ground outlives the process, in the build tree: ctest runs every test in a
+// process of its own, and generating costs a second or two where copying costs a few
+// milliseconds. The folder is named for the zone and for this very executable (its size and
+// modification time), so a rebuilt generator never reads an older one's rows. Processes racing
+// to make it each generate into their own folder and rename it into place; the first one wins.
+std::string cacheKey(const std::string& zone) {
+    std::string key = zone;
+    std::replace(key.begin(), key.end(), '/', '_');
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    const auto size = fs::file_size(executable, error);
+    const auto modified = fs::last_write_time(executable, error);
+    if (error) {
+        return {};
+    }
+    return key + "@" + text::fromUnsigned(size) + "-" +
+           text::fromInteger(modified.time_since_epoch().count());
+}
+
+std::optional<Template> readCached(const fs::path& entry) {
+    std::ifstream stream(entry / "ground.txt", std::ios::binary);
+    if (!stream || !fs::is_directory(entry / "home")) {
+        return std::nullopt;
+    }
+    const std::string text((std::istreambuf_iterator<char>(stream)),
+                           std::istreambuf_iterator<char>());
+    Template cached{.home = entry / "home", .ground = {}, .owner = nullptr};
+    GroundReader reader(text);
+    eachField(cached.ground, reader);
+    if (!reader.complete) {
+        return std::nullopt;
+    }
+    return cached;
+}
+
+std::optional<Template> cachedTemplate(const std::string& zone) {
+    const std::string key = cacheKey(zone);
+    if (key.empty()) {
+        return std::nullopt;
+    }
+    const fs::path root = fs::path(QUORVANE_TEST_ARTIFACTS).parent_path() / "screen-ground";
+    const fs::path entry = root / key;
+    if (std::optional<Template> cached = readCached(entry)) {
+        return cached;
+    }
+    std::error_code error;
+    fs::create_directories(root, error);
+    const fs::path staging = root / (key + ".staging-" + text::fromInteger(::getpid()));
+    fs::remove_all(staging, error);
+    if (error || !fs::create_directories(staging / "home", error)) {
+        return std::nullopt;
+    }
+    ScreenGround ground = generateInto(zone, staging / "home");
+    if (::testing::Test::HasFailure()) {
+        // Never keep a ground the generator could not finish for later processes.
+        fs::remove_all(staging, error);
+        return std::nullopt;
+    }
+    GroundWriter writer;
+    eachField(ground, writer);
+    std::ofstream(staging / "ground.txt", std::ios::binary) << writer.text;
+    fs::rename(staging, entry, error);
+    if (error) {
+        // Another process put its own in place first; it holds the same rows.
+        fs::remove_all(staging, error);
+    }
+    // Folders of earlier builds of the executable for this zone are of no more use.
+    const std::string zonePrefix = key.substr(0, key.find('@') + 1);
+    for (const fs::directory_entry& other : fs::directory_iterator(root, error)) {
+        const std::string name = other.path().filename().string();
+        if (name != key && name.starts_with(zonePrefix) &&
+            name.find(".staging-") == std::string::npos) {
+            fs::remove_all(other.path(), error);
+        }
+    }
+    return readCached(entry);
+}
 
 const Template& templateFor(const std::string& zone) {
     static std::map<std::string, Template> templates;
@@ -100,16 +300,14 @@ const Template& templateFor(const std::string& zone) {
     if (found != templates.end()) {
         return found->second;
     }
-    Template made;
-    made.home = std::make_unique<TemporaryFolder>();
-    {
-        StateRig rig(nullptr);
-        generate(rig, zone, made.ground);
-        rig.harness.state->shutdown();
-        rig.harness.state.reset();
-        rig.harness.main->runAll();
-        fs::copy(rig.harness.home.path(), made.home->path(), fs::copy_options::recursive);
+    if (std::optional<Template> cached = cachedTemplate(zone)) {
+        return templates.emplace(zone, std::move(*cached)).first->second;
     }
+    // No cache to be had (an unwritable build tree): this process keeps its own.
+    Template made;
+    made.owner = std::make_unique<TemporaryFolder>();
+    made.home = made.owner->path();
+    made.ground = generateInto(zone, made.home);
     return templates.emplace(zone, std::move(made)).first->second;
 }
 
@@ -120,7 +318,7 @@ struct ScreenFixture::Parts {
         : options(std::move(chosen)),
           zone(options.timeZone, options.locale),
           source(templateFor(options.timeZone)),
-          rig(&source.home->path()) {}
+          rig(&source.home) {}
 
     Options options;
     ZoneAndLocale zone;

@@ -32,8 +32,9 @@ struct AppStateHarness;
 // at Wednesday 2025-03-12 09:30 local with a session open since 09:10, the engine on virtual
 // time, and the account's database seen through a statement recorder.
 //
-// The history is generated once per process and zone (a template folder) and copied for each
-// fixture, so tests may write freely. Everything runs on the test's thread: settle() runs the
+// The history is generated once per zone and build of the test executable, kept in the build
+// tree (test-artifacts/screen-ground) for the next test processes, and copied for each fixture,
+// so tests may write freely. Everything runs on the test's thread: settle() runs the
 // engine's queue and the main-thread callbacks until nothing is left.
 //
 //   ScreenFixture ground;                       // New York, en_US

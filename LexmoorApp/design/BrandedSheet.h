@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <optional>
+#include <string>
+
+class QAbstractButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace lexmoor::app::design {
+
+// The chrome of every branded modal sheet: a header (a 32 px symbol tile on the brand
+// gradient, or the brand mark without a symbol; the title and an optional subtitle; a
+// hairline below), the screen's content padded 22 px, scrolling vertically when `scrolls`, at
+// the given width and height (without a height, as tall as header and content), on the brand
+// background. Window-modal. It has no control of its own: the content's buttons confirm or
+// dismiss, and Escape presses the content's cancel button when it names one, and does nothing
+// otherwise.
+class BrandedSheet final : public QDialog {
+    Q_OBJECT
+
+  public:
+    BrandedSheet(const QString& title, std::optional<QString> subtitle,
+                 std::optional<std::string> symbol, int width, std::optional<int> height,
+                 bool scrolls, QWidget* parent = nullptr);
+
+    void setContent(QWidget* content);
+    // The content's button that dismisses the sheet; Escape presses it.
+    void setCancelButton(QAbstractButton* button);
+
+    QWidget& header() { return *header_; }
+    // The content's scroll area when the sheet scrolls, else null.
+    QScrollArea* scrollArea() const { return scrollArea_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void fitHeight();
+
+    std::optional<int> height_;
+    QWidget* header_;
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* body_;
+    QVBoxLayout* bodyLayout_;
+    QPointer<QWidget> content_;
+    QPointer<QAbstractButton> cancel_;
+};
+
+}  // namespace lexmoor::app::design

@@ -1,0 +1,77 @@
+#include "design/DateRangeMenu.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QPainter>
+#include <QtMath>
+
+#include "design/ControlPainting.h"
+#include "design/SymbolCatalogue.h"
+
+namespace lexmoor::app::design {
+
+namespace {
+
+constexpr std::string_view kChevron = "chevron.up.chevron.down";
+constexpr qreal kSpacing = 5;
+
+qreal chevronSide() {
+    return SymbolCatalogue::boxForFont(pixelSize(TextStyle::caption2));
+}
+
+}  // namespace
+
+DateRangeMenu::DateRangeMenu(DateRangeOption range, QWidget* parent)
+    : QToolButton(parent), range_(range) {
+    setPopupMode(QToolButton::InstantPopup);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* menu = new QMenu(this);
+    group_ = new QActionGroup(menu);
+    group_->setExclusive(true);
+    for (const DateRangeOption option : allCases<DateRangeOption>()) {
+        QAction* action = menu->addAction(title(option));
+        action->setCheckable(true);
+        action->setChecked(option == range);
+        action->setData(static_cast<int>(option));
+        group_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, option] {
+            // The menu shows the range the screen sets back, not the click.
+            setRange(range_);
+            Q_EMIT rangeChosen(option);
+        });
+    }
+    setMenu(menu);
+}
+
+void DateRangeMenu::setRange(DateRangeOption range) {
+    range_ = range;
+    for (QAction* action : group_->actions()) {
+        action->setChecked(action->data().toInt() == static_cast<int>(range));
+    }
+    updateGeometry();
+    update();
+}
+
+QSize DateRangeMenu::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    const qreal width = metrics.horizontalAdvance(title(range_)) + kSpacing + chevronSide();
+    const qreal height = std::max(metrics.height(), chevronSide());
+    return {qCeil(width + 20), qCeil(height + 8)};
+}
+
+void DateRangeMenu::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    controls::paintGlass(painter, rect(), 8, palette());
+    const QRectF inner = QRectF(rect()).adjusted(10, 4, -10, -4);
+    const qreal side = chevronSide();
+    const QRectF chevron(inner.right() - side, inner.center().y() - side / 2, side, side);
+    painter.setPen(Theme::primaryText(palette()));
+    painter.setFont(font());
+    painter.drawText(
+        QRectF(inner.left(), inner.top(), chevron.left() - kSpacing - inner.left(), inner.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, title(range_));
+    SymbolCatalogue::paint(painter, kChevron, chevron, Theme::primaryText(palette()));
+}
+
+}  // namespace lexmoor::app::design

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QToolButton>
+
+#include "design/DateRange.h"
+
+class QActionGroup;
+
+namespace lexmoor::app::design {
+
+// The compact range chooser of the summary screens: the current range's title and an up-down
+// chevron on glass (radius 8, 10 × 4 inset); a click opens the nine ranges in order, the
+// current one checked. A choice is emitted at once; the screen sets the range back.
+class DateRangeMenu final : public QToolButton {
+    Q_OBJECT
+
+  public:
+    explicit DateRangeMenu(DateRangeOption range, QWidget* parent = nullptr);
+
+    DateRangeOption range() const { return range_; }
+    void setRange(DateRangeOption range);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  Q_SIGNALS:
+    void rangeChosen(DateRangeOption range);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    DateRangeOption range_;
+    QActionGroup* group_;
+};
+
+}  // namespace lexmoor::app::design

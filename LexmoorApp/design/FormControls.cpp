@@ -1,0 +1,212 @@
+#include "design/FormControls.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+
+#include "design/ControlPainting.h"
+#include "design/PlainText.h"
+#include "design/TextPieces.h"
+
+namespace lexmoor::app::design {
+
+QLabel* GlassLabeled::addRow(QFormLayout& form, const QString& label, QWidget* control) {
+    auto* text = new QLabel(form.parentWidget());
+    PlainText::setText(*text, label);
+    text->setForegroundRole(QPalette::PlaceholderText);
+    form.addRow(text, control);
+    return text;
+}
+
+namespace {
+
+constexpr qreal kInset = 4;
+constexpr qreal kGap = 4;
+constexpr qreal kSegmentRadius = 8;
+constexpr qreal kTextPadding = 6;
+
+QFont segmentFont() {
+    return controls::font(TextStyle::subheadline, QFont::DemiBold);
+}
+
+}  // namespace
+
+GlassSegmented::GlassSegmented(QList<Option> options, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void GlassSegmented::setOptions(QList<Option> options) {
+    options_ = std::move(options);
+    pressed_ = -1;
+    updateGeometry();
+    update();
+}
+
+void GlassSegmented::setSelection(const QVariant& value) {
+    selection_ = value;
+    update();
+}
+
+int GlassSegmented::selectedIndex() const {
+    for (qsizetype i = 0; i < options_.size(); ++i) {
+        if (options_[i].value == selection_) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+QRectF GlassSegmented::segmentRect(int index) const {
+    const auto count = static_cast<qreal>(options_.size());
+    if (index < 0 || index >= options_.size()) {
+        return {};
+    }
+    const qreal width =
+        std::max<qreal>(0, (this->width() - 2 * kInset - kGap * (count - 1)) / count);
+    return {kInset + index * (width + kGap), kInset, width, height() - 2 * kInset};
+}
+
+QSize GlassSegmented::sizeHint() const {
+    if (options_.isEmpty()) {
+        return {qCeil(2 * kInset), qCeil(2 * kInset)};
+    }
+    const QFontMetricsF metrics(segmentFont());
+    qreal widest = 0;
+    for (const Option& option : options_) {
+        widest = std::max(widest, metrics.horizontalAdvance(option.title));
+    }
+    const auto count = static_cast<qreal>(options_.size());
+    const qreal segment = widest + 2 * 8;
+    return {qCeil(2 * kInset + count * segment + kGap * (count - 1)),
+            qCeil(2 * kInset + 2 * kTextPadding + metrics.height())};
+}
+
+QSize GlassSegmented::minimumSizeHint() const {
+    return {qCeil(2 * kInset), sizeHint().height()};
+}
+
+int GlassSegmented::segmentAt(const QPointF& point) const {
+    for (int i = 0; i < options_.size(); ++i) {
+        if (segmentRect(i).contains(point)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void GlassSegmented::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_ = segmentAt(event->position());
+    event->accept();
+}
+
+void GlassSegmented::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const int released = segmentAt(event->position());
+    const int pressed = std::exchange(pressed_, -1);
+    event->accept();
+    if (released >= 0 && released == pressed) {
+        Q_EMIT valueClicked(options_[released].value);
+    }
+}
+
+void GlassSegmented::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    controls::paintGlass(painter, rect(), 12, palette());
+    const int selected = selectedIndex();
+    const QFont font = segmentFont();
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    for (int i = 0; i < options_.size(); ++i) {
+        const QRectF segment = segmentRect(i);
+        if (i == selected) {
+            paintShadow(painter, segment, kSegmentRadius,
+                        ShadowStyle{controls::withAlpha(Theme::ember(), 0.35), 5, QPointF(0, 2)});
+            painter.fillPath(continuousRoundedRect(segment, kSegmentRadius),
+                             Theme::standardGradient(Theme::ember()));
+        }
+        painter.setPen(i == selected ? QColor(Qt::white) : Theme::secondaryText(palette()));
+        const QString title =
+            metrics.elidedText(options_[i].title, Qt::ElideRight, segment.width());
+        painter.drawText(segment, Qt::AlignCenter, title);
+    }
+}
+
+Panel::Panel(std::optional<QString> title, std::optional<QString> subtitle, QWidget* parent)
+    : GlassSurface(14, std::nullopt, parent), column_(new QVBoxLayout(this)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    column_->setContentsMargins(20, 20, 20, 20);
+    column_->setSpacing(16);
+    if (title) {
+        auto* header = new QVBoxLayout();
+        header->setSpacing(2);
+        header->addWidget(
+            toneLabel(*title, design::font(TextStyle::headline), TextTone::primary, this));
+        if (subtitle) {
+            header->addWidget(
+                toneLabel(*subtitle, design::font(TextStyle::caption), TextTone::secondary, this));
+        }
+        column_->addLayout(header);
+    }
+    column_->addStretch(1);
+}
+
+void Panel::setContent(QWidget* content) {
+    if (content_ != nullptr) {
+        column_->removeWidget(content_);
+        content_->deleteLater();
+    }
+    content_ = content;
+    if (content == nullptr) {
+        return;
+    }
+    // Content that expands takes the panel's width; the rest keeps its own at the leading edge.
+    const bool expands = content->sizePolicy().expandingDirections() & Qt::Horizontal;
+    column_->insertWidget(column_->count() - 1, content, 0,
+                          expands ? Qt::Alignment() : Qt::AlignLeft);
+}
+
+HeroMetric::HeroMetric(const QString& value, const QString& label, std::optional<QString> detail,
+                       QWidget* parent)
+    : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    // QString::toUpper maps by Unicode alone, whatever the locale: "time" stays "TIME" under a
+    // Turkish locale rather than gaining a dotted capital I.
+    label_ = toneLabel(label.toUpper(), controls::font(TextStyle::caption, QFont::DemiBold),
+                       TextTone::secondary, this);
+    value_ = new FittedLabel(value, systemFont(44, QFont::Bold), 0.5, this);
+    column->addWidget(label_);
+    column->addWidget(value_);
+    if (detail) {
+        column->addWidget(
+            toneLabel(*detail, design::font(TextStyle::caption), TextTone::secondary, this));
+    }
+}
+
+MetricRow::MetricRow(const QString& label, const QString& value, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    const QFont callout = design::font(TextStyle::callout);
+    row->addWidget(toneLabel(label, callout, TextTone::secondary, this));
+    row->addStretch(1);
+    // The interface face (DejaVu Sans) draws its digits at one advance: tabular by itself.
+    row->addWidget(toneLabel(value, controls::font(TextStyle::callout, QFont::Medium),
+                             TextTone::primary, this));
+}
+
+}  // namespace lexmoor::app::design

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <optional>
+
+#include "design/Glass.h"
+
+class QFormLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace lexmoor::app::design {
+
+class FittedLabel;
+
+// One labelled row of a form or control bar: the label in the secondary colour in the form's
+// label place, the control (as a rule on glassField, glassPicker or glassControl) in its field
+// place. No surface, padding or font of its own. Returns the label.
+struct GlassLabeled {
+    static QLabel* addRow(QFormLayout& form, const QString& label, QWidget* control);
+};
+
+// The segmented control: equal segments on a glass strip (radius 12, 4 px inset and gaps), the
+// selected one on the ember gradient with white text. A click emits the segment's value, the
+// selected one's too; the screen sets the selection back. A selection equal to no option
+// highlights none. No width of its own: callers frame it.
+class GlassSegmented final : public QWidget {
+    Q_OBJECT
+
+  public:
+    struct Option {
+        QVariant value;
+        QString title;
+    };
+
+    explicit GlassSegmented(QList<Option> options = {}, QWidget* parent = nullptr);
+
+    const QList<Option>& options() const { return options_; }
+    void setOptions(QList<Option> options);
+    const QVariant& selection() const { return selection_; }
+    // Moves the highlight at once, without animation.
+    void setSelection(const QVariant& value);
+    // The selected segment, or -1 when the selection equals no option.
+    int selectedIndex() const;
+    QRectF segmentRect(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  Q_SIGNALS:
+    void valueClicked(const QVariant& value);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    int segmentAt(const QPointF& point) const;
+
+    QList<Option> options_;
+    QVariant selection_;
+    int pressed_ = -1;
+};
+
+// A titled panel on glass (radius 14, 20 px inset) that takes the full width offered: the
+// headline title and, only with a title, its caption subtitle, 16 px above the content.
+class Panel final : public GlassSurface {
+    Q_OBJECT
+
+  public:
+    Panel(std::optional<QString> title, std::optional<QString> subtitle, QWidget* parent = nullptr);
+
+    // Places the content under the header, at the leading edge (full width when it expands).
+    void setContent(QWidget* content);
+
+  private:
+    QVBoxLayout* column_;
+    QWidget* content_ = nullptr;
+};
+
+// One big figure: the upper-cased label (caption, semibold, secondary), the value (44 px bold,
+// shrinking to half before it elides) and an optional caption note.
+class HeroMetric final : public QWidget {
+    Q_OBJECT
+
+  public:
+    HeroMetric(const QString& value, const QString& label,
+               std::optional<QString> detail = std::nullopt, QWidget* parent = nullptr);
+
+    QLabel& label() { return *label_; }
+    FittedLabel& value() { return *value_; }
+
+  private:
+    QLabel* label_;
+    FittedLabel* value_;
+};
+
+// One label and value line (callout): the label secondary at the leading edge, the value in
+// medium weight at the trailing edge, with the interface face's tabular digits so values
+// line up in a column of rows.
+class MetricRow final : public QWidget {
+    Q_OBJECT
+
+  public:
+    MetricRow(const QString& label, const QString& value, QWidget* parent = nullptr);
+};
+
+}  // namespace lexmoor::app::design
