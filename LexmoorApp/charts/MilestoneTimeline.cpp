@@ -82,10 +82,8 @@ void MilestoneTimeline::setData(const Project& project, const std::vector<Milest
                                 std::optional<Date> projectedCompletion) {
     entries_ = entries(project, milestones, projectedCompletion);
     while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->deleteLater();
-            widget->hide();
-        }
+        // The rows are ours and nothing of theirs is on the stack: they go at once.
+        delete item->widget();
         delete item;
     }
     if (entries_.empty()) {
