@@ -9,9 +9,10 @@
 namespace lexmoor::app::charts {
 
 // A chart placed without a card: the kit's view at a height its screen sets, with caption-2
-// labels. Its spoken name is what the chart plots, read from its value labels (x, then y),
-// joined by ", ". A chart keeps its values and lays them out again in setData and on a
-// palette change, as its secondary colours follow the palette.
+// labels. Its spoken name is what the chart plots, read from its value labels (x, then the y
+// values; colour and series keys are not positions), joined by ", ". A chart keeps its values and
+// lays them out again in setData and on a palette change, as its secondary colours follow the
+// palette.
 class BareChart : public ChartView {
     Q_OBJECT
 

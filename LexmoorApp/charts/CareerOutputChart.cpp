@@ -32,7 +32,7 @@ std::vector<QString> CareerOutputChart::typeLabels() const {
 }
 
 std::vector<QString> CareerOutputChart::valueLabels() const {
-    return {QStringLiteral("Year"), QStringLiteral("Words"), QStringLiteral("Type")};
+    return {QStringLiteral("Year"), QStringLiteral("Words")};
 }
 
 ChartSpec CareerOutputChart::spec() const {

@@ -119,7 +119,7 @@ void FocusActiveStackChart::setData(std::vector<DailyStatistics> days, CalendarC
 }
 
 std::vector<QString> FocusActiveStackChart::valueLabels() const {
-    return {QStringLiteral("Date"), QStringLiteral("Minutes"), QStringLiteral("Kind")};
+    return {QStringLiteral("Date"), QStringLiteral("Minutes")};
 }
 
 ChartSpec FocusActiveStackChart::spec() const {

@@ -17,7 +17,7 @@ void DocumentWordCountChart::setData(std::vector<DocumentWordSeries> series,
 }
 
 std::vector<QString> DocumentWordCountChart::valueLabels() const {
-    return {QStringLiteral("Date"), QStringLiteral("Words"), QStringLiteral("Document")};
+    return {QStringLiteral("Date"), QStringLiteral("Words")};
 }
 
 ChartSpec DocumentWordCountChart::spec() const {

@@ -117,7 +117,7 @@ std::vector<QString> ProjectMixChart::projectNames() const {
 }
 
 std::vector<QString> ProjectMixChart::valueLabels() const {
-    return {QStringLiteral("Date"), QStringLiteral("Words"), QStringLiteral("Project")};
+    return {QStringLiteral("Date"), QStringLiteral("Words")};
 }
 
 ChartSpec ProjectMixChart::spec() const {

@@ -38,8 +38,7 @@ std::vector<CompletionProjection> ProjectionConeChart::drawnProjections() const 
 }
 
 std::vector<QString> ProjectionConeChart::valueLabels() const {
-    return {QStringLiteral("Date"), QStringLiteral("Words"), QStringLiteral("Target"),
-            QStringLiteral("Projection")};
+    return {QStringLiteral("Date"), QStringLiteral("Words"), QStringLiteral("Target")};
 }
 
 ChartSpec ProjectionConeChart::spec() const {
@@ -101,7 +100,7 @@ std::int64_t BurnDownChart::remaining(std::int64_t target, std::int64_t words) {
 }
 
 std::vector<QString> BurnDownChart::valueLabels() const {
-    return {QStringLiteral("Date"), QStringLiteral("Remaining"), QStringLiteral("Series")};
+    return {QStringLiteral("Date"), QStringLiteral("Remaining")};
 }
 
 ChartSpec BurnDownChart::spec() const {

@@ -129,7 +129,7 @@ class SessionWordChart final : public BareChart {
 
   protected:
     std::vector<QString> valueLabels() const override {
-        return {QStringLiteral("Elapsed"), QStringLiteral("Words"), QStringLiteral("Start")};
+        return {QStringLiteral("Elapsed"), QStringLiteral("Words")};
     }
 
     ChartSpec spec() const override {

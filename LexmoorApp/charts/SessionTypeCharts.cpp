@@ -16,7 +16,7 @@ void SessionScatterChart::setData(std::vector<SessionPoint> points) {
 }
 
 std::vector<QString> SessionScatterChart::valueLabels() const {
-    return {QStringLiteral("Active minutes"), QStringLiteral("Net words"), QStringLiteral("Type")};
+    return {QStringLiteral("Active minutes"), QStringLiteral("Net words")};
 }
 
 ChartSpec SessionScatterChart::spec() const {
@@ -45,7 +45,7 @@ void SessionTypeStackChart::setData(std::vector<SessionTypeDay> days, CalendarCo
 }
 
 std::vector<QString> SessionTypeStackChart::valueLabels() const {
-    return {QStringLiteral("Date"), QStringLiteral("Words"), QStringLiteral("Type")};
+    return {QStringLiteral("Date"), QStringLiteral("Words")};
 }
 
 ChartSpec SessionTypeStackChart::spec() const {

@@ -99,7 +99,7 @@ TEST_F(ProjectCharts, ProjectionsNeedATargetASufficientPaceAndADate) {
         wasOn = on;
     }
     EXPECT_GE(changes, 20);
-    EXPECT_EQ(chart.accessibleName(), "Date, Words, Target, Projection");
+    EXPECT_EQ(chart.accessibleName(), "Date, Words, Target");
 }
 
 TEST_F(ProjectCharts, BurnDownRemainingWordsSaturateAndNeverGoBelowZero) {
@@ -241,7 +241,7 @@ TEST_F(ProjectCharts, MixNamesSortByCodePointAndTakePaletteColoursByPosition) {
     chart.setData(nine, names, calendar());
     ASSERT_EQ(chart.data().colors.range.size(), 9u);
     EXPECT_EQ(chart.data().colors.range[8], Theme::ember());
-    EXPECT_EQ(chart.accessibleName(), "Date, Words, Project");
+    EXPECT_EQ(chart.accessibleName(), "Date, Words");
 }
 
 TEST_F(ProjectCharts, CareerTypesTakeColoursByTheirStoredValuesOrder) {
