@@ -580,8 +580,13 @@ void ChartView::addMarks() {
                     }
                     const double radius =
                         std::min({mark.cornerRadius, rect.width() / 2, rect.height() / 2});
-                    shape.path.addRoundedRect(rect, radius, radius);
                     shape.brush = fill(mark.color, rect);
+                    // A square bar of a flat colour is filled as a rectangle, which the raster
+                    // engine does far faster than a path: a long history has thousands.
+                    if (radius <= 0 && !mark.color.gradient) {
+                        shape.rect = rect;
+                    }
+                    shape.path.addRoundedRect(rect, radius, radius);
                 } else if constexpr (std::is_same_v<M, LineMark> || std::is_same_v<M, AreaMark>) {
                     std::vector<QPointF> points;
                     for (const SeriesPoint& point : mark.points) {
@@ -594,7 +599,12 @@ void ChartView::addMarks() {
                     if (points.empty()) {
                         return;
                     }
-                    const std::vector<QPointF> drawn = decimatedToColumns(points);
+                    double baseline =
+                        y_.kind == PlotValue::Kind::number ? y_.linear.map(0) : plot_.bottom();
+                    baseline = std::clamp(baseline, plot_.top(), plot_.bottom());
+                    const std::vector<QPointF> drawn = std::is_same_v<M, AreaMark>
+                                                           ? envelopeToColumns(points, baseline)
+                                                           : decimatedToColumns(points);
                     // A decimated line is as dense as the pixels: straight segments show it.
                     const Interpolation interpolation =
                         drawn.size() < points.size() ? Interpolation::linear : mark.interpolation;
@@ -602,7 +612,11 @@ void ChartView::addMarks() {
                         shape.path = linePath(drawn, interpolation);
                         shape.pen = QPen(mark.color, mark.width);
                         shape.pen.setCapStyle(Qt::FlatCap);
-                        shape.pen.setJoinStyle(Qt::MiterJoin);
+                        // A decimated line turns sharply in every column; mitred, each turn
+                        // would grow a spike up to ten widths long, and stroking them costs far
+                        // more than the line.
+                        shape.pen.setJoinStyle(drawn.size() < points.size() ? Qt::BevelJoin
+                                                                            : Qt::MiterJoin);
                         shape.pen.setMiterLimit(10);
                         if (!mark.dashes.empty() && mark.width > 0) {
                             QList<qreal> pattern;
@@ -612,9 +626,6 @@ void ChartView::addMarks() {
                             shape.pen.setDashPattern(pattern);
                         }
                     } else {
-                        double baseline =
-                            y_.kind == PlotValue::Kind::number ? y_.linear.map(0) : plot_.bottom();
-                        baseline = std::clamp(baseline, plot_.top(), plot_.bottom());
                         shape.path = areaPath(drawn, interpolation, baseline);
                         shape.brush = fill(mark.color, shape.path.boundingRect());
                     }
@@ -780,6 +791,10 @@ void ChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Shape& shape : shapes_) {
+        if (shape.rect) {
+            painter.fillRect(*shape.rect, shape.brush);
+            continue;
+        }
         painter.setPen(shape.pen);
         painter.setBrush(shape.brush);
         painter.drawPath(shape.path);

@@ -81,6 +81,8 @@ class ChartView : public QWidget {
         QPainterPath path;
         QPen pen = QPen(Qt::NoPen);
         QBrush brush = QBrush(Qt::NoBrush);
+        // A flat square bar, filled as this rectangle instead of the path.
+        std::optional<QRectF> rect;
     };
     struct Text {
         QRectF rect;
