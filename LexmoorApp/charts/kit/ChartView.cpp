@@ -49,9 +49,9 @@ void forEachPosition(const Mark& mark, bool alongX, Visit&& visit) {
         mark);
 }
 
-// The key a bar stacks under: its position along the other axis, and its side-by-side group.
-QString stackKey(const PlotValue& value, const std::optional<CalendarUnit>& unit,
-                 const std::optional<CalendarContext>& calendar, const QString& group) {
+// The key a bar stacks under: its position along the other axis (a time as its bin's start),
+// and its side-by-side group.
+QString stackKey(const PlotValue& value, std::optional<double> binStart, const QString& group) {
     QString key;
     switch (value.kind) {
         case PlotValue::Kind::category:
@@ -60,16 +60,10 @@ QString stackKey(const PlotValue& value, const std::optional<CalendarUnit>& unit
         case PlotValue::Kind::number:
             key = QStringLiteral("n:") + QString::fromStdString(text::fromDouble(value.value));
             break;
-        case PlotValue::Kind::time: {
-            double seconds = value.value;
-            if (unit && calendar) {
-                if (const auto bin = TimeScale::bin(*calendar, *unit, value.date())) {
-                    seconds = bin->start.secondsSince1970();
-                }
-            }
-            key = QStringLiteral("t:") + QString::fromStdString(text::fromDouble(seconds));
+        case PlotValue::Kind::time:
+            key = QStringLiteral("t:") +
+                  QString::fromStdString(text::fromDouble(binStart.value_or(value.value)));
             break;
-        }
     }
     return key + QChar(0x1f) + group;
 }
@@ -80,8 +74,21 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+std::optional<DateInterval> ChartView::bin(CalendarUnit unit, Date date) const {
+    if (!spec_.calendar) {
+        return std::nullopt;
+    }
+    const auto key = std::pair(static_cast<int>(unit), date.secondsSince1970());
+    const auto found = bins_.find(key);
+    if (found != bins_.end()) {
+        return found->second;
+    }
+    return bins_.emplace(key, TimeScale::bin(*spec_.calendar, unit, date)).first->second;
+}
+
 void ChartView::setData(ChartSpec spec) {
     spec_ = std::move(spec);
+    bins_.clear();
     rebuild();
     update();
 }
@@ -130,9 +137,14 @@ void ChartView::buildScales() {
         if (const auto* bar = std::get_if<BarMark>(&spec_.marks[i])) {
             const bool lying = bar->y.kind == PlotValue::Kind::category;
             const PlotValue& along = lying ? bar->y : bar->x;
+            std::optional<double> binStart;
+            if (!lying && bar->unit && along.kind == PlotValue::Kind::time) {
+                if (const auto interval = bin(*bar->unit, along.date())) {
+                    binStart = interval->start.secondsSince1970();
+                }
+            }
             inputs.push_back(
-                {stackKey(along, lying ? std::nullopt : bar->unit, spec_.calendar, bar->group),
-                 lying ? bar->x.value : bar->y.value});
+                {stackKey(along, binStart, bar->group), lying ? bar->x.value : bar->y.value});
             barIndices.push_back(i);
             if (!bar->group.isEmpty() &&
                 std::find(groups_.begin(), groups_.end(), bar->group) == groups_.end()) {
@@ -171,9 +183,9 @@ void ChartView::buildScales() {
                     break;
                 case PlotValue::Kind::time:
                     if (unit && spec_.calendar) {
-                        if (const auto bin = TimeScale::bin(*spec_.calendar, *unit, value.date())) {
-                            include(bin->start);
-                            include(bin->end);
+                        if (const auto interval = bin(*unit, value.date())) {
+                            include(interval->start);
+                            include(interval->end);
                             break;
                         }
                     }
@@ -232,8 +244,8 @@ std::optional<double> ChartView::position(const AxisScale& scale, const PlotValu
                 return std::nullopt;
             }
             if (unit && spec_.calendar) {
-                if (const auto bin = TimeScale::bin(*spec_.calendar, *unit, value.date())) {
-                    return (scale.time.map(bin->start) + scale.time.map(bin->end)) / 2;
+                if (const auto interval = bin(*unit, value.date())) {
+                    return (scale.time.map(interval->start) + scale.time.map(interval->end)) / 2;
                 }
             }
             return scale.time.map(value.date());
@@ -266,12 +278,12 @@ std::optional<std::pair<double, double>> ChartView::span(const AxisScale& scale,
         return std::pair(*start, *start + scale.band.bandwidth());
     }
     if (value.kind == PlotValue::Kind::time && unit && spec_.calendar) {
-        const auto bin = TimeScale::bin(*spec_.calendar, *unit, value.date());
-        if (!bin) {
+        const auto interval = bin(*unit, value.date());
+        if (!interval) {
             return std::nullopt;
         }
-        double start = scale.time.map(bin->start);
-        double end = scale.time.map(bin->end);
+        double start = scale.time.map(interval->start);
+        double end = scale.time.map(interval->end);
         if (start > end) {
             std::swap(start, end);
         }
@@ -304,11 +316,11 @@ std::optional<std::pair<double, double>> ChartView::xBin(const PlotValue& value,
     if (value.kind != PlotValue::Kind::time || !spec_.calendar) {
         return std::nullopt;
     }
-    const auto bin = TimeScale::bin(*spec_.calendar, unit, value.date());
-    if (!bin) {
+    const auto interval = bin(unit, value.date());
+    if (!interval) {
         return std::nullopt;
     }
-    return std::pair(x_.time.map(bin->start), x_.time.map(bin->end));
+    return std::pair(x_.time.map(interval->start), x_.time.map(interval->end));
 }
 
 // The axis' labels with their sizes, at the positions the current ranges give.
@@ -513,6 +525,7 @@ void ChartView::rebuild() {
     }
 
     addMarks();
+    mergeShapes();
     addAnnotations();
 
     for (const AxisLabel& label : xLabels_) {
@@ -580,13 +593,12 @@ void ChartView::addMarks() {
                     }
                     const double radius =
                         std::min({mark.cornerRadius, rect.width() / 2, rect.height() / 2});
-                    shape.brush = fill(mark.color, rect);
-                    // A square bar of a flat colour is filled as a rectangle, which the raster
-                    // engine does far faster than a path: a long history has thousands.
-                    if (radius <= 0 && !mark.color.gradient) {
-                        shape.rect = rect;
+                    if (radius > 0) {
+                        shape.path.addRoundedRect(rect, radius, radius);
+                    } else {
+                        shape.rects.push_back(rect);
                     }
-                    shape.path.addRoundedRect(rect, radius, radius);
+                    shape.brush = fill(mark.color, rect);
                 } else if constexpr (std::is_same_v<M, LineMark> || std::is_same_v<M, AreaMark>) {
                     std::vector<QPointF> points;
                     for (const SeriesPoint& point : mark.points) {
@@ -609,14 +621,21 @@ void ChartView::addMarks() {
                     const Interpolation interpolation =
                         drawn.size() < points.size() ? Interpolation::linear : mark.interpolation;
                     if constexpr (std::is_same_v<M, LineMark>) {
-                        shape.path = linePath(drawn, interpolation);
+                        // A straight solid line draws as its segments: Qt strokes a long
+                        // path as one outline, which costs far more than the segments.
+                        if (interpolation == Interpolation::linear && mark.dashes.empty()) {
+                            for (std::size_t k = 1; k < drawn.size(); ++k) {
+                                shape.lines.emplace_back(drawn[k - 1], drawn[k]);
+                            }
+                            if (shape.lines.empty()) {
+                                return;
+                            }
+                        } else {
+                            shape.path = linePath(drawn, interpolation);
+                        }
                         shape.pen = QPen(mark.color, mark.width);
                         shape.pen.setCapStyle(Qt::FlatCap);
-                        // A decimated line turns sharply in every column; mitred, each turn
-                        // would grow a spike up to ten widths long, and stroking them costs far
-                        // more than the line.
-                        shape.pen.setJoinStyle(drawn.size() < points.size() ? Qt::BevelJoin
-                                                                            : Qt::MiterJoin);
+                        shape.pen.setJoinStyle(Qt::MiterJoin);
                         shape.pen.setMiterLimit(10);
                         if (!mark.dashes.empty() && mark.width > 0) {
                             QList<qreal> pattern;
@@ -638,8 +657,14 @@ void ChartView::addMarks() {
                     // The symbol size is an area; the circle's diameter follows from it.
                     const double radius =
                         std::sqrt(std::max(0.0, mark.symbolSize) / std::numbers::pi);
-                    shape.path.addEllipse(QPointF(*px, *py), radius, radius);
-                    shape.brush = fill(mark.color, shape.path.boundingRect());
+                    if (!mark.color.gradient) {
+                        shape.dots.emplace_back(*px, *py);
+                        shape.dotRadius = radius;
+                        shape.dotColor = colorOf(mark.color);
+                    } else {
+                        shape.path.addEllipse(QPointF(*px, *py), radius, radius);
+                        shape.brush = fill(mark.color, shape.path.boundingRect());
+                    }
                 } else if constexpr (std::is_same_v<M, RuleMark>) {
                     QPointF from;
                     QPointF to;
@@ -782,6 +807,54 @@ void ChartView::addAnnotations() {
     }
 }
 
+void ChartView::mergeShapes() {
+    std::vector<Shape> merged;
+    for (Shape& shape : shapes_) {
+        if (!merged.empty()) {
+            Shape& last = merged.back();
+            const bool bothPaths = shape.dots.empty() && last.dots.empty() && shape.rects.empty() &&
+                                   last.rects.empty() && shape.lines.empty() && last.lines.empty();
+            if (!shape.dots.empty() && !last.dots.empty() && last.dotColor == shape.dotColor &&
+                last.dotRadius == shape.dotRadius) {
+                last.dots.insert(last.dots.end(), shape.dots.begin(), shape.dots.end());
+                continue;
+            }
+            if (!shape.rects.empty() && !last.rects.empty() && shape.brush == last.brush &&
+                shape.brush.style() == Qt::SolidPattern) {
+                last.rects.insert(last.rects.end(), shape.rects.begin(), shape.rects.end());
+                continue;
+            }
+            // Open strokes of one pen (grid lines) become one path.
+            if (bothPaths && shape.brush.style() == Qt::NoBrush &&
+                last.brush.style() == Qt::NoBrush && shape.pen == last.pen &&
+                shape.pen.style() == Qt::SolidLine) {
+                last.path.addPath(shape.path);
+                continue;
+            }
+        }
+        merged.push_back(std::move(shape));
+    }
+    shapes_ = std::move(merged);
+}
+
+const QImage& ChartView::dotImage(const QColor& color, double radius) const {
+    const auto key = std::pair(color.rgba(), radius);
+    auto found = dotImages_.find(key);
+    if (found == dotImages_.end()) {
+        const int side = static_cast<int>(std::ceil(2 * radius)) + 2;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
+        painter.end();
+        found = dotImages_.emplace(key, std::move(image)).first;
+    }
+    return found->second;
+}
+
 void ChartView::paintEvent(QPaintEvent*) {
     // A hidden widget resized gets its resize event only when shown; a render before that
     // still draws the layout of its current size.
@@ -791,13 +864,65 @@ void ChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Shape& shape : shapes_) {
-        if (shape.rect) {
-            painter.fillRect(*shape.rect, shape.brush);
+        if (!shape.dots.empty()) {
+            const QImage& dot = dotImage(shape.dotColor, shape.dotRadius);
+            const QPointF half(dot.width() / 2.0, dot.height() / 2.0);
+            for (const QPointF& centre : shape.dots) {
+                painter.drawImage((centre - half).toPoint(), dot);
+            }
             continue;
         }
-        painter.setPen(shape.pen);
-        painter.setBrush(shape.brush);
-        painter.drawPath(shape.path);
+        // Many translucent segments or bars: Qt blends each antialiased span of a translucent
+        // colour slowly, so they are drawn opaque into a layer laid over at the colour's
+        // opacity (which also keeps overlaps from darkening).
+        const bool stroked = !shape.lines.empty();
+        const QColor color = stroked ? shape.pen.color() : shape.brush.color();
+        const bool layered = (stroked || !shape.rects.empty()) && color.alpha() < 255;
+        auto draw = [&](QPainter& target, const QColor& drawn) {
+            if (stroked) {
+                QPen pen = shape.pen;
+                pen.setColor(drawn);
+                target.setPen(pen);
+                target.drawLines(shape.lines.data(), static_cast<int>(shape.lines.size()));
+            } else if (!shape.rects.empty()) {
+                target.setPen(Qt::NoPen);
+                target.setBrush(drawn);
+                target.drawRects(shape.rects.data(), static_cast<int>(shape.rects.size()));
+            } else {
+                target.setPen(shape.pen);
+                target.setBrush(shape.brush);
+                target.drawPath(shape.path);
+            }
+        };
+        if (!layered) {
+            draw(painter, color);
+            continue;
+        }
+        QRectF bounds;
+        for (const QLineF& line : shape.lines) {
+            bounds |= QRectF(line.p1(), line.p2()).normalized();
+        }
+        for (const QRectF& rect : shape.rects) {
+            bounds |= rect;
+        }
+        const double reach = stroked ? shape.pen.widthF() : 1;
+        const QRect area =
+            bounds.adjusted(-reach, -reach, reach, reach).toAlignedRect().intersected(rect());
+        if (area.isEmpty()) {
+            continue;
+        }
+        QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        layerPainter.translate(-area.topLeft());
+        QColor opaque = color;
+        opaque.setAlpha(255);
+        draw(layerPainter, opaque);
+        layerPainter.end();
+        painter.setOpacity(color.alphaF());
+        painter.drawImage(area.topLeft(), layer);
+        painter.setOpacity(1);
     }
     painter.setFont(spec_.labelFont);
     for (const Text& text : texts_) {

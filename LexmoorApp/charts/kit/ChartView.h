@@ -2,10 +2,12 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
 #include <QPen>
 #include <QWidget>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -81,8 +83,13 @@ class ChartView : public QWidget {
         QPainterPath path;
         QPen pen = QPen(Qt::NoPen);
         QBrush brush = QBrush(Qt::NoBrush);
-        // A flat square bar, filled as this rectangle instead of the path.
-        std::optional<QRectF> rect;
+        // A straight line as its segments, and square bars, drawn in one call each.
+        std::vector<QLineF> lines;
+        std::vector<QRectF> rects;
+        // Points drawn as one prepared circle each (far cheaper than a path per point).
+        std::vector<QPointF> dots;
+        double dotRadius = 0;
+        QColor dotColor;
     };
     struct Text {
         QRectF rect;
@@ -103,6 +110,11 @@ class ChartView : public QWidget {
     QBrush fill(const MarkColor& color, const QRectF& bounds) const;
     QColor colorOf(const MarkColor& color) const;
     void addMarks();
+    // Neighbouring points of one colour, bars of one flat fill and grid lines of one pen become
+    // one shape, drawn in one call.
+    void mergeShapes();
+    std::optional<DateInterval> bin(CalendarUnit unit, Date date) const;
+    const QImage& dotImage(const QColor& color, double radius) const;
     void addAnnotations();
 
     ChartSpec spec_;
@@ -118,6 +130,10 @@ class ChartView : public QWidget {
     std::vector<Legend::Entry> legend_;
     std::vector<Shape> shapes_;
     std::vector<Text> texts_;
+    // Calendar bins asked for while laying out, by unit and moment: each mark asks several
+    // times, and the calendar's answer is comparatively dear.
+    mutable std::map<std::pair<int, double>, std::optional<DateInterval>> bins_;
+    mutable std::map<std::pair<QRgb, double>, QImage> dotImages_;
 };
 
 }  // namespace lexmoor::app::charts

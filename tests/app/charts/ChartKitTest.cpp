@@ -10,6 +10,7 @@
 #include "app/QtTestApplication.h"
 #include "charts/kit/BandScale.h"
 #include "charts/kit/ChartView.h"
+#include "charts/kit/Legend.h"
 #include "charts/kit/LinePath.h"
 #include "charts/kit/Stacking.h"
 #include "charts/kit/Ticks.h"
@@ -243,6 +244,34 @@ TEST(ChartViewLayout, APointsDiameterFollowsItsSymbolAreaAndRuleDashesAreInPoint
     EXPECT_EQ(image.pixelColor(int(x0 + 4), ry), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(int(x0 + 11), ry), background);
     EXPECT_EQ(image.pixelColor(int(x0 + 18), ry), QColor(Qt::black));
+}
+
+TEST(ChartLegend, ListsTheDomainInOrderAndWrapsWithinTheWidth) {
+    lexmoor::testing::qtTestApplication();
+    ColorScale scale;
+    for (const char* name : {"Drafting", "Editing", "Revising", "Proofreading", "Research",
+                             "Planning", "Other", "Unknown"}) {
+        scale.domain.push_back(name);
+    }
+    scale.range = {Qt::red, Qt::blue};
+    const std::vector<Legend::Entry> entries = Legend::layout(scale, labelFont(), 180);
+    ASSERT_EQ(entries.size(), 8u);
+    double rowTop = entries.front().text.top();
+    int rows = 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i].label, scale.domain[i]);
+        EXPECT_EQ(entries[i].color, i % 2 == 0 ? QColor(Qt::red) : QColor(Qt::blue));
+        EXPECT_LE(entries[i].text.right(), 180);
+        if (i > 0 && entries[i].text.top() > rowTop) {
+            rowTop = entries[i].text.top();
+            ++rows;
+        } else if (i > 0) {
+            EXPECT_GE(entries[i].swatch.left(), entries[i - 1].text.right());
+        }
+    }
+    EXPECT_GT(rows, 1);
+    EXPECT_NEAR(Legend::height(entries), entries.back().text.bottom(), 1e-9);
 }
 
 TEST(ChartLinePath, ADenseLineKeepsFirstLowestHighestAndLastOfEachColumn) {

@@ -153,9 +153,9 @@ TEST_F(ChartPixels, GoalPointsTakeTheirCategoryColourAndTheRuleIsDashedAt100) {
         SCOPED_TRACE(attainments[i]);
         const double x = *chart.xPosition(PlotValue::time(history.results[i].start));
         const double y = *chart.yPosition(PlotValue::number(attainments[i]));
-        // Off the centre, clear of the faint line through it.
-        EXPECT_TRUE(near(at(image, x + 2, y - 2), expected[i]))
-            << at(image, x + 2, y - 2).name().toStdString();
+        // Beside the centre, within the point's radius wherever its sprite rounds to.
+        EXPECT_TRUE(near(at(image, x + 1, y - 1), expected[i]))
+            << at(image, x + 1, y - 1).name(QColor::HexArgb).toStdString();
     }
     // 130 is plotted above the rule at 100, clear of it by more than the point's radius.
     const double rule = *chart.yPosition(PlotValue::number(100));
