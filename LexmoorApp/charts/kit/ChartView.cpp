@@ -593,7 +593,8 @@ void ChartView::addMarks() {
                     }
                     const double radius =
                         std::min({mark.cornerRadius, rect.width() / 2, rect.height() / 2});
-                    if (radius > 0) {
+                    // A bar list is filled in one flat colour; a gradient needs the path.
+                    if (radius > 0 || mark.color.gradient) {
                         shape.path.addRoundedRect(rect, radius, radius);
                     } else {
                         shape.rects.push_back(rect);
@@ -644,6 +645,18 @@ void ChartView::addMarks() {
                             }
                             shape.pen.setDashPattern(pattern);
                         }
+                    } else if (drawn.size() < points.size() && !mark.color.gradient) {
+                        // Denser than the pixels, a flat area is as drawn filled column by
+                        // column from its baseline to the column's farthest point: a bar list
+                        // fills far faster than an outline that runs up and down a thousand
+                        // times.
+                        for (const QPointF& point : drawn) {
+                            const double left = std::floor(point.x());
+                            shape.rects.emplace_back(
+                                QPointF(left, std::min(point.y(), baseline)),
+                                QPointF(left + 1, std::max(point.y(), baseline)));
+                        }
+                        shape.brush = fill(mark.color, QRectF());
                     } else {
                         shape.path = areaPath(drawn, interpolation, baseline);
                         shape.brush = fill(mark.color, shape.path.boundingRect());
