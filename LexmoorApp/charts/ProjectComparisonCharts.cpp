@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <unordered_map>
 
 #include "charts/ChartStyle.h"
 #include "charts/ChartText.h"
@@ -102,18 +102,19 @@ QString ProjectMixChart::nameOf(const ProjectDayWords& point) const {
 }
 
 std::vector<QString> ProjectMixChart::projectNames() const {
-    // Plain code-point order (UTF-16 comparison agrees outside the surrogates, which no
-    // project name needs to sort by): upper case before lower case.
-    std::set<std::u32string> sorted;
+    std::vector<QString> distinct;
+    std::unordered_map<QString, std::size_t> seen;
     for (const ProjectDayWords& point : points_) {
-        sorted.insert(nameOf(point).toStdU32String());
+        const QString name = nameOf(point);
+        if (seen.emplace(name, distinct.size()).second) {
+            distinct.push_back(name);
+        }
     }
-    std::vector<QString> result;
-    result.reserve(sorted.size());
-    for (const std::u32string& name : sorted) {
-        result.push_back(QString::fromStdU32String(name));
-    }
-    return result;
+    // Plain code-point order: upper case before lower case, no locale.
+    std::sort(distinct.begin(), distinct.end(), [](const QString& a, const QString& b) {
+        return a.toStdU32String() < b.toStdU32String();
+    });
+    return distinct;
 }
 
 std::vector<QString> ProjectMixChart::valueLabels() const {
@@ -128,32 +129,22 @@ ChartSpec ProjectMixChart::spec() const {
     if (names.empty()) {
         return spec;
     }
-    std::map<QString, std::size_t> nameIndex;
+    std::unordered_map<QString, std::size_t> nameIndex;
     for (std::size_t i = 0; i < names.size(); ++i) {
         nameIndex.emplace(names[i], i);
     }
-    // Days in time order, each at its calendar day's centre; per day, each name's words.
-    std::map<double, std::vector<double>> days;
+    // Days in time order (day keys sort as their dates), each with its first point's date
+    // and each name's words.
+    struct Day {
+        Date date;
+        std::vector<double> words;
+    };
+    std::map<std::string, Day> days;
     for (const ProjectDayWords& point : points_) {
-        double start = point.date.secondsSince1970();
-        if (calendar_) {
-            if (const auto bin = TimeScale::bin(*calendar_, CalendarUnit::day, point.date)) {
-                start = bin->start.secondsSince1970();
-            }
-        }
-        auto& words = days.try_emplace(start, names.size(), 0.0).first->second;
-        words[nameIndex.at(nameOf(point))] += static_cast<double>(point.words);
-    }
-    std::vector<PlotValue> centres;
-    centres.reserve(days.size());
-    for (const auto& [start, words] : days) {
-        Date centre{start};
-        if (calendar_) {
-            if (const auto bin = TimeScale::bin(*calendar_, CalendarUnit::day, Date(start))) {
-                centre = Date((bin->start.secondsSince1970() + bin->end.secondsSince1970()) / 2);
-            }
-        }
-        centres.push_back(PlotValue::time(centre));
+        Day& day =
+            days.try_emplace(point.dayKey, Day{point.date, std::vector<double>(names.size())})
+                .first->second;
+        day.words[nameIndex.at(nameOf(point))] += static_cast<double>(point.words);
     }
     // Stacked in name order, gains up from zero and losses down from it. Each name's area
     // reaches from zero to its stack's end and is drawn before the names under it, so what
@@ -161,18 +152,24 @@ ChartSpec ProjectMixChart::spec() const {
     std::vector<AreaMark> gains(names.size());
     std::vector<AreaMark> losses(names.size());
     bool anyLoss = false;
-    std::size_t d = 0;
-    for (const auto& [start, words] : days) {
+    for (const auto& [key, day] : days) {
+        // The day's position is its calendar day's centre.
+        Date centre = day.date;
+        if (calendar_) {
+            if (const auto bin = TimeScale::bin(*calendar_, CalendarUnit::day, day.date)) {
+                centre = Date((bin->start.secondsSince1970() + bin->end.secondsSince1970()) / 2);
+            }
+        }
+        const PlotValue x = PlotValue::time(centre);
         double above = 0;
         double below = 0;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const double value = std::isfinite(words[i]) ? words[i] : 0;
+            const double value = std::isfinite(day.words[i]) ? day.words[i] : 0;
             (value >= 0 ? above : below) += value;
             anyLoss = anyLoss || value < 0;
-            gains[i].points.push_back({centres[d], PlotValue::number(above)});
-            losses[i].points.push_back({centres[d], PlotValue::number(below)});
+            gains[i].points.push_back({x, PlotValue::number(above)});
+            losses[i].points.push_back({x, PlotValue::number(below)});
         }
-        ++d;
     }
     for (std::size_t i = names.size(); i-- > 0;) {
         gains[i].color = MarkColor::keyed(names[i]);

@@ -296,6 +296,9 @@ TEST_F(ProjectCharts, ComparisonFiguresAreGroupedCountsOrShortDurations) {
     saveArtifact(image, QStringLiteral("chart-probe-comparison"));
     ASSERT_EQ(chart.data().annotations.size(), 2u);
     EXPECT_EQ(chart.data().annotations[0].text, "48,250");
+    // The bars fill with ember's gradient: ember, lightened a little towards the top.
+    const QColor bar = at(image, *chart.xPosition(PlotValue::category("Gamma")), y(chart, 6'000));
+    EXPECT_TRUE(near(bar, Theme::ember(), 0.12)) << bar.name(QColor::HexArgb).toStdString();
     // The tallest bar's figure stays inside the chart.
     EXPECT_GT(y(chart, 48'250) - QFontMetricsF(chart.data().labelFont).height() - 4, 0);
     EXPECT_EQ(chart.accessibleName(), "Project, Value");

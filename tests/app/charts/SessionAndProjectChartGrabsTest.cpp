@@ -201,6 +201,14 @@ TEST(SessionAndProjectChartGrabs, EveryChartDrawsTheFixturesHistory) {
              chart->setData(statistics.dailyWordsByProject(lastMonth, to), names, calendar);
              return chart;
          }},
+        // The whole history: more days than pixel columns.
+        {"project-mix-all-time",
+         [&] {
+             auto* chart = new ProjectMixChart;
+             chart->setHeight(220);
+             chart->setData(statistics.dailyWordsByProject(from, to), names, calendar);
+             return chart;
+         }},
         {"career-output",
          [&] {
              auto* chart = new CareerOutputChart;
@@ -210,12 +218,12 @@ TEST(SessionAndProjectChartGrabs, EveryChartDrawsTheFixturesHistory) {
          }},
     };
     for (const RibbonStyle style : RibbonStyle::allCases()) {
-        charts.push_back({QStringLiteral("ribbon-") + QString::fromUtf8(style.rawValue().data()),
-                          [&, style] {
-                              auto* view = new SessionRibbonView;
-                              view->setData(ribbon, style, 44);
-                              return view;
-                          }});
+        charts.push_back(
+            {QStringLiteral("ribbon-") + QString::fromUtf8(style.rawValue().data()), [&, style] {
+                 auto* view = new SessionRibbonView;
+                 view->setData(ribbon, style, 44);
+                 return view;
+             }});
     }
 
     for (const auto& [name, make] : charts) {
@@ -227,8 +235,8 @@ TEST(SessionAndProjectChartGrabs, EveryChartDrawsTheFixturesHistory) {
         QWidget* chart = make();
         column->addWidget(chart);
         card.resize(640, card.sizeHint().height());
-        const int height = card.heightForWidth(640) > 0 ? card.heightForWidth(640)
-                                                        : card.sizeHint().height();
+        const int height =
+            card.heightForWidth(640) > 0 ? card.heightForWidth(640) : card.sizeHint().height();
         const QImage image = lexmoor::testing::grab(card, QSize(640, height));
         EXPECT_FALSE(lexmoor::testing::saveArtifact(image, "chart-" + name).isEmpty());
     }
