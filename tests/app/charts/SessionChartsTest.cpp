@@ -7,6 +7,7 @@
 #include "charts/RecordsAndStreakCharts.h"
 #include "charts/SessionRibbonView.h"
 #include "charts/SessionTimelineChart.h"
+#include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
 
 namespace lexmoor::app::charts {
@@ -319,6 +320,15 @@ TEST_F(SessionCharts, CurrentStreakIsAnEmberBarAndPastOnesGoldAtSevenTenths) {
     EXPECT_TRUE(near(at(image, past, (zero + three) / 2), withAlpha(Theme::gold(), 0.7)));
     EXPECT_EQ(at(image, past, three - 2).alpha(), 0);
     EXPECT_EQ(chart.accessibleName(), "Streak, Days");
+}
+
+TEST_F(SessionCharts, EverySymbolTheChartsDrawIsInTheCatalogue) {
+    for (const char* name :
+         {"bolt.fill", "eye.fill", "pause.fill", "text.word.spacing", "line.3.horizontal.decrease",
+          "star.fill", "speedometer", "calendar", "flame.fill", "trophy.fill", "clock",
+          "checkmark.circle.fill", "circle.dashed"}) {
+        EXPECT_TRUE(design::SymbolCatalogue::contains(name)) << name;
+    }
 }
 
 }  // namespace
