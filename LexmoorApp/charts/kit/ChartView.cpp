@@ -203,8 +203,20 @@ void ChartView::buildScales() {
             }
             forEachPosition(spec_.marks[i], alongX, add);
         }
-        if (axis.kind == PlotValue::Kind::number) {
+        const AxisSpec& spec = alongX ? spec_.xAxis : spec_.yAxis;
+        if (axis.kind == PlotValue::Kind::number && spec.domain) {
+            NiceTicks fixed;
+            fixed.lower = spec.domain->first;
+            fixed.upper = spec.domain->second;
+            fixed.values = spec.tickValues.value_or(std::vector<double>{});
+            axis.linear = LinearScale(std::move(fixed));
+        } else if (axis.kind == PlotValue::Kind::number) {
             axis.linear = LinearScale::including(numbers);
+            if (spec.tickValues) {
+                NiceTicks ticks = axis.linear.ticks();
+                ticks.values = *spec.tickValues;
+                axis.linear = LinearScale(std::move(ticks));
+            }
         } else if (axis.kind == PlotValue::Kind::time) {
             axis.time = TimeScale(earliest.value_or(Date(0)), latest.value_or(Date(0)));
             if (spec_.calendar) {
@@ -581,7 +593,8 @@ void ChartView::addMarks() {
                     }
                     const double radius =
                         std::min({mark.cornerRadius, rect.width() / 2, rect.height() / 2});
-                    if (radius > 0) {
+                    // A bar list is filled in one flat colour; a gradient needs the path.
+                    if (radius > 0 || mark.color.gradient) {
                         shape.path.addRoundedRect(rect, radius, radius);
                     } else {
                         shape.rects.push_back(rect);
@@ -599,7 +612,12 @@ void ChartView::addMarks() {
                     if (points.empty()) {
                         return;
                     }
-                    const std::vector<QPointF> drawn = decimatedToColumns(points);
+                    double baseline =
+                        y_.kind == PlotValue::Kind::number ? y_.linear.map(0) : plot_.bottom();
+                    baseline = std::clamp(baseline, plot_.top(), plot_.bottom());
+                    const std::vector<QPointF> drawn = std::is_same_v<M, AreaMark>
+                                                           ? envelopeToColumns(points, baseline)
+                                                           : decimatedToColumns(points);
                     // A decimated line is as dense as the pixels: straight segments show it.
                     const Interpolation interpolation =
                         drawn.size() < points.size() ? Interpolation::linear : mark.interpolation;
@@ -627,10 +645,19 @@ void ChartView::addMarks() {
                             }
                             shape.pen.setDashPattern(pattern);
                         }
+                    } else if (drawn.size() < points.size() && !mark.color.gradient) {
+                        // Denser than the pixels, a flat area is as drawn filled column by
+                        // column from its baseline to the column's farthest point: a bar list
+                        // fills far faster than an outline that runs up and down a thousand
+                        // times.
+                        for (const QPointF& point : drawn) {
+                            const double left = std::floor(point.x());
+                            shape.rects.emplace_back(
+                                QPointF(left, std::min(point.y(), baseline)),
+                                QPointF(left + 1, std::max(point.y(), baseline)));
+                        }
+                        shape.brush = fill(mark.color, QRectF());
                     } else {
-                        double baseline =
-                            y_.kind == PlotValue::Kind::number ? y_.linear.map(0) : plot_.bottom();
-                        baseline = std::clamp(baseline, plot_.top(), plot_.bottom());
                         shape.path = areaPath(drawn, interpolation, baseline);
                         shape.brush = fill(mark.color, shape.path.boundingRect());
                     }
@@ -704,10 +731,23 @@ void ChartView::addMarks() {
                         shape.pen.setDashPattern(pattern);
                     }
                 } else {
-                    const auto x0 = position(x_, mark.x, std::nullopt);
-                    const auto x1 = position(x_, mark.xEnd, std::nullopt);
-                    const auto y0 = position(y_, mark.y, std::nullopt);
-                    const auto y1 = position(y_, mark.yEnd, std::nullopt);
+                    // A category end reaches the outer edge of its band, so a rectangle from a
+                    // category to itself fills that band.
+                    auto edge = [&](const AxisScale& scale, const PlotValue& value,
+                                    bool end) -> std::optional<double> {
+                        if (value.kind == PlotValue::Kind::category && scale.kind == value.kind) {
+                            const auto start = scale.band.bandStart(value.name);
+                            if (!start) {
+                                return std::nullopt;
+                            }
+                            return end ? *start + scale.band.bandwidth() : *start;
+                        }
+                        return position(scale, value, std::nullopt);
+                    };
+                    const auto x0 = edge(x_, mark.x, false);
+                    const auto x1 = edge(x_, mark.xEnd, true);
+                    const auto y0 = edge(y_, mark.y, false);
+                    const auto y1 = edge(y_, mark.yEnd, true);
                     if (!x0 || !x1 || !y0 || !y1) {
                         return;
                     }

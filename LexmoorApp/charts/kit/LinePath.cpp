@@ -46,6 +46,44 @@ std::vector<QPointF> decimatedToColumns(const std::vector<QPointF>& points) {
     return kept;
 }
 
+std::vector<QPointF> envelopeToColumns(const std::vector<QPointF>& points, double baseline) {
+    if (points.size() < 5) {
+        return points;
+    }
+    const auto [low, high] =
+        std::minmax_element(points.begin(), points.end(),
+                            [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+    const double columns = std::ceil(high->x()) - std::floor(low->x()) + 1;
+    if (!(static_cast<double>(points.size()) > columns)) {
+        return points;
+    }
+    std::vector<std::size_t> picks{0};
+    std::size_t begin = 0;
+    while (begin < points.size()) {
+        const double column = std::floor(points[begin].x());
+        std::size_t end = begin + 1;
+        while (end < points.size() && std::floor(points[end].x()) == column) {
+            ++end;
+        }
+        std::size_t farthest = begin;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (std::abs(points[i].y() - baseline) > std::abs(points[farthest].y() - baseline)) {
+                farthest = i;
+            }
+        }
+        picks.push_back(farthest);
+        begin = end;
+    }
+    picks.push_back(points.size() - 1);
+    std::vector<QPointF> kept;
+    for (std::size_t i = 0; i < picks.size(); ++i) {
+        if (i == 0 || picks[i] != picks[i - 1]) {
+            kept.push_back(points[picks[i]]);
+        }
+    }
+    return kept;
+}
+
 namespace {
 
 double sign(double value) {

@@ -13,6 +13,11 @@ namespace lexmoor::app::charts {
 // last point, in their order: the drawn shape is the same and the path stays small.
 std::vector<QPointF> decimatedToColumns(const std::vector<QPointF>& points);
 
+// An area of more points than pixel columns keeps, per column, the point farthest from its
+// baseline (and its first and last points): the outline a dense area shows, without edges
+// running up and down inside every column, which cost the rasteriser dearly.
+std::vector<QPointF> envelopeToColumns(const std::vector<QPointF>& points, double baseline);
+
 // The path through the points, straight or monotone cubic (no overshoot between points).
 QPainterPath linePath(const std::vector<QPointF>& points, Interpolation interpolation);
 
