@@ -23,6 +23,10 @@ CalendarContext ScreenModel::calendar() const {
 
 void ScreenModel::setShown(bool shown) {
     shown_ = shown;
+    if (shown_ && !everShown_) {
+        everShown_ = true;
+        firstShown();
+    }
     if (shown_) {
         loadIfNeeded();
     }

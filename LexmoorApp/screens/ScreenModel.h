@@ -61,6 +61,8 @@ class ScreenModel : public QObject {
     // Fills the subclass's data from the services. Never throws: a failing read shows as the
     // empty result.
     virtual void load() = 0;
+    // Once, when the screen is first shown, before its first load.
+    virtual void firstShown() {}
 
   private:
     void runLoad();
@@ -68,6 +70,7 @@ class ScreenModel : public QObject {
 
     QPointer<AppState> state_;
     bool shown_ = false;
+    bool everShown_ = false;
     // Something changed while hidden, or nothing was loaded yet.
     bool stale_ = true;
     bool pending_ = false;
