@@ -6,6 +6,7 @@
 
 #include "design/PlainText.h"
 #include "design/TextStyle.h"
+#include "live/SprintView.h"
 #include "screens/daily/DashboardView.h"
 #include "screens/review/AchievementsView.h"
 #include "screens/work/GoalsView.h"
@@ -45,6 +46,9 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::achievements, [](AppState& s) {
         return Screen{new screens::AchievementsView(s), {}};
+    });
+    registry.add(SidebarSection::sprints, [](AppState& state) {
+        return Screen{new SprintView(state), {}};
     });
     return registry;
 }

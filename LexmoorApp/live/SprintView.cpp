@@ -1,0 +1,645 @@
+#include "live/SprintView.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <charconv>
+#include <exception>
+
+#include "design/BrandButton.h"
+#include "design/BrandHeader.h"
+#include "design/Format.h"
+#include "design/Glass.h"
+#include "design/Headers.h"
+#include "design/Painting.h"
+#include "design/PlainText.h"
+#include "design/TextStyle.h"
+#include "design/Theme.h"
+#include "live/BuddySprintsSection.h"
+#include "live/SprintCountdownRing.h"
+#include "model/DurationFormatter.h"
+#include "model/EnumTable.h"
+#include "model/Numeric.h"
+#include "services/SprintService.h"
+#include "shell/AppState.h"
+#include "shell/views/ViewSupport.h"
+
+namespace lexmoor::app {
+
+using design::BrandButton;
+using design::Format;
+using design::GlassSurface;
+using design::TextStyle;
+using design::TextTone;
+
+namespace {
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString integerText(std::int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+QLabel* textLabel(const QString& text, TextStyle style, TextTone tone, const char* name,
+                  QFont::Weight weight = QFont::Normal) {
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    design::applyTextStyle(*label, style, tone);
+    if (weight != QFont::Normal) {
+        QFont font = label->font();
+        font.setWeight(weight);
+        label->setFont(font);
+    }
+    if (name != nullptr) {
+        label->setObjectName(QString::fromLatin1(name));
+    }
+    return label;
+}
+
+QVBoxLayout* vstack(QWidget* owner, int spacing, int margin = 0) {
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout* row(QWidget* owner, int spacing) {
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+// A card: a glass surface of radius 14 with the content 20 px in.
+GlassSurface* card(const char* name, int spacing, QVBoxLayout*& content) {
+    auto* surface = new GlassSurface(14);
+    surface->setObjectName(QString::fromLatin1(name));
+    content = vstack(surface, spacing, 20);
+    return surface;
+}
+
+// The target's progress: a rounded track and the reached share in the accent, at most 320 px.
+class TargetBar final : public QWidget {
+  public:
+    TargetBar() {
+        setObjectName(QStringLiteral("targetBar"));
+        setMaximumWidth(320);
+        setFixedHeight(6);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    double fraction() const { return fraction_; }
+    void setFraction(double fraction) {
+        // Behind by words taken back, or no number at all: an empty bar.
+        fraction_ = fraction > 0 ? std::min(fraction, 1.0) : 0.0;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF track = rect();
+        const qreal radius = track.height() / 2;
+        painter.setBrush(design::Theme::primary(palette(), 0.1));
+        painter.drawRoundedRect(track, radius, radius);
+        if (fraction_ > 0) {
+            QRectF reached = track;
+            reached.setWidth(std::max(track.height(), track.width() * fraction_));
+            painter.setBrush(design::Theme::accent());
+            painter.drawRoundedRect(reached, radius, radius);
+        }
+    }
+
+  private:
+    double fraction_ = 0;
+};
+
+// A sprint's outcome as a capsule in its colour on that colour at 15 %.
+class StatusBadge final : public QLabel {
+  public:
+    explicit StatusBadge(Sprint::Status status) {
+        setObjectName(QStringLiteral("statusBadge"));
+        setTextFormat(Qt::PlainText);
+        setText(fromView(displayName(status)));
+        switch (status) {
+            case Sprint::Status::running:
+                colour_ = design::Theme::accent();
+                break;
+            case Sprint::Status::completed:
+                colour_ = QColor(0x34, 0xC7, 0x59);
+                break;
+            case Sprint::Status::cancelled:
+                colour_ = design::Theme::secondaryText(palette());
+                break;
+        }
+        design::applyTextStyle(*this, TextStyle::caption, colour_);
+        QFont medium = font();
+        medium.setWeight(QFont::Medium);
+        setFont(medium);
+        setContentsMargins(8, 3, 8, 3);
+        setAlignment(Qt::AlignCenter);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    const QColor& colour() const { return colour_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = colour_;
+        fill.setAlphaF(colour_.alphaF() * 0.15f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        const QRectF capsule = rect();
+        painter.drawPath(design::continuousRoundedRect(capsule, capsule.height() / 2));
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+
+  private:
+    QColor colour_;
+};
+
+// A figure of the live card: the upper-cased title over the value.
+QWidget* metricBox(const QString& title, QLabel*& value, const char* name) {
+    auto* box = new QWidget;
+    QVBoxLayout* layout = vstack(box, 2);
+    layout->addWidget(textLabel(title.toUpper(), TextStyle::caption2, TextTone::secondary, nullptr,
+                                QFont::DemiBold));
+    value = new QLabel;
+    value->setObjectName(QString::fromLatin1(name));
+    value->setTextFormat(Qt::PlainText);
+    // The interface face's digits share one advance, so the figures hold still as they tick.
+    value->setFont(design::systemFont(design::pixelSize(TextStyle::title3), QFont::DemiBold));
+    layout->addWidget(value);
+    return box;
+}
+
+}  // namespace
+
+// --- The page's data ---
+
+SprintPageModel::SprintPageModel(AppState& state, QObject* parent)
+    : screens::ScreenModel(state, parent) {}
+
+void SprintPageModel::load() {
+    AppContainer& container = state().container();
+    try {
+        data_.projects = container.projects()->allProjects(true);
+    } catch (const std::exception&) {
+        // An unreadable list offers only "Unassigned" and names no running project.
+        data_.projects.clear();
+    }
+    data_.history = container.sprints()->history(kHistoryLimit);
+}
+
+// --- Texts ---
+
+std::optional<std::int64_t> SprintView::parseWordTarget(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && blank(text[end - 1])) {
+        --end;
+    }
+    if (begin == end) {
+        return std::nullopt;
+    }
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(end - begin));
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 0x7F) {
+            return std::nullopt;
+        }
+        ascii.push_back(static_cast<char>(c));
+    }
+    // One optional sign, then digits only; from_chars reads a minus but no plus.
+    const bool signed_ = ascii[0] == '+' || ascii[0] == '-';
+    const std::size_t firstDigit = signed_ ? 1 : 0;
+    if (firstDigit == ascii.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = firstDigit; i < ascii.size(); ++i) {
+        if (ascii[i] < '0' || ascii[i] > '9') {
+            return std::nullopt;
+        }
+    }
+    std::int64_t value = 0;
+    const char* first = ascii.data() + (ascii[0] == '+' ? 1 : 0);
+    const char* last = ascii.data() + ascii.size();
+    const auto [ptr, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || ptr != last) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QString SprintView::signedCount(std::int64_t words) {
+    return words >= 0 ? QStringLiteral("+") + Format::int_(words) : Format::int_(words);
+}
+
+QString SprintView::historyTypeLine(const Sprint& sprint) {
+    const std::optional<std::int64_t> planned =
+        checkedInteger<std::int64_t>(sprint.plannedSeconds / 60);
+    return fromView(displayName(sprint.sessionType)) + QStringLiteral(" · planned ") +
+           (planned ? integerText(*planned) : QStringLiteral("—")) + QStringLiteral(" min");
+}
+
+QString SprintView::historyWords(const Sprint& sprint) {
+    return sprint.netWords ? signedCount(*sprint.netWords) : QStringLiteral("—");
+}
+
+std::optional<QString> SprintView::historyPace(const Sprint& sprint) {
+    if (!sprint.netWords || !(sprint.activeSeconds > 0)) {
+        return std::nullopt;
+    }
+    const double pace = static_cast<double>(*sprint.netWords) / (sprint.activeSeconds / 60);
+    return Format::decimal(pace, 1) + QStringLiteral(" wpm");
+}
+
+// --- The page ---
+
+SprintView::SprintView(AppState& state, QWidget* parent)
+    : screens::ScreenView(QStringLiteral("Sprints"), parent),
+      state_(&state),
+      model_(new SprintPageModel(state, this)) {
+    setObjectName(QStringLiteral("sprintView"));
+    attach(*model_);
+    QVBoxLayout& page = column();
+    page.addWidget(new design::BrandHeader(QStringLiteral("Sprints"),
+                                           QStringLiteral("Timed focus blocks with optional word "
+                                                          "targets"),
+                                           "timer"));
+    page.addWidget(buildSetupCard());
+    page.addWidget(buildActiveCard());
+    buddy_ = new BuddySprintsSection(state, page.parentWidget());
+    page.addWidget(buddy_);
+    page.addWidget(buildHistory());
+    page.addStretch(1);
+
+    wasActive_ = state.sprint().snapshot().isActive;
+    connect(&state.sprint(), &SprintModel::snapshotChanged, this, [this] {
+        if (state_.isNull()) {
+            return;
+        }
+        const bool active = state_->sprint().snapshot().isActive;
+        // A sprint that ends with its session brings no new data version; its row would read
+        // "Running" until the next one.
+        if (wasActive_ && !active) {
+            model_->requestLoad();
+        }
+        wasActive_ = active;
+        showSnapshot();
+    });
+    showSnapshot();
+}
+
+SprintView::~SprintView() = default;
+
+QWidget& SprintView::setupCard() const {
+    return *setup_;
+}
+
+QWidget& SprintView::activeCard() const {
+    return *active_;
+}
+
+int SprintView::minutes() const {
+    return length_->value();
+}
+
+void SprintView::setMinutes(int minutes) {
+    length_->setValue(minutes);
+}
+
+QWidget* SprintView::buildSetupCard() {
+    QVBoxLayout* content = nullptr;
+    setup_ = card("setupCard", 16, content);
+    content->addWidget(new design::SectionHeader(
+        QStringLiteral("Start a sprint"),
+        QStringLiteral("A sprint runs a normal session for the set time")));
+
+    auto* presetRow = new QWidget;
+    QHBoxLayout* presetLayout = row(presetRow, 10);
+    for (const int preset : SprintService::kPresetMinutes) {
+        BrandButton* button =
+            design::brandButton(integerText(preset) + QStringLiteral(" min"), false);
+        button->setObjectName(QStringLiteral("preset%1").arg(preset));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(button, &QAbstractButton::clicked, this, [this, preset] { setMinutes(preset); });
+        presetLayout->addWidget(button, 1);
+        presets_.push_back(button);
+    }
+    content->addWidget(presetRow);
+
+    length_ = new QSpinBox;
+    length_->setObjectName(QStringLiteral("lengthStepper"));
+    length_->setRange(kShortestMinutes, kLongestMinutes);
+    length_->setSingleStep(1);
+    length_->setValue(kDefaultMinutes);
+    length_->setPrefix(QStringLiteral("Length: "));
+    length_->setSuffix(QStringLiteral(" min"));
+    length_->setFrame(false);
+    // A stepper: the value moves by its arrows and keys, never by typing.
+    if (auto* edit = length_->findChild<QLineEdit*>()) {
+        edit->setReadOnly(true);
+    }
+    connect(length_, &QSpinBox::valueChanged, this, [this] { updatePresets(); });
+    content->addWidget(design::glassControl(length_), 0, Qt::AlignLeft);
+
+    auto* fields = new QWidget;
+    QHBoxLayout* fieldsLayout = row(fields, 16);
+    const auto field = [&](const QString& caption, QWidget* control) {
+        auto* box = new QWidget;
+        QVBoxLayout* boxLayout = vstack(box, 4);
+        boxLayout->addWidget(textLabel(caption, TextStyle::caption, TextTone::secondary, nullptr));
+        boxLayout->addWidget(control, 0, Qt::AlignLeft);
+        fieldsLayout->addWidget(box, 0, Qt::AlignVCenter);
+    };
+    target_ = new QLineEdit;
+    target_->setObjectName(QStringLiteral("targetField"));
+    target_->setPlaceholderText(QStringLiteral("e.g. 500"));
+    target_->setFixedWidth(120);
+    field(QStringLiteral("Word target (optional)"), design::glassField(target_));
+
+    projectPicker_ = new QComboBox;
+    projectPicker_->setObjectName(QStringLiteral("projectPicker"));
+    projectPicker_->setFixedWidth(200);
+    projectPicker_->addItem(QStringLiteral("Unassigned"), QString());
+    connect(projectPicker_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        projectID_ = projectPicker_->itemData(index).toString().toStdString();
+    });
+    field(QStringLiteral("Project"), design::glassPicker(projectPicker_));
+
+    typePicker_ = new QComboBox;
+    typePicker_->setObjectName(QStringLiteral("typePicker"));
+    typePicker_->setFixedWidth(140);
+    for (const auto& entry : EnumTable<SessionType>::entries) {
+        // Unknown is for rows whose type was lost, never a choice.
+        if (entry.value != SessionType::unknown) {
+            typePicker_->addItem(fromView(entry.display), static_cast<int>(entry.value));
+        }
+    }
+    field(QStringLiteral("Type"), design::glassPicker(typePicker_));
+    fieldsLayout->addStretch(1);
+    content->addWidget(fields);
+
+    auto* startRow = new QWidget;
+    QHBoxLayout* startLayout = row(startRow, 0);
+    startLayout->addStretch(1);
+    BrandButton* startButton = design::brandButton(QStringLiteral("Start Sprint"), true);
+    startButton->setObjectName(QStringLiteral("startSprint"));
+    startButton->setSymbol("play.fill");
+    connect(startButton, &QAbstractButton::clicked, this, &SprintView::start);
+    startLayout->addWidget(startButton);
+    content->addWidget(startRow);
+
+    updatePresets();
+    return setup_;
+}
+
+QWidget* SprintView::buildActiveCard() {
+    QVBoxLayout* content = nullptr;
+    active_ = card("activeCard", 16, content);
+
+    auto* top = new QWidget;
+    QHBoxLayout* topLayout = row(top, 24);
+    ring_ = new SprintCountdownRing;
+    topLayout->addWidget(ring_, 0, Qt::AlignVCenter);
+
+    auto* details = new QWidget;
+    QVBoxLayout* detailsLayout = vstack(details, 6);
+    activeTitle_ = textLabel(QString(), TextStyle::headline, TextTone::primary, "activeTitle");
+    detailsLayout->addWidget(activeTitle_);
+    activeProject_ =
+        textLabel(QString(), TextStyle::subheadline, TextTone::secondary, "activeProject");
+    detailsLayout->addWidget(activeProject_);
+
+    auto* metrics = new QWidget;
+    QHBoxLayout* metricsLayout = row(metrics, 20);
+    metricsLayout->addWidget(metricBox(QStringLiteral("Written"), written_, "writtenValue"), 0,
+                             Qt::AlignVCenter);
+    metricsLayout->addWidget(metricBox(QStringLiteral("Elapsed"), elapsed_, "elapsedValue"), 0,
+                             Qt::AlignVCenter);
+    targetMetric_ = metricBox(QStringLiteral("Target"), targetValue_, "targetValue");
+    metricsLayout->addWidget(targetMetric_, 0, Qt::AlignVCenter);
+    metricsLayout->addStretch(1);
+    detailsLayout->addWidget(metrics);
+
+    targetBar_ = new TargetBar;
+    detailsLayout->addWidget(targetBar_);
+    targetLine_ = textLabel(QString(), TextStyle::caption, TextTone::secondary, "targetLine");
+    detailsLayout->addWidget(targetLine_);
+    QLabel* note = textLabel(QStringLiteral("Word counts are sampled during pauses, so the live "
+                                            "total may lag slightly."),
+                             TextStyle::caption2, TextTone::secondary, "samplingNote");
+    note->setWordWrap(true);
+    detailsLayout->addWidget(note);
+    topLayout->addWidget(details, 1, Qt::AlignVCenter);
+    content->addWidget(top);
+
+    auto* buttons = new QWidget;
+    QHBoxLayout* buttonLayout = row(buttons, 0);
+    BrandButton* cancel = design::brandButton(QStringLiteral("Cancel"), false);
+    cancel->setObjectName(QStringLiteral("cancelSprint"));
+    connect(cancel, &QAbstractButton::clicked, this,
+            [this] { endSprint([](SprintService& sprints) { sprints.cancel(); }); });
+    BrandButton* finish = design::brandButton(QStringLiteral("Finish"), true);
+    finish->setObjectName(QStringLiteral("finishSprint"));
+    finish->setSymbol("checkmark");
+    connect(finish, &QAbstractButton::clicked, this,
+            [this] { endSprint([](SprintService& sprints) { sprints.finish(); }); });
+    buttonLayout->addWidget(cancel);
+    buttonLayout->addStretch(1);
+    buttonLayout->addWidget(finish);
+    content->addWidget(buttons);
+    active_->hide();
+    return active_;
+}
+
+QWidget* SprintView::buildHistory() {
+    QVBoxLayout* content = nullptr;
+    GlassSurface* history = card("historyCard", 12, content);
+    content->addWidget(new design::SectionHeader(QStringLiteral("Recent sprints"), QString()));
+    auto* rows = new QWidget;
+    historyRows_ = vstack(rows, 0);
+    content->addWidget(rows);
+    return history;
+}
+
+void SprintView::updatePresets() {
+    for (std::size_t i = 0; i < presets_.size(); ++i) {
+        presets_[i]->setProminent(SprintService::kPresetMinutes[i] == length_->value());
+    }
+}
+
+void SprintView::fillProjectPicker() {
+    const std::vector<Project>& projects = model_->data().projects;
+    QSignalBlocker quiet(projectPicker_);
+    projectPicker_->clear();
+    projectPicker_->addItem(QStringLiteral("Unassigned"), QString());
+    int selected = 0;
+    for (const Project& project : projects) {
+        // Titles are the writer's own text: the picker shows them as they stand.
+        projectPicker_->addItem(views::qt(project.title), views::qt(project.id));
+        if (project.id == projectID_) {
+            selected = projectPicker_->count() - 1;
+        }
+    }
+    // A project deleted since it was picked is no choice any more.
+    if (selected == 0) {
+        projectID_.clear();
+    }
+    projectPicker_->setCurrentIndex(selected);
+}
+
+void SprintView::start() {
+    if (state_.isNull()) {
+        return;
+    }
+    const std::optional<std::int64_t> targetWords = parseWordTarget(target_->text());
+    const int length = std::max(length_->value(), kShortestMinutes);
+    const std::optional<std::string> projectID =
+        projectID_.empty() ? std::nullopt : std::optional(projectID_);
+    const auto sessionType = static_cast<SessionType>(typePicker_->currentData().toInt());
+    // A refused start says nothing: the setup card simply stays.
+    state_->container().sprints()->start(static_cast<double>(length) * 60, targetWords, projectID,
+                                         sessionType);
+    state_->refresh();
+    model_->requestLoad();
+}
+
+template <class Operation>
+void SprintView::endSprint(Operation operation) {
+    if (state_.isNull()) {
+        return;
+    }
+    operation(*state_->container().sprints());
+    state_->refresh();
+}
+
+void SprintView::render() {
+    fillProjectPicker();
+    showSnapshot();
+    renderHistory();
+}
+
+void SprintView::showSnapshot() {
+    if (state_.isNull()) {
+        return;
+    }
+    const SprintSnapshot& snapshot = state_->sprint().snapshot();
+    const bool running = snapshot.isActive && snapshot.sprint.has_value();
+    setup_->setVisible(!running);
+    active_->setVisible(running);
+    if (!running) {
+        return;
+    }
+    const Sprint& sprint = *snapshot.sprint;
+    ring_->setValues(snapshot.progress, snapshot.remainingSeconds);
+    activeTitle_->setText(sprint.targetWords ? QStringLiteral("Target sprint")
+                                             : QStringLiteral("Focus sprint"));
+
+    const Project* project = nullptr;
+    if (sprint.projectID) {
+        for (const Project& candidate : model_->data().projects) {
+            if (candidate.id == *sprint.projectID) {
+                project = &candidate;
+                break;
+            }
+        }
+    }
+    activeProject_->setVisible(project != nullptr);
+    activeProject_->setText(project != nullptr ? views::qt(project->title) : QString());
+
+    written_->setText(signedCount(snapshot.netWords));
+    elapsed_->setText(views::qt(DurationFormatter::short_(snapshot.elapsedSeconds)));
+    targetMetric_->setVisible(sprint.targetWords.has_value());
+    targetValue_->setText(sprint.targetWords ? Format::int_(*sprint.targetWords) : QString());
+    const bool hasProgress = snapshot.targetProgress.has_value();
+    targetBar_->setVisible(hasProgress);
+    targetLine_->setVisible(hasProgress);
+    if (hasProgress) {
+        static_cast<TargetBar*>(targetBar_)->setFraction(*snapshot.targetProgress);
+        targetLine_->setText(Format::percent(*snapshot.targetProgress) +
+                             QStringLiteral(" of target"));
+    }
+}
+
+void SprintView::renderHistory() {
+    views::clearLayout(*historyRows_);
+    const std::vector<Sprint>& history = model_->data().history;
+    if (history.empty()) {
+        historyRows_->addWidget(textLabel(QStringLiteral("No sprints yet. Start one above."),
+                                          TextStyle::body, TextTone::secondary, "historyEmpty"));
+        return;
+    }
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        const Sprint& sprint = history[i];
+        auto* line = new QWidget;
+        line->setObjectName(QStringLiteral("historyRow"));
+        auto* layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 4, 0, 4);
+
+        auto* leading = new QWidget;
+        QVBoxLayout* leadingLayout = vstack(leading, 2);
+        leadingLayout->addWidget(textLabel(Format::shortDayYear(sprint.startedAt),
+                                           TextStyle::subheadline, TextTone::primary, "historyDate",
+                                           QFont::Medium));
+        leadingLayout->addWidget(textLabel(historyTypeLine(sprint), TextStyle::caption,
+                                           TextTone::secondary, "historyType"));
+        layout->addWidget(leading, 0, Qt::AlignVCenter);
+        layout->addStretch(1);
+
+        auto* trailing = new QWidget;
+        QVBoxLayout* trailingLayout = vstack(trailing, 2);
+        trailingLayout->addWidget(textLabel(historyWords(sprint), TextStyle::subheadline,
+                                            TextTone::primary, "historyWords"),
+                                  0, Qt::AlignRight);
+        if (const std::optional<QString> pace = historyPace(sprint)) {
+            trailingLayout->addWidget(
+                textLabel(*pace, TextStyle::caption, TextTone::secondary, "historyPace"), 0,
+                Qt::AlignRight);
+        }
+        layout->addWidget(trailing, 0, Qt::AlignVCenter);
+
+        // The badges stand in one column, whatever their text.
+        auto* badgeColumn = new QWidget;
+        badgeColumn->setFixedWidth(96);
+        auto* badgeLayout = row(badgeColumn, 0);
+        badgeLayout->addStretch(1);
+        badgeLayout->addWidget(new StatusBadge(sprint.status));
+        layout->addWidget(badgeColumn, 0, Qt::AlignVCenter);
+        historyRows_->addWidget(line);
+
+        if (i + 1 < history.size()) {
+            auto* divider = new QFrame;
+            divider->setObjectName(QStringLiteral("historyDivider"));
+            divider->setFrameShape(QFrame::HLine);
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(
+                QStringLiteral("background: %1; border: none;")
+                    .arg(design::Theme::primary(palette(), 0.1).name(QColor::HexArgb)));
+            historyRows_->addWidget(divider);
+        }
+    }
+}
+
+}  // namespace lexmoor::app

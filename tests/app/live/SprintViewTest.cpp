@@ -1,0 +1,407 @@
+// The sprint page over the screen ground's real engine and sprint service: the word target's
+// reading, the setup card's defaults and controls, the live card's texts, the recent sprints
+// with their outcome, and the reads it makes (on new data and a sprint's end, never per tick).
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <limits>
+#include <set>
+
+#include "app/QtTestApplication.h"
+#include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
+#include "design/BrandButton.h"
+#include "fakes/RecordingDatabase.h"
+#include "live/BuddySprintsSection.h"
+#include "live/SprintCountdownRing.h"
+#include "live/SprintView.h"
+#include "services/SprintService.h"
+#include "shell/AppState.h"
+#include "shell/views/ScreenRegistry.h"
+#include "store/SprintRepository.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::SprintView;
+
+void nextTurn() {
+    QCoreApplication::processEvents();
+}
+
+QLabel* labelIn(QWidget& root, const char* name) {
+    auto* label = root.findChild<QLabel*>(QString::fromLatin1(name));
+    if (label == nullptr) {
+        ADD_FAILURE() << "no label " << name;
+    }
+    return label;
+}
+
+QString textOf(QWidget& root, const char* name) {
+    QLabel* label = labelIn(root, name);
+    return label != nullptr ? label->text() : QString();
+}
+
+// The page shown off screen over the ground, loaded as a user first sees it.
+struct PageRig {
+    PageRig() : view(ground.state()) {
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(1280, 900);
+        view.show();
+        nextTurn();
+    }
+
+    app::AppState& state() const { return ground.state(); }
+    // Starts from the setup card as it stands, then lets the service and the page catch up.
+    void start() {
+        view.start();
+        ground.settle();
+        nextTurn();
+    }
+    void tick(double seconds = 1) {
+        ground.advance(seconds);
+        nextTurn();
+    }
+    SprintSnapshot snapshot() const { return state().sprint().snapshot(); }
+    // Sprints of our own making, stored as the service stores them.
+    void store(const std::vector<Sprint>& sprints) {
+        const SprintRepository repository(ground.container().database());
+        for (const Sprint& sprint : sprints) {
+            repository.insert(sprint);
+        }
+        state().refresh();
+        nextTurn();
+    }
+    // A redrawn list lets go of its old rows at once, so only the current ones are found.
+    std::vector<QWidget*> historyRows() {
+        const QList<QWidget*> rows = view.findChildren<QWidget*>(QStringLiteral("historyRow"));
+        return {rows.begin(), rows.end()};
+    }
+    qsizetype dividers() {
+        return view.findChildren<QFrame*>(QStringLiteral("historyDivider")).size();
+    }
+
+    ScreenFixture ground;
+    SprintView view;
+};
+
+Sprint storedSprint(const std::string& id, Date startedAt, Sprint::Status status) {
+    Sprint sprint;
+    sprint.id = id;
+    sprint.sessionType = SessionType::drafting;
+    sprint.plannedSeconds = 1500;
+    sprint.startedAt = startedAt;
+    sprint.createdAt = startedAt;
+    sprint.status = status;
+    if (status != Sprint::Status::running) {
+        sprint.endedAt = startedAt + 1500;
+        sprint.netWords = 500;
+        sprint.activeSeconds = 1200;
+    }
+    return sprint;
+}
+
+TEST(SprintViewText, TheWordTargetIsAnOptionalSignAndDigitsThatFit) {
+    struct Case {
+        const char* typed;
+        std::optional<std::int64_t> target;
+    };
+    const Case cases[] = {
+        {"  750 ", 750},
+        {"\t+300\t", 300},
+        {"0", 0},
+        {"-20", -20},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"500 words", std::nullopt},
+        {"5e2", std::nullopt},
+        {"12.5", std::nullopt},
+        {"750\n", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+        {"+", std::nullopt},
+        {"+-5", std::nullopt},
+        {"--5", std::nullopt},
+        {"1,000", std::nullopt},
+        {"\xd9\xa3", std::nullopt},  // an Arabic-Indic three
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(SprintView::parseWordTarget(QString::fromUtf8(c.typed)), c.target);
+    }
+}
+
+TEST(SprintView, ANewPageStartsAtItsOwnDefaultsAndAOneMinuteSprintAsksForSixtySeconds) {
+    qtTestApplication();
+    ScreenFixture ground;
+    app::AppState& state = ground.state();
+    // The popover's choices are the settings'; the page keeps its own.
+    state.changeSettings([&](UserSettings& settings) {
+        settings.defaultSessionType = SessionType::revising;
+        settings.currentProjectID = ground.ground().alpha;
+    });
+    app::views::Screen screen =
+        app::views::ScreenRegistry::standard().make(app::SidebarSection::sprints, state);
+    std::unique_ptr<QWidget> owner(screen.widget);
+    auto* view = qobject_cast<SprintView*>(screen.widget);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), "Sprints");
+    grab(*view);
+    EXPECT_EQ(view->lengthStepper().text(), "Length: 25 min");
+    EXPECT_EQ(view->targetField().text(), "");
+    EXPECT_EQ(view->projectPicker().currentText(), "Unassigned");
+    EXPECT_EQ(view->typePicker().currentText(), "Drafting");
+    ASSERT_EQ(view->typePicker().count(), 7);
+    EXPECT_EQ(view->typePicker().findText("Unknown"), -1);
+    EXPECT_GT(view->projectPicker().findData(QString::fromStdString(ground.ground().beta)), 0)
+        << "archived projects are offered too";
+
+    // The stepper holds between 1 and 180 and takes no typing.
+    QSpinBox& stepper = view->lengthStepper();
+    stepper.setValue(180);
+    stepper.stepBy(1);
+    EXPECT_EQ(stepper.value(), 180);
+    stepper.setValue(1);
+    stepper.stepBy(-1);
+    EXPECT_EQ(stepper.value(), 1);
+    EXPECT_TRUE(stepper.findChild<QLineEdit*>()->isReadOnly());
+
+    view->start();
+    ground.settle();
+    const SprintSnapshot snapshot = state.sprint().snapshot();
+    ASSERT_TRUE(snapshot.isActive);
+    ASSERT_TRUE(snapshot.sprint);
+    EXPECT_EQ(snapshot.sprint->plannedSeconds, 60);
+    EXPECT_EQ(snapshot.sprint->targetWords, std::nullopt);
+    EXPECT_EQ(snapshot.sprint->projectID, std::nullopt);
+    EXPECT_EQ(snapshot.sprint->sessionType, SessionType::drafting);
+}
+
+TEST(SprintView, OnlyThePresetEqualToTheLengthIsProminent) {
+    PageRig rig;
+    const auto prominent = [&] {
+        std::vector<QString> names;
+        for (app::design::BrandButton* button : rig.view.presetButtons()) {
+            if (button->isProminent()) {
+                names.push_back(button->text());
+            }
+        }
+        return names;
+    };
+    ASSERT_EQ(rig.view.presetButtons().size(), 3u);
+    EXPECT_EQ(prominent(), std::vector<QString>{"25 min"});
+    // The three share their row equally.
+    const int width = rig.view.presetButtons()[0]->width();
+    for (app::design::BrandButton* button : rig.view.presetButtons()) {
+        EXPECT_NEAR(button->width(), width, 1);
+    }
+
+    rig.view.presetButtons()[2]->click();
+    EXPECT_EQ(rig.view.lengthStepper().text(), "Length: 45 min");
+    EXPECT_EQ(prominent(), std::vector<QString>{"45 min"});
+    rig.view.lengthStepper().stepBy(-1);
+    EXPECT_EQ(rig.view.lengthStepper().text(), "Length: 44 min");
+    EXPECT_TRUE(prominent().empty());
+}
+
+TEST(SprintView, TheLiveCardShowsTheTargetTheProjectAndTheSignedWords) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool archivedProject;
+        const char* title;
+        std::optional<const char*> target;
+    };
+    const Case cases[] = {
+        {"focus, no project", "500 words", false, "Focus sprint", std::nullopt},
+        {"zero target, archived project", "0", true, "Target sprint", "0"},
+        {"negative target", " -20", false, "Target sprint", "-20"},
+        {"target", "+750", false, "Target sprint", "750"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageRig rig;
+        rig.view.targetField().setText(QString::fromUtf8(c.typed));
+        if (c.archivedProject) {
+            QComboBox& picker = rig.view.projectPicker();
+            picker.setCurrentIndex(
+                picker.findData(QString::fromStdString(rig.ground.ground().beta)));
+        }
+        rig.start();
+        ASSERT_TRUE(rig.snapshot().isActive);
+        EXPECT_FALSE(rig.view.setupCard().isVisibleTo(&rig.view));
+        ASSERT_TRUE(rig.view.activeCard().isVisibleTo(&rig.view));
+        QWidget& card = rig.view.activeCard();
+        EXPECT_EQ(textOf(card, "activeTitle"), c.title);
+        QLabel* project = labelIn(card, "activeProject");
+        EXPECT_EQ(project->isVisibleTo(&card), c.archivedProject);
+        if (c.archivedProject) {
+            const auto beta = rig.ground.container().projects()->project(rig.ground.ground().beta);
+            ASSERT_TRUE(beta && beta->archivedAt.has_value());
+            EXPECT_EQ(project->text(), QString::fromStdString(beta->title));
+        }
+        QLabel* target = labelIn(card, "targetValue");
+        EXPECT_EQ(target->isVisibleTo(&card), c.target.has_value());
+        QLabel* line = labelIn(card, "targetLine");
+        EXPECT_EQ(line->isVisibleTo(&card), c.target.has_value());
+        if (c.target) {
+            EXPECT_EQ(target->text(), *c.target);
+            // Nothing written yet: an empty bar, 0 %.
+            EXPECT_EQ(line->text(), "0% of target");
+        }
+        EXPECT_EQ(textOf(card, "writtenValue"), "+0");
+        EXPECT_EQ(rig.view.ring().shownProgress(), 0);
+    }
+
+    // Written carries its sign, grouped in the locale.
+    PageRig rig;
+    rig.start();
+    const std::pair<std::int64_t, const char*> written[] = {
+        {0, "+0"}, {-12, "-12"}, {1234, "+1,234"}};
+    for (const auto& [words, text] : written) {
+        SprintSnapshot snapshot = rig.snapshot();
+        snapshot.netWords = words;
+        rig.state().sprint().setSnapshot(snapshot);
+        EXPECT_EQ(textOf(rig.view.activeCard(), "writtenValue"), text);
+    }
+}
+
+TEST(SprintView, HistoryRowsReadTheirOutcome) {
+    PageRig rig;
+    EXPECT_EQ(textOf(rig.view, "historyEmpty"), "No sprints yet. Start one above.");
+    EXPECT_TRUE(rig.historyRows().empty());
+
+    const Date day = rig.ground.local(2025, 3, 10, 8, 0);
+    Sprint typeless = storedSprint("b-unknown", day - 3600, Sprint::Status::cancelled);
+    typeless.sessionType = SessionType::unknown;
+    Sprint idle = storedSprint("c-idle", day - 7200, Sprint::Status::completed);
+    idle.activeSeconds = 0;
+    rig.store({storedSprint("a-written", day, Sprint::Status::completed), typeless, idle});
+
+    struct Row {
+        const char* type;
+        const char* words;
+        std::optional<const char*> pace;
+        const char* badge;
+    };
+    const Row expected[] = {
+        {"Drafting · planned 25 min", "+500", "25.0 wpm", "Completed"},
+        {"Unknown · planned 25 min", "+500", "25.0 wpm", "Cancelled"},
+        {"Drafting · planned 25 min", "+500", std::nullopt, "Completed"},
+    };
+    const std::vector<QWidget*> rows = rig.historyRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rig.dividers(), 2) << "dividers only between rows";
+    EXPECT_EQ(rig.view.findChild<QLabel*>(QStringLiteral("historyEmpty")), nullptr);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(textOf(*rows[i], "historyDate"), "Mar 10, 2025");
+        EXPECT_EQ(textOf(*rows[i], "historyType"), QString::fromUtf8(expected[i].type));
+        EXPECT_EQ(textOf(*rows[i], "historyWords"), expected[i].words);
+        auto* pace = rows[i]->findChild<QLabel*>(QStringLiteral("historyPace"));
+        EXPECT_EQ(pace != nullptr, expected[i].pace.has_value());
+        if (pace != nullptr && expected[i].pace) {
+            EXPECT_EQ(pace->text(), *expected[i].pace);
+        }
+        EXPECT_EQ(textOf(*rows[i], "statusBadge"), expected[i].badge);
+    }
+    saveArtifact(grab(rig.view), QStringLiteral("live-sprint-page-history"));
+
+    // One row alone has no divider.
+    PageRig single;
+    single.store({storedSprint("only", day, Sprint::Status::completed)});
+    EXPECT_EQ(single.historyRows().size(), 1u);
+    EXPECT_EQ(single.dividers(), 0);
+}
+
+TEST(SprintView, ARunningSprintShowsInTheHistoryAtOnceAndItsOutcomeWhenItEnds) {
+    PageRig rig;
+    saveArtifact(grab(rig.view), QStringLiteral("live-sprint-page-ready"));
+    rig.view.targetField().setText(QStringLiteral("300"));
+    rig.start();
+    std::vector<QWidget*> rows = rig.historyRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(textOf(*rows[0], "historyWords"), QString::fromUtf8("—"));
+    EXPECT_EQ(textOf(*rows[0], "statusBadge"), "Running");
+    rig.tick(95);
+    saveArtifact(grab(rig.view), QStringLiteral("live-sprint-page-running"));
+
+    rig.view.findChild<QAbstractButton*>(QStringLiteral("cancelSprint"))->click();
+    rig.ground.settle();
+    nextTurn();
+    EXPECT_TRUE(rig.view.setupCard().isVisibleTo(&rig.view));
+    rows = rig.historyRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(textOf(*rows[0], "statusBadge"), "Cancelled");
+    EXPECT_EQ(rig.view.targetField().text(), "300") << "the setup card keeps its values";
+}
+
+TEST(SprintView, ASprintEndedWithItsSessionShowsCompletedWithoutNewData) {
+    PageRig rig;
+    rig.start();
+    rig.tick(5);
+    rig.ground.container().trackingEngine()->stopSession();
+    rig.ground.settle();
+    nextTurn();
+    ASSERT_EQ(textOf(*rig.historyRows().at(0), "statusBadge"), "Running");
+    const std::int64_t version = rig.state().dataVersion();
+
+    // The next tick finds the session gone and completes the sprint, with no data change.
+    rig.tick(1);
+    ASSERT_FALSE(rig.snapshot().isActive);
+    EXPECT_EQ(rig.state().dataVersion(), version);
+    EXPECT_TRUE(rig.view.setupCard().isVisibleTo(&rig.view));
+    EXPECT_EQ(textOf(*rig.historyRows().at(0), "statusBadge"), "Completed");
+}
+
+TEST(SprintView, TicksReadNothingAndNewDataReadsTheListAndTheProjectsOnce) {
+    PageRig rig;
+    rig.start();
+    // The page's own statements, as one load runs them.
+    rig.ground.database().mark();
+    rig.view.model().requestLoad();
+    nextTurn();
+    std::set<std::string> pageStatements;
+    for (const auto& statement : rig.ground.database().statementsAfterMark()) {
+        pageStatements.insert(statement.sql);
+    }
+    ASSERT_EQ(pageStatements.size(), 2u);
+    const auto pageReads = [&] {
+        std::map<std::string, int> reads;
+        for (const auto& statement : rig.ground.database().statementsAfterMark()) {
+            if (pageStatements.contains(statement.sql)) {
+                ++reads[statement.sql];
+            }
+        }
+        return reads;
+    };
+
+    const std::uint64_t loads = rig.view.model().loadCount();
+    rig.ground.database().mark();
+    for (int second = 0; second < 60; ++second) {
+        rig.tick(1);
+    }
+    ASSERT_TRUE(rig.snapshot().isActive);
+    EXPECT_TRUE(pageReads().empty());
+    EXPECT_EQ(rig.view.model().loadCount(), loads);
+    EXPECT_EQ(textOf(rig.view.activeCard(), "elapsedValue"), "1m");
+
+    rig.ground.database().mark();
+    rig.state().refresh();
+    nextTurn();
+    const std::map<std::string, int> reads = pageReads();
+    ASSERT_EQ(reads.size(), 2u);
+    for (const auto& [sql, count] : reads) {
+        EXPECT_EQ(count, 1) << sql;
+    }
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
