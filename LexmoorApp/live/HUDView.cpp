@@ -1,5 +1,6 @@
 #include "live/HUDView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -338,10 +339,26 @@ void HUDView::paintEvent(QPaintEvent*) {
 }
 
 void HUDView::mousePressEvent(QMouseEvent* event) {
-    // The background drags the panel; the window manager moves it, so focus stays where it is.
-    if (event->button() == Qt::LeftButton && window()->windowHandle() != nullptr) {
+    pressedAt_ = event->button() == Qt::LeftButton ? std::optional<QPointF>(event->position())
+                                                   : std::nullopt;
+    event->accept();
+}
+
+void HUDView::mouseMoveEvent(QMouseEvent* event) {
+    // The background drags the panel once the pointer really moves; the window manager moves
+    // it, so the focus stays where it is. A plain click starts nothing: a move begun after the
+    // button is already up would swallow the next click.
+    if (pressedAt_ && (event->buttons() & Qt::LeftButton) &&
+        (event->position() - *pressedAt_).manhattanLength() >= QApplication::startDragDistance() &&
+        window()->windowHandle() != nullptr) {
+        pressedAt_.reset();
         window()->windowHandle()->startSystemMove();
     }
+    event->accept();
+}
+
+void HUDView::mouseReleaseEvent(QMouseEvent* event) {
+    pressedAt_.reset();
     event->accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -59,6 +60,8 @@ class HUDView final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     enum class Mode { sprint, paused, running };
@@ -81,6 +84,7 @@ class HUDView final : public QWidget {
     std::optional<std::string> projectID_;
     std::optional<QString> projectTitle_;
     bool composited_ = true;
+    std::optional<QPointF> pressedAt_;  // a left press on the background, until it drags
 };
 
 }  // namespace lexmoor::app
