@@ -1,17 +1,31 @@
 #include "live/DockFlameController.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <cmath>
 
 #include "live/FlameMark.h"
+#include "live/linux/X11WindowIcon.h"
 
 namespace lexmoor::app {
+
+namespace {
+
+void setIcon(QWidget& window, const QIcon& icon) {
+    // A null icon falls back to the application's; with none at all, the flame's last image
+    // must be removed by hand.
+    window.setWindowIcon(icon);
+    if (icon.isNull() && QApplication::windowIcon().isNull()) {
+        clearX11WindowIcon(window);
+    }
+}
+
+}  // namespace
 
 DockFlameController::DockFlameController()
     : sink_([this](const QIcon& icon) {
           if (!window_.isNull()) {
-              // A null icon falls back to the application's.
-              window_->setWindowIcon(icon);
+              setIcon(*window_, icon);
           }
       }) {}
 
@@ -48,7 +62,7 @@ void DockFlameController::reset() {
 void DockFlameController::attach(QWidget* window) {
     window_ = window;
     if (window != nullptr) {
-        window->setWindowIcon(icon_);
+        setIcon(*window, icon_);
     }
 }
 

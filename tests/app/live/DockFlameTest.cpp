@@ -3,15 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QIcon>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QWidget>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/QtTestApplication.h"
+#include "app/TrayDesktop.h"
 #include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
 #include "live/DockFlameController.h"
+#include "platform/PlatformHarness.h"
+#include "shell/DashboardWindow.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -123,6 +132,108 @@ TEST(DockFlame, TheTileFillsEightyTwoPercentWithTransparentCorners) {
     const QImage small = DockFlameController::render(0.8, 32);
     EXPECT_EQ(qAlpha(small.pixel(0, 16)), 0);
     EXPECT_EQ(qAlpha(small.pixel(16, 16)), 255);
+}
+
+TEST(DockFlame, TheDashboardWindowIsHandedOverWhenMadeBeforeItShows) {
+    ScreenFixture ground;
+    app::DashboardWindowHost host;
+    host.setState(&ground.state());
+    int made = 0;
+    bool shownWhenMade = true;
+    host.setOnWindowMade([&](QWidget& window) {
+        ++made;
+        shownWhenMade = window.isVisible();
+        EXPECT_EQ(window.objectName(), "dashboard");
+    });
+    host.open();
+    host.close();
+    host.open();
+    EXPECT_EQ(made, 1) << "the window is made once";
+    EXPECT_FALSE(shownWhenMade);
+}
+
+// What xprop prints of a window's _NET_WM_ICON: one "Icon (w x h):" line per image.
+QString iconSizes(const std::string& display, const QString& window) {
+    QProcess xprop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", QString::fromStdString(display));
+    xprop.setProcessEnvironment(environment);
+    // Long enough for every image, 512 x 512 included.
+    xprop.start("xprop", {"-len", "4000000", "-id", window, "_NET_WM_ICON"});
+    QByteArray printed;
+    QObject::connect(&xprop, &QProcess::readyReadStandardOutput,
+                     [&] { printed += xprop.readAllStandardOutput(); });
+    tray::pumpUntil([&] { return xprop.state() == QProcess::NotRunning; });
+    printed += xprop.readAllStandardOutput();
+    QStringList sizes;
+    const QRegularExpression icon("Icon \\(\\d+ x \\d+\\):");
+    for (auto match = icon.globalMatch(QString::fromUtf8(printed)); match.hasNext();) {
+        sizes << match.next().captured(0);
+    }
+    return sizes.join(' ');
+}
+
+TEST(DockFlameOnTheDesktop, TheWindowIconGetsTheFlameAtEverySizeAndLosesItOnReset) {
+    LEXMOOR_REQUIRE_DESKTOP_DISPLAY(display);
+    qtTestApplication();
+    QProcess child;
+    child.setProcessEnvironment(tray::DesktopProgram::desktopEnvironment(display, {}));
+    QByteArray output;
+    QObject::connect(&child, &QProcess::readyReadStandardOutput,
+                     [&] { output += child.readAllStandardOutput(); });
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=DockFlameProcess.DISABLED_DrawsTheFlameUntilKilled"});
+    ASSERT_TRUE(tray::pumpUntil([&] { return output.contains("icon: window "); }));
+    const QString window =
+        QString::fromUtf8(output).section("icon: window ", 1).section('\n', 0, 0);
+
+    QString sizes;
+    EXPECT_TRUE(tray::pumpUntil([&] {
+        sizes = iconSizes(display, window);
+        return sizes.contains("Icon (512 x 512):");
+    })) << sizes.toStdString();
+    for (const char* size :
+         {"Icon (16 x 16):", "Icon (32 x 32):", "Icon (48 x 48):", "Icon (256 x 256):"}) {
+        EXPECT_TRUE(sizes.contains(size)) << size;
+    }
+
+    child.write("reset\n");
+    ASSERT_TRUE(tray::pumpUntil([&] { return output.contains("icon: reset"); }));
+    // The flame goes; what stands is the application's icon (here the toolkit's default).
+    EXPECT_TRUE(tray::pumpUntil([&] {
+        sizes = iconSizes(display, window);
+        return !sizes.contains("Icon (512 x 512):") && !sizes.contains("Icon (256 x 256):");
+    })) << sizes.toStdString();
+    child.kill();
+    child.waitForFinished();
+}
+
+// A window on the display this process was given, its icon drawn by the flame; "reset" on
+// standard input resets the flame.
+TEST(DockFlameProcess, DISABLED_DrawsTheFlameUntilKilled) {
+    qtTestApplication();
+    QWidget window;
+    window.setWindowTitle("dashboard");
+    window.resize(300, 200);
+    DockFlameController controller;
+    controller.update(flame(0.7, true), true);
+    controller.attach(&window);
+    window.show();
+    std::fputs(
+        ("icon: window 0x" + QString::number(window.winId(), 16) + "\n").toUtf8().constData(),
+        stdout);
+    std::fflush(stdout);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[64];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+            controller.reset();
+            std::fputs("icon: reset\n", stdout);
+            std::fflush(stdout);
+        }
+    });
+    QCoreApplication::exec();
 }
 
 }  // namespace
