@@ -452,6 +452,8 @@ class AppState final : public QObject {
     void googleDocsDocumentsChanged();
     void googleDocsPairingCodeChanged();
     void viewedAuthorUsernameChanged();
+    // The dashboard's "Quick View": the live surfaces open the popover.
+    void quickViewRequested();
     void selectedSectionChanged();
 
   private:
