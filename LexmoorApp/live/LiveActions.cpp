@@ -70,6 +70,11 @@ void LiveActions::finishSprint() {
     state_.refresh();
 }
 
+void LiveActions::cancelSprint() {
+    state_.container().sprints()->cancel();
+    state_.refresh();
+}
+
 void LiveActions::chooseSessionType(SessionType type) {
     state_.changeSettings([type](UserSettings& settings) { settings.defaultSessionType = type; });
 }

@@ -35,6 +35,7 @@ class LiveActions {
     // no word target. A start the service refuses changes nothing and says nothing.
     void startSprint(int minutes);
     void finishSprint();
+    void cancelSprint();
 
     // Stores the session type new sessions and sprints get.
     void chooseSessionType(SessionType type);

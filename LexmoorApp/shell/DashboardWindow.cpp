@@ -60,6 +60,9 @@ void DashboardWindowHost::open() {
     if (window_.isNull()) {
         window_ = new DashboardWindow(*state_);
         window_->setTrayMissing(trayMissing_);
+        if (onWindowMade_) {
+            onWindowMade_(*window_);
+        }
     }
     state_->registerDashboardWindow(window_);
     window_->show();

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,10 @@ class DashboardWindowHost final : public DashboardHost {
     DashboardWindow* window() const { return window_.data(); }
     // Kept for a window made later.
     void setTrayMissing(bool missing);
+    // Run once the window is made, before it first shows (the flame in its icon).
+    void setOnWindowMade(std::function<void(QWidget&)> action) {
+        onWindowMade_ = std::move(action);
+    }
 
     // Brackets the handling of a forwarded launch: a raise in between activates the window for
     // that launch; the end completes the launch when nothing was raised.
@@ -78,6 +83,7 @@ class DashboardWindowHost final : public DashboardHost {
     QPointer<AppState> state_;
     QPointer<DashboardWindow> window_;
     bool trayMissing_ = false;
+    std::function<void(QWidget&)> onWindowMade_;
 };
 
 }  // namespace lexmoor::app

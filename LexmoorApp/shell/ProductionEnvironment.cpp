@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "live/QtScreenProvider.h"
 #include "model/DateProviding.h"
 #include "service-client/linux/CurlTransport.h"
 #include "service-client/linux/KeychainSecretStore.h"
@@ -51,6 +52,16 @@ ProductionEnvironment makeProductionEnvironment(QObject* mainThreadContext) {
     // Forwarded launches raise the window at the launcher's time where the desktop is X11.
     auto dashboard = std::make_shared<DashboardWindowHost>(X11WindowActivation::forApplication());
 
+    // The floating panels and the window icon's flame; the icon waits for the window.
+    auto screens = std::make_shared<QtScreenProvider>();
+    auto panelHints = PanelDesktopHints::forApplication();
+    auto preferences = PreferencesStore::standard();
+    auto scheduler = std::make_shared<TimerScheduler>();
+    auto hud = std::make_shared<HUDController>(screens, panelHints, preferences, scheduler);
+    auto island = std::make_shared<WritingIslandController>(screens, panelHints);
+    auto iconFlame = std::make_shared<DockFlameController>();
+    dashboard->setOnWindowMade([iconFlame](QWidget& window) { iconFlame->attach(&window); });
+
     PermissionManager::Dependencies permissions;
     permissions.mainExecutor = mainExecutor;
     permissions.scriptRunner = makeDefaultScriptRunner();
@@ -70,7 +81,7 @@ ProductionEnvironment makeProductionEnvironment(QObject* mainThreadContext) {
             },
         // The process-wide instance, never deleted.
         .paths = std::shared_ptr<AppPaths>(std::shared_ptr<AppPaths>(), &AppPaths::shared()),
-        .preferences = PreferencesStore::standard(),
+        .preferences = preferences,
         .configuration = PlatformConfiguration::fromBundle(BundleValues::fromBuild()),
         .accountTransport = std::make_shared<CurlTransport>(),
         .updateTransport = std::make_shared<CurlTransport>(),
@@ -82,16 +93,15 @@ ProductionEnvironment makeProductionEnvironment(QObject* mainThreadContext) {
         .globalHotkey = std::make_shared<GlobalHotkey>(mainExecutor),
         .frontmostMonitor = std::make_shared<FrontmostApplicationMonitor>(resolver),
         .dashboardHost = dashboard,
-        // The window icon, the HUD and the island have no desktop form yet: the state's
-        // do-nothing defaults stand in.
-        .windowIconFlame = nullptr,
-        .hud = nullptr,
-        .writingIsland = nullptr,
+        .windowIconFlame = iconFlame,
+        .hud = hud,
+        .writingIsland = island,
         .urlOpener = std::make_shared<DesktopUrlOpener>(),
-        .scheduler = std::make_shared<TimerScheduler>(),
+        .scheduler = scheduler,
         .wrapDatabase = nullptr,
     };
-    return ProductionEnvironment{std::move(environment), std::move(dashboard)};
+    return ProductionEnvironment{std::move(environment), std::move(dashboard), std::move(hud),
+                                 std::move(island)};
 }
 
 }  // namespace lexmoor::app

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <memory>
 
+#include "live/DockFlameController.h"
+#include "live/HUDController.h"
+#include "live/WritingIslandController.h"
 #include "shell/AppState.h"
 #include "shell/DashboardWindow.h"
 
@@ -14,8 +17,16 @@ namespace lexmoor::app {
 // until the state starts.
 struct ProductionEnvironment {
     AppState::Environment environment;
-    // Handed the state once it exists (DashboardWindowHost::setState).
+    // Handed the state once it exists (attachState).
     std::shared_ptr<DashboardWindowHost> dashboard;
+    std::shared_ptr<HUDController> hud;
+    std::shared_ptr<WritingIslandController> island;
+
+    void attachState(AppState* state) const {
+        dashboard->setState(state);
+        hud->setState(state);
+        island->setState(state);
+    }
 };
 
 ProductionEnvironment makeProductionEnvironment(QObject* mainThreadContext);

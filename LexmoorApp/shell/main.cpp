@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
         writeLine(stderr, "quorvane: " + error.errorDescription());
         return 1;
     }
-    dashboard->setState(state.get());
+    production.attachState(state.get());
     QObject::connect(state.get(), &AppState::viewedAuthorUsernameChanged, &application, [&state] {
         if (const auto& name = state->viewedAuthorUsername()) {
             Log::app().notice("showing the author page of " + *name);
