@@ -142,6 +142,11 @@ class AppState final : public QObject {
     void refresh();
     void updateFlame();
     void refreshPermissions();
+    // While the hotkey recorder listens, the stored combination is released (X sends a grabbed
+    // combination to the grabber only), so it can be recorded again; settings saved meanwhile
+    // grab nothing. Ending the suspension registers the stored hotkey again.
+    void setGlobalHotkeySuspended(bool suspended);
+    bool isGlobalHotkeySuspended() const { return globalHotkeySuspended_; }
 
     // --- Dashboard window ---
 
@@ -351,6 +356,11 @@ class AppState final : public QObject {
     void dismissUpdate();
     // Opens the offered download (web addresses only) and hides the offer.
     void openUpdate();
+
+    // The settings path of every control that changes a setting: copy, change, save, read the
+    // stored record back, then permissions, hotkey, publication and refresh, also for an equal
+    // value. A failed save goes to the alert, the stored record is read back, the rest skipped.
+    void changeSettings(const std::function<void(UserSettings&)>& change);
 
     // --- Fields ---
 
@@ -603,6 +613,7 @@ class AppState final : public QObject {
     bool isShutDown_ = false;
     bool didReportAutomationDenial_ = false;
     bool loggedHotkeyRefusal_ = false;
+    bool globalHotkeySuspended_ = false;
     std::optional<std::string> dataAccountKey_;
     bool hasActivatedDataScope_ = false;
     std::uint64_t scopeEpoch_ = 0;
