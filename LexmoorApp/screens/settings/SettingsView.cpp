@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -81,25 +82,25 @@ int qtDayOf(int weekday) {
 }  // namespace
 
 SettingsView::SettingsView(AppState& state, Dependencies dependencies, QWidget* parent)
-    : QScrollArea(parent), state_(&state), dependencies_(std::move(dependencies)) {
+    : ScreenView(QStringLiteral("Settings"), parent),
+      state_(&state),
+      dependencies_(std::move(dependencies)),
+      model_(new SettingsModel(state, this)) {
     setObjectName(QStringLiteral("settings"));
-    setWindowTitle(QStringLiteral("Settings"));
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    viewport()->setAutoFillBackground(false);
+    attach(*model_);
+    scrollArea().setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* outer = new QHBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* columnHolder = new QWidget(page);
-    columnHolder->setMaximumWidth(kPageWidth);
-    auto* column = new QVBoxLayout(columnHolder);
-    column->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
+    // The cards keep a readable width and sit at the leading edge of a wide window.
+    auto* row = new QHBoxLayout;
+    auto* cards = new QWidget;
+    cards->setMaximumWidth(kPageWidth - 2 * kPagePadding);
+    auto* column = new QVBoxLayout(cards);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kCardSpacing);
-    outer->addWidget(columnHolder, 1);
-    outer->addStretch(0);
+    row->addWidget(cards, 1);
+    row->addStretch(0);
+    ScreenView::column().addLayout(row);
+    ScreenView::column().addStretch(1);
 
     column->addWidget(buildHeader());
     column->addWidget(buildGeneral());
@@ -112,18 +113,15 @@ SettingsView::SettingsView(AppState& state, Dependencies dependencies, QWidget* 
     column->addWidget(buildCommunity());
     column->addWidget(buildPosts());
     column->addWidget(buildPrivacy());
-    permissions_ = new PermissionCenterView(state, columnHolder);
+    permissions_ = new PermissionCenterView(state, cards);
     column->addWidget(permissions_);
-    column->addStretch(1);
-    setWidget(page);
 
     connect(&state, &AppState::settingsChanged, this, &SettingsView::sync);
-    connect(&state, &AppState::dataVersionChanged, this, [this] {
-        loadAchievements();
-        syncPalettes();
-    });
-    loadAchievements();
     sync();
+}
+
+void SettingsView::render() {
+    syncPalettes();
 }
 
 SettingsView* SettingsView::makeForDesktop(AppState& state) {
@@ -340,43 +338,34 @@ QWidget* SettingsView::buildWriterCard() {
     return frame;
 }
 
-void SettingsView::loadAchievements() {
-    if (state_.isNull()) {
-        return;
+SettingsView::PaletteLocks SettingsView::paletteLocks(
+    const std::vector<Achievement>& achievements) {
+    std::set<std::string> reached;
+    for (const Achievement& achievement : achievements) {
+        if (achievement.isUnlocked) {
+            reached.insert(achievement.id);
+        }
     }
-    ++achievementLoads_;
-    try {
-        achievements_ = state_->container().reports()->achievements(
-            state_->settings().effectiveCompletedBuddySprints());
-    } catch (const LexmoorError&) {
-        // Unreadable figures unlock nothing; the starters stay open.
-        achievements_.clear();
+    const std::vector<CardPalette> open = unlockedCardPalettes(reached);
+    PaletteLocks locks;
+    locks.unlocked = {open.begin(), open.end()};
+    for (const auto& entry : EnumTable<CardPalette>::entries) {
+        if (!locks.unlocked.contains(entry.value)) {
+            locks.hints[entry.value] = unlockHint(entry.value, achievements);
+            locks.hasLocked = locks.hasLocked || !isStarter(entry.value);
+        }
     }
+    return locks;
 }
 
 void SettingsView::syncPalettes() {
     if (state_.isNull() || palettes_ == nullptr) {
         return;
     }
-    std::set<std::string> reached;
-    for (const Achievement& achievement : achievements_) {
-        if (achievement.isUnlocked) {
-            reached.insert(achievement.id);
-        }
-    }
-    const std::vector<CardPalette> open = unlockedCardPalettes(reached);
-    std::set<CardPalette> unlocked(open.begin(), open.end());
-    std::map<CardPalette, QString> hints;
-    bool hasLocked = false;
-    for (const auto& entry : EnumTable<CardPalette>::entries) {
-        if (!unlocked.contains(entry.value)) {
-            hints[entry.value] = unlockHint(entry.value, achievements_);
-            hasLocked = hasLocked || !isStarter(entry.value);
-        }
-    }
-    palettes_->setState(state_->settings().effectiveCardPalette(), std::move(unlocked),
-                        std::move(hints));
-    lockedNote_->setVisible(hasLocked);
+    PaletteLocks locks = paletteLocks(model_->data().achievements);
+    palettes_->setState(state_->settings().effectiveCardPalette(), std::move(locks.unlocked),
+                        std::move(locks.hints));
+    lockedNote_->setVisible(locks.hasLocked);
 }
 
 QWidget* SettingsView::buildTracking() {
@@ -690,7 +679,7 @@ QWidget* SettingsView::buildPrivacy() {
                 [](UserSettings& s, bool on) { s.diagnosticsEnabled = on; });
     column->addWidget(note(QStringLiteral(
         "Diagnostics never include document names, paths, manuscript text, or typed characters.")));
-    auto* open = design::brandButton(QStringLiteral("Open Privacy & Permissions"), false);
+    auto* open = design::brandButton(QStringLiteral("Open Privacy && Permissions"), false);
     open->setObjectName(QStringLiteral("openPrivacy"));
     auto* row = new QHBoxLayout;
     row->addWidget(open);

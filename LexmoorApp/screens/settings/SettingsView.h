@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QPointer>
-#include <QScrollArea>
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
+#include "screens/ScreenView.h"
 #include "screens/settings/KeysymSource.h"
+#include "screens/settings/SettingsModel.h"
 #include "services/Achievement.h"
 #include "shell/AppState.h"
 #include "shell/FileRevealing.h"
@@ -26,11 +29,11 @@ class PermissionCenterView;
 // change goes through AppState::changeSettings(), equal values too. A failed save publishes
 // the stored record again, so the control snaps back.
 //
-// The achievements behind the palette locks are read when the page is made and when the data
-// version changes, never while painting. Every control carries the name of the field it
+// The achievements behind the palette locks are read by its model's loads (on the data version
+// and the settings), never while painting. Every control carries the name of the field it
 // writes as its object name (the weekdays "schedule-1" to "schedule-7"), for tests and
 // accessibility.
-class SettingsView final : public QScrollArea {
+class SettingsView final : public screens::ScreenView {
     Q_OBJECT
 
   public:
@@ -45,14 +48,24 @@ class SettingsView final : public QScrollArea {
 
     // The tooltip of a locked palette.
     static QString unlockHint(CardPalette palette, const std::vector<Achievement>& achievements);
+    // Which palettes the achievements open, the tooltip of each locked one, and whether an
+    // earned (not starter) palette is still locked.
+    struct PaletteLocks {
+        std::set<CardPalette> unlocked;
+        std::map<CardPalette, QString> hints;
+        bool hasLocked = false;
+    };
+    static PaletteLocks paletteLocks(const std::vector<Achievement>& achievements);
     // The schedule's days, in the order the week starts with (1 Sunday to 7 Saturday).
     static std::vector<int> weekdayOrder(WeekStart start);
 
-    const std::vector<Achievement>& achievements() const { return achievements_; }
-    int achievementLoads() const { return achievementLoads_; }
+    SettingsModel& model() const { return *model_; }
 
     // Creates the community file ("{}") when it is missing, then shows it.
     void revealCommunityData();
+
+  protected:
+    void render() override;
 
   private:
     QWidget* buildHeader();
@@ -68,7 +81,6 @@ class SettingsView final : public QScrollArea {
     QWidget* buildPrivacy();
 
     void setLaunchAtLogin(bool enabled);
-    void loadAchievements();
     void syncPalettes();
     void sync();
     void change(const std::function<void(UserSettings&)>& change);
@@ -77,8 +89,7 @@ class SettingsView final : public QScrollArea {
     Dependencies dependencies_;
     // Each puts one control into the stored state, with its signals blocked.
     std::vector<std::function<void()>> syncs_;
-    std::vector<Achievement> achievements_;
-    int achievementLoads_ = 0;
+    SettingsModel* model_;
     PaletteGrid* palettes_ = nullptr;
     QLabel* lockedNote_ = nullptr;
     QWidget* customWordsRow_ = nullptr;

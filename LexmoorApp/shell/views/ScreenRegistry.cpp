@@ -6,6 +6,7 @@
 
 #include "design/PlainText.h"
 #include "design/TextStyle.h"
+#include "screens/settings/SettingsView.h"
 #include "shell/views/AccountView.h"
 #include "shell/views/ViewSupport.h"
 
@@ -33,6 +34,9 @@ ScreenRegistry ScreenRegistry::standard() {
     ScreenRegistry registry;
     registry.add(SidebarSection::account, [](AppState& state) {
         return Screen{new AccountView(state), {}};
+    });
+    registry.add(SidebarSection::settings, [](AppState& state) {
+        return Screen{settings::SettingsView::makeForDesktop(state), {}};
     });
     return registry;
 }
