@@ -172,9 +172,8 @@ void HotkeyRecorder::handleKeyPress(const QKeyEvent& event) {
             .display = hotkeyDisplayText(keysym, modifiers).toStdString(),
             .enabled = true,
         };
-        state_->changeSettings([&](UserSettings& settings) {
-            settings.globalHotkey = configuration;
-        });
+        state_->changeSettings(
+            [&](UserSettings& settings) { settings.globalHotkey = configuration; });
     }
     cancelRecording();
 }

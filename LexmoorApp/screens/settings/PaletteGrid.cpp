@@ -123,8 +123,8 @@ bool PaletteGrid::event(QEvent* event) {
 }
 
 void PaletteGrid::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton ? paletteAt(event->position().toPoint())
-                                                 : std::nullopt;
+    pressed_ =
+        event->button() == Qt::LeftButton ? paletteAt(event->position().toPoint()) : std::nullopt;
 }
 
 void PaletteGrid::mouseReleaseEvent(QMouseEvent* event) {
@@ -161,8 +161,8 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
             painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.55F));
             painter.drawEllipse(swatch);
             const qreal side = design::pixelSize(design::TextStyle::caption) + 2;
-            const QRectF lock(swatch.center().x() - side / 2, swatch.center().y() - side / 2,
-                              side, side);
+            const QRectF lock(swatch.center().x() - side / 2, swatch.center().y() - side / 2, side,
+                              side);
             design::SymbolCatalogue::paint(painter, "lock.fill", lock, Qt::white);
         }
         const QRect cell = cellRect(palette);

@@ -40,9 +40,8 @@ PermissionCenterView::PermissionCenterView(AppState& state, QWidget* parent)
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(6);
         auto* header = new QHBoxLayout;
-        row.title = new QLabel(QString::fromUtf8(kinds[index].display.data(),
-                                                 static_cast<qsizetype>(
-                                                     kinds[index].display.size())));
+        row.title = new QLabel(QString::fromUtf8(
+            kinds[index].display.data(), static_cast<qsizetype>(kinds[index].display.size())));
         row.title->setTextFormat(Qt::PlainText);
         QFont titleFont = design::font(design::TextStyle::body);
         titleFont.setWeight(QFont::Medium);
@@ -52,9 +51,9 @@ PermissionCenterView::PermissionCenterView(AppState& state, QWidget* parent)
         row.badge = new design::PermissionBadge(PermissionState::notDetermined);
         header->addWidget(row.badge);
         lines->addLayout(header);
-        row.explanation = design::toneLabel(explanation(kind),
-                                            design::font(design::TextStyle::caption),
-                                            design::TextTone::secondary, block);
+        row.explanation =
+            design::toneLabel(explanation(kind), design::font(design::TextStyle::caption),
+                              design::TextTone::secondary, block);
         row.explanation->setWordWrap(true);
         lines->addWidget(row.explanation);
         row.buttons = new QWidget;

@@ -267,34 +267,38 @@ QWidget* SettingsView::buildGeneral() {
         launch->setChecked(state_->settings().launchAtLogin);
     });
 
-    bind.toggle(*column, QStringLiteral("Start tracking at launch"), "startTrackingAtLaunch",
-                [](const UserSettings& s) { return s.startTrackingAtLaunch; },
-                [](UserSettings& s, bool on) { s.startTrackingAtLaunch = on; });
+    bind.toggle(
+        *column, QStringLiteral("Start tracking at launch"), "startTrackingAtLaunch",
+        [](const UserSettings& s) { return s.startTrackingAtLaunch; },
+        [](UserSettings& s, bool on) { s.startTrackingAtLaunch = on; });
     // This desktop's tray shows no text beside its icon: the figures live in its tooltip
     // and menu.
-    bind.toggle(*column, QStringLiteral("Show live session in tray"), "menuBarShowsWordCount",
-                [](const UserSettings& s) { return s.menuBarShowsWordCount; },
-                [](UserSettings& s, bool on) { s.menuBarShowsWordCount = on; });
+    bind.toggle(
+        *column, QStringLiteral("Show live session in tray"), "menuBarShowsWordCount",
+        [](const UserSettings& s) { return s.menuBarShowsWordCount; },
+        [](UserSettings& s, bool on) { s.menuBarShowsWordCount = on; });
     column->addWidget(note(QStringLiteral(
         "At rest the tray icon's tooltip and menu show today's words; while a session is "
         "active they show the live word count and elapsed time.")));
-    bind.toggle(*column, QStringLiteral("Floating writing HUD"), "hudEnabled",
-                [](const UserSettings& s) { return s.effectiveHUDEnabled(); },
-                [](UserSettings& s, bool on) { s.hudEnabled = on; });
+    bind.toggle(
+        *column, QStringLiteral("Floating writing HUD"), "hudEnabled",
+        [](const UserSettings& s) { return s.effectiveHUDEnabled(); },
+        [](UserSettings& s, bool on) { s.hudEnabled = on; });
     column->addWidget(note(QStringLiteral(
         "Off by default. A small always-on-top panel shown while a session is active; drag it "
         "anywhere and the position is remembered.")));
-    bind.toggle(*column, QStringLiteral("Writing island at the top of the screen"),
-                "writingIslandEnabled",
-                [](const UserSettings& s) { return s.effectiveWritingIslandEnabled(); },
-                [](UserSettings& s, bool on) { s.writingIslandEnabled = on; });
+    bind.toggle(
+        *column, QStringLiteral("Writing island at the top of the screen"), "writingIslandEnabled",
+        [](const UserSettings& s) { return s.effectiveWritingIslandEnabled(); },
+        [](UserSettings& s, bool on) { s.writingIslandEnabled = on; });
     column->addWidget(note(QStringLiteral(
         "On by default. The timer and word count sit at the top of the screen, only while a "
         "session or sprint is active. Click it to open the dashboard.")));
     QFormLayout* rows = form(*column);
-    bind.picker<AppAppearance>(*rows, QStringLiteral("Appearance"), "appearance",
-                               [](const UserSettings& s) { return s.appearance; },
-                               [](UserSettings& s, AppAppearance v) { s.appearance = v; });
+    bind.picker<AppAppearance>(
+        *rows, QStringLiteral("Appearance"), "appearance",
+        [](const UserSettings& s) { return s.appearance; },
+        [](UserSettings& s, AppAppearance v) { s.appearance = v; });
     return frame;
 }
 
@@ -310,8 +314,9 @@ void SettingsView::setLaunchAtLogin(bool enabled) {
         provider->status(PermissionKind::launchAtLogin).state == PermissionState::granted;
     change([registered](UserSettings& settings) { settings.launchAtLogin = registered; });
     if (registered != enabled) {
-        state_->setAlertMessage(enabled ? PermissionRequirement::launchAtLogin.degradedExplanation
-                                        : std::string("Launch at Login could not be switched off."));
+        state_->setAlertMessage(enabled
+                                    ? PermissionRequirement::launchAtLogin.degradedExplanation
+                                    : std::string("Launch at Login could not be switched off."));
     }
 }
 
@@ -328,9 +333,10 @@ QWidget* SettingsView::buildWriterCard() {
         change([palette](UserSettings& settings) { settings.cardPalette = palette; });
     });
     QFormLayout* rows = form(*column);
-    bind.picker<CardAnimation>(*rows, QStringLiteral("Card motion"), "cardAnimation",
-                               [](const UserSettings& s) { return s.effectiveCardAnimation(); },
-                               [](UserSettings& s, CardAnimation v) { s.cardAnimation = v; });
+    bind.picker<CardAnimation>(
+        *rows, QStringLiteral("Card motion"), "cardAnimation",
+        [](const UserSettings& s) { return s.effectiveCardAnimation(); },
+        [](UserSettings& s, CardAnimation v) { s.cardAnimation = v; });
     lockedNote_ = note(QStringLiteral(
         "Locked colors unlock as you reach writing milestones, shown in Achievements."));
     lockedNote_->setObjectName(QStringLiteral("lockedNote"));
@@ -374,20 +380,23 @@ QWidget* SettingsView::buildTracking() {
     Binder bind{this, syncs_, [this]() -> const UserSettings& { return state_->settings(); },
                 [this](const auto& change) { this->change(change); }};
     QFormLayout* rows = form(*column);
-    bind.picker<TrackingMode>(*rows, QStringLiteral("Tracking mode"), "trackingMode",
-                              [](const UserSettings& s) { return s.trackingMode; },
-                              [](UserSettings& s, TrackingMode v) { s.trackingMode = v; });
+    bind.picker<TrackingMode>(
+        *rows, QStringLiteral("Tracking mode"), "trackingMode",
+        [](const UserSettings& s) { return s.trackingMode; },
+        [](UserSettings& s, TrackingMode v) { s.trackingMode = v; });
     bind.picker<InactivityTimeout>(
         *rows, QStringLiteral("Inactivity timeout"), "inactivityTimeout",
         [](const UserSettings& s) { return s.inactivityTimeout; },
         [](UserSettings& s, InactivityTimeout v) { s.inactivityTimeout = v; });
-    bind.picker<SessionType>(*rows, QStringLiteral("Default session type"), "defaultSessionType",
-                             [](const UserSettings& s) { return s.defaultSessionType; },
-                             [](UserSettings& s, SessionType v) { s.defaultSessionType = v; });
-    bind.toggle(*column, QStringLiteral("Automatically match documents to projects"),
-                "automaticProjectMatching",
-                [](const UserSettings& s) { return s.automaticProjectMatching; },
-                [](UserSettings& s, bool on) { s.automaticProjectMatching = on; });
+    bind.picker<SessionType>(
+        *rows, QStringLiteral("Default session type"), "defaultSessionType",
+        [](const UserSettings& s) { return s.defaultSessionType; },
+        [](UserSettings& s, SessionType v) { s.defaultSessionType = v; });
+    bind.toggle(
+        *column, QStringLiteral("Automatically match documents to projects"),
+        "automaticProjectMatching",
+        [](const UserSettings& s) { return s.automaticProjectMatching; },
+        [](UserSettings& s, bool on) { s.automaticProjectMatching = on; });
     recorder_ = new HotkeyRecorder(*state_, dependencies_.keysyms);
     recorder_->setObjectName(QStringLiteral("globalHotkey"));
     column->addWidget(recorder_);
@@ -407,8 +416,7 @@ QWidget* SettingsView::buildSessionRecording() {
     QVBoxLayout* column = nullptr;
     QWidget* frame = card(
         QStringLiteral("Session recording"),
-        QStringLiteral(
-            "Discard very short automatic sessions that produced no meaningful change."),
+        QStringLiteral("Discard very short automatic sessions that produced no meaningful change."),
         column);
     Binder bind{this, syncs_, [this]() -> const UserSettings& { return state_->settings(); },
                 [this](const auto& change) { this->change(change); }};
@@ -508,14 +516,16 @@ QWidget* SettingsView::buildStreaks() {
     syncs_.push_back([this] {
         const UserSettings& settings = state_->settings();
         const QSignalBlocker blocker(customWords_);
-        customWords_->setText(QLocale().toString(static_cast<qlonglong>(settings.streakCustomWords)));
+        customWords_->setText(
+            QLocale().toString(static_cast<qlonglong>(settings.streakCustomWords)));
         customWordsRow_->setVisible(settings.streakThresholdKind == StreakThresholdKind::custom);
     });
 
     QFormLayout* weekRows = form(*column);
-    bind.picker<WeekStart>(*weekRows, QStringLiteral("Week starts on"), "weekStart",
-                           [](const UserSettings& s) { return s.weekStart; },
-                           [](UserSettings& s, WeekStart v) { s.weekStart = v; });
+    bind.picker<WeekStart>(
+        *weekRows, QStringLiteral("Week starts on"), "weekStart",
+        [](const UserSettings& s) { return s.weekStart; },
+        [](UserSettings& s, WeekStart v) { s.weekStart = v; });
     return frame;
 }
 
@@ -535,15 +545,18 @@ QWidget* SettingsView::buildNotifications() {
         }
     });
     std::vector<design::GlassToggle*> kinds{
-        bind.toggle(*column, QStringLiteral("Goal reminders"), "notifyOnGoals",
-                    [](const UserSettings& s) { return s.notifyOnGoals; },
-                    [](UserSettings& s, bool on) { s.notifyOnGoals = on; }),
-        bind.toggle(*column, QStringLiteral("Streak reminders"), "notifyOnStreaks",
-                    [](const UserSettings& s) { return s.notifyOnStreaks; },
-                    [](UserSettings& s, bool on) { s.notifyOnStreaks = on; }),
-        bind.toggle(*column, QStringLiteral("Milestone completions"), "notifyOnMilestones",
-                    [](const UserSettings& s) { return s.notifyOnMilestones; },
-                    [](UserSettings& s, bool on) { s.notifyOnMilestones = on; }),
+        bind.toggle(
+            *column, QStringLiteral("Goal reminders"), "notifyOnGoals",
+            [](const UserSettings& s) { return s.notifyOnGoals; },
+            [](UserSettings& s, bool on) { s.notifyOnGoals = on; }),
+        bind.toggle(
+            *column, QStringLiteral("Streak reminders"), "notifyOnStreaks",
+            [](const UserSettings& s) { return s.notifyOnStreaks; },
+            [](UserSettings& s, bool on) { s.notifyOnStreaks = on; }),
+        bind.toggle(
+            *column, QStringLiteral("Milestone completions"), "notifyOnMilestones",
+            [](const UserSettings& s) { return s.notifyOnMilestones; },
+            [](UserSettings& s, bool on) { s.notifyOnMilestones = on; }),
     };
     syncs_.push_back([this, enabled, kinds] {
         const bool on = state_->settings().notificationsEnabled;
@@ -608,9 +621,10 @@ QWidget* SettingsView::buildCommunity() {
     column->addWidget(note(QStringLiteral(
         "Only aggregate numbers are shared (words, active time, streaks, sessions, writing "
         "days). Documents, project names, paths, and manuscript text are never shared.")));
-    bind.toggle(*column, QStringLiteral("Show sample leaderboard entries"), "showSampleCommunity",
-                [](const UserSettings& s) { return s.showSampleCommunity; },
-                [](UserSettings& s, bool on) { s.showSampleCommunity = on; });
+    bind.toggle(
+        *column, QStringLiteral("Show sample leaderboard entries"), "showSampleCommunity",
+        [](const UserSettings& s) { return s.showSampleCommunity; },
+        [](UserSettings& s, bool on) { s.showSampleCommunity = on; });
     column->addWidget(note(QStringLiteral(
         "Placeholder entries so you can see the leaderboard layout. They disappear once a real "
         "community service is connected.")));
@@ -674,9 +688,10 @@ QWidget* SettingsView::buildPrivacy() {
                           QStringLiteral("See the Privacy tab for the full explanation"), column);
     Binder bind{this, syncs_, [this]() -> const UserSettings& { return state_->settings(); },
                 [this](const auto& change) { this->change(change); }};
-    bind.toggle(*column, QStringLiteral("Enable optional diagnostics"), "diagnosticsEnabled",
-                [](const UserSettings& s) { return s.diagnosticsEnabled; },
-                [](UserSettings& s, bool on) { s.diagnosticsEnabled = on; });
+    bind.toggle(
+        *column, QStringLiteral("Enable optional diagnostics"), "diagnosticsEnabled",
+        [](const UserSettings& s) { return s.diagnosticsEnabled; },
+        [](UserSettings& s, bool on) { s.diagnosticsEnabled = on; });
     column->addWidget(note(QStringLiteral(
         "Diagnostics never include document names, paths, manuscript text, or typed characters.")));
     auto* open = design::brandButton(QStringLiteral("Open Privacy && Permissions"), false);

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "screens/ScreenView.h"

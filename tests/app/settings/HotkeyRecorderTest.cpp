@@ -37,8 +37,8 @@ void press(QWidget& target, Qt::Key key, Qt::KeyboardModifiers modifiers, std::u
 
 struct RecorderRig {
     RecorderRig() : page(ground.state()), recorder(page.child<HotkeyRecorder>("globalHotkey")) {
-        page.keysyms->keysyms = {{kKeyK, 0x6b},       {kKeyA, 0x61},
-                                 {kKeyF5, 0xffc2},    {kKeyShift, 0xffe1},
+        page.keysyms->keysyms = {{kKeyK, 0x6b},        {kKeyA, 0x61},
+                                 {kKeyF5, 0xffc2},     {kKeyShift, 0xffe1},
                                  {kKeyEscape, 0xff1b}, {kKeyVolume, 0x1008ff11}};
     }
     const std::optional<HotkeyConfiguration>& stored() const {
@@ -61,11 +61,20 @@ TEST(HotkeyRecorder, StoresTheKeysymTheBitsAndTheDesktopsText) {
         HotkeyConfiguration expected;
     };
     const Case cases[] = {
-        {"ctrl shift k", Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, kKeyK,
+        {"ctrl shift k",
+         Qt::Key_K,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         kKeyK,
          {0x6b, 4608, "Ctrl+Shift+K", true}},
-        {"alt super f5", Qt::Key_F5, Qt::AltModifier | Qt::MetaModifier, kKeyF5,
+        {"alt super f5",
+         Qt::Key_F5,
+         Qt::AltModifier | Qt::MetaModifier,
+         kKeyF5,
          {0xffc2, 2304, "Meta+Alt+F5", true}},
-        {"locks count for nothing", Qt::Key_A, Qt::ShiftModifier | Qt::KeypadModifier, kKeyA,
+        {"locks count for nothing",
+         Qt::Key_A,
+         Qt::ShiftModifier | Qt::KeypadModifier,
+         kKeyA,
          {0x61, 512, "Shift+A", true}},
     };
     for (const Case& entry : cases) {
@@ -75,7 +84,8 @@ TEST(HotkeyRecorder, StoresTheKeysymTheBitsAndTheDesktopsText) {
         press(rig.recorder, entry.key, entry.modifiers, entry.keycode);
         EXPECT_EQ(rig.stored(), entry.expected);
         EXPECT_FALSE(rig.recorder.isRecording());
-        EXPECT_EQ(rig.recorder.shortcutText().text(), QString::fromStdString(entry.expected.display));
+        EXPECT_EQ(rig.recorder.shortcutText().text(),
+                  QString::fromStdString(entry.expected.display));
     }
 }
 
@@ -175,10 +185,10 @@ TEST(KeysymText, NamesKeysTheWayThisDesktopDoes) {
         std::uint32_t modifiers;
         const char* text;
     };
-    for (const Case& entry : {Case{0x6b, 4608, "Ctrl+Shift+K"}, Case{0xffc2, 2304, "Meta+Alt+F5"},
-                              Case{0x20, 4096, "Ctrl+space"}, Case{0xff0d, 512, "Shift+Return"},
-                              Case{0xe9, 4096, "Ctrl+É"}, Case{0x31, 6144, "Ctrl+Alt+1"},
-                              Case{0, 256, "Meta+?"}}) {
+    for (const Case& entry :
+         {Case{0x6b, 4608, "Ctrl+Shift+K"}, Case{0xffc2, 2304, "Meta+Alt+F5"},
+          Case{0x20, 4096, "Ctrl+space"}, Case{0xff0d, 512, "Shift+Return"},
+          Case{0xe9, 4096, "Ctrl+É"}, Case{0x31, 6144, "Ctrl+Alt+1"}, Case{0, 256, "Meta+?"}}) {
         SCOPED_TRACE(entry.text);
         EXPECT_EQ(app::hotkeyDisplayText(entry.keysym, entry.modifiers), entry.text);
     }

@@ -17,8 +17,8 @@
 #include "app/settings/SettingsTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
-#include "design/GlassSwitch.h"
 #include "community/SocialService.h"
+#include "design/GlassSwitch.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/EnumTable.h"
 #include "screens/settings/PaletteGrid.h"
@@ -89,10 +89,14 @@ TEST(SettingsView, EveryControlWritesOnlyItsFieldThroughTheWholePath) {
          [](auto& p) { choose(p.template child<QComboBox>("appearance"), AppAppearance::dark); },
          [](UserSettings& s) { s.appearance = AppAppearance::dark; }},
         {"palette",
-         [](auto& p) { clickPalette(p.template child<PaletteGrid>("cardPalette"), CardPalette::slate); },
+         [](auto& p) {
+             clickPalette(p.template child<PaletteGrid>("cardPalette"), CardPalette::slate);
+         },
          [](UserSettings& s) { s.cardPalette = CardPalette::slate; }},
         {"card motion",
-         [](auto& p) { choose(p.template child<QComboBox>("cardAnimation"), CardAnimation::smoke); },
+         [](auto& p) {
+             choose(p.template child<QComboBox>("cardAnimation"), CardAnimation::smoke);
+         },
          [](UserSettings& s) { s.cardAnimation = CardAnimation::smoke; }},
         {"tracking mode",
          [](auto& p) { choose(p.template child<QComboBox>("trackingMode"), TrackingMode::manual); },
@@ -111,10 +115,14 @@ TEST(SettingsView, EveryControlWritesOnlyItsFieldThroughTheWholePath) {
          [](auto& p) { click(p.template child<Toggle>("automaticProjectMatching")); },
          [](UserSettings& s) { s.automaticProjectMatching = false; }},
         {"minimum minutes",
-         [](auto& p) { p.template child<SettingsStepper>("minimumAutomaticSessionMinutes").stepDown(); },
+         [](auto& p) {
+             p.template child<SettingsStepper>("minimumAutomaticSessionMinutes").stepDown();
+         },
          [](UserSettings& s) { s.minimumAutomaticSessionMinutes = 4; }},
         {"tolerance",
-         [](auto& p) { p.template child<SettingsStepper>("automaticSessionNetToleranceWords").stepUp(); },
+         [](auto& p) {
+             p.template child<SettingsStepper>("automaticSessionNetToleranceWords").stepUp();
+         },
          [](UserSettings& s) { s.automaticSessionNetToleranceWords = 1; }},
         {"schedule", [](auto& p) { click(p.template child<Toggle>("schedule-2")); },
          [](UserSettings& s) {
@@ -127,7 +135,8 @@ TEST(SettingsView, EveryControlWritesOnlyItsFieldThroughTheWholePath) {
          }},
         {"streak kind",
          [](auto& p) {
-             choose(p.template child<QComboBox>("streakThresholdKind"), StreakThresholdKind::words500);
+             choose(p.template child<QComboBox>("streakThresholdKind"),
+                    StreakThresholdKind::words500);
          },
          [](UserSettings& s) { s.streakThresholdKind = StreakThresholdKind::words500; }},
         {"custom words",
@@ -146,13 +155,16 @@ TEST(SettingsView, EveryControlWritesOnlyItsFieldThroughTheWholePath) {
         {"notifications", [](auto& p) { click(p.template child<Toggle>("notificationsEnabled")); },
          [](UserSettings& s) { s.notificationsEnabled = false; }},
         {"display name",
-         [](auto& p) { QTest::keyClicks(&p.template child<QLineEdit>("communityDisplayName"), "A"); },
+         [](auto& p) {
+             QTest::keyClicks(&p.template child<QLineEdit>("communityDisplayName"), "A");
+         },
          [](UserSettings& s) { s.communityDisplayName = "A"; }},
         {"sharing", [](auto& p) { click(p.template child<Toggle>("publishStatsEnabled")); },
          [](UserSettings& s) { s.publishStatsEnabled = true; }},
         {"samples", [](auto& p) { click(p.template child<Toggle>("showSampleCommunity")); },
          [](UserSettings& s) { s.showSampleCommunity = true; }},
-        {"preview", [](auto& p) { p.template child<SettingsStepper>("postPreviewWordLimit").stepUp(); },
+        {"preview",
+         [](auto& p) { p.template child<SettingsStepper>("postPreviewWordLimit").stepUp(); },
          [](UserSettings& s) { s.postPreviewWordLimit = 210; }},
         {"diagnostics", [](auto& p) { click(p.template child<Toggle>("diagnosticsEnabled")); },
          [](UserSettings& s) { s.diagnosticsEnabled = true; }},
@@ -185,13 +197,12 @@ TEST(SettingsView, AnEqualValueStillRunsThePath) {
     PublicationLog log(state);
 
     choose(page.child<QComboBox>("trackingMode"), before.trackingMode);
-    commit(page.child<QLineEdit>("streakCustomWords"),
-           QString::number(before.streakCustomWords));
+    commit(page.child<QLineEdit>("streakCustomWords"), QString::number(before.streakCustomWords));
 
     EXPECT_EQ(state.settings(), before);
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"settings", "permissions", "settings", "data",
-                                                     "settings", "permissions", "settings",
-                                                     "data"}));
+    EXPECT_EQ(log.entries,
+              (std::vector<std::string>{"settings", "permissions", "settings", "data", "settings",
+                                        "permissions", "settings", "data"}));
     EXPECT_EQ(ground.harness().hotkey->registerCalls, grabs + 2) << "the hotkey is grabbed again";
 }
 
@@ -553,7 +564,7 @@ TEST(SettingsView, PaintingAndHoverQueryNothingAndADataChangeLoadsOnce) {
     saveArtifact(top, "settings-page");
     QWidget& content = *page.view.scrollArea().widget();
     const QSize full(1280, content.heightForWidth(1280) > 0 ? content.heightForWidth(1280)
-                                                           : content.sizeHint().height());
+                                                            : content.sizeHint().height());
     saveArtifact(grab(content, full), "settings-page-full");
     page.view.show();
     QCoreApplication::processEvents();
