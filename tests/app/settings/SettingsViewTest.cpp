@@ -19,6 +19,7 @@
 #include "app/support/ScreenFixture.h"
 #include "community/SocialService.h"
 #include "design/GlassSwitch.h"
+#include "fakes/FakeLoginItemService.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/EnumTable.h"
 #include "screens/settings/PaletteGrid.h"
@@ -372,6 +373,25 @@ TEST(SettingsView, LaunchAtLoginStoresWhatTheDesktopHas) {
     EXPECT_FALSE(launch.isChecked());
     EXPECT_EQ(state.alertMessage(),
               "Launch at Login could not be enabled; start the app manually after restarting.");
+}
+
+TEST(SettingsView, ALoginItemThatCannotBeRemovedStaysOnAndSaysSo) {
+    qtTestApplication();
+    ScreenFixture ground;
+    app::AppState& state = ground.state();
+    auto item = std::make_shared<fakes::FakeLoginItemService>();
+    ground.harness().permissions->loginItem = item;
+    SettingsPage page(state);
+    auto& launch = page.child<app::design::GlassToggle>("launchAtLogin");
+    click(launch);
+    ASSERT_TRUE(state.settings().launchAtLogin);
+
+    item->failure = LexmoorError::invalidData("busy");
+    click(launch);
+
+    EXPECT_TRUE(state.settings().launchAtLogin);
+    EXPECT_TRUE(launch.isChecked());
+    EXPECT_EQ(state.alertMessage(), "Launch at Login could not be switched off.");
 }
 
 TEST(SettingsView, SteppersShowEffectiveValuesAndStayInRange) {
