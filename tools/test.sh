@@ -25,6 +25,7 @@ for preset in "${presets[@]}"; do
     if [[ "$preset" == "asan" ]]; then
         # Every benchmark once over a fortnight's history, so they never rot; no timing checked.
         "build/$preset/bench/lexmoor_bench" --smoke --benchmark_min_time=0
+        LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" "build/$preset/bench/app/quorvane_app_bench" --smoke --benchmark_min_time=0
     fi
 done
 

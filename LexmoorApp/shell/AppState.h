@@ -365,6 +365,9 @@ class AppState final : public QObject {
     // --- Fields ---
 
     AppContainer& container() const { return *container_; }
+    // The window layer's open action and the main thread's timers, for the live surfaces.
+    DashboardHost& dashboardHost() const { return *environment_.dashboardHost; }
+    const std::shared_ptr<Scheduler>& scheduler() const { return environment_.scheduler; }
     TrackingModel& tracking() const { return *tracking_; }
     SprintModel& sprint() const { return *sprint_; }
     FlameModel& flame() const { return *flame_; }
@@ -454,6 +457,8 @@ class AppState final : public QObject {
     void googleDocsDocumentsChanged();
     void googleDocsPairingCodeChanged();
     void viewedAuthorUsernameChanged();
+    // The dashboard's "Quick View": the live surfaces open the popover.
+    void quickViewRequested();
     void selectedSectionChanged();
 
   private:

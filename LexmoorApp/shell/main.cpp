@@ -34,6 +34,7 @@
 #include "shell/linux/SingleInstance.h"
 #include "shell/linux/TrayHostWatcher.h"
 #include "shell/views/TrayIcon.h"
+#include "live/LiveTray.h"
 #include "store/linux/ProcessAppPathsEnvironment.h"
 
 namespace {
@@ -289,6 +290,8 @@ int main(int argc, char** argv) {
     const auto noteTray = [dashboard](bool available) { dashboard->setTrayMissing(!available); };
     noteTray(tray.isTrayAvailable());
     QObject::connect(&tray, &TrayIcon::trayAvailabilityChanged, &application, noteTray);
+    // The flame and its text on the icon, the quick view on a click, the live menu.
+    LiveTray live(*state, tray);
     state->installOpenDashboardAction();
     state->start();
     if (!hasArgument(arguments, "--autostart")) {

@@ -115,7 +115,7 @@ TEST(TrayIconMenu, QuitEndsTheApplicationsLoopWithStatusZero) {
     QObject::disconnect(seen);
 }
 
-TEST(DashboardMenuCommands, TheQuorvaneMenuHasItsThreeCommandsOnTheWindowToo) {
+TEST(DashboardMenuCommands, TheQuorvaneMenuHasItsCommandsOnTheWindowToo) {
     AppStateHarness harness;
     AppState& state = harness.make();
     QMainWindow window;
@@ -124,8 +124,14 @@ TEST(DashboardMenuCommands, TheQuorvaneMenuHasItsThreeCommandsOnTheWindowToo) {
     ASSERT_EQ(window.menuBar()->actions().size(), 1);
     EXPECT_EQ(window.menuBar()->actions().front()->text(), "Quorvane");
     EXPECT_EQ(texts(menu->actions()),
-              (QStringList{"About Quorvane", "Close Dashboard", "Quit Quorvane"}));
+              (QStringList{"About Quorvane", "Quick View", "Close Dashboard", "Quit Quorvane"}));
     EXPECT_EQ(texts(window.actions()), texts(menu->actions()));
+
+    // Quick View asks the live surfaces for the popover.
+    int asked = 0;
+    QObject::connect(&state, &AppState::quickViewRequested, [&] { ++asked; });
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(asked, 1);
 
     struct Shortcut {
         const char* text;

@@ -129,6 +129,15 @@ class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor {
     StatusNotifierItemAdaptor(StatusNotifierItem& item, const QIcon& icon)
         : QDBusAbstractAdaptor(&item), item_(item), pixmaps_(pixmapsOf(icon)) {}
 
+    void setIcon(const QIcon& icon) {
+        pixmaps_ = pixmapsOf(icon);
+        Q_EMIT NewIcon();
+    }
+    void setToolTip(const QString& text) {
+        toolTip_ = text;
+        Q_EMIT NewToolTip();
+    }
+
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return QStringLiteral("quorvane"); }
     QString title() const { return QStringLiteral("Quorvane"); }
@@ -138,7 +147,9 @@ class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor {
     // The picture travels with the item: no icon theme holds Quorvane's mark.
     QList<StatusNotifierPixmap> iconPixmap() const { return pixmaps_; }
     QList<StatusNotifierPixmap> noPixmaps() const { return {}; }
-    StatusNotifierToolTip toolTip() const { return {{}, {}, title(), {}}; }
+    StatusNotifierToolTip toolTip() const {
+        return {{}, {}, toolTip_.isEmpty() ? title() : toolTip_, {}};
+    }
     bool itemIsMenu() const { return false; }
     QDBusObjectPath menu() const {
         return QDBusObjectPath(QString::fromLatin1(DBusMenuExporter::kObjectPath));
@@ -152,7 +163,7 @@ class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor {
     void Scroll(int, const QString&) {}
 
   Q_SIGNALS:
-    // Declared for hosts that listen; the icon, title and tool tip never change.
+    // The title and status never change; the icon and the tool tip follow the live label.
     void NewTitle();
     void NewIcon();
     void NewAttentionIcon();
@@ -162,7 +173,8 @@ class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor {
 
   private:
     StatusNotifierItem& item_;
-    const QList<StatusNotifierPixmap> pixmaps_;
+    QList<StatusNotifierPixmap> pixmaps_;
+    QString toolTip_;
 };
 
 StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QMenu& menu, const QIcon& icon,
@@ -190,6 +202,14 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QMenu& menu, const Q
         return;
     }
     exported_ = true;
+}
+
+void StatusNotifierItem::setIcon(const QIcon& icon) {
+    adaptor_->setIcon(icon);
+}
+
+void StatusNotifierItem::setToolTip(const QString& text) {
+    adaptor_->setToolTip(text);
 }
 
 StatusNotifierItem::~StatusNotifierItem() {

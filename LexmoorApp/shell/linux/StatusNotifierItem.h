@@ -37,6 +37,10 @@ class StatusNotifierItem final : public QObject {
     QString serviceName() const { return serviceName_; }
     DBusMenuExporter& menuExporter() const { return *menu_; }
 
+    // A new picture or tool tip; hosts hear NewIcon or NewToolTip and read it again.
+    void setIcon(const QIcon& icon);
+    void setToolTip(const QString& text);
+
     // Asks the watcher to show the item; again whenever the watcher is replaced. Failures
     // are logged: the watcher may be gone by the time the call arrives.
     void registerWithWatcher();

@@ -25,6 +25,13 @@ QMenu* installDashboardMenu(QMainWindow& window, AppState& state) {
                          QMessageBox::about(window, QStringLiteral("About Quorvane"),
                                             QStringLiteral("Quorvane ") + version);
                      });
+    // For desktops without a tray: the quick view opens from here too.
+    QAction* quickView = menu->addAction(QStringLiteral("Quick View"));
+    QObject::connect(quickView, &QAction::triggered, &state, [state = QPointer<AppState>(&state)] {
+        if (!state.isNull()) {
+            Q_EMIT state->quickViewRequested();
+        }
+    });
     menu->addSeparator();
 
     QAction* close = menu->addAction(QStringLiteral("Close Dashboard"));
@@ -47,6 +54,7 @@ QMenu* installDashboardMenu(QMainWindow& window, AppState& state) {
     QObject::connect(quit, &QAction::triggered, &window, [] { QCoreApplication::quit(); });
 
     window.addAction(about);
+    window.addAction(quickView);
     window.addAction(close);
     window.addAction(quit);
     return menu;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -103,12 +104,14 @@ void TrayIcon::followHost() {
 void TrayIcon::makeStatusNotifierItem() {
     if (!item_) {
         item_ = std::make_unique<StatusNotifierItem>(watcher_->bus(), *menu_, picture_);
+        // Hosts often send 0, 0; the pointer is where the click was.
         connect(item_.get(), &StatusNotifierItem::activated, this,
-                [this] { state_.showDashboard(); });
+                [this] { activate(QRect(QCursor::pos(), QSize(1, 1))); });
         connect(item_.get(), &StatusNotifierItem::contextMenuRequested, this,
                 [this](QPoint position) { menu_->popup(position); });
         connect(&item_->menuExporter(), &DBusMenuExporter::menuAboutToShow, this,
                 [this] { state_.applicationDidBecomeActive(); });
+        item_->setToolTip(toolTip_);
     }
     // Again for a watcher that replaced the one that knew us; a watcher ignores a repeat.
     item_->registerWithWatcher();
@@ -117,18 +120,53 @@ void TrayIcon::makeStatusNotifierItem() {
 void TrayIcon::makeToolkitIcon() {
     delete icon_;
     icon_ = new QSystemTrayIcon(picture_, this);
-    icon_->setToolTip(QStringLiteral("Quorvane"));
+    icon_->setToolTip(toolTip_);
     icon_->setContextMenu(menu_.get());
     connect(icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) {
-                    state_.showDashboard();
+                    activate(icon_->geometry());
                 }
             });
     icon_->show();
 }
 
+void TrayIcon::setActivationHandler(std::function<void(const QRect& anchor)> handler) {
+    onActivate_ = std::move(handler);
+}
+
+void TrayIcon::activate(const QRect& anchor) {
+    if (onActivate_) {
+        onActivate_(anchor);
+    } else {
+        state_.showDashboard();
+    }
+}
+
+void TrayIcon::setPicture(const QIcon& picture) {
+    picture_ = picture;
+    if (icon_) {
+        icon_->setIcon(picture_);
+    }
+    if (item_) {
+        item_->setIcon(picture_);
+    }
+}
+
+void TrayIcon::setToolTip(const QString& toolTip) {
+    toolTip_ = toolTip;
+    if (icon_) {
+        icon_->setToolTip(toolTip_);
+    }
+    if (item_) {
+        item_->setToolTip(toolTip_);
+    }
+}
+
 void TrayIcon::updateSessionAction() {
+    if (session_.isNull()) {
+        return;
+    }
     session_->setText(state_.tracking().snapshot().isSessionOpen()
                           ? QStringLiteral("Stop Session")
                           : QStringLiteral("Start Session"));

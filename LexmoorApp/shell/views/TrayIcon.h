@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QAction>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <memory>
 
 #include "shell/linux/StatusNotifierItem.h"
 #include "shell/linux/TrayHostWatcher.h"
 
-class QAction;
 class QMenu;
 
 namespace lexmoor::app {
@@ -49,6 +50,14 @@ class TrayIcon final : public QObject {
     // Our StatusNotifierItem while it is the live one.
     StatusNotifierItem* statusNotifierItem() const { return item_.get(); }
 
+    // The live surfaces take over the click: `handler` gets where the icon is (its geometry on
+    // an XEmbed tray, the pointer for a StatusNotifier host) instead of the dashboard opening.
+    void setActivationHandler(std::function<void(const QRect& anchor)> handler);
+    // The picture and tool tip, kept for every icon made again later.
+    void setPicture(const QIcon& picture);
+    void setToolTip(const QString& toolTip);
+    QString toolTip() const { return toolTip_; }
+
   Q_SIGNALS:
     void trayAvailabilityChanged(bool available);
 
@@ -57,14 +66,18 @@ class TrayIcon final : public QObject {
     void makeToolkitIcon();
     void makeStatusNotifierItem();
     void updateSessionAction();
+    void activate(const QRect& anchor);
 
     AppState& state_;
     std::unique_ptr<TrayHostWatcher> watcher_;
     std::unique_ptr<QMenu> menu_;  // outlives every icon made over it
-    QAction* openDashboard_ = nullptr;
-    QAction* session_ = nullptr;
-    QAction* quit_ = nullptr;
+    // The menu's own entries; the live surfaces may replace them with theirs.
+    QPointer<QAction> openDashboard_;
+    QPointer<QAction> session_;
+    QPointer<QAction> quit_;
     QIcon picture_;
+    QString toolTip_ = QStringLiteral("Quorvane");
+    std::function<void(const QRect&)> onActivate_;
     QPointer<QSystemTrayIcon> icon_;
     std::unique_ptr<StatusNotifierItem> item_;
     Protocol protocol_ = Protocol::none;

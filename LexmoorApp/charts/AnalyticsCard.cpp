@@ -1,0 +1,118 @@
+#include "charts/AnalyticsCard.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "design/Headers.h"
+#include "design/TextStyle.h"
+
+namespace lexmoor::app::charts {
+namespace {
+
+// The card as one accessible element: its label is the summary, and it reports no children,
+// so neither the header's texts nor the drawing are read separately.
+class AnalyticsCardAccessible final : public QAccessibleWidget {
+  public:
+    explicit AnalyticsCardAccessible(AnalyticsCard* card)
+        : QAccessibleWidget(card, QAccessible::Chart) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return static_cast<AnalyticsCard*>(widget())->accessibleLabel();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* analyticsCardFactory(const QString&, QObject* object) {
+    if (auto* card = qobject_cast<AnalyticsCard*>(object)) {
+        return new AnalyticsCardAccessible(card);
+    }
+    return nullptr;
+}
+
+void installAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(analyticsCardFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+// The card chrome: 20 points of padding inside the glass surface of radius 14.
+constexpr int kPadding = 20;
+constexpr int kSpacing = 12;
+constexpr int kEmptyMinimumHeight = 110;
+
+}  // namespace
+
+AnalyticsCard::AnalyticsCard(QWidget* parent) : design::GlassSurface(14, std::nullopt, parent) {
+    installAccessibleFactory();
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout_->setSpacing(kSpacing);
+    headerRow_ = new QHBoxLayout;
+    headerRow_->setContentsMargins(0, 0, 0, 0);
+    layout_->addLayout(headerRow_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void AnalyticsCard::setFields(Fields fields) {
+    // A replaced accessory goes back to the screen that made it, hidden; the card never
+    // deletes it.
+    if (fields_.accessory && fields_.accessory != fields.accessory) {
+        headerRow_->removeWidget(fields_.accessory);
+        fields_.accessory->hide();
+        fields_.accessory->setParent(parentWidget());
+    }
+    delete header_;
+    delete content_;
+    delete emptyLabel_;
+    while (headerRow_->count() > 0) {
+        delete headerRow_->takeAt(0);
+    }
+    fields_ = std::move(fields);
+
+    header_ = new design::SectionHeader(fields_.title, fields_.subtitle.value_or(QString()), this);
+    // The header takes the row's free width (the spacer's share), so its lines wrap only
+    // where the card is narrow; the accessory keeps the trailing end.
+    headerRow_->addWidget(header_, 1, Qt::AlignTop);
+    if (fields_.accessory) {
+        headerRow_->addWidget(fields_.accessory, 0, Qt::AlignTop);
+        fields_.accessory->show();
+    }
+
+    if (fields_.isEmpty || !fields_.content) {
+        emptyLabel_ = new QLabel(this);
+        emptyLabel_->setTextFormat(Qt::PlainText);
+        emptyLabel_->setText(fields_.emptyMessage);
+        emptyLabel_->setAlignment(Qt::AlignCenter);
+        emptyLabel_->setWordWrap(true);
+        emptyLabel_->setMinimumHeight(kEmptyMinimumHeight);
+        emptyLabel_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+        design::applyTextStyle(*emptyLabel_, design::TextStyle::callout,
+                               design::TextTone::secondary);
+        layout_->addWidget(emptyLabel_);
+    } else {
+        content_ = fields_.content();
+        if (content_) {
+            content_->setParent(this);
+            layout_->addWidget(content_);
+        }
+    }
+    setAccessibleName(accessibleLabel());
+    updateGeometry();
+}
+
+QString AnalyticsCard::accessibleLabel() const {
+    return fields_.accessibilitySummary.value_or(fields_.title);
+}
+
+}  // namespace lexmoor::app::charts

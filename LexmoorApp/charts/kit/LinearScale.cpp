@@ -1,0 +1,31 @@
+#include "charts/kit/LinearScale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lexmoor::app::charts {
+
+LinearScale::LinearScale(double lower, double upper, int tickTarget)
+    : ticks_(niceTicks(lower, upper, tickTarget)) {}
+
+LinearScale LinearScale::including(std::span<const double> values, int tickTarget) {
+    double lower = 0;
+    double upper = 0;
+    for (const double value : values) {
+        if (std::isfinite(value)) {
+            lower = std::min(lower, value);
+            upper = std::max(upper, value);
+        }
+    }
+    return LinearScale(lower, upper, tickTarget);
+}
+
+double LinearScale::map(double value) const {
+    const double span = ticks_.upper - ticks_.lower;
+    if (!std::isfinite(value) || !(span > 0) || !std::isfinite(span)) {
+        return rangeStart_;
+    }
+    return rangeStart_ + (value - ticks_.lower) / span * (rangeEnd_ - rangeStart_);
+}
+
+}  // namespace lexmoor::app::charts

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/QtTestApplication.h"
+#include "app/support/Grab.h"
+#include "charts/AnalyticsCard.h"
+#include "charts/DistributionStatsRow.h"
+
+namespace lexmoor::app::charts {
+namespace {
+
+struct Counted {
+    int calls = 0;
+    std::function<QWidget*()> factory() {
+        return [this] {
+            ++calls;
+            return new QLabel(QStringLiteral("chart"));
+        };
+    }
+};
+
+QStringList visibleTexts(const QWidget& root) {
+    QStringList texts;
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        if (label->isVisible()) {
+            texts << label->text();
+        }
+    }
+    return texts;
+}
+
+TEST(AnalyticsCard, AnEmptyCardNeverBuildsItsContentButShowsHeaderAndAccessory) {
+    lexmoor::testing::qtTestApplication();
+    QWidget screen;
+    auto* picker = new QPushButton(QStringLiteral("Net"), &screen);
+    AnalyticsCard card(&screen);
+    Counted counted;
+    card.setFields({"Daily output distribution", QString("Net words per writing day"), true,
+                    "No writing days in this range.", std::nullopt, picker, counted.factory()});
+    screen.resize(600, 300);
+    screen.show();
+
+    EXPECT_EQ(counted.calls, 0);
+    EXPECT_EQ(card.content(), nullptr);
+    ASSERT_NE(card.emptyLabel(), nullptr);
+    EXPECT_GE(card.emptyLabel()->height(), 110);
+    EXPECT_EQ(card.emptyLabel()->alignment(), Qt::AlignCenter);
+    const QStringList texts = visibleTexts(card);
+    EXPECT_TRUE(texts.contains("Daily output distribution"));
+    EXPECT_TRUE(texts.contains("Net words per writing day"));
+    EXPECT_TRUE(texts.contains("No writing days in this range."));
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_TRUE(card.isAncestorOf(picker));
+    // The accessory sits at the header's trailing end.
+    EXPECT_GT(picker->mapTo(&card, QPoint()).x(), card.width() / 2);
+
+    // Refilled with content and without the accessory: the factory runs once, and the
+    // screen's picker is handed back, hidden, never deleted.
+    card.setFields({"Daily output distribution", std::nullopt, false, "unused", std::nullopt,
+                    nullptr, counted.factory()});
+    EXPECT_EQ(counted.calls, 1);
+    ASSERT_NE(card.content(), nullptr);
+    EXPECT_EQ(card.emptyLabel(), nullptr);
+    EXPECT_FALSE(card.isAncestorOf(picker));
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(picker->parentWidget(), &screen);
+}
+
+TEST(AnalyticsCard, IsOneAccessibleElementNamedBySummaryElseTitle) {
+    lexmoor::testing::qtTestApplication();
+    struct Case {
+        const char* name;
+        bool isEmpty;
+        std::optional<QString> summary;
+        QString spoken;
+    };
+    const Case cases[] = {
+        {"empty, with summary", true, QString("Writing cadence histogram. 0 gaps."),
+         "Writing cadence histogram. 0 gaps."},
+        {"content, with summary", false, QString("Goal performance. 1 met."),
+         "Goal performance. 1 met."},
+        {"content, no summary", false, std::nullopt, "Writing cadence"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalyticsCard card;
+        Counted counted;
+        card.setFields({"Writing cadence", QString("subtitle"), c.isEmpty, "message", c.summary,
+                        nullptr, counted.factory()});
+        card.show();
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&card);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->childCount(), 0);
+        EXPECT_EQ(element->text(QAccessible::Name), c.spoken);
+    }
+}
+
+TEST(DistributionStatsRow, ShowsSixFiguresInOrderEvenForTheEmptySummary) {
+    lexmoor::testing::qtTestApplication();
+    const DistributionStatsRow row(DistributionSummary::empty,
+                                   [](double value) { return QString::number(value) + "!"; });
+    const std::vector<std::pair<QString, QString>> expected{
+        {"Mean", "0!"}, {"Median", "0!"}, {"P25", "0!"},
+        {"P75", "0!"},  {"Min", "0!"},    {"Max", "0!"},
+    };
+    EXPECT_EQ(row.figures(), expected);
+}
+
+}  // namespace
+}  // namespace lexmoor::app::charts

@@ -1,0 +1,1 @@
+// A service header: what a chart must never reach.
