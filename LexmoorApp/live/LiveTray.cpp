@@ -51,13 +51,14 @@ LiveTray::LiveTray(AppState& state, TrayIcon& tray, QObject* parent)
     connect(label_.get(), &MenuBarLabel::iconChanged, this, &LiveTray::applyLabel);
     connect(label_.get(), &MenuBarLabel::textChanged, this, [this] {
         applyLabel();
-        refreshMenu();
+        scheduleMenuRefresh();
     });
-    connect(&state.tracking(), &TrackingModel::snapshotChanged, this, &LiveTray::refreshMenu);
-    connect(&state.sprint(), &SprintModel::snapshotChanged, this, &LiveTray::refreshMenu);
-    connect(&state, &AppState::accountLoadedChanged, this, &LiveTray::refreshMenu);
-    connect(&state, &AppState::accountStateChanged, this, &LiveTray::refreshMenu);
-    connect(&state, &AppState::availableUpdateChanged, this, &LiveTray::refreshMenu);
+    connect(&state.tracking(), &TrackingModel::snapshotChanged, this,
+            &LiveTray::scheduleMenuRefresh);
+    connect(&state.sprint(), &SprintModel::snapshotChanged, this, &LiveTray::scheduleMenuRefresh);
+    connect(&state, &AppState::accountLoadedChanged, this, &LiveTray::scheduleMenuRefresh);
+    connect(&state, &AppState::accountStateChanged, this, &LiveTray::scheduleMenuRefresh);
+    connect(&state, &AppState::availableUpdateChanged, this, &LiveTray::scheduleMenuRefresh);
     connect(&state, &AppState::quickViewRequested, this, &LiveTray::openQuickViewLater);
     applyLabel();
     refreshMenu();
@@ -77,6 +78,8 @@ bool LiveTray::eventFilter(QObject* watched, QEvent* event) {
 void LiveTray::toggle(const QRect& anchor) {
     if (popover_->isVisible()) {
         popover_->close();
+        // Closed on purpose: the next click opens it again at once.
+        sinceHidden_.invalidate();
         return;
     }
     if (sinceHidden_.isValid() && sinceHidden_.elapsed() < kReopenGuardMilliseconds) {
@@ -115,6 +118,18 @@ LiveTray::Shape LiveTray::currentShape() const {
         shape.update = update->version;
     }
     return shape;
+}
+
+void LiveTray::scheduleMenuRefresh() {
+    // Later, never inside an entry's own action: rebuilding deletes the entry being triggered.
+    if (refreshQueued_) {
+        return;
+    }
+    refreshQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshQueued_ = false;
+        refreshMenu();
+    });
 }
 
 void LiveTray::refreshMenu() {

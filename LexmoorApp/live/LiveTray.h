@@ -54,6 +54,7 @@ class LiveTray final : public QObject {
         friend bool operator==(const Shape&, const Shape&) = default;
     };
     Shape currentShape() const;
+    void scheduleMenuRefresh();
     void refreshMenu();
     void rebuildMenu(const Shape& shape);
     void applyLabel();
@@ -65,6 +66,7 @@ class LiveTray final : public QObject {
     std::unique_ptr<MenuBarPopover> popover_;
     std::optional<Shape> shape_;
     QPointer<QAction> labelLine_;
+    bool refreshQueued_ = false;
     // When the popover last closed: a click on the icon that closed it must not reopen it.
     QElapsedTimer sinceHidden_;
 };

@@ -12,9 +12,12 @@
 
 #include "app/QtTestApplication.h"
 #include "app/TrayDesktop.h"
+#include "model/UserSettings.h"
 #include "platform/PlatformHarness.h"
 #include "shell/linux/TrayHostWatcher.h"
+#include "store/Migrator.h"
 #include "store/SQLiteDatabase.h"
+#include "store/SettingsRepository.h"
 #include "support/TemporaryFolder.h"
 
 namespace lexmoor::testing {
@@ -151,35 +154,48 @@ TEST_F(TrayEntryTest, AtLoginWithoutATrayNothingShowsAndOneLineSaysSo) {
 TEST_F(TrayEntryTest, CtrlWClosesTheDashboardAndCtrlQQuitsEndingTheSession) {
     FakeStatusNotifierWatcher host(bus);
     ASSERT_TRUE(host.service.ready());
+    // Signed out the tray offers no session entries, so the session comes from the start and
+    // stop hotkey, Ctrl+Shift+K, stored in the signed-out scope's database before the launch.
+    const std::filesystem::path file =
+        home.path() / "data" / "Quorvane" / "Accounts" / "local" / "Quorvane.sqlite";
+    {
+        std::filesystem::create_directories(file.parent_path());
+        auto database = std::make_shared<SQLiteDatabase>(file.string());
+        Migrator(*database, Migrations::all()).migrate();
+        UserSettings settings = UserSettings::defaultSettings();
+        settings.globalHotkey = HotkeyConfiguration{
+            .keyCode = 'k',
+            .carbonModifiers =
+                HotkeyConfiguration::modifierControl | HotkeyConfiguration::modifierShift,
+            .display = "Ctrl+Shift+K",
+            .enabled = true,
+        };
+        SettingsRepository(database).save(settings);
+        database->close();
+    }
     auto primary = launch({});
     ASSERT_TRUE(host.items.waitFor(1)) << primary->output().constData();
     const std::string item = host.items.values().front();
     QStringList windows;
     ASSERT_TRUE(pumpUntil([&] { return !(windows = dashboardWindows(display)).isEmpty(); }));
 
-    // A session started from the tray's menu, open in the account's database.
     const auto layout = [&] {
         return busCall(bus, item, "/MenuBar", "com.canonical.dbusmenu.GetLayout",
                        {"int32:0", "int32:-1", "array:string:"});
     };
-    const int start = itemIdOf(layout(), "Start Session");
-    ASSERT_GT(start, 0);
-    busCall(bus, item, "/MenuBar", "com.canonical.dbusmenu.Event",
-            {"int32:" + QString::number(start), "string:clicked", "variant:int32:0", "uint32:0"});
-    ASSERT_TRUE(pumpUntil([&] { return layout().contains("Stop Session"); }));
+    EXPECT_FALSE(layout().contains("Start Session"));
     const auto openSessions = [&] {
-        SQLiteDatabase database(
-            (home.path() / "data" / "Quorvane" / "Accounts" / "local" / "Quorvane.sqlite")
-                .string());
+        SQLiteDatabase database(file.string());
         return database.scalar("SELECT COUNT(*) FROM sessions WHERE ended_at IS NULL")
             ->int64Value();
     };
+    pressKeys(display, windows.front(), "ctrl+shift+k");
     ASSERT_TRUE(pumpUntil([&] { return openSessions() == 1; }));
 
     pressKeys(display, windows.front(), "ctrl+w");
     EXPECT_TRUE(pumpUntil([&] { return dashboardWindows(display).isEmpty(); }));
     EXPECT_TRUE(primary->isRunning());
-    EXPECT_TRUE(layout().contains("Stop Session"));
+    EXPECT_EQ(openSessions(), 1);
 
     auto again = launch({});
     EXPECT_EQ(again->exitStatus(), 0) << again->output().constData();

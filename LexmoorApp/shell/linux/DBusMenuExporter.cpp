@@ -293,8 +293,13 @@ DBusMenuExporter::~DBusMenuExporter() {
 }
 
 int DBusMenuExporter::idOf(QAction* action) {
-    if (const auto found = ids_.constFind(action); found != ids_.constEnd()) {
-        return found.value();
+    if (const auto found = ids_.find(action); found != ids_.end()) {
+        // A new item can be given the address of one deleted before it: the old id stays with
+        // the old item (events for it are ignored) and the new one gets its own.
+        if (actions_.value(found.value()).data() == action) {
+            return found.value();
+        }
+        ids_.erase(found);
     }
     const int id = nextId_++;
     ids_.insert(action, id);

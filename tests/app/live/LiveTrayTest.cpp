@@ -68,7 +68,11 @@ TEST(LiveTray, SignedInTheMenuFollowsSessionAndSprintAndEachEntryActs) {
     TrayIcon tray(state, nullptr);
     LiveTray live(state, tray);
     const QMenu& menu = tray.menu();
-    const auto settle = [&] { ground.settle(); };
+    // The menu is rebuilt once the entry's action has returned.
+    const auto settle = [&] {
+        ground.settle();
+        QCoreApplication::processEvents();
+    };
 
     // The fixture's session is open (focused, no count yet): the label is its active time.
     const QString label = QStringLiteral("[") + *live.label().currentText() + "]";
@@ -139,6 +143,7 @@ TEST(LiveTray, TheLabelGoesInTheToolTipAndFirstLineAndTheIconRedrawsOnlyOnARealC
     EXPECT_DOUBLE_EQ(live.label().drawnIntensity(), drawn + 0.031);
 
     state.changeSettings([](UserSettings& settings) { settings.menuBarShowsWordCount = false; });
+    QCoreApplication::processEvents();
     EXPECT_EQ(tray.toolTip(), "Quorvane");
     EXPECT_EQ(entries(tray.menu()).front(), "Quick View");
 }
