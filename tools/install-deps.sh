@@ -9,6 +9,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libasio-dev
     libxcb1-dev libxcb-screensaver0-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-keysyms1-dev
+    libxkbcommon-dev
     xvfb x11-xkb-utils xkb-data dbus-daemon
     libcurl4-openssl-dev libsecret-1-dev libsecret-tools gnome-keyring openssl
     libcpp-httplib-dev

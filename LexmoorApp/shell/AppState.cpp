@@ -354,7 +354,7 @@ void AppState::configureGlobalHotkey() {
     hotkey.unregister();
     hotkey.setOnTrigger(nullptr);
     const auto& configuration = settings_.globalHotkey;
-    if (!configuration || !configuration->enabled) {
+    if (globalHotkeySuspended_ || !configuration || !configuration->enabled) {
         return;
     }
     hotkey.setOnTrigger([self = QPointer<AppState>(this)] {
@@ -369,6 +369,11 @@ void AppState::configureGlobalHotkey() {
         loggedHotkeyRefusal_ = true;
         Log::app().notice("the global hotkey could not be registered");
     }
+}
+
+void AppState::setGlobalHotkeySuspended(bool suspended) {
+    globalHotkeySuspended_ = suspended;
+    configureGlobalHotkey();
 }
 
 void AppState::toggleSession() {

@@ -142,6 +142,11 @@ class AppState final : public QObject {
     void refresh();
     void updateFlame();
     void refreshPermissions();
+    // While the hotkey recorder listens, the stored combination is released (X sends a grabbed
+    // combination to the grabber only), so it can be recorded again; settings saved meanwhile
+    // grab nothing. Ending the suspension registers the stored hotkey again.
+    void setGlobalHotkeySuspended(bool suspended);
+    bool isGlobalHotkeySuspended() const { return globalHotkeySuspended_; }
 
     // --- Dashboard window ---
 
@@ -613,6 +618,7 @@ class AppState final : public QObject {
     bool isShutDown_ = false;
     bool didReportAutomationDenial_ = false;
     bool loggedHotkeyRefusal_ = false;
+    bool globalHotkeySuspended_ = false;
     std::optional<std::string> dataAccountKey_;
     bool hasActivatedDataScope_ = false;
     std::uint64_t scopeEpoch_ = 0;

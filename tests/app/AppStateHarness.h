@@ -81,7 +81,7 @@ struct AppStateHarness {
             .calendarContext = CalendarContext::current(WeekStart::sunday),
             .registry = std::make_shared<AdapterRegistry>(nullptr),
             .makeIdleProvider = [] { return std::make_shared<fakes::FakeSystemIdleProvider>(); },
-            .globalHotkey = hotkey,
+            .globalHotkey = realHotkey ? realHotkey : hotkey,
             .frontmostMonitor = ownFrontmost,
             .dashboardHost = dashboard,
             .windowIconFlame = iconFlame,
@@ -195,6 +195,8 @@ struct AppStateHarness {
     std::shared_ptr<fakes::FakePermissionProvider> permissions =
         std::make_shared<fakes::FakePermissionProvider>();
     std::shared_ptr<fakes::FakeGlobalHotkey> hotkey = std::make_shared<fakes::FakeGlobalHotkey>();
+    // Set before make(): the state grabs through it instead of the fake (desktop tests).
+    std::shared_ptr<GlobalHotkeyRegistering> realHotkey;
     std::shared_ptr<fakes::FakeFrontmostApplicationMonitor> ownFrontmost =
         std::make_shared<fakes::FakeFrontmostApplicationMonitor>();
     std::shared_ptr<fakes::FakeDashboardHost> dashboard =

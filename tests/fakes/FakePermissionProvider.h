@@ -1,14 +1,19 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "model/LexmoorError.h"
 #include "tracking/PermissionProviding.h"
+#include "tracking/permissions/LoginItemService.h"
 
 namespace lexmoor::fakes {
 
 // Settable permission states: a request grants, and every change calls onChange at once on
 // the caller's thread. A kind without a state reads as notDetermined, without detail.
+// Launch at login switches a given login item, as the real manager does, and then reads its
+// state from it; without one it takes the wish as granted or not applicable.
 class FakePermissionProvider final : public PermissionProviding {
   public:
     explicit FakePermissionProvider(std::map<PermissionKind, PermissionState> initial = {})
@@ -21,11 +26,44 @@ class FakePermissionProvider final : public PermissionProviding {
         return {kind, found == states.end() ? PermissionState::notDetermined : found->second,
                 std::nullopt};
     }
-    void request(PermissionKind kind) override { set(PermissionState::granted, kind); }
+    void request(PermissionKind kind) override {
+        requests.push_back(kind);
+        set(PermissionState::granted, kind);
+    }
     void openSystemSettings(PermissionKind kind) override { openedSettings.push_back(kind); }
     bool canOpenSystemSettings(PermissionKind) const override { return canOpenSettings; }
     void openPrivacySettings() override {}
-    void setLaunchAtLogin(bool) override {}
+    void setLaunchAtLogin(bool enabled) override {
+        if (!loginItem) {
+            set(enabled ? PermissionState::granted : PermissionState::notApplicable,
+                PermissionKind::launchAtLogin);
+            return;
+        }
+        try {
+            if (enabled) {
+                loginItem->registerItem();
+            } else {
+                loginItem->unregisterItem();
+            }
+        } catch (const LexmoorError&) {
+            // The state read below tells.
+        }
+        PermissionState state = PermissionState::notDetermined;
+        switch (loginItem->status()) {
+            case LoginItemService::Status::notRegistered:
+                state = PermissionState::notApplicable;
+                break;
+            case LoginItemService::Status::enabled:
+                state = PermissionState::granted;
+                break;
+            case LoginItemService::Status::disabled:
+                state = PermissionState::denied;
+                break;
+            case LoginItemService::Status::unknown:
+                break;
+        }
+        set(state, PermissionKind::launchAtLogin);
+    }
     void refresh() override {}
 
     void set(PermissionState state, PermissionKind kind) {
@@ -39,6 +77,9 @@ class FakePermissionProvider final : public PermissionProviding {
     // Whether the desktop offers settings pages, and the pages opened.
     bool canOpenSettings = false;
     std::vector<PermissionKind> openedSettings;
+    // Every request, in order.
+    std::vector<PermissionKind> requests;
+    std::shared_ptr<LoginItemService> loginItem;
 
   private:
     Callback onChange_;

@@ -9,6 +9,7 @@
 #include "live/SprintView.h"
 #include "screens/daily/DashboardView.h"
 #include "screens/review/AchievementsView.h"
+#include "screens/settings/SettingsView.h"
 #include "screens/work/GoalsView.h"
 #include "shell/views/AccountView.h"
 #include "shell/views/ViewSupport.h"
@@ -49,6 +50,9 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::sprints, [](AppState& state) {
         return Screen{new SprintView(state), {}};
+    });
+    registry.add(SidebarSection::settings, [](AppState& state) {
+        return Screen{settings::SettingsView::makeForDesktop(state), {}};
     });
     return registry;
 }

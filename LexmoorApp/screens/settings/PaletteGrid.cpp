@@ -1,0 +1,177 @@
+#include "screens/settings/PaletteGrid.h"
+
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+
+#include "design/SymbolCatalogue.h"
+#include "design/TextStyle.h"
+#include "design/Theme.h"
+#include "model/EnumTable.h"
+
+namespace lexmoor::app::settings {
+
+namespace {
+
+constexpr int kNameGap = 6;
+constexpr int kPaletteCount = static_cast<int>(EnumTable<CardPalette>::entries.size());
+
+QColor colourOf(CardPalette palette) {
+    const ColorComponents c = components(palette);
+    return QColor::fromRgbF(static_cast<float>(c.red), static_cast<float>(c.green),
+                            static_cast<float>(c.blue));
+}
+
+QString nameOf(CardPalette palette) {
+    return QString::fromUtf8(displayName(palette).data(),
+                             static_cast<qsizetype>(displayName(palette).size()));
+}
+
+}  // namespace
+
+PaletteGrid::PaletteGrid(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(false);
+    setFont(design::font(design::TextStyle::caption2));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void PaletteGrid::setState(CardPalette selected, std::set<CardPalette> unlocked,
+                           std::map<CardPalette, QString> hints) {
+    selected_ = selected;
+    unlocked_ = std::move(unlocked);
+    hints_ = std::move(hints);
+    update();
+}
+
+int PaletteGrid::columns(int width) const {
+    // As many columns of at least the minimum width as fit, never more than there are cells.
+    const int fit = std::max(1, (width + kSpacing) / (kMinimumColumnWidth + kSpacing));
+    return std::min(fit, kPaletteCount);
+}
+
+int PaletteGrid::cellHeight() const {
+    return kSwatch + kNameGap + QFontMetrics(font()).height();
+}
+
+int PaletteGrid::heightForWidth(int width) const {
+    const int perRow = columns(width);
+    const int rows = (kPaletteCount + perRow - 1) / perRow;
+    return rows * cellHeight() + (rows - 1) * kSpacing;
+}
+
+QSize PaletteGrid::sizeHint() const {
+    const int width = kPaletteCount * kMinimumColumnWidth + (kPaletteCount - 1) * kSpacing;
+    return {width, heightForWidth(width)};
+}
+
+QSize PaletteGrid::minimumSizeHint() const {
+    return {kMinimumColumnWidth, heightForWidth(kMinimumColumnWidth)};
+}
+
+QRect PaletteGrid::cellRect(CardPalette palette) const {
+    const int index = static_cast<int>(palette);
+    const int perRow = columns(width());
+    // Columns share the width left after the gaps, so they grow past the minimum.
+    const double columnWidth =
+        static_cast<double>(width() - (perRow - 1) * kSpacing) / static_cast<double>(perRow);
+    const int column = index % perRow;
+    const int row = index / perRow;
+    const int left = static_cast<int>(column * (columnWidth + kSpacing));
+    const int right = static_cast<int>(column * (columnWidth + kSpacing) + columnWidth);
+    return {left, row * (cellHeight() + kSpacing), right - left, cellHeight()};
+}
+
+QRect PaletteGrid::swatchRect(CardPalette palette) const {
+    const QRect cell = cellRect(palette);
+    return {cell.center().x() - kSwatch / 2 + 1, cell.top(), kSwatch, kSwatch};
+}
+
+std::optional<CardPalette> PaletteGrid::paletteAt(const QPoint& point) const {
+    for (const auto& entry : EnumTable<CardPalette>::entries) {
+        if (cellRect(entry.value).contains(point)) {
+            return entry.value;
+        }
+    }
+    return std::nullopt;
+}
+
+QString PaletteGrid::toolTipFor(CardPalette palette) const {
+    if (isUnlocked(palette)) {
+        return nameOf(palette);
+    }
+    const auto hint = hints_.find(palette);
+    return hint == hints_.end() ? QStringLiteral("Locked") : hint->second;
+}
+
+bool PaletteGrid::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (const auto palette = paletteAt(help->pos())) {
+            QToolTip::showText(help->globalPos(), toolTipFor(*palette), this, cellRect(*palette));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PaletteGrid::mousePressEvent(QMouseEvent* event) {
+    pressed_ =
+        event->button() == Qt::LeftButton ? paletteAt(event->position().toPoint()) : std::nullopt;
+}
+
+void PaletteGrid::mouseReleaseEvent(QMouseEvent* event) {
+    const auto released = paletteAt(event->position().toPoint());
+    const auto pressed = std::exchange(pressed_, std::nullopt);
+    if (event->button() == Qt::LeftButton && released && released == pressed &&
+        isUnlocked(*released)) {
+        Q_EMIT paletteChosen(*released);
+    }
+}
+
+void PaletteGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor primary = design::Theme::primaryText(palette());
+    const QColor secondary = design::Theme::secondaryText(palette());
+    QColor tertiary = primary;
+    tertiary.setAlphaF(0.3F);
+    for (const auto& entry : EnumTable<CardPalette>::entries) {
+        const CardPalette palette = entry.value;
+        const QRectF swatch = swatchRect(palette);
+        const bool unlocked = isUnlocked(palette);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colourOf(palette));
+        painter.drawEllipse(swatch);
+        if (palette == selected_) {
+            // Stroked inside the edge.
+            painter.setPen(QPen(primary, 2.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(swatch.adjusted(1.25, 1.25, -1.25, -1.25));
+        }
+        if (!unlocked) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.55F));
+            painter.drawEllipse(swatch);
+            const qreal side = design::pixelSize(design::TextStyle::caption) + 2;
+            const QRectF lock(swatch.center().x() - side / 2, swatch.center().y() - side / 2, side,
+                              side);
+            design::SymbolCatalogue::paint(painter, "lock.fill", lock, Qt::white);
+        }
+        const QRect cell = cellRect(palette);
+        const QRect name(cell.left(), cell.top() + kSwatch + kNameGap, cell.width(),
+                         cell.height() - kSwatch - kNameGap);
+        painter.setPen(unlocked ? secondary : tertiary);
+        painter.setFont(font());
+        painter.drawText(name, Qt::AlignHCenter | Qt::AlignTop, nameOf(palette));
+    }
+}
+
+}  // namespace lexmoor::app::settings

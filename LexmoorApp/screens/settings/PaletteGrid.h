@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "model/CardPalette.h"
+
+namespace lexmoor::app::settings {
+
+// The writer card's palettes as one painted grid: a 36-point swatch per palette with its name
+// below, in adaptive columns at least 46 points wide and 14 apart. The selected palette wears
+// a ring; a locked one is dimmed under a lock (the ring stays visible beneath it), does not
+// react to clicks and tells in its tooltip what unlocks it. Drawing reads only what setState()
+// was given.
+class PaletteGrid final : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kMinimumColumnWidth = 46;
+    static constexpr int kSpacing = 14;
+    static constexpr int kSwatch = 36;
+
+    explicit PaletteGrid(QWidget* parent = nullptr);
+
+    // `hints` holds the tooltip of each locked palette.
+    void setState(CardPalette selected, std::set<CardPalette> unlocked,
+                  std::map<CardPalette, QString> hints);
+
+    CardPalette selected() const { return selected_; }
+    bool isUnlocked(CardPalette palette) const { return unlocked_.contains(palette); }
+    // The cell of a palette, and the palette under a point.
+    QRect cellRect(CardPalette palette) const;
+    QRect swatchRect(CardPalette palette) const;
+    std::optional<CardPalette> paletteAt(const QPoint& point) const;
+    QString toolTipFor(CardPalette palette) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  Q_SIGNALS:
+    // A click on an unlocked palette, the selected one too.
+    void paletteChosen(CardPalette palette);
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    int columns(int width) const;
+    int cellHeight() const;
+
+    CardPalette selected_ = CardPalette::ember;
+    std::set<CardPalette> unlocked_;
+    std::map<CardPalette, QString> hints_;
+    std::optional<CardPalette> pressed_;
+};
+
+}  // namespace lexmoor::app::settings

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fakes/FakeFileRevealing.h"
+#include "fakes/FakeKeysymSource.h"
+#include "screens/settings/SettingsView.h"
+#include "shell/AppState.h"
+
+namespace lexmoor::testing {
+
+// A settings page over a state, with a recording file revealer and a fake keyboard map.
+struct SettingsPage {
+    explicit SettingsPage(app::AppState& state)
+        : view(state, app::settings::SettingsView::Dependencies{revealer, keysyms}) {}
+
+    template <class Widget>
+    Widget& child(const QString& name) {
+        auto* found = view.findChild<Widget*>(name);
+        if (found == nullptr) {
+            ADD_FAILURE() << "no control named " << name.toStdString();
+            throw std::runtime_error("missing control");
+        }
+        return *found;
+    }
+
+    // Whether a label shows exactly this text.
+    bool showsText(const QString& text) const {
+        for (const QLabel* label : view.findChildren<QLabel*>()) {
+            if (label->text() == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::shared_ptr<fakes::FakeFileRevealing> revealer =
+        std::make_shared<fakes::FakeFileRevealing>();
+    std::shared_ptr<fakes::FakeKeysymSource> keysyms = std::make_shared<fakes::FakeKeysymSource>();
+    app::settings::SettingsView view;
+};
+
+// The state's published changes in the order they came.
+struct PublicationLog {
+    explicit PublicationLog(app::AppState& state) {
+        QObject::connect(&state, &app::AppState::settingsChanged, &context,
+                         [this] { entries.push_back("settings"); });
+        QObject::connect(&state, &app::AppState::permissionStatusesChanged, &context,
+                         [this] { entries.push_back("permissions"); });
+        QObject::connect(&state, &app::AppState::dataVersionChanged, &context,
+                         [this] { entries.push_back("data"); });
+    }
+    QObject context;
+    std::vector<std::string> entries;
+};
+
+}  // namespace lexmoor::testing
