@@ -148,6 +148,15 @@ TEST(SessionDetail, AnOpenSessionSavedUnchangedStaysOpen) {
     EXPECT_EQ(ground.state().container().trackingEngine()->snapshot().currentSessionID,
               std::optional<std::string>(open.id));
     EXPECT_TRUE(stored(ground, open.id).isOpen());
+
+    // "In progress" switched off: the end shown, the moment the sheet was built.
+    const Date built = view.model().endedAt;
+    view.inProgressToggle().setChecked(false);
+    EXPECT_TRUE(view.endField().isEnabled());
+    ASSERT_TRUE(view.model().save());
+    EXPECT_EQ(stored(ground, open.id).endedAt, std::optional<Date>(built));
+    EXPECT_EQ(ground.state().container().trackingEngine()->snapshot().currentSessionID,
+              std::nullopt);
 }
 
 // The live session counting words: the manual one, fed reports while tracking is manual.
