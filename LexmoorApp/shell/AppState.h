@@ -369,6 +369,8 @@ class AppState final : public QObject {
     DashboardHost& dashboardHost() const { return *environment_.dashboardHost; }
     const std::shared_ptr<Scheduler>& scheduler() const { return environment_.scheduler; }
     TrackingModel& tracking() const { return *tracking_; }
+    // The user's preference keys (one file for every key; the screens write their own keys).
+    PreferencesStore& preferences() const { return *environment_.preferences; }
     SprintModel& sprint() const { return *sprint_; }
     FlameModel& flame() const { return *flame_; }
     AccountService& accountService() const { return *accountService_; }

@@ -11,6 +11,7 @@
 #include "screens/review/AchievementsView.h"
 #include "screens/settings/SettingsView.h"
 #include "screens/work/GoalsView.h"
+#include "screens/writing/SessionsView.h"
 #include "shell/views/AccountView.h"
 #include "shell/views/ViewSupport.h"
 
@@ -53,6 +54,9 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::settings, [](AppState& state) {
         return Screen{settings::SettingsView::makeForDesktop(state), {}};
+    });
+    registry.add(SidebarSection::sessions, [](AppState& s) {
+        return Screen{new screens::SessionsView(s), {}};
     });
     return registry;
 }

@@ -1,0 +1,147 @@
+#include "screens/writing/ManualEntryView.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/FormControls.h"
+#include "design/Format.h"
+#include "design/Glass.h"
+#include "screens/ScreenPieces.h"
+#include "screens/writing/ManualEntryModel.h"
+
+namespace lexmoor::app::screens {
+
+using design::TextStyle;
+using design::TextTone;
+
+ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
+    : QWidget(parent), model_(new ManualEntryModel(state, this)) {
+    setObjectName(QStringLiteral("manualEntry"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    auto* form = new QFormLayout();
+    form->setSpacing(12);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    project_ = new QComboBox(this);
+    project_->setObjectName(QStringLiteral("manualProject"));
+    project_->addItem(QStringLiteral("Unassigned"), QString());
+    for (const PickerChoice& choice : model_->projects()) {
+        project_->addItem(QString::fromStdString(choice.title), QString::fromStdString(choice.id));
+    }
+    design::GlassLabeled::addRow(*form, QStringLiteral("Project"),
+                                 design::glassPicker(project_, this));
+
+    date_ = new QDateTimeEdit(design::Format::localDateTime(model_->date), this);
+    date_->setObjectName(QStringLiteral("manualDate"));
+    date_->setCalendarPopup(true);
+    date_->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+    design::GlassLabeled::addRow(*form, QStringLiteral("Date"), design::glassControl(date_, this));
+
+    auto* steppers = new QHBoxLayout();
+    steppers->setSpacing(12);
+    hours_ = new QSpinBox(this);
+    hours_->setObjectName(QStringLiteral("manualHours"));
+    hours_->setRange(0, 24);
+    hours_->setPrefix(QStringLiteral("Hours: "));
+    hours_->setValue(model_->hours);
+    steppers->addWidget(design::glassControl(hours_, this));
+    minutes_ = new QSpinBox(this);
+    minutes_->setObjectName(QStringLiteral("manualMinutes"));
+    minutes_->setRange(0, 59);
+    minutes_->setPrefix(QStringLiteral("Minutes: "));
+    minutes_->setValue(model_->minutes);
+    steppers->addWidget(design::glassControl(minutes_, this));
+    steppers->addStretch(1);
+    form->addRow(steppers);
+
+    words_ = new QLineEdit(QString::fromStdString(model_->words), this);
+    words_->setObjectName(QStringLiteral("manualWords"));
+    design::GlassLabeled::addRow(*form, QStringLiteral("Net words"),
+                                 design::glassField(words_, this));
+
+    type_ = new QComboBox(this);
+    type_->setObjectName(QStringLiteral("manualType"));
+    for (const auto& entry : EnumTable<SessionType>::entries) {
+        type_->addItem(QString::fromUtf8(entry.display), static_cast<int>(entry.value));
+    }
+    type_->setCurrentIndex(type_->findData(static_cast<int>(model_->sessionType)));
+    design::GlassLabeled::addRow(*form, QStringLiteral("Type"), design::glassPicker(type_, this));
+
+    notes_ = new QPlainTextEdit(this);
+    notes_->setObjectName(QStringLiteral("manualNotes"));
+    notes_->setFixedHeight(56);
+    notes_->setFrameShape(QFrame::NoFrame);
+    notes_->viewport()->setAutoFillBackground(false);
+    notes_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    design::GlassLabeled::addRow(*form, QStringLiteral("Notes"), design::glassField(notes_, this));
+    column->addLayout(form);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancelManualEntry"));
+    buttons->addWidget(cancel_);
+    add_ = design::brandButton(QStringLiteral("Add"), true, this);
+    add_->setObjectName(QStringLiteral("addManualEntry"));
+    buttons->addWidget(add_);
+    column->addLayout(buttons);
+    column->addWidget(textLabel(QStringLiteral("Sessions that add no words are not recorded."),
+                                TextStyle::caption, TextTone::secondary, this, "manualNote"));
+    column->addStretch(1);
+
+    connect(project_, &QComboBox::currentIndexChanged, this,
+            [this] { model_->projectID = project_->currentData().toString().toStdString(); });
+    // Only an edit replaces the opening moment, which keeps its seconds until then.
+    connect(date_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
+        model_->date = Date(static_cast<double>(value.toMSecsSinceEpoch()) / 1000.0);
+    });
+    connect(hours_, &QSpinBox::valueChanged, this, [this](int value) { model_->hours = value; });
+    connect(minutes_, &QSpinBox::valueChanged, this,
+            [this](int value) { model_->minutes = value; });
+    connect(words_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        model_->words = text.toStdString();
+        add_->setEnabled(model_->canAdd());
+    });
+    connect(type_, &QComboBox::currentIndexChanged, this, [this] {
+        model_->sessionType = static_cast<SessionType>(type_->currentData().toInt());
+    });
+    connect(notes_, &QPlainTextEdit::textChanged, this,
+            [this] { model_->notes = notes_->toPlainText().toStdString(); });
+    connect(cancel_, &QPushButton::clicked, this, &ManualEntryView::finished);
+    connect(add_, &QAbstractButton::clicked, this, [this] {
+        if (model_->add()) {
+            Q_EMIT finished();
+        }
+    });
+    add_->setEnabled(model_->canAdd());
+}
+
+design::BrandedSheet* ManualEntryView::makeSheet(AppState& state, QWidget* parent) {
+    auto* sheet = new design::BrandedSheet(
+        QStringLiteral("Add manual entry"),
+        QStringLiteral("Record writing done on paper, another computer, or offline."),
+        "square.and.pencil", 540, 560, false, parent);
+    sheet->setObjectName(QStringLiteral("manualEntrySheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* content = new ManualEntryView(state, sheet);
+    sheet->setContent(content);
+    sheet->setCancelButton(&content->cancelButton());
+    connect(content, &ManualEntryView::finished, sheet, &QDialog::accept);
+    return sheet;
+}
+
+}  // namespace lexmoor::app::screens

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QDateTimeEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace lexmoor::app {
+class AppState;
+}
+
+namespace lexmoor::app::design {
+class BrandButton;
+class BrandedSheet;
+}  // namespace lexmoor::app::design
+
+namespace lexmoor::app::screens {
+
+class ManualEntryModel;
+
+// The content of the "Add manual entry" sheet: project, date, hours and minutes, net words,
+// type and notes; Cancel and Add. Add stays disabled while the words are not a count it can
+// record. A failed add leaves every field as typed (the state's alert says why).
+class ManualEntryView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ManualEntryView(AppState& state, QWidget* parent = nullptr);
+
+    // The sheet (540 × 560) around a fresh form; deletes itself when closed.
+    static design::BrandedSheet* makeSheet(AppState& state, QWidget* parent);
+
+    ManualEntryModel& model() const { return *model_; }
+    QComboBox& projectPicker() const { return *project_; }
+    QDateTimeEdit& dateField() const { return *date_; }
+    QSpinBox& hoursField() const { return *hours_; }
+    QSpinBox& minutesField() const { return *minutes_; }
+    QLineEdit& wordsField() const { return *words_; }
+    QComboBox& typePicker() const { return *type_; }
+    QPlainTextEdit& notesField() const { return *notes_; }
+    QPushButton& cancelButton() const { return *cancel_; }
+    design::BrandButton& addButton() const { return *add_; }
+
+  Q_SIGNALS:
+    // Added, or cancelled: the sheet closes.
+    void finished();
+
+  private:
+    ManualEntryModel* model_;
+    QComboBox* project_;
+    QDateTimeEdit* date_;
+    QSpinBox* hours_;
+    QSpinBox* minutes_;
+    QLineEdit* words_;
+    QComboBox* type_;
+    QPlainTextEdit* notes_;
+    QPushButton* cancel_;
+    design::BrandButton* add_;
+};
+
+}  // namespace lexmoor::app::screens

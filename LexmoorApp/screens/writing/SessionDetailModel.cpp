@@ -1,0 +1,141 @@
+#include "screens/writing/SessionDetailModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "analytics/SessionRibbonBuilder.h"
+#include "services/AppContainer.h"
+#include "services/ProjectService.h"
+#include "services/SessionService.h"
+#include "store/PreferencesStore.h"
+#include "tracking/TrackingEngine.h"
+
+namespace lexmoor::app::screens {
+
+SessionDetailModel::SessionDetailModel(AppState& state, Session session, QObject* parent)
+    : QObject(parent),
+      projectID(session.projectID.value_or(std::string())),
+      sessionType(session.sessionType),
+      startedAt(session.startedAt),
+      endedAt(session.endedAt.value_or(state.container().dateProvider()->now())),
+      isOpen(session.isOpen()),
+      activeMinutes(session.activeSeconds / 60.0),
+      notes(session.notes.value_or(std::string())),
+      builtAt_(endedAt),
+      state_(&state),
+      session_(std::move(session)) {
+    try {
+        for (const Project& project : state.container().projects()->allProjects(true)) {
+            projects_.push_back({project.id, project.title});
+        }
+    } catch (const std::exception&) {
+        // Only "Unassigned" is offered; the session keeps its project unless one is picked.
+    }
+}
+
+bool SessionDetailModel::hasChanges() const {
+    return projectID != session_.projectID.value_or(std::string()) ||
+           sessionType != session_.sessionType || startedAt != session_.startedAt ||
+           endedAt != session_.endedAt.value_or(builtAt_) || isOpen != session_.isOpen() ||
+           !(activeMinutes == session_.activeSeconds / 60.0) ||
+           notes != session_.notes.value_or(std::string());
+}
+
+void SessionDetailModel::loadTimeline() {
+    if (!state_.isNull()) {
+        timeline_ = state_->container().sessions()->timeline(session_);
+    }
+}
+
+SessionRibbon SessionDetailModel::ribbon() const {
+    if (timeline_) {
+        return SessionRibbonBuilder::ribbon(*timeline_, SessionRibbonBuilder::seed(session_.id));
+    }
+    return SessionRibbonBuilder::ribbon(session_, builtAt_);
+}
+
+std::string SessionDetailModel::ribbonStyleRaw() const {
+    if (state_.isNull()) {
+        return "emberTrail";
+    }
+    return state_->preferences().string(kRibbonStyleKey).value_or("emberTrail");
+}
+
+void SessionDetailModel::setRibbonStyleRaw(const std::string& raw) {
+    if (!state_.isNull()) {
+        // A failed write keeps the value in memory for the next one; nothing to tell.
+        state_->preferences().set(kRibbonStyleKey, raw);
+    }
+}
+
+bool SessionDetailModel::save() {
+    if (state_.isNull()) {
+        return false;
+    }
+    if (!hasChanges()) {
+        return true;
+    }
+    AppContainer& container = state_->container();
+    Session edited = session_;
+    try {
+        if (session_.isOpen()) {
+            // The engine's copy is newer than ours: end it there (only if it is still this
+            // session) and start from what it stored.
+            container.trackingEngine()->stopSessionIfCurrent(session_.id);
+            std::optional<Session> stored = container.sessions()->session(session_.id);
+            if (!stored) {
+                // Discarded on ending (too short to keep): nothing left to edit.
+                state_->refresh();
+                return true;
+            }
+            edited = std::move(*stored);
+        }
+        if (notes != session_.notes.value_or(std::string())) {
+            edited.notes = notes.empty() ? std::nullopt : std::optional<std::string>(notes);
+        }
+        if (sessionType != session_.sessionType) {
+            edited.sessionType = sessionType;
+        }
+        if (projectID != session_.projectID.value_or(std::string())) {
+            edited.projectID =
+                projectID.empty() ? std::nullopt : std::optional<std::string>(projectID);
+        }
+        if (startedAt != session_.startedAt) {
+            edited.startedAt = startedAt;
+        }
+        const bool timesChanged = startedAt != session_.startedAt ||
+                                  endedAt != session_.endedAt.value_or(builtAt_) ||
+                                  isOpen != session_.isOpen();
+        // Still "In progress": the store's end stays (the engine's, when it just ended it).
+        if (!isOpen && timesChanged) {
+            edited.endedAt = std::max(startedAt, endedAt);
+        }
+        if (!(activeMinutes == session_.activeSeconds / 60.0)) {
+            const double seconds = activeMinutes * 60.0;
+            edited.activeSeconds = std::isnan(seconds) || seconds < 0 ? 0.0 : seconds;
+        }
+        container.sessions()->updateSession(edited);
+    } catch (const std::exception& error) {
+        state_->setAlertMessage(std::string(error.what()));
+        return false;
+    }
+    state_->refresh();
+    return true;
+}
+
+bool SessionDetailModel::deleteSession() {
+    if (state_.isNull()) {
+        return false;
+    }
+    try {
+        state_->container().sessions()->deleteSession(session_.id);
+    } catch (const std::exception& error) {
+        state_->setAlertMessage(std::string(error.what()));
+        return false;
+    }
+    state_->refresh();
+    return true;
+}
+
+}  // namespace lexmoor::app::screens

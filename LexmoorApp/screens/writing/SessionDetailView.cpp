@@ -1,0 +1,355 @@
+#include "screens/writing/SessionDetailView.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "charts/SessionRibbonView.h"
+#include "charts/SessionTimelineChart.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/Format.h"
+#include "design/Glass.h"
+#include "design/GlassSwitch.h"
+#include "design/SymbolCatalogue.h"
+#include "design/TextStyle.h"
+#include "design/Theme.h"
+#include "screens/ScreenPieces.h"
+#include "screens/writing/SessionDetailModel.h"
+#include "screens/writing/SessionsView.h"
+
+namespace lexmoor::app::screens {
+
+using design::TextStyle;
+using design::TextTone;
+using design::Theme;
+
+namespace {
+
+QString countText(const std::optional<std::int64_t>& count) {
+    return count ? design::Format::int_(*count) : QStringLiteral("—");
+}
+
+QString netText(const std::optional<std::int64_t>& net) {
+    if (!net) {
+        return QStringLiteral("—");
+    }
+    const QString grouped = design::Format::int_(*net);
+    return *net >= 0 ? QLatin1Char('+') + grouped : grouped;
+}
+
+Date dateOf(const QDateTime& value) {
+    return Date(static_cast<double>(value.toMSecsSinceEpoch()) / 1000.0);
+}
+
+QDateTimeEdit* dateField(Date value, const char* name, QWidget* parent) {
+    auto* field = new QDateTimeEdit(design::Format::localDateTime(value), parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setCalendarPopup(true);
+    field->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+    return field;
+}
+
+QWidget* sectionColumn(QWidget* parent, int spacing, QVBoxLayout*& layout) {
+    auto* section = new QWidget(parent);
+    layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return section;
+}
+
+}  // namespace
+
+SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* parent)
+    : QWidget(parent), model_(new SessionDetailModel(state, std::move(session), this)) {
+    setObjectName(QStringLiteral("sessionDetail"));
+    const Session& original = model_->session();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(18);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget(scroll);
+    page->setAutoFillBackground(false);
+    scroll->setWidget(page);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 4, 0);
+    column->setSpacing(18);
+    outer->addWidget(scroll, 1);
+
+    // The fields.
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(20);
+    grid->setVerticalSpacing(10);
+    int row = 0;
+    const auto addRow = [&](const QString& label, QWidget* control) {
+        grid->addWidget(textLabel(label, TextStyle::body, TextTone::secondary, page), row, 0,
+                        Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        ++row;
+    };
+
+    project_ = new QComboBox(page);
+    project_->setObjectName(QStringLiteral("detailProject"));
+    project_->setMinimumWidth(220);
+    project_->addItem(QStringLiteral("Unassigned"), QString());
+    for (const PickerChoice& choice : model_->projects()) {
+        project_->addItem(QString::fromStdString(choice.title), QString::fromStdString(choice.id));
+    }
+    // A project the list lacks (unreadable) stays unless another is picked.
+    project_->setCurrentIndex(
+        std::max(0, project_->findData(QString::fromStdString(model_->projectID))));
+    addRow(QStringLiteral("Project"), design::glassPicker(project_, page));
+
+    type_ = new QComboBox(page);
+    type_->setObjectName(QStringLiteral("detailType"));
+    type_->setMinimumWidth(160);
+    for (const auto& entry : EnumTable<SessionType>::entries) {
+        type_->addItem(QString::fromUtf8(entry.display), static_cast<int>(entry.value));
+    }
+    type_->setCurrentIndex(type_->findData(static_cast<int>(model_->sessionType)));
+    addRow(QStringLiteral("Type"), design::glassPicker(type_, page));
+
+    start_ = dateField(model_->startedAt, "detailStart", page);
+    addRow(QStringLiteral("Start"), design::glassControl(start_, page));
+
+    auto* endRow = new QWidget(page);
+    auto* endLayout = new QHBoxLayout(endRow);
+    endLayout->setContentsMargins(0, 0, 0, 0);
+    endLayout->setSpacing(10);
+    end_ = dateField(model_->endedAt, "detailEnd", endRow);
+    end_->setEnabled(!model_->isOpen);
+    endLayout->addWidget(design::glassControl(end_, endRow));
+    inProgress_ = new design::GlassToggle(QStringLiteral("In progress"), endRow);
+    inProgress_->setObjectName(QStringLiteral("detailInProgress"));
+    inProgress_->setChecked(model_->isOpen);
+    inProgress_->setEnabled(model_->canChangeInProgress());
+    endLayout->addWidget(inProgress_);
+    addRow(QStringLiteral("End"), endRow);
+
+    activeMinutes_ = new QDoubleSpinBox(page);
+    activeMinutes_->setObjectName(QStringLiteral("detailActiveMinutes"));
+    activeMinutes_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    activeMinutes_->setDecimals(2);
+    // Negative minutes save as 0; there is no upper bound to speak of.
+    activeMinutes_->setRange(-1e9, 1e9);
+    activeMinutes_->setValue(model_->activeMinutes);
+    auto* minutesSurface = design::glassField(activeMinutes_, page);
+    minutesSurface->setFixedWidth(100);
+    addRow(QStringLiteral("Active minutes"), minutesSurface);
+
+    auto* counts = new QWidget(page);
+    auto* countsLayout = new QHBoxLayout(counts);
+    countsLayout->setContentsMargins(0, 0, 0, 0);
+    countsLayout->setSpacing(6);
+    countsLayout->addWidget(
+        textLabel(QStringLiteral("Start ") + countText(original.startingWordCount), TextStyle::body,
+                  TextTone::secondary, counts, "detailStartWords"));
+    countsLayout->addWidget(textLabel(QStringLiteral("End ") + countText(original.endingWordCount),
+                                      TextStyle::body, TextTone::secondary, counts,
+                                      "detailEndWords"));
+    countsLayout->addWidget(textLabel(QStringLiteral("Net ") + netText(original.netWordChange),
+                                      TextStyle::body, TextTone::secondary, counts,
+                                      "detailNetWords"));
+    addRow(QStringLiteral("Word counts"), counts);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+
+    // The ribbon.
+    QVBoxLayout* ribbonLayout = nullptr;
+    column->addWidget(sectionColumn(page, 8, ribbonLayout));
+    auto* ribbonHeader = new QHBoxLayout();
+    ribbonHeader->addWidget(
+        textLabel(QStringLiteral("Session ribbon"), TextStyle::body, TextTone::secondary, page));
+    ribbonHeader->addStretch(1);
+    ribbonStyle_ = new QComboBox(page);
+    ribbonStyle_->setObjectName(QStringLiteral("detailRibbonStyle"));
+    ribbonStyle_->setAccessibleName(QStringLiteral("Style"));
+    for (const charts::RibbonStyle style : charts::RibbonStyle::allCases()) {
+        ribbonStyle_->addItem(style.label(),
+                              QString::fromUtf8(style.rawValue().data(),
+                                                static_cast<qsizetype>(style.rawValue().size())));
+    }
+    auto* styleSurface = design::glassPicker(ribbonStyle_, page);
+    styleSurface->setFixedWidth(150);
+    ribbonHeader->addWidget(styleSurface);
+    ribbonLayout->addLayout(ribbonHeader);
+    ribbon_ = new charts::SessionRibbonView(page);
+    ribbon_->setObjectName(QStringLiteral("detailRibbon"));
+    ribbon_->setFixedHeight(44);
+    ribbonLayout->addWidget(ribbon_);
+
+    // The anatomy.
+    QVBoxLayout* anatomyLayout = nullptr;
+    anatomyArea_ = sectionColumn(page, 8, anatomyLayout);
+    column->addWidget(anatomyArea_);
+    anatomyLayout->addWidget(textLabel(QStringLiteral("Session anatomy"), TextStyle::body,
+                                       TextTone::secondary, anatomyArea_));
+    anatomyPlaceholder_ = textLabel(QStringLiteral("No activity detail recorded for this session."),
+                                    TextStyle::callout, TextTone::secondary, anatomyArea_,
+                                    "detailAnatomyPlaceholder");
+    anatomyLayout->addWidget(anatomyPlaceholder_);
+
+    // The notes.
+    QVBoxLayout* notesLayout = nullptr;
+    column->addWidget(sectionColumn(page, 6, notesLayout));
+    notesLayout->addWidget(
+        textLabel(QStringLiteral("Notes"), TextStyle::body, TextTone::secondary, page));
+    notes_ = new QPlainTextEdit(page);
+    notes_->setObjectName(QStringLiteral("detailNotes"));
+    notes_->setPlainText(QString::fromStdString(model_->notes));
+    notes_->setMinimumHeight(70);
+    notes_->setFrameShape(QFrame::NoFrame);
+    notes_->viewport()->setAutoFillBackground(false);
+    notes_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    notesLayout->addWidget(design::glassField(notes_, page));
+    column->addStretch(1);
+
+    // The buttons.
+    auto* buttons = new QHBoxLayout();
+    delete_ = new QPushButton(design::SymbolCatalogue::icon("trash", Theme::errorRed(), 14),
+                              QStringLiteral("Delete"), this);
+    delete_->setObjectName(QStringLiteral("detailDelete"));
+    QPalette destructive = delete_->palette();
+    destructive.setColor(QPalette::ButtonText, Theme::errorRed());
+    delete_->setPalette(destructive);
+    buttons->addWidget(delete_);
+    buttons->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("detailCancel"));
+    buttons->addWidget(cancel_);
+    save_ = design::brandButton(QStringLiteral("Save"), true, this);
+    save_->setObjectName(QStringLiteral("detailSave"));
+    buttons->addWidget(save_);
+    outer->addLayout(buttons);
+
+    {
+        const QString stored = QString::fromStdString(model_->ribbonStyleRaw());
+        const QSignalBlocker block(ribbonStyle_);
+        ribbonStyle_->setCurrentIndex(std::max(0, ribbonStyle_->findData(stored)));
+    }
+    showRibbon();
+
+    connect(project_, &QComboBox::activated, this,
+            [this] { model_->projectID = project_->currentData().toString().toStdString(); });
+    connect(type_, &QComboBox::activated, this, [this] {
+        model_->sessionType = static_cast<SessionType>(type_->currentData().toInt());
+    });
+    // The fields write the model only when edited, so untouched times keep their seconds.
+    connect(start_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
+        model_->startedAt = dateOf(value);
+        Q_EMIT subtitleChanged(subtitle());
+    });
+    connect(end_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
+        model_->endedAt = dateOf(value);
+        Q_EMIT subtitleChanged(subtitle());
+    });
+    connect(inProgress_, &design::GlassToggle::toggled, this, [this](bool on) {
+        model_->isOpen = on;
+        end_->setEnabled(!on);
+        Q_EMIT subtitleChanged(subtitle());
+    });
+    connect(activeMinutes_, &QDoubleSpinBox::valueChanged, this,
+            [this](double value) { model_->activeMinutes = value; });
+    connect(notes_, &QPlainTextEdit::textChanged, this,
+            [this] { model_->notes = notes_->toPlainText().toStdString(); });
+    connect(ribbonStyle_, &QComboBox::activated, this, [this] {
+        model_->setRibbonStyleRaw(ribbonStyle_->currentData().toString().toStdString());
+        showRibbon();
+    });
+    connect(cancel_, &QPushButton::clicked, this, &SessionDetailView::finished);
+    connect(save_, &QAbstractButton::clicked, this, [this] {
+        if (model_->save()) {
+            Q_EMIT finished();
+        }
+    });
+    connect(delete_, &QPushButton::clicked, this, &SessionDetailView::confirmDelete);
+}
+
+QString SessionDetailView::subtitle() const {
+    return design::Format::day(model_->startedAt) + QStringLiteral(" · ") +
+           design::Format::timeRange(model_->startedAt, model_->isOpen
+                                                            ? std::nullopt
+                                                            : std::optional<Date>(model_->endedAt));
+}
+
+void SessionDetailView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_->loadTimeline();
+    showRibbon();
+    showAnatomy();
+}
+
+void SessionDetailView::showRibbon() {
+    const charts::RibbonStyle style =
+        charts::RibbonStyle::fromStoredValue(model_->ribbonStyleRaw());
+    ribbon_->setData(model_->ribbon(), style, 44);
+}
+
+void SessionDetailView::showAnatomy() {
+    if (!model_->timeline()) {
+        return;
+    }
+    if (anatomy_ == nullptr) {
+        anatomy_ = new charts::SessionTimelineChart(anatomyArea_);
+        anatomy_->setObjectName(QStringLiteral("detailAnatomy"));
+        anatomyArea_->layout()->addWidget(anatomy_);
+        anatomyPlaceholder_->hide();
+    }
+    anatomy_->setData(*model_->timeline());
+}
+
+void SessionDetailView::confirmDelete() {
+    if (!confirmation_.isNull()) {
+        return;
+    }
+    auto* box = confirmationBox(this);
+    box->setObjectName(QStringLiteral("deleteSessionConfirmation"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QPushButton* confirm = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("confirmDelete"));
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
+        if (button == confirm && model_->deleteSession()) {
+            Q_EMIT finished();
+        }
+    });
+    confirmation_ = box;
+    box->open();
+}
+
+design::BrandedSheet* SessionDetailView::makeSheet(AppState& state, Session session,
+                                                   QWidget* parent) {
+    auto* sheet = new design::BrandedSheet(QStringLiteral("Session detail"), QString(),
+                                           "list.bullet.rectangle", 660, 740, false, parent);
+    sheet->setObjectName(QStringLiteral("sessionDetailSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* content = new SessionDetailView(state, std::move(session), sheet);
+    sheet->setContent(content);
+    sheet->setCancelButton(&content->cancelButton());
+    QLabel* subtitle = sheet->header().findChild<QLabel*>(QStringLiteral("sheetSubtitle"));
+    if (subtitle != nullptr) {
+        subtitle->setText(content->subtitle());
+        connect(content, &SessionDetailView::subtitleChanged, subtitle, &QLabel::setText);
+    }
+    connect(content, &SessionDetailView::finished, sheet, &QDialog::accept);
+    return sheet;
+}
+
+}  // namespace lexmoor::app::screens

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "model/Session.h"
+
+class QComboBox;
+class QDateTimeEdit;
+class QDoubleSpinBox;
+class QLabel;
+#include <QMessageBox>
+class QPlainTextEdit;
+class QPushButton;
+
+namespace lexmoor::app {
+class AppState;
+}
+
+namespace lexmoor::app::charts {
+class SessionRibbonView;
+class SessionTimelineChart;
+}  // namespace lexmoor::app::charts
+
+namespace lexmoor::app::design {
+class BrandButton;
+class BrandedSheet;
+class GlassToggle;
+}  // namespace lexmoor::app::design
+
+namespace lexmoor::app::screens {
+
+class SessionDetailModel;
+
+// The content of the "Session detail" sheet: the session's project, type, start and end,
+// active minutes and notes to correct, its word counts, its ribbon with a style picker and
+// its anatomy; Delete (after a confirmation), Cancel and Save. The timeline is read each time
+// the sheet is shown; a failed save or delete leaves every field as edited.
+class SessionDetailView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    SessionDetailView(AppState& state, Session session, QWidget* parent = nullptr);
+
+    // The sheet (660 × 740) around the detail of `session`; deletes itself when closed.
+    static design::BrandedSheet* makeSheet(AppState& state, Session session, QWidget* parent);
+
+    SessionDetailModel& model() const { return *model_; }
+    // "Thursday, March 12, 2025 · 9:10 AM – 9:40 AM", following the edits.
+    QString subtitle() const;
+
+    QComboBox& projectPicker() const { return *project_; }
+    QComboBox& typePicker() const { return *type_; }
+    QDateTimeEdit& startField() const { return *start_; }
+    QDateTimeEdit& endField() const { return *end_; }
+    design::GlassToggle& inProgressToggle() const { return *inProgress_; }
+    QDoubleSpinBox& activeMinutesField() const { return *activeMinutes_; }
+    QPlainTextEdit& notesField() const { return *notes_; }
+    QComboBox& ribbonStylePicker() const { return *ribbonStyle_; }
+    charts::SessionRibbonView& ribbonView() const { return *ribbon_; }
+    // Null until a timeline is loaded.
+    charts::SessionTimelineChart* anatomyChart() const { return anatomy_; }
+    QPushButton& deleteButton() const { return *delete_; }
+    QPushButton& cancelButton() const { return *cancel_; }
+    design::BrandButton& saveButton() const { return *save_; }
+    QMessageBox* deleteConfirmation() const { return confirmation_; }
+
+  Q_SIGNALS:
+    // Subtitle follows the start, end and "In progress".
+    void subtitleChanged(const QString& subtitle);
+    // Saved, deleted or cancelled: the sheet closes.
+    void finished();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void showRibbon();
+    void showAnatomy();
+    void confirmDelete();
+
+    SessionDetailModel* model_;
+    QComboBox* project_;
+    QComboBox* type_;
+    QDateTimeEdit* start_;
+    QDateTimeEdit* end_;
+    design::GlassToggle* inProgress_;
+    QDoubleSpinBox* activeMinutes_;
+    QPlainTextEdit* notes_;
+    QComboBox* ribbonStyle_;
+    charts::SessionRibbonView* ribbon_;
+    QWidget* anatomyArea_;
+    QLabel* anatomyPlaceholder_;
+    charts::SessionTimelineChart* anatomy_ = nullptr;
+    QPushButton* delete_;
+    QPushButton* cancel_;
+    design::BrandButton* save_;
+    QPointer<QMessageBox> confirmation_;
+};
+
+}  // namespace lexmoor::app::screens

@@ -1,0 +1,604 @@
+#include "screens/writing/SessionsView.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <array>
+
+#include "design/BrandButton.h"
+#include "design/BrandHeader.h"
+#include "design/BrandedSheet.h"
+#include "design/Format.h"
+#include "design/Glass.h"
+#include "design/SmallViews.h"
+#include "design/SymbolCatalogue.h"
+#include "design/TextStyle.h"
+#include "design/Theme.h"
+#include "model/DurationFormatter.h"
+#include "model/SessionType.h"
+#include "screens/writing/ManualEntryView.h"
+#include "screens/writing/SessionDetailView.h"
+#include "screens/writing/SessionListModel.h"
+
+namespace lexmoor::app::screens {
+
+using design::TextStyle;
+using design::TextTone;
+using design::Theme;
+
+namespace {
+
+// The space between columns, split on both sides of every cell.
+constexpr int kColumnSpacing = 12;
+constexpr int kRowHeight = 30;
+// Losses of words, in the system's orange.
+const QColor kOrange(255, 149, 0);
+
+struct ColumnSpec {
+    const char* title;
+    int width;
+    bool stretches;
+    Qt::Alignment alignment;
+};
+
+constexpr std::array<ColumnSpec, SessionsView::columnCount> kColumns{{
+    {"Date", 110, false, Qt::AlignLeft},
+    {"Time", 110, true, Qt::AlignLeft},
+    {"Project", 110, true, Qt::AlignLeft},
+    {"Application", 110, true, Qt::AlignLeft},
+    {"Type", 96, false, Qt::AlignLeft},
+    {"Active", 70, false, Qt::AlignRight},
+    {"Net", 70, false, Qt::AlignRight},
+    {"WPM", 55, false, Qt::AlignRight},
+    {"", 24, false, Qt::AlignHCenter},
+}};
+
+QString orDash(const std::optional<std::string>& text) {
+    return text ? QString::fromStdString(*text) : QStringLiteral("—");
+}
+
+}  // namespace
+
+QMessageBox* confirmationBox(QWidget* parent) {
+    auto* box = new QMessageBox(parent);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(QStringLiteral("Delete this session?"));
+    box->setText(QStringLiteral("Delete this session?"));
+    box->setInformativeText(QStringLiteral(
+        "This permanently removes the session and rebuilds daily statistics. This cannot be "
+        "undone."));
+    return box;
+}
+
+QString sessionNetText(const std::optional<std::int64_t>& net) {
+    if (!net) {
+        return QStringLiteral("—");
+    }
+    const QString grouped = design::Format::int_(*net);
+    return *net >= 0 ? QLatin1Char('+') + grouped : grouped;
+}
+
+QString sessionWPMText(const Session& session) {
+    if (!(session.activeSeconds > 0) || !session.netWordChange) {
+        return QStringLiteral("—");
+    }
+    const double perMinute =
+        static_cast<double>(*session.netWordChange) / (session.activeSeconds / 60.0);
+    return design::Format::decimal(perMinute, 1);
+}
+
+// The table's rows over the list model's last load; the hovered and selected rows and the
+// trash button are the delegate's.
+class SessionTableItems final : public QAbstractTableModel {
+  public:
+    explicit SessionTableItems(const SessionListModel& model, QObject* parent)
+        : QAbstractTableModel(parent), model_(model) {}
+
+    void reload() {
+        beginResetModel();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(model_.data().sessions.size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : SessionsView::columnCount;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount({})) {
+            return {};
+        }
+        const Session& session = model_.data().sessions[static_cast<std::size_t>(index.row())];
+        const int column = index.column();
+        switch (role) {
+            case Qt::DisplayRole:
+                return text(session, column);
+            case Qt::TextAlignmentRole:
+                return static_cast<int>(kColumns[static_cast<std::size_t>(column)].alignment |
+                                        Qt::AlignVCenter);
+            case Qt::ForegroundRole:
+                if (column == SessionsView::net && session.netWordChange &&
+                    *session.netWordChange < 0) {
+                    return kOrange;
+                }
+                return {};
+            case Qt::ToolTipRole:
+                return column == SessionsView::remove ? QVariant(QStringLiteral("Delete session"))
+                                                      : QVariant();
+            case Qt::UserRole:
+                return QString::fromStdString(session.id);
+            default:
+                return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= SessionsView::columnCount) {
+            return {};
+        }
+        const ColumnSpec& spec = kColumns[static_cast<std::size_t>(section)];
+        switch (role) {
+            case Qt::DisplayRole:
+                return QString::fromLatin1(spec.title);
+            case Qt::TextAlignmentRole:
+                return static_cast<int>(spec.alignment | Qt::AlignVCenter);
+            default:
+                return {};
+        }
+    }
+
+  private:
+    QString text(const Session& session, int column) const {
+        switch (column) {
+            case SessionsView::date:
+                return design::Format::shortDayYear(session.startedAt);
+            case SessionsView::time:
+                return design::Format::timeRange(session.startedAt, session.endedAt);
+            case SessionsView::project:
+                return orDash(model_.projectName(session));
+            case SessionsView::application:
+                return orDash(model_.applicationName(session));
+            case SessionsView::type:
+                return QString::fromUtf8(displayName(session.sessionType));
+            case SessionsView::active:
+                return QString::fromStdString(DurationFormatter::short_(session.activeSeconds));
+            case SessionsView::net:
+                return sessionNetText(session.netWordChange);
+            case SessionsView::wpm:
+                return sessionWPMText(session);
+            default:
+                return {};
+        }
+    }
+
+    const SessionListModel& model_;
+};
+
+namespace {
+
+// Paints a row: its fill (selected, else hovered), its cells inset by half the column
+// spacing, a hairline below, and on the hovered row the trash button.
+class SessionRowDelegate final : public QStyledItemDelegate {
+  public:
+    SessionRowDelegate(const std::optional<std::string>& hovered,
+                       const std::optional<std::string>& selection, QObject* parent)
+        : QStyledItemDelegate(parent), hovered_(hovered), selection_(selection) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QPalette& palette = option.palette;
+        const std::string id = index.data(Qt::UserRole).toString().toStdString();
+        const bool hovered = hovered_ == id;
+        painter->save();
+        if (selection_ == id) {
+            QColor fill = Theme::accent();
+            fill.setAlphaF(0.12f);
+            painter->fillRect(option.rect, fill);
+        } else if (hovered) {
+            painter->fillRect(option.rect, Theme::primary(palette, 0.04));
+        }
+        painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1),
+                          Theme::primary(palette, 0.08));
+        const QRect cell = option.rect.adjusted(kColumnSpacing / 2, 0, -kColumnSpacing / 2, 0);
+        if (index.column() == SessionsView::remove) {
+            if (hovered) {
+                const int side = 14;
+                const QRect box(cell.center().x() - side / 2 + 1, cell.center().y() - side / 2 + 1,
+                                side, side);
+                design::SymbolCatalogue::paint(*painter, "trash", box,
+                                               Theme::secondaryText(palette));
+            }
+            painter->restore();
+            return;
+        }
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        QColor colour = foreground.isValid()
+                            ? foreground.value<QColor>()
+                            : (index.column() == SessionsView::time ? Theme::secondaryText(palette)
+                                                                    : Theme::primaryText(palette));
+        const QFont font = design::font(TextStyle::callout);
+        painter->setFont(font);
+        painter->setPen(colour);
+        const auto alignment =
+            Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) | Qt::AlignVCenter;
+        const QString text = QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                           Qt::ElideRight, cell.width());
+        painter->drawText(cell, static_cast<int>(alignment), text);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        return {kColumns[static_cast<std::size_t>(index.column())].width + kColumnSpacing,
+                kRowHeight};
+    }
+
+  private:
+    const std::optional<std::string>& hovered_;
+    const std::optional<std::string>& selection_;
+};
+
+}  // namespace
+
+SessionsView::SessionsView(AppState& state, QWidget* parent)
+    : ScreenView(QStringLiteral("Sessions"), parent),
+      state_(state),
+      model_(new SessionListModel(state, this)) {
+    setObjectName(QStringLiteral("sessionsView"));
+    attach(*model_);
+
+    add_ = design::brandButton(QStringLiteral("Add Entry"), true, this);
+    add_->setSymbol("plus");
+    add_->setObjectName(QStringLiteral("addEntry"));
+    connect(add_, &QAbstractButton::clicked, this, &SessionsView::openManualEntry);
+    addToolbarTrailing(add_);
+
+    column().setSpacing(0);
+    column().addWidget(new design::BrandHeader(QStringLiteral("Sessions"),
+                                               QStringLiteral("Every recorded writing session"),
+                                               "list.bullet.rectangle", this));
+    column().addSpacing(12);
+    column().addWidget(buildFilterBar());
+    column().addSpacing(12);
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette dividerPalette = divider->palette();
+    dividerPalette.setColor(QPalette::Window, Theme::primary(palette(), 0.12));
+    divider->setPalette(dividerPalette);
+    column().addWidget(divider);
+
+    stack_ = new QStackedWidget(this);
+    items_ = new SessionTableItems(*model_, this);
+    table_ = new QTableView(stack_);
+    table_->setObjectName(QStringLiteral("sessionTable"));
+    table_->setModel(items_);
+    table_->setItemDelegate(new SessionRowDelegate(hovered_, selection_, table_));
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setFocusPolicy(Qt::NoFocus);
+    table_->setShowGrid(false);
+    table_->setFrameShape(QFrame::NoFrame);
+    table_->setWordWrap(false);
+    table_->setMouseTracking(true);
+    table_->viewport()->setMouseTracking(true);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    table_->viewport()->setAutoFillBackground(false);
+    table_->setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setSectionsClickable(false);
+    header->setMinimumSectionSize(kColumns[remove].width + kColumnSpacing);
+    const QColor caption = Theme::secondaryText(palette());
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { background: transparent; border: "
+                                         "none; padding: 8px %1px; color: %2; }")
+                              .arg(kColumnSpacing / 2)
+                              .arg(caption.name(QColor::HexArgb)));
+    QFont captionFont = design::font(TextStyle::caption);
+    captionFont.setWeight(QFont::DemiBold);
+    header->setFont(captionFont);
+    int minimumWidth = 0;
+    for (int section = 0; section < columnCount; ++section) {
+        const ColumnSpec& spec = kColumns[static_cast<std::size_t>(section)];
+        header->setSectionResizeMode(section,
+                                     spec.stretches ? QHeaderView::Stretch : QHeaderView::Fixed);
+        header->resizeSection(section, spec.width + kColumnSpacing);
+        minimumWidth += spec.width + kColumnSpacing;
+    }
+    // Stretching columns never shrink below their width: the table keeps them all.
+    table_->setMinimumWidth(minimumWidth);
+    table_->setMinimumHeight(240);
+    table_->viewport()->installEventFilter(this);
+    stack_->addWidget(table_);
+
+    auto* empty = new design::EmptyStateView(
+        QStringLiteral("No sessions found"),
+        QStringLiteral("Adjust the filters, or start writing to record a session."),
+        "list.bullet.rectangle", stack_);
+    empty->setObjectName(QStringLiteral("sessionsEmpty"));
+    empty->setMinimumHeight(260);
+    stack_->addWidget(empty);
+    column().addWidget(stack_, 1);
+
+    connect(table_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        const Session* session = sessionAt(index.row());
+        if (session == nullptr) {
+            return;
+        }
+        if (index.column() == remove && hovered_ == session->id) {
+            requestDelete(index.row());
+            return;
+        }
+        selection_ = session->id;
+        table_->viewport()->update();
+    });
+    connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.column() != remove) {
+            openDetail(index.row());
+        }
+    });
+    connect(table_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        const QModelIndex index = table_->indexAt(position);
+        if (index.isValid()) {
+            openContextMenu(index.row(), table_->viewport()->mapToGlobal(position));
+        }
+    });
+    syncFilterControls();
+}
+
+SessionsView::~SessionsView() = default;
+
+QWidget* SessionsView::buildFilterBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("sessionFilterBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(12);
+
+    auto* magnifier = new QLabel(bar);
+    magnifier->setPixmap(
+        design::SymbolCatalogue::icon("magnifyingglass", Theme::secondaryText(palette()), 14)
+            .pixmap(14, 14));
+    row->addWidget(magnifier);
+
+    search_ = new QLineEdit(bar);
+    search_->setObjectName(QStringLiteral("sessionSearch"));
+    search_->setPlaceholderText(QStringLiteral("Search notes and types"));
+    design::GlassSurface* searchSurface = design::glassField(search_, bar);
+    searchSurface->setMaximumWidth(240);
+    row->addWidget(searchSurface, 1);
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        model_->setSearchText(text.toStdString());
+        syncFilterControls();
+    });
+
+    projectPicker_ = new QComboBox(bar);
+    projectPicker_->setObjectName(QStringLiteral("sessionProjectPicker"));
+    projectPicker_->setAccessibleName(QStringLiteral("Project"));
+    design::GlassSurface* projectSurface = design::glassPicker(projectPicker_, bar);
+    projectSurface->setFixedWidth(170);
+    row->addWidget(projectSurface);
+    connect(projectPicker_, &QComboBox::activated, this, [this] {
+        const QString id = projectPicker_->currentData().toString();
+        model_->setProjectID(id == QLatin1String("all")
+                                 ? std::nullopt
+                                 : std::optional<std::string>(id.toStdString()));
+        syncFilterControls();
+    });
+
+    applicationPicker_ = new QComboBox(bar);
+    applicationPicker_->setObjectName(QStringLiteral("sessionApplicationPicker"));
+    applicationPicker_->setAccessibleName(QStringLiteral("Application"));
+    design::GlassSurface* applicationSurface = design::glassPicker(applicationPicker_, bar);
+    applicationSurface->setFixedWidth(150);
+    row->addWidget(applicationSurface);
+    connect(applicationPicker_, &QComboBox::activated, this, [this] {
+        const QString id = applicationPicker_->currentData().toString();
+        model_->setApplicationID(id == QLatin1String("all")
+                                     ? std::nullopt
+                                     : std::optional<std::string>(id.toStdString()));
+        syncFilterControls();
+    });
+
+    typePicker_ = new QComboBox(bar);
+    typePicker_->setObjectName(QStringLiteral("sessionTypePicker"));
+    typePicker_->setAccessibleName(QStringLiteral("Type"));
+    typePicker_->addItem(QStringLiteral("All types"), static_cast<int>(SessionType::unknown));
+    for (const auto& entry : EnumTable<SessionType>::entries) {
+        if (entry.value != SessionType::unknown) {
+            typePicker_->addItem(QString::fromUtf8(entry.display), static_cast<int>(entry.value));
+        }
+    }
+    design::GlassSurface* typeSurface = design::glassPicker(typePicker_, bar);
+    typeSurface->setFixedWidth(130);
+    row->addWidget(typeSurface);
+    connect(typePicker_, &QComboBox::activated, this, [this] {
+        model_->setSessionType(static_cast<SessionType>(typePicker_->currentData().toInt()));
+        syncFilterControls();
+    });
+
+    row->addStretch(1);
+    clear_ = design::brandButton(QStringLiteral("Clear"), false, bar);
+    clear_->setObjectName(QStringLiteral("clearFilter"));
+    // Transparent rather than hidden, so the row never shifts.
+    clearEffect_ = new QGraphicsOpacityEffect(clear_);
+    clear_->setGraphicsEffect(clearEffect_);
+    connect(clear_, &QAbstractButton::clicked, this, [this] {
+        model_->clearFilter();
+        search_->clear();
+        syncFilterControls();
+    });
+    row->addWidget(clear_);
+    return bar;
+}
+
+qreal SessionsView::clearOpacity() const {
+    return clearEffect_->opacity();
+}
+
+bool SessionsView::showsEmptyState() const {
+    return stack_->currentWidget() != table_;
+}
+
+void SessionsView::syncFilterControls() {
+    const bool empty = model_->isFilterEmpty();
+    clearEffect_->setOpacity(empty ? 0.0 : 1.0);
+    clear_->setEnabled(!empty);
+    const SessionFilter& filter = model_->filter();
+    const auto select = [](QComboBox& picker, const QVariant& value) {
+        const int index = picker.findData(value);
+        picker.setCurrentIndex(index < 0 ? 0 : index);
+    };
+    const QSignalBlocker projectBlock(projectPicker_);
+    const QSignalBlocker applicationBlock(applicationPicker_);
+    const QSignalBlocker typeBlock(typePicker_);
+    select(*projectPicker_, QString::fromStdString(filter.projectID.value_or("all")));
+    select(*applicationPicker_, QString::fromStdString(filter.applicationID.value_or("all")));
+    select(*typePicker_, static_cast<int>(filter.sessionType.value_or(SessionType::unknown)));
+}
+
+void SessionsView::fillPickers() {
+    const QSignalBlocker projectBlock(projectPicker_);
+    const QSignalBlocker applicationBlock(applicationPicker_);
+    projectPicker_->clear();
+    projectPicker_->addItem(QStringLiteral("All projects"), QStringLiteral("all"));
+    for (const PickerChoice& choice : model_->data().projects) {
+        projectPicker_->addItem(QString::fromStdString(choice.title),
+                                QString::fromStdString(choice.id));
+    }
+    applicationPicker_->clear();
+    applicationPicker_->addItem(QStringLiteral("All apps"), QStringLiteral("all"));
+    for (const PickerChoice& choice : model_->data().applications) {
+        applicationPicker_->addItem(QString::fromStdString(choice.title),
+                                    QString::fromStdString(choice.id));
+    }
+}
+
+void SessionsView::render() {
+    items_->reload();
+    fillPickers();
+    syncFilterControls();
+    stack_->setCurrentIndex(model_->data().sessions.empty() ? 1 : 0);
+}
+
+const Session* SessionsView::sessionAt(int row) const {
+    const auto& sessions = model_->data().sessions;
+    if (row < 0 || static_cast<std::size_t>(row) >= sessions.size()) {
+        return nullptr;
+    }
+    return &sessions[static_cast<std::size_t>(row)];
+}
+
+void SessionsView::setHovered(std::optional<std::string> id) {
+    if (id == hovered_) {
+        return;
+    }
+    hovered_ = std::move(id);
+    table_->viewport()->update();
+}
+
+bool SessionsView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            const Session* session = sessionAt(table_->rowAt(move->position().toPoint().y()));
+            setHovered(session ? std::optional<std::string>(session->id) : std::nullopt);
+        } else if (event->type() == QEvent::Leave) {
+            setHovered(std::nullopt);
+        }
+    }
+    return ScreenView::eventFilter(watched, event);
+}
+
+QMenu* SessionsView::openContextMenu(int row, const QPoint& globalPos) {
+    const Session* session = sessionAt(row);
+    if (session == nullptr) {
+        return nullptr;
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("sessionMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const std::string id = session->id;
+    // The row is found again by identifier: a load may come between the popup and the choice.
+    const auto rowOf = [this, id] {
+        const auto& sessions = model_->data().sessions;
+        for (std::size_t index = 0; index < sessions.size(); ++index) {
+            if (sessions[index].id == id) {
+                return static_cast<int>(index);
+            }
+        }
+        return -1;
+    };
+    connect(menu->addAction(QStringLiteral("Edit Session…")), &QAction::triggered, this,
+            [this, rowOf] { openDetail(rowOf()); });
+    connect(menu->addAction(QStringLiteral("Delete Session")), &QAction::triggered, this,
+            [this, rowOf] { requestDelete(rowOf()); });
+    menu->popup(globalPos);
+    return menu;
+}
+
+void SessionsView::openDetail(int row) {
+    const Session* session = sessionAt(row);
+    if (session == nullptr || !detailSheet_.isNull()) {
+        return;
+    }
+    detailSheet_ = SessionDetailView::makeSheet(state_, *session, this);
+    detailSheet_->open();
+}
+
+void SessionsView::openManualEntry() {
+    if (!manualSheet_.isNull()) {
+        return;
+    }
+    manualSheet_ = ManualEntryView::makeSheet(state_, this);
+    manualSheet_->open();
+}
+
+void SessionsView::requestDelete(int row) {
+    const Session* session = sessionAt(row);
+    if (session == nullptr || !confirmation_.isNull()) {
+        return;
+    }
+    pendingDelete_ = *session;
+    auto* box = confirmationBox(this);
+    box->setObjectName(QStringLiteral("deleteSessionConfirmation"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QPushButton* confirm = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("confirmDelete"));
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
+        std::optional<Session> pending = std::exchange(pendingDelete_, std::nullopt);
+        if (button == confirm && pending) {
+            model_->deleteSession(pending->id);
+        }
+    });
+    // Closed any other way: nothing is deleted.
+    connect(box, &QDialog::finished, this, [this] { pendingDelete_.reset(); });
+    confirmation_ = box;
+    box->open();
+}
+
+}  // namespace lexmoor::app::screens

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "design/BrandedSheet.h"
+#include "model/Session.h"
+#include "screens/ScreenView.h"
+
+class QComboBox;
+class QGraphicsOpacityEffect;
+class QLineEdit;
+class QMenu;
+#include <QMessageBox>
+class QStackedWidget;
+class QTableView;
+
+namespace lexmoor::app {
+class AppState;
+}
+
+namespace lexmoor::app::design {
+class BrandButton;
+class BrandedSheet;
+}  // namespace lexmoor::app::design
+
+namespace lexmoor::app::screens {
+
+class SessionListModel;
+class SessionTableItems;
+
+// The deletion confirmation's box, without its buttons (the list and the detail sheet ask alike).
+QMessageBox* confirmationBox(QWidget* parent);
+// The text of a session's cells, as the table shows them.
+QString sessionNetText(const std::optional<std::int64_t>& net);
+// Net words per active minute, one decimal; "—" without active time or a net change.
+QString sessionWPMText(const Session& session);
+
+// Every recorded session in a table, newest first, under a filter bar (search, project,
+// application, type, Clear). A double click or "Edit Session…" opens the session's detail
+// sheet, "Add Entry" the manual entry sheet; the trash button of the row under the pointer
+// and "Delete Session" ask before deleting. The table draws the last load's rows: pointer,
+// selection and menus only repaint.
+class SessionsView final : public ScreenView {
+    Q_OBJECT
+
+  public:
+    // The table's columns, in order.
+    enum Column { date, time, project, application, type, active, net, wpm, remove, columnCount };
+
+    explicit SessionsView(AppState& state, QWidget* parent = nullptr);
+    ~SessionsView() override;
+
+    SessionListModel& model() const { return *model_; }
+    QTableView& table() const { return *table_; }
+    QLineEdit& searchField() const { return *search_; }
+    QComboBox& projectPicker() const { return *projectPicker_; }
+    QComboBox& applicationPicker() const { return *applicationPicker_; }
+    QComboBox& typePicker() const { return *typePicker_; }
+    design::BrandButton& clearButton() const { return *clear_; }
+    // 0 while the filter is empty, 1 otherwise.
+    qreal clearOpacity() const;
+    design::BrandButton& addButton() const { return *add_; }
+    // Whether the empty state shows in place of the table.
+    bool showsEmptyState() const;
+
+    const std::optional<std::string>& hoveredSessionID() const { return hovered_; }
+    const std::optional<std::string>& selectedSessionID() const { return selection_; }
+
+    // The row's context menu ("Edit Session…", "Delete Session"), popped up at `globalPos`.
+    QMenu* openContextMenu(int row, const QPoint& globalPos);
+    void openDetail(int row);
+    void openManualEntry();
+    // Asks before deleting the session: the confirmation is open while it waits.
+    void requestDelete(int row);
+
+    design::BrandedSheet* detailSheet() const { return detailSheet_; }
+    design::BrandedSheet* manualEntrySheet() const { return manualSheet_; }
+    QMessageBox* deleteConfirmation() const { return confirmation_; }
+    const std::optional<Session>& pendingDelete() const { return pendingDelete_; }
+
+  protected:
+    void render() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* buildFilterBar();
+    void syncFilterControls();
+    void fillPickers();
+    void setHovered(std::optional<std::string> id);
+    const Session* sessionAt(int row) const;
+
+    AppState& state_;
+    SessionListModel* model_;
+    SessionTableItems* items_;
+    QLineEdit* search_;
+    QComboBox* projectPicker_;
+    QComboBox* applicationPicker_;
+    QComboBox* typePicker_;
+    design::BrandButton* clear_;
+    QGraphicsOpacityEffect* clearEffect_;
+    design::BrandButton* add_;
+    QStackedWidget* stack_;
+    QTableView* table_;
+    // View state, kept across loads by identifier.
+    std::optional<std::string> hovered_;
+    std::optional<std::string> selection_;
+    std::optional<Session> pendingDelete_;
+    QPointer<QMessageBox> confirmation_;
+    QPointer<design::BrandedSheet> detailSheet_;
+    QPointer<design::BrandedSheet> manualSheet_;
+};
+
+}  // namespace lexmoor::app::screens

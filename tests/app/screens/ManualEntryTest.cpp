@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <algorithm>
+#include <limits>
+
+#include "app/QtTestApplication.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "fakes/RecordingDatabase.h"
+#include "model/DateProviding.h"
+#include "screens/writing/ManualEntryModel.h"
+#include "screens/writing/ManualEntryView.h"
+#include "screens/writing/SessionsView.h"
+#include "services/AppContainer.h"
+#include "services/SessionService.h"
+#include "shell/AppState.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::screens::ManualEntryView;
+
+// The sessions added since `before` was taken.
+std::vector<Session> addedSince(const ScreenFixture& ground, const std::vector<Session>& before) {
+    std::vector<Session> added;
+    for (const Session& session : ground.container().sessions()->allSessions()) {
+        if (std::none_of(before.begin(), before.end(),
+                         [&](const Session& old) { return old.id == session.id; })) {
+            added.push_back(session);
+        }
+    }
+    return added;
+}
+
+TEST(ManualEntry, WordsEnableAddOnlyForACountItCanRecord) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ManualEntryView view(ground.state());
+    struct Case {
+        std::string words;
+        std::optional<std::int64_t> value;
+        bool enabled;
+    };
+    const std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    for (const Case& row : {
+             Case{"500", 500, true},
+             Case{" 250 ", 250, true},
+             Case{"\t250\t", 250, true},
+             Case{"+250", 250, true},
+             Case{"-300", -300, true},
+             Case{"007", 7, true},
+             Case{"9223372036854775807", std::numeric_limits<std::int64_t>::max(), true},
+             Case{"0", 0, false},
+             Case{"", std::nullopt, false},
+             Case{"  ", std::nullopt, false},
+             Case{"abc", std::nullopt, false},
+             Case{"1,200", std::nullopt, false},
+             Case{"12.5", std::nullopt, false},
+             Case{"+", std::nullopt, false},
+             Case{"-", std::nullopt, false},
+             Case{"- 5", std::nullopt, false},
+             Case{"+-5", std::nullopt, false},
+             Case{"1 000", std::nullopt, false},
+             Case{"\n5", std::nullopt, false},
+             Case{"9223372036854775808", std::nullopt, false},
+             // Parsed, but without a magnitude to store as words removed.
+             Case{"-9223372036854775808", lowest, false},
+         }) {
+        SCOPED_TRACE(row.words);
+        EXPECT_EQ(app::screens::parseManualWords(row.words), row.value);
+        view.wordsField().setText(QString::fromStdString(row.words));
+        EXPECT_EQ(view.addButton().isEnabled(), row.enabled);
+    }
+}
+
+TEST(ManualEntry, AddAtOnceRecordsTheDefaults) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const std::vector<Session> before = ground.container().sessions()->allSessions();
+    const Date opened = ground.container().dateProvider()->now();
+    ManualEntryView view(ground.state());
+    const std::int64_t version = ground.state().dataVersion();
+    // The clock moves on before "Add": the session still starts when the sheet opened.
+    ground.clock().set(opened + 90.5);
+    QTest::mouseClick(&view.addButton(), Qt::LeftButton);
+
+    const std::vector<Session> added = addedSince(ground, before);
+    ASSERT_EQ(added.size(), 1u);
+    const Session& session = added.front();
+    EXPECT_EQ(session.projectID, std::nullopt);
+    EXPECT_EQ(session.startedAt, opened);
+    EXPECT_EQ(session.activeSeconds, 3'600.0);
+    EXPECT_EQ(session.netWordChange, std::optional<std::int64_t>(500));
+    EXPECT_EQ(session.sessionType, SessionType::drafting);
+    EXPECT_EQ(session.notes, std::nullopt);
+    EXPECT_GT(ground.state().dataVersion(), version);
+}
+
+TEST(ManualEntry, TheSteppersStopAtTheirBoundsAndNotesAreKeptVerbatim) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const std::vector<Session> before = ground.container().sessions()->allSessions();
+    ManualEntryView view(ground.state());
+    EXPECT_EQ(view.hoursField().prefix(), QStringLiteral("Hours: "));
+    EXPECT_EQ(view.minutesField().prefix(), QStringLiteral("Minutes: "));
+    view.hoursField().setValue(30);
+    view.minutesField().setValue(75);
+    EXPECT_EQ(view.hoursField().value(), 24);
+    EXPECT_EQ(view.minutesField().value(), 59);
+    view.wordsField().setText(QStringLiteral("-300"));
+    view.typePicker().setCurrentIndex(view.typePicker().findText(QStringLiteral("Research")));
+    view.projectPicker().setCurrentIndex(view.projectPicker().findText(QStringLiteral("beta")));
+    view.notesField().setPlainText(QStringLiteral("   "));
+    QTest::mouseClick(&view.addButton(), Qt::LeftButton);
+
+    const std::vector<Session> added = addedSince(ground, before);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added.front().activeSeconds, 89'940.0);
+    EXPECT_EQ(added.front().netWordChange, std::optional<std::int64_t>(-300));
+    EXPECT_EQ(added.front().sessionType, SessionType::research);
+    EXPECT_EQ(added.front().projectID, std::optional<std::string>(ground.ground().beta));
+    EXPECT_EQ(added.front().notes, std::optional<std::string>("   "));
+}
+
+TEST(ManualEntry, AFailedAddKeepsTheSheetOpenWithTheAlert) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ground.database().execute(
+        "CREATE TRIGGER refuse_sessions BEFORE INSERT ON sessions BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END;");
+    app::screens::SessionsView list(ground.state());
+    showScreen(list);
+    QTest::mouseClick(&list.addButton(), Qt::LeftButton);
+    nextTurns();
+    app::design::BrandedSheet* sheet = list.manualEntrySheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* view = sheet->findChild<ManualEntryView*>();
+    ASSERT_NE(view, nullptr);
+    view->wordsField().setText(QStringLiteral("1234"));
+    const std::int64_t version = ground.state().dataVersion();
+    QTest::mouseClick(&view->addButton(), Qt::LeftButton);
+    nextTurns();
+    ASSERT_TRUE(ground.state().alertMessage().has_value());
+    EXPECT_FALSE(ground.state().alertMessage()->empty());
+    EXPECT_EQ(ground.state().dataVersion(), version);
+    ASSERT_NE(list.manualEntrySheet(), nullptr);
+    EXPECT_TRUE(list.manualEntrySheet()->isVisible());
+    EXPECT_EQ(view->wordsField().text(), QStringLiteral("1234"));
+
+    QTest::mouseClick(&view->cancelButton(), Qt::LeftButton);
+    nextTurns();
+    EXPECT_TRUE(list.manualEntrySheet() == nullptr || !list.manualEntrySheet()->isVisible());
+}
+
+TEST(ManualEntry, Picture) {
+    qtTestApplication();
+    ScreenFixture ground;
+    app::screens::SessionsView list(ground.state());
+    showScreen(list);
+    list.openManualEntry();
+    QImage picture = grab(list);
+    const QImage sheetPicture = list.manualEntrySheet()->grab().toImage();
+    {
+        QPainter painter(&picture);
+        painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
+        painter.drawImage(QPoint((picture.width() - sheetPicture.width()) / 2, 40), sheetPicture);
+    }
+    saveArtifact(picture, QStringLiteral("screens-sessions-manual-entry"));
+}
+
+}  // namespace
+}  // namespace lexmoor::testing

@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+
+#include "analytics/SessionRibbonBuilder.h"
+#include "app/QtTestApplication.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
+#include "charts/SessionRibbonView.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/Format.h"
+#include "design/GlassSwitch.h"
+#include "fakes/RecordingDatabase.h"
+#include "model/DateProviding.h"
+#include "screens/writing/SessionDetailModel.h"
+#include "screens/writing/SessionDetailView.h"
+#include "screens/writing/SessionsView.h"
+#include "services/AppContainer.h"
+#include "services/SessionService.h"
+#include "shell/AppState.h"
+#include "store/PreferencesStore.h"
+#include "tracking/ExternalWordCount.h"
+#include "tracking/TrackingEngine.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::screens::SessionDetailView;
+
+Session stored(const ScreenFixture& ground, const std::string& id) {
+    std::optional<Session> session = ground.container().sessions()->session(id);
+    EXPECT_TRUE(session.has_value()) << id;
+    return session.value_or(Session{});
+}
+
+// A closed session on Alpha with a fractional active time and a note.
+Session closedSession(ScreenFixture& ground) {
+    const Date start = ground.local(2025, 3, 10, 14, 0);
+    Session made = ground.container().sessions()->addManualSession(
+        ground.ground().alpha, start, 420, 1'234.567, SessionType::editing, std::string("first"));
+    return stored(ground, made.id);
+}
+
+TEST(SessionDetail, SavesFollowTheEditedFields) {
+    qtTestApplication();
+    ScreenFixture ground;
+    struct Case {
+        const char* name;
+        std::function<void(SessionDetailView&)> edit;
+        std::function<void(const Session& before, const Session& after)> check;
+    };
+    const std::vector<Case> cases{
+        {"an end before the start saves the start",
+         [](SessionDetailView& view) {
+             view.endField().setDateTime(view.startField().dateTime().addSecs(-3'600));
+         },
+         [](const Session& before, const Session& after) {
+             EXPECT_EQ(after.startedAt, before.startedAt);
+             EXPECT_EQ(after.endedAt, std::optional<Date>(before.startedAt));
+         }},
+        {"negative minutes save 0",
+         [](SessionDetailView& view) { view.activeMinutesField().setValue(-5); },
+         [](const Session&, const Session& after) { EXPECT_EQ(after.activeSeconds, 0.0); }},
+        {"a notes-only edit keeps the active seconds exactly",
+         [](SessionDetailView& view) { view.notesField().setPlainText(QStringLiteral("second")); },
+         [](const Session& before, const Session& after) {
+             EXPECT_EQ(after.notes, std::optional<std::string>("second"));
+             EXPECT_EQ(after.activeSeconds, 1'234.567);
+             EXPECT_EQ(after.endedAt, before.endedAt);
+             EXPECT_EQ(after.activeRanges, before.activeRanges);
+         }},
+        {"notes of spaces are stored verbatim",
+         [](SessionDetailView& view) { view.notesField().setPlainText(QStringLiteral("  ")); },
+         [](const Session&, const Session& after) {
+             EXPECT_EQ(after.notes, std::optional<std::string>("  "));
+         }},
+        {"cleared notes are none", [](SessionDetailView& view) { view.notesField().clear(); },
+         [](const Session&, const Session& after) { EXPECT_EQ(after.notes, std::nullopt); }},
+        {"Unassigned saves no project",
+         [](SessionDetailView& view) {
+             view.projectPicker().setCurrentIndex(0);
+             Q_EMIT view.projectPicker().activated(0);
+         },
+         [](const Session&, const Session& after) { EXPECT_EQ(after.projectID, std::nullopt); }},
+        {"a type",
+         [](SessionDetailView& view) {
+             const int index = view.typePicker().findText(QStringLiteral("Planning"));
+             view.typePicker().setCurrentIndex(index);
+             Q_EMIT view.typePicker().activated(index);
+         },
+         [](const Session&, const Session& after) {
+             EXPECT_EQ(after.sessionType, SessionType::planning);
+         }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const Session before = closedSession(ground);
+        SessionDetailView view(ground.state(), before);
+        EXPECT_FALSE(view.inProgressToggle().isEnabled()) << "a closed session stays closed";
+        row.edit(view);
+        ASSERT_TRUE(view.model().save());
+        const Session after = stored(ground, before.id);
+        row.check(before, after);
+    }
+}
+
+TEST(SessionDetail, MinutesAreReadInTheUsersLocale) {
+    qtTestApplication();
+    ScreenFixture berlin({.timeZone = "Europe/Berlin", .locale = "de_DE"});
+    const Session before = closedSession(berlin);
+    SessionDetailView view(berlin.state(), before);
+    QLineEdit* line = view.activeMinutesField().findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("12,5"));
+    ASSERT_TRUE(view.model().save());
+    EXPECT_EQ(stored(berlin, before.id).activeSeconds, 750.0);
+}
+
+TEST(SessionDetail, AnOpenSessionSavedUnchangedStaysOpen) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const Session open = stored(ground, ground.ground().openSession);
+    SessionDetailView view(ground.state(), open);
+    EXPECT_TRUE(view.inProgressToggle().isChecked());
+    EXPECT_TRUE(view.inProgressToggle().isEnabled());
+    EXPECT_FALSE(view.endField().isEnabled());
+    EXPECT_EQ(view.subtitle(), app::design::Format::day(open.startedAt) + QStringLiteral(" · ") +
+                                   app::design::Format::time(open.startedAt));
+    ground.database().mark();
+    ASSERT_TRUE(view.model().save());
+    EXPECT_EQ(ground.database().statementsSinceMark(), 0u) << "nothing changed, nothing written";
+    ground.advance(60);
+    EXPECT_EQ(ground.state().container().trackingEngine()->snapshot().currentSessionID,
+              std::optional<std::string>(open.id));
+    EXPECT_TRUE(stored(ground, open.id).isOpen());
+
+    // "In progress" switched off: the end shown, the moment the sheet was built.
+    const Date built = view.model().endedAt;
+    view.inProgressToggle().setChecked(false);
+    EXPECT_TRUE(view.endField().isEnabled());
+    ASSERT_TRUE(view.model().save());
+    EXPECT_EQ(stored(ground, open.id).endedAt, std::optional<Date>(built));
+    EXPECT_EQ(ground.state().container().trackingEngine()->snapshot().currentSessionID,
+              std::nullopt);
+}
+
+// The live session counting words: the manual one, fed reports while tracking is manual.
+void report(ScreenFixture& ground, std::int64_t words, std::int64_t baseline) {
+    ground.container().trackingEngine()->ingestExternalWordCount(ExternalWordCount{
+        .provider = "google-docs",
+        .documentID = "doc-1",
+        .displayName = "Chapter",
+        .wordCount = words,
+        .reportedAt = ground.container().dateProvider()->now(),
+        .focused = true,
+        .baselineWordCount = baseline,
+    });
+    ground.settle();
+}
+
+TEST(SessionDetail, AnEditOfTheLiveSessionKeepsTheEnginesCounts) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ground.state().changeSettings(
+        [](UserSettings& settings) { settings.trackingMode = TrackingMode::manual; });
+    ground.settle();
+    const std::string live = ground.ground().openSession;
+    report(ground, 1'300, 1'000);
+    ground.advance(30);
+    ASSERT_EQ(stored(ground, live).netWordChange, std::optional<std::int64_t>(300));
+
+    SessionDetailView view(ground.state(), stored(ground, live));
+    ground.advance(60);
+    report(ground, 1'500, 1'000);
+    view.notesField().setPlainText(QStringLiteral("kept going"));
+    ASSERT_TRUE(view.model().save());
+    const Session after = stored(ground, live);
+    EXPECT_EQ(after.notes, std::optional<std::string>("kept going"));
+    EXPECT_EQ(after.netWordChange, std::optional<std::int64_t>(500));
+    EXPECT_TRUE(after.endedAt.has_value());
+    ground.advance(30);
+    EXPECT_EQ(stored(ground, live), after) << "no checkpoint writes over it";
+}
+
+TEST(SessionDetail, TheRibbonStyleIsAPreference) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const Session session = closedSession(ground);
+    {
+        SessionDetailView view(ground.state(), session);
+        EXPECT_EQ(view.ribbonView().style(), app::charts::RibbonStyle::emberTrail);
+        const int index = view.ribbonStylePicker().findText(QStringLiteral("Fire ridge"));
+        view.ribbonStylePicker().setCurrentIndex(index);
+        Q_EMIT view.ribbonStylePicker().activated(index);
+        EXPECT_EQ(view.ribbonView().style(), app::charts::RibbonStyle::fireRidge);
+    }
+    const auto file = ground.state().preferences().file();
+    QFile written(QString::fromStdString(file.string()));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(written.readAll()).object().value("ribbonStyle").toString(),
+              QStringLiteral("fireRidge"));
+
+    struct Case {
+        const char* stored;
+        app::charts::RibbonStyle drawn;
+    };
+    for (const Case& row : {Case{"woven", app::charts::RibbonStyle::woven},
+                            Case{"x", app::charts::RibbonStyle::emberTrail}}) {
+        SCOPED_TRACE(row.stored);
+        ground.state().preferences().set("ribbonStyle", std::string(row.stored));
+        SessionDetailView view(ground.state(), session);
+        EXPECT_EQ(view.ribbonView().style(), row.drawn);
+    }
+}
+
+TEST(SessionDetail, TheRibbonKeepsItsSeedOnceTheTimelineLoads) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const Session session = stored(ground, ground.ground().characterSession);
+    SessionDetailView view(ground.state(), session);
+    EXPECT_EQ(view.anatomyChart(), nullptr);
+    const SessionRibbon before = view.ribbonView().ribbon();
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    nextTurns();
+    ASSERT_TRUE(view.model().timeline().has_value());
+    EXPECT_NE(view.anatomyChart(), nullptr);
+    EXPECT_EQ(view.ribbonView().ribbon().seed, before.seed);
+    EXPECT_EQ(before.seed, SessionRibbonBuilder::seed(session.id));
+}
+
+TEST(SessionDetail, AFailedSaveKeepsTheEdits) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const Session before = closedSession(ground);
+    ground.database().execute(
+        "CREATE TRIGGER refuse_updates BEFORE UPDATE ON sessions BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END;");
+    SessionDetailView view(ground.state(), before);
+    view.notesField().setPlainText(QStringLiteral("edited"));
+    EXPECT_FALSE(view.model().save());
+    EXPECT_TRUE(ground.state().alertMessage().has_value());
+    EXPECT_EQ(view.notesField().toPlainText(), QStringLiteral("edited"));
+    EXPECT_EQ(stored(ground, before.id).notes, before.notes);
+}
+
+TEST(SessionDetail, DeleteAsksThenRemovesTheSessionAndCloses) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const Session session = closedSession(ground);
+    SessionDetailView view(ground.state(), session);
+    int finished = 0;
+    QObject::connect(&view, &SessionDetailView::finished, [&] { ++finished; });
+    QTest::mouseClick(&view.deleteButton(), Qt::LeftButton);
+    ASSERT_NE(view.deleteConfirmation(), nullptr);
+    EXPECT_TRUE(ground.container().sessions()->session(session.id).has_value());
+    for (QAbstractButton* button : view.deleteConfirmation()->buttons()) {
+        if (button->text() == QStringLiteral("Delete")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+    nextTurns();
+    EXPECT_FALSE(ground.container().sessions()->session(session.id).has_value());
+    EXPECT_EQ(finished, 1);
+}
+
+TEST(SessionDetail, Picture) {
+    qtTestApplication();
+    ScreenFixture ground;
+    app::screens::SessionsView list(ground.state());
+    showScreen(list);
+    const std::string id = ground.ground().characterSession;
+    const QAbstractItemModel& items = *list.table().model();
+    int row = 0;
+    while (row < items.rowCount() &&
+           items.index(row, 0).data(Qt::UserRole).toString().toStdString() != id) {
+        ++row;
+    }
+    list.openDetail(row);
+    nextTurns();
+    ASSERT_NE(list.detailSheet(), nullptr);
+    QImage picture = grab(list);
+    const QImage sheetPicture = list.detailSheet()->grab().toImage();
+    {
+        QPainter painter(&picture);
+        painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
+        painter.drawImage(QPoint((picture.width() - sheetPicture.width()) / 2, 40), sheetPicture);
+    }
+    saveArtifact(picture, QStringLiteral("screens-sessions-detail"));
+}
+
+}  // namespace
+}  // namespace lexmoor::testing

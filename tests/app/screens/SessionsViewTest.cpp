@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+
+#include "app/QtTestApplication.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/Format.h"
+#include "fakes/RecordingDatabase.h"
+#include "screens/writing/SessionDetailModel.h"
+#include "screens/writing/SessionDetailView.h"
+#include "screens/writing/SessionListModel.h"
+#include "screens/writing/SessionsView.h"
+#include "services/AppContainer.h"
+#include "services/SessionService.h"
+#include "shell/AppState.h"
+#include "statistics/StatisticsService.h"
+#include "store/WritingApplicationRepository.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::screens::SessionsView;
+
+std::vector<std::string> rowIDs(const SessionsView& view) {
+    std::vector<std::string> ids;
+    const QAbstractItemModel& items = *view.table().model();
+    for (int row = 0; row < items.rowCount(); ++row) {
+        ids.push_back(items.index(row, 0).data(Qt::UserRole).toString().toStdString());
+    }
+    return ids;
+}
+
+int rowOf(const SessionsView& view, const std::string& id) {
+    const std::vector<std::string> ids = rowIDs(view);
+    const auto found = std::find(ids.begin(), ids.end(), id);
+    return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
+}
+
+QString cell(const SessionsView& view, const std::string& id, int column,
+             int role = Qt::DisplayRole) {
+    const int row = rowOf(view, id);
+    EXPECT_GE(row, 0) << id;
+    return view.table().model()->index(row, column).data(role).toString();
+}
+
+// A point inside a row's cell, in the table's viewport.
+QPoint pointIn(const SessionsView& view, int row, int column) {
+    QTableView& table = view.table();
+    table.scrollTo(table.model()->index(row, column));
+    return table.visualRect(table.model()->index(row, column)).center();
+}
+
+// The pointer over a cell. The offscreen platform moves no cursor, so the move is sent as the
+// window system would deliver it.
+void hover(const SessionsView& view, int row, int column) {
+    const QPoint point = pointIn(view, row, column);
+    QWidget* viewport = view.table().viewport();
+    QMouseEvent move(QEvent::MouseMove, point, viewport->mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+}
+
+// A double click as the window system delivers it: press, release, double click, release.
+void doubleClick(const SessionsView& view, int row, int column) {
+    const QPoint point = pointIn(view, row, column);
+    QTest::mouseClick(view.table().viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(view.table().viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(view.table().viewport(), Qt::LeftButton, {}, point);
+}
+
+TEST(SessionsScreen, RowsShowTheirSessionsNewestFirst) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const ScreenGround& ids = ground.ground();
+    SessionsView view(ground.state());
+    showScreen(view);
+
+    const std::vector<Session> all = ground.container().sessions()->allSessions();
+    std::vector<Session> newest = all;
+    std::sort(newest.begin(), newest.end(), [](const Session& a, const Session& b) {
+        return a.startedAt != b.startedAt ? a.startedAt > b.startedAt : a.id > b.id;
+    });
+    std::vector<std::string> expected;
+    for (const Session& session : newest) {
+        expected.push_back(session.id);
+    }
+    EXPECT_EQ(rowIDs(view), expected);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected.front(), ids.openSession);
+
+    // The open session shows its start alone.
+    const Session open = *ground.container().sessions()->session(ids.openSession);
+    EXPECT_EQ(cell(view, ids.openSession, SessionsView::time),
+              app::design::Format::time(open.startedAt));
+    EXPECT_EQ(cell(view, ids.openSession, SessionsView::project), QStringLiteral("Alpha"));
+
+    EXPECT_EQ(cell(view, ids.negativeSession, SessionsView::net), QStringLiteral("-1,234"));
+    EXPECT_EQ(view.table()
+                  .model()
+                  ->index(rowOf(view, ids.negativeSession), SessionsView::net)
+                  .data(Qt::ForegroundRole)
+                  .value<QColor>(),
+              QColor(255, 149, 0));
+    EXPECT_TRUE(cell(view, ids.negativeSession, SessionsView::wpm).startsWith(QLatin1Char('-')));
+    EXPECT_EQ(cell(view, ids.zeroNetSession, SessionsView::net), QStringLiteral("+0"));
+    EXPECT_FALSE(view.table()
+                     .model()
+                     ->index(rowOf(view, ids.zeroNetSession), SessionsView::net)
+                     .data(Qt::ForegroundRole)
+                     .isValid());
+    EXPECT_EQ(cell(view, ids.zeroActiveSession, SessionsView::active), QStringLiteral("0s"));
+    EXPECT_EQ(cell(view, ids.zeroActiveSession, SessionsView::wpm), QStringLiteral("—"));
+    ASSERT_FALSE(ids.timeOnlySessions.empty());
+    EXPECT_EQ(cell(view, ids.timeOnlySessions.front(), SessionsView::net), QStringLiteral("—"));
+    EXPECT_EQ(cell(view, ids.timeOnlySessions.front(), SessionsView::wpm), QStringLiteral("—"));
+    EXPECT_EQ(cell(view, ids.characterSession, SessionsView::application),
+              QStringLiteral("Microsoft Word"));
+    EXPECT_EQ(cell(view, ids.characterSession, SessionsView::remove, Qt::ToolTipRole),
+              QStringLiteral("Delete session"));
+
+    // Sessions without a project or an application show a dash; archived projects their name.
+    bool sawArchived = false;
+    for (const Session& session : all) {
+        if (!session.projectID) {
+            EXPECT_EQ(cell(view, session.id, SessionsView::project), QStringLiteral("—"));
+        }
+        if (!session.applicationID) {
+            EXPECT_EQ(cell(view, session.id, SessionsView::application), QStringLiteral("—"));
+        }
+        if (session.projectID == ids.beta) {
+            sawArchived = true;
+            EXPECT_EQ(cell(view, session.id, SessionsView::project), QStringLiteral("beta"));
+        }
+    }
+    EXPECT_TRUE(sawArchived);
+    EXPECT_GE(view.projectPicker().findText(QStringLiteral("beta")), 1);
+    EXPECT_EQ(view.projectPicker().itemText(0), QStringLiteral("All projects"));
+    EXPECT_EQ(view.applicationPicker().itemText(0), QStringLiteral("All apps"));
+    EXPECT_EQ(view.typePicker().itemText(0), QStringLiteral("All types"));
+    EXPECT_EQ(view.typePicker().findText(QStringLiteral("Unknown")), -1);
+}
+
+TEST(SessionsScreen, EachPickerAndTheSearchFilterTheRows) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const ScreenGround& ids = ground.ground();
+    SessionService& sessions = *ground.container().sessions();
+    // Notes to search: one in capitals on an editing session, one that holds no "draft".
+    sessions.setNotes(ids.negativeSession, std::string("Redrafted the DRAFT ending"));
+    sessions.setNotes(ids.zeroNetSession, std::string("cut the prologue"));
+    std::string word;
+    for (const WritingApplication& application : ground.container().applicationRepository().all()) {
+        if (application.displayName == "Microsoft Word") {
+            word = application.id;
+        }
+    }
+    ASSERT_FALSE(word.empty());
+    SessionsView view(ground.state());
+    showScreen(view);
+
+    const auto notesHold = [](const Session& session, const std::string& part) {
+        if (!session.notes) {
+            return false;
+        }
+        std::string lower = *session.notes;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return lower.find(part) != std::string::npos;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        std::function<bool(const Session&)> expected;
+    };
+    const auto pick = [](QComboBox& picker, const QString& text) {
+        const int index = picker.findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        picker.setCurrentIndex(index);
+        Q_EMIT picker.activated(index);
+    };
+    const auto search = [&view](const QString& text) {
+        view.searchField().clear();
+        QTest::keyClicks(&view.searchField(), text);
+    };
+    const std::vector<Case> cases{
+        {"project Alpha", [&] { pick(view.projectPicker(), QStringLiteral("Alpha")); },
+         [&](const Session& s) { return s.projectID == ids.alpha; }},
+        {"archived project beta", [&] { pick(view.projectPicker(), QStringLiteral("beta")); },
+         [&](const Session& s) { return s.projectID == ids.beta; }},
+        {"application", [&] { pick(view.applicationPicker(), QStringLiteral("Microsoft Word")); },
+         [&](const Session& s) { return s.applicationID == word; }},
+        {"type editing", [&] { pick(view.typePicker(), QStringLiteral("Editing")); },
+         [](const Session& s) { return s.sessionType == SessionType::editing; }},
+        {"search DRAFT", [&] { search(QStringLiteral("DRAFT")); },
+         [&](const Session& s) {
+             return s.sessionType == SessionType::drafting || notesHold(s, "draft");
+         }},
+        {"search with %", [&] { search(QStringLiteral("pro%gue")); },
+         [&](const Session& s) { return notesHold(s, "prologue"); }},
+        {"search with _", [&] { search(QStringLiteral("pl_nning")); },
+         [](const Session& s) { return s.sessionType == SessionType::planning; }},
+        {"search of nothing", [&] { search(QStringLiteral("zzz-none")); },
+         [](const Session&) { return false; }},
+    };
+    const std::vector<std::string> everything = rowIDs(view);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        QTest::mouseClick(&view.clearButton(), Qt::LeftButton);
+        nextTurns();
+        ASSERT_EQ(rowIDs(view), everything);
+        row.choose();
+        nextTurns();
+        std::vector<std::string> expected;
+        for (const std::string& id : everything) {
+            if (row.expected(*sessions.session(id))) {
+                expected.push_back(id);
+            }
+        }
+        EXPECT_EQ(rowIDs(view), expected);
+        EXPECT_EQ(view.showsEmptyState(), expected.empty());
+        EXPECT_EQ(view.clearOpacity(), 1.0);
+    }
+
+    // "All types" after a type clears the type: every row again.
+    QTest::mouseClick(&view.clearButton(), Qt::LeftButton);
+    pick(view.typePicker(), QStringLiteral("Editing"));
+    pick(view.typePicker(), QStringLiteral("All types"));
+    nextTurns();
+    EXPECT_FALSE(view.model().filter().sessionType.has_value());
+    EXPECT_EQ(rowIDs(view), everything);
+}
+
+TEST(SessionsScreen, ClearIsTransparentWhileTheFilterIsEmpty) {
+    qtTestApplication();
+    ScreenFixture ground;
+    SessionsView view(ground.state());
+    showScreen(view);
+    EXPECT_EQ(view.clearOpacity(), 0.0);
+    QTest::keyClicks(&view.searchField(), QStringLiteral("ab"));
+    EXPECT_EQ(view.clearOpacity(), 1.0);
+    EXPECT_EQ(view.model().filter().searchText, std::optional<std::string>("ab"));
+    QTest::keyClick(&view.searchField(), Qt::Key_Backspace);
+    QTest::keyClick(&view.searchField(), Qt::Key_Backspace);
+    EXPECT_FALSE(view.model().filter().searchText.has_value());
+    EXPECT_EQ(view.clearOpacity(), 0.0);
+    // Spaces are searched as typed.
+    QTest::keyClicks(&view.searchField(), QStringLiteral("  "));
+    EXPECT_EQ(view.model().filter().searchText, std::optional<std::string>("  "));
+}
+
+TEST(SessionsScreen, PointerSelectionAndMenusReadNothing) {
+    qtTestApplication();
+    ScreenFixture ground;
+    SessionsView view(ground.state());
+    showScreen(view);
+    ASSERT_GE(view.table().model()->rowCount(), 20);
+    QWidget* viewport = view.table().viewport();
+
+    ground.database().mark();
+    for (int row = 0; row < 20; ++row) {
+        hover(view, row, SessionsView::type);
+        EXPECT_EQ(view.hoveredSessionID(), rowIDs(view)[static_cast<std::size_t>(row)]);
+    }
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pointIn(view, 3, SessionsView::date));
+    EXPECT_EQ(view.selectedSessionID(), rowIDs(view)[3]);
+    const std::optional<std::string> selected = view.selectedSessionID();
+    QMenu* menu = view.openContextMenu(3, QPoint(40, 40));
+    ASSERT_NE(menu, nullptr);
+    menu->close();
+    nextTurns();
+    EXPECT_EQ(ground.database().statementsSinceMark(), 0u);
+
+    // A filter change is one load; three refreshes in one turn are one more.
+    const auto loads = view.model().loadCount();
+    view.model().setSessionType(SessionType::editing);
+    nextTurns();
+    EXPECT_EQ(view.model().loadCount(), loads + 1);
+    ground.state().refresh();
+    ground.state().refresh();
+    ground.state().refresh();
+    nextTurns();
+    EXPECT_EQ(view.model().loadCount(), loads + 2);
+    // The selection outlives the filter.
+    EXPECT_EQ(view.selectedSessionID(), selected);
+}
+
+TEST(SessionsScreen, DoubleClickAndEditSessionOpenTheRowsDetail) {
+    qtTestApplication();
+    ScreenFixture ground;
+    SessionsView view(ground.state());
+    showScreen(view);
+    const std::vector<std::string> ids = rowIDs(view);
+
+    doubleClick(view, 2, SessionsView::project);
+    nextTurns();
+    ASSERT_NE(view.detailSheet(), nullptr);
+    auto* detail = view.detailSheet()->findChild<app::screens::SessionDetailView*>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->model().session().id, ids[2]);
+    QTest::mouseClick(&detail->cancelButton(), Qt::LeftButton);
+    nextTurns();
+    EXPECT_TRUE(view.detailSheet() == nullptr || !view.detailSheet()->isVisible());
+
+    QMenu* menu = view.openContextMenu(5, QPoint(40, 40));
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Edit Session…"));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("Delete Session"));
+    actions[0]->trigger();
+    nextTurns();
+    ASSERT_NE(view.detailSheet(), nullptr);
+    detail = view.detailSheet()->findChild<app::screens::SessionDetailView*>();
+    EXPECT_EQ(detail->model().session().id, ids[5]);
+}
+
+// Presses a confirmation's button by its text.
+void press(QMessageBox& box, const QString& text) {
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text().remove(QLatin1Char('&')) == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+TEST(SessionsScreen, DeleteAsksFirstThenRemovesTheRowAndRebuildsItsDay) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const ScreenGround& ids = ground.ground();
+    SessionsView view(ground.state());
+    showScreen(view);
+    const Session target = *ground.container().sessions()->session(ids.negativeSession);
+    StatisticsService& statistics = *ground.container().statistics();
+    const std::int64_t dayBefore = statistics.dailyStatistics(target.startedAt).netWords;
+
+    // The trash button of the hovered row asks; Cancel deletes nothing.
+    const int row = rowOf(view, target.id);
+    hover(view, row, SessionsView::remove);
+    QTest::mouseClick(view.table().viewport(), Qt::LeftButton, {},
+                      pointIn(view, row, SessionsView::remove));
+    ASSERT_NE(view.deleteConfirmation(), nullptr);
+    EXPECT_EQ(view.pendingDelete()->id, target.id);
+    EXPECT_EQ(view.deleteConfirmation()->text(), QStringLiteral("Delete this session?"));
+    press(*view.deleteConfirmation(), QStringLiteral("Cancel"));
+    nextTurns();
+    EXPECT_FALSE(view.pendingDelete().has_value());
+    EXPECT_TRUE(ground.container().sessions()->session(target.id).has_value());
+    EXPECT_GE(rowOf(view, target.id), 0);
+
+    // Escape is Cancel too.
+    view.requestDelete(rowOf(view, target.id));
+    QTest::keyClick(view.deleteConfirmation(), Qt::Key_Escape);
+    nextTurns();
+    EXPECT_FALSE(view.pendingDelete().has_value());
+    EXPECT_TRUE(ground.container().sessions()->session(target.id).has_value());
+
+    view.requestDelete(rowOf(view, target.id));
+    press(*view.deleteConfirmation(), QStringLiteral("Delete"));
+    nextTurns();
+    EXPECT_FALSE(ground.container().sessions()->session(target.id).has_value());
+    EXPECT_EQ(rowOf(view, target.id), -1);
+    EXPECT_EQ(statistics.dailyStatistics(target.startedAt).netWords,
+              dayBefore - *target.netWordChange);
+}
+
+TEST(SessionsScreen, TheLiveSessionDeletedStaysDeleted) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const std::string live = ground.ground().openSession;
+    SessionsView view(ground.state());
+    showScreen(view);
+    view.requestDelete(rowOf(view, live));
+    press(*view.deleteConfirmation(), QStringLiteral("Delete"));
+    nextTurns();
+    ground.advance(30);
+    nextTurns();
+    EXPECT_FALSE(ground.container().sessions()->session(live).has_value());
+    EXPECT_EQ(rowOf(view, live), -1);
+}
+
+TEST(SessionsScreen, Picture) {
+    qtTestApplication();
+    ScreenFixture ground;
+    SessionsView view(ground.state());
+    showScreen(view);
+    hover(view, 1, SessionsView::type);
+    QTest::mouseClick(view.table().viewport(), Qt::LeftButton, {},
+                      pointIn(view, 3, SessionsView::date));
+    saveArtifact(grab(view), QStringLiteral("screens-sessions"));
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
