@@ -352,9 +352,17 @@ class AppState final : public QObject {
     // Opens the offered download (web addresses only) and hides the offer.
     void openUpdate();
 
+    // The settings path of every control that changes a setting: copy, change, save, read the
+    // stored record back, then permissions, hotkey, publication and refresh, also for an equal
+    // value. A failed save goes to the alert, the stored record is read back, the rest skipped.
+    void changeSettings(const std::function<void(UserSettings&)>& change);
+
     // --- Fields ---
 
     AppContainer& container() const { return *container_; }
+    // The window layer's open action and the main thread's timers, for the live surfaces.
+    DashboardHost& dashboardHost() const { return *environment_.dashboardHost; }
+    const std::shared_ptr<Scheduler>& scheduler() const { return environment_.scheduler; }
     TrackingModel& tracking() const { return *tracking_; }
     SprintModel& sprint() const { return *sprint_; }
     FlameModel& flame() const { return *flame_; }

@@ -67,6 +67,10 @@ std::vector<Session> SessionService::sessions(const SessionFilter& filter) const
     return sessionRepository_.sessions(filter);
 }
 
+std::vector<Session> SessionService::recentSessions(std::int64_t limit) const {
+    return sessionRepository_.recentSessions(limit);
+}
+
 std::vector<Session> SessionService::sessionsForProject(const std::string& projectID) const {
     return sessionRepository_.sessionsForProject(projectID);
 }

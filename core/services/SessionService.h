@@ -57,6 +57,8 @@ class SessionService final {
                    std::shared_ptr<OpenSessionEnding> openSessions = nullptr);
 
     std::vector<Session> sessions(const SessionFilter& filter) const;
+    // The newest `limit` sessions, as the first rows of sessions() with an empty filter.
+    std::vector<Session> recentSessions(std::int64_t limit) const;
     std::vector<Session> sessionsForProject(const std::string& projectID) const;
     std::vector<Session> sessionsForApplication(const std::string& applicationID) const;
     std::vector<Session> allSessions() const;

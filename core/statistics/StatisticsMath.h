@@ -36,4 +36,10 @@ std::optional<std::vector<double>> equalWidthEdges(const std::vector<double>& va
 std::vector<std::int64_t> binCounts(const std::vector<double>& values,
                                     const std::vector<double>& edges);
 
+// A trailing mean over `window` values: entry i is absent while fewer than `window` values end
+// at i, else the running sum of the last `window` values divided by the window. A window below
+// 1 gives the values themselves. One pass; charts call it while laying out.
+std::vector<std::optional<double>> movingAverage(const std::vector<double>& values,
+                                                 std::int64_t window);
+
 }  // namespace lexmoor::StatisticsMath

@@ -9,6 +9,7 @@
 #include "model/Numeric.h"
 #include "statistics/ChartQueries.h"
 #include "statistics/IntervalKeys.h"
+#include "statistics/StatisticsMath.h"
 #include "statistics/StatisticsService.h"
 #include "statistics/StatisticsServiceRead.h"
 #include "store/RepositorySupport.h"
@@ -295,26 +296,7 @@ std::vector<WeekdayMomentum> StatisticsService::weekdayMomentum(Date reference) 
 
 std::vector<std::optional<double>> StatisticsService::movingAverage(
     const std::vector<double>& values, std::int64_t window) {
-    std::vector<std::optional<double>> result;
-    result.reserve(values.size());
-    if (window < 1) {
-        result.assign(values.begin(), values.end());
-        return result;
-    }
-    const auto k = static_cast<std::uint64_t>(window);
-    double sum = 0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        sum += values[i];
-        if (i >= k) {
-            sum -= values[i - k];
-        }
-        if (i + 1 < k) {
-            result.emplace_back(std::nullopt);
-        } else {
-            result.emplace_back(sum / static_cast<double>(window));
-        }
-    }
-    return result;
+    return StatisticsMath::movingAverage(values, window);
 }
 
 }  // namespace lexmoor

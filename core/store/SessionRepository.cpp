@@ -1,5 +1,7 @@
 #include "store/SessionRepository.h"
 
+#include <algorithm>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -130,6 +132,16 @@ std::vector<Session> SessionRepository::sessions(const SessionFilter& filter) co
     const SessionFilter::Statement statement = filter.statement();
     return repository::mapRows(database_->query(statement.sql, statement.parameters), &map,
                                *clock_);
+}
+
+std::vector<Session> SessionRepository::recentSessions(std::int64_t limit) const {
+    // The order of SessionFilter's read, so the rows are its first ones. SQLite reads a
+    // negative limit as none at all: clamp it.
+    static const std::string sql =
+        "SELECT * FROM sessions " + std::string(SessionFilter::kNewestFirst) + " LIMIT ?;";
+    return repository::mapRows(
+        database_->query(sql, {SQLValue::integer(std::max<std::int64_t>(limit, 0))}), &map,
+        *clock_);
 }
 
 std::vector<Session> SessionRepository::sessionsForProject(const std::string& projectID) const {

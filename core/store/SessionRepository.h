@@ -49,6 +49,9 @@ class SessionRepository {
     // index ranges that find the sessions begun before the interval.
     std::vector<Session> sessionsOverlapping(const DateInterval& interval) const;
     std::vector<Session> sessions(const SessionFilter& filter) const;
+    // The first `limit` sessions of an empty filter's read (newest start first, open ones
+    // included), cut by the store; none for a limit below 1.
+    std::vector<Session> recentSessions(std::int64_t limit) const;
     std::vector<Session> sessionsForProject(const std::string& projectID) const;
     std::vector<Session> sessionsForDocument(const std::string& documentID) const;
 

@@ -68,7 +68,7 @@ struct AppStateHarness {
                     .engineFactory = factory,
                     .makeFrontmostMonitor =
                         [] { return std::make_shared<fakes::FakeFrontmostApplicationMonitor>(); },
-                    .notificationSender = std::make_shared<fakes::RecordingNotificationSender>(),
+                    .notificationSender = notifications,
                 },
             .paths = paths,
             .preferences = preferences,
@@ -205,6 +205,9 @@ struct AppStateHarness {
     std::shared_ptr<fakes::FakeWritingIsland> island = std::make_shared<fakes::FakeWritingIsland>();
     std::shared_ptr<fakes::FakeUrlOpener> urlOpener = std::make_shared<fakes::FakeUrlOpener>();
     std::shared_ptr<fakes::ManualScheduler> scheduler = std::make_shared<fakes::ManualScheduler>();
+    // What every container of the state posted.
+    std::shared_ptr<fakes::RecordingNotificationSender> notifications =
+        std::make_shared<fakes::RecordingNotificationSender>();
     std::vector<std::shared_ptr<fakes::RecordingDatabase>> databases;
     std::unique_ptr<app::AppState> state;
 };

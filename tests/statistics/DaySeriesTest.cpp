@@ -5,6 +5,7 @@
 
 #include "fakes/RecordingDatabase.h"
 #include "statistics/ChartSeriesTestSupport.h"
+#include "statistics/StatisticsMath.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -205,9 +206,11 @@ TEST(DaySeriesMovingAverage, KeepsOneRunningSum) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
+        // The service forwards to the pure function the charts call.
+        EXPECT_EQ(StatisticsMath::movingAverage(values, c.window), c.expected);
         EXPECT_EQ(StatisticsService::movingAverage(values, c.window), c.expected);
     }
-    EXPECT_TRUE(StatisticsService::movingAverage({}, 7).empty());
+    EXPECT_TRUE(StatisticsMath::movingAverage({}, 7).empty());
 }
 
 }  // namespace

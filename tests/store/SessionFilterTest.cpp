@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +91,23 @@ TEST_F(SessionFilterQueryTest, EmptyFilterReturnsEverySessionNewestFirst) {
     EXPECT_EQ(recorder->statements()[0].sql,
               "SELECT * FROM sessions  ORDER BY started_at DESC, id DESC;");
     EXPECT_TRUE(recorder->statements()[0].parameters.empty());
+}
+
+TEST_F(SessionFilterQueryTest, RecentSessionsAreTheFirstRowsOfTheEmptyFilter) {
+    // A tie on the start is ordered by identifier, as in the full read.
+    repository.insert({.id = "s6", .startedAt = Date(500), .activeRanges = {}, .focusRanges = {}});
+    const auto all = repository.sessions(SessionFilter{});
+    for (const std::int64_t limit : {-1, 0, 1, 3, 6, 10}) {
+        SCOPED_TRACE(limit);
+        auto recorder = std::make_shared<fakes::RecordingDatabase>(database);
+        const auto recent = SessionRepository(recorder).recentSessions(limit);
+        const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(limit, 0, 6));
+        EXPECT_EQ(recent, std::vector<Session>(all.begin(), all.begin() + count));
+        ASSERT_EQ(recorder->statements().size(), 1u);
+        EXPECT_EQ(recorder->statements()[0].sql,
+                  "SELECT * FROM sessions ORDER BY started_at DESC, id DESC LIMIT ?;");
+    }
+    EXPECT_EQ(ids(std::vector<Session>(all.begin(), all.begin() + 2)), (Ids{"s6", "s5"}));
 }
 
 TEST_F(SessionFilterQueryTest, EachFieldSelectsItsSessions) {

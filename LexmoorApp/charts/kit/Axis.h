@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace lexmoor::app::charts {
 
@@ -17,6 +20,10 @@ struct AxisSpec {
     QString title;
     // A numeric tick's label; by default grouped whole numbers, or the decimals a step needs.
     std::function<QString(double)> format;
+    // A numeric axis over exactly this range (zero not added), for grids of fixed cells.
+    std::optional<std::pair<double, double>> domain;
+    // The numeric ticks to show instead of the nice ones.
+    std::optional<std::vector<double>> tickValues;
 };
 
 // One drawn tick label.

@@ -203,8 +203,20 @@ void ChartView::buildScales() {
             }
             forEachPosition(spec_.marks[i], alongX, add);
         }
-        if (axis.kind == PlotValue::Kind::number) {
+        const AxisSpec& spec = alongX ? spec_.xAxis : spec_.yAxis;
+        if (axis.kind == PlotValue::Kind::number && spec.domain) {
+            NiceTicks fixed;
+            fixed.lower = spec.domain->first;
+            fixed.upper = spec.domain->second;
+            fixed.values = spec.tickValues.value_or(std::vector<double>{});
+            axis.linear = LinearScale(std::move(fixed));
+        } else if (axis.kind == PlotValue::Kind::number) {
             axis.linear = LinearScale::including(numbers);
+            if (spec.tickValues) {
+                NiceTicks ticks = axis.linear.ticks();
+                ticks.values = *spec.tickValues;
+                axis.linear = LinearScale(std::move(ticks));
+            }
         } else if (axis.kind == PlotValue::Kind::time) {
             axis.time = TimeScale(earliest.value_or(Date(0)), latest.value_or(Date(0)));
             if (spec_.calendar) {
@@ -704,10 +716,23 @@ void ChartView::addMarks() {
                         shape.pen.setDashPattern(pattern);
                     }
                 } else {
-                    const auto x0 = position(x_, mark.x, std::nullopt);
-                    const auto x1 = position(x_, mark.xEnd, std::nullopt);
-                    const auto y0 = position(y_, mark.y, std::nullopt);
-                    const auto y1 = position(y_, mark.yEnd, std::nullopt);
+                    // A category end reaches the outer edge of its band, so a rectangle from a
+                    // category to itself fills that band.
+                    auto edge = [&](const AxisScale& scale, const PlotValue& value,
+                                    bool end) -> std::optional<double> {
+                        if (value.kind == PlotValue::Kind::category && scale.kind == value.kind) {
+                            const auto start = scale.band.bandStart(value.name);
+                            if (!start) {
+                                return std::nullopt;
+                            }
+                            return end ? *start + scale.band.bandwidth() : *start;
+                        }
+                        return position(scale, value, std::nullopt);
+                    };
+                    const auto x0 = edge(x_, mark.x, false);
+                    const auto x1 = edge(x_, mark.xEnd, true);
+                    const auto y0 = edge(y_, mark.y, false);
+                    const auto y1 = edge(y_, mark.yEnd, true);
                     if (!x0 || !x1 || !y0 || !y1) {
                         return;
                     }

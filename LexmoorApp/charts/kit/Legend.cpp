@@ -24,7 +24,9 @@ std::vector<Legend::Entry> Legend::layout(const ColorScale& scale, const QFont& 
         }
         Entry entry;
         entry.label = label;
-        entry.color = scale.color(label);
+        // By position: a domain that names an entry twice keys each with its own colour.
+        entry.color =
+            scale.range.empty() ? scale.color(label) : scale.range[i % scale.range.size()];
         entry.swatch = QRectF(x, y + (rowHeight - kSwatch) / 2, kSwatch, kSwatch);
         entry.text = QRectF(x + kSwatch + kSwatchSpacing, y, textWidth, rowHeight);
         entries.push_back(entry);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 
 #include "charts/kit/Ticks.h"
 
@@ -13,6 +14,8 @@ class LinearScale {
     LinearScale() : LinearScale(0, 1) {}
     LinearScale(double lower, double upper, int tickTarget = 5);
     static LinearScale including(std::span<const double> values, int tickTarget = 5);
+    // Exactly the given bounds and ticks, as a grid of fixed cells needs.
+    explicit LinearScale(NiceTicks ticks) : ticks_(std::move(ticks)) {}
 
     void setRange(double start, double end) {
         rangeStart_ = start;

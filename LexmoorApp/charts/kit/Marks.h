@@ -83,7 +83,8 @@ struct RuleMark {
     std::vector<double> dashes;
 };
 
-// A rectangle between two positions on each axis.
+// A rectangle between two positions on each axis; a category position spans its band (from
+// the start of `x`'s band to the end of `xEnd`'s).
 struct RectMark {
     PlotValue x;
     PlotValue xEnd;

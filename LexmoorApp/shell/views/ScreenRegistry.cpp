@@ -6,6 +6,8 @@
 
 #include "design/PlainText.h"
 #include "design/TextStyle.h"
+#include "screens/review/AchievementsView.h"
+#include "screens/work/GoalsView.h"
 #include "shell/views/AccountView.h"
 #include "shell/views/ViewSupport.h"
 
@@ -33,6 +35,12 @@ ScreenRegistry ScreenRegistry::standard() {
     ScreenRegistry registry;
     registry.add(SidebarSection::account, [](AppState& state) {
         return Screen{new AccountView(state), {}};
+    });
+    registry.add(SidebarSection::goals, [](AppState& s) {
+        return Screen{new screens::GoalsView(s), {}};
+    });
+    registry.add(SidebarSection::achievements, [](AppState& s) {
+        return Screen{new screens::AchievementsView(s), {}};
     });
     return registry;
 }

@@ -357,6 +357,9 @@ ScreenFixture::~ScreenFixture() {
     parts_->rig.harness.main->runAll();
 }
 
+AppStateHarness& ScreenFixture::harness() const {
+    return parts_->rig.harness;
+}
 app::AppState& ScreenFixture::state() const {
     return *parts_->rig.harness.state;
 }

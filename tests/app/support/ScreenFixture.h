@@ -25,6 +25,8 @@ class RecordingExecutor;
 
 namespace lexmoor::testing {
 
+struct AppStateHarness;
+
 // The ground every screen test stands on: the zone and the locale set first, a signed-in
 // application state over a file database full of generated history (ScreenGround), the clock
 // at Wednesday 2025-03-12 09:30 local with a session open since 09:10, the engine on virtual
@@ -63,6 +65,8 @@ class ScreenFixture {
     fakes::ManualSerialQueue& queue() const;
     fakes::RecordingExecutor& mainExecutor() const;
     const ScreenGround& ground() const;
+    // The fakes around the state (scheduler, dashboard host, hotkey, permissions).
+    AppStateHarness& harness() const;
     const Options& options() const;
     // The temporary home of this fixture (its data and configuration folders are inside).
     const std::filesystem::path& home() const;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "model/UserSettings.h"
+#include "tracking/TrackingSnapshot.h"
+
+namespace lexmoor::app {
+
+class AppState;
+
+// The tray's face: the flame glyph as the icon, and beside it (in the tooltip and as the menu's
+// first line, since a tray icon carries no text) today's words or the open session's summary.
+class MenuBarLabel final : public QObject {
+    Q_OBJECT
+
+  public:
+    // The icon is drawn again only once the intensity has moved this far: every new pixmap
+    // travels over D-Bus to the tray host.
+    static constexpr double kRedrawStep = 0.03;
+    // The sizes a tray may ask for.
+    static constexpr int kIconSizes[] = {16, 22, 24, 32, 48};
+
+    // "+1.2k · 12m": the signed compact net words (0 without a sign) and the active time, or
+    // the time alone while the count is unknown.
+    static QString liveSessionText(const TrackingSnapshot& snapshot);
+    // The text beside the flame: the session summary while a session is open, else today's
+    // compact net words; none when the settings turn the count off.
+    static std::optional<QString> text(const UserSettings& settings,
+                                       const TrackingSnapshot& snapshot);
+    // The flame glyph at every tray size.
+    static QIcon icon(double intensity);
+
+    explicit MenuBarLabel(AppState& state, QObject* parent = nullptr);
+
+    const std::optional<QString>& currentText() const { return text_; }
+    const QIcon& currentIcon() const { return icon_; }
+    // The intensity the current icon was drawn with.
+    double drawnIntensity() const { return drawnIntensity_; }
+    // The text, or "Quorvane" when there is none.
+    QString toolTip() const;
+
+  Q_SIGNALS:
+    void textChanged();
+    void iconChanged();
+
+  private:
+    void updateText();
+    void updateIcon(bool force);
+
+    AppState& state_;
+    std::optional<QString> text_;
+    QIcon icon_;
+    double drawnIntensity_ = -1;
+};
+
+}  // namespace lexmoor::app

@@ -1,0 +1,79 @@
+#include "screens/ScreenView.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "screens/ScreenModel.h"
+
+namespace lexmoor::app::screens {
+
+ScreenView::ScreenView(const QString& title, QWidget* parent) : QWidget(parent) {
+    setWindowTitle(title);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("screenToolbar"));
+    toolbar_ = new QHBoxLayout(bar);
+    toolbar_->setContentsMargins(24, 12, 24, 0);
+    toolbar_->setSpacing(8);
+    toolbar_->addStretch(1);
+    outer->addWidget(bar);
+
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setObjectName(QStringLiteral("screenScroller"));
+    scrollArea_->setWidgetResizable(true);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page's own background shows through.
+    scrollArea_->setAutoFillBackground(false);
+    scrollArea_->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget(scrollArea_);
+    page->setObjectName(QStringLiteral("screenPage"));
+    page->setAutoFillBackground(false);
+    column_ = new QVBoxLayout(page);
+    column_->setContentsMargins(24, 24, 24, 24);
+    column_->setSpacing(20);
+    scrollArea_->setWidget(page);
+    outer->addWidget(scrollArea_, 1);
+}
+
+ScreenView::~ScreenView() = default;
+
+void ScreenView::addToolbarLeading(QWidget* item) {
+    toolbar_->insertWidget(leadingCount_++, item);
+}
+
+void ScreenView::addToolbarTrailing(QWidget* item) {
+    toolbar_->addWidget(item);
+}
+
+void ScreenView::attach(ScreenModel& model) {
+    model_ = &model;
+    connect(&model, &ScreenModel::loaded, this, [this] { render(); });
+}
+
+void ScreenView::redraw() {
+    if (!model_.isNull()) {
+        model_->checkDay();
+    }
+    render();
+}
+
+void ScreenView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!model_.isNull()) {
+        model_->setShown(true);
+    }
+}
+
+void ScreenView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!model_.isNull()) {
+        model_->setShown(false);
+    }
+}
+
+}  // namespace lexmoor::app::screens

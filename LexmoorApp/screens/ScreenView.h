@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace lexmoor::app::screens {
+
+class ScreenModel;
+
+// The frame of every screen: a row of toolbar items at the top (navigation leading, the
+// primary action trailing; the window has no toolbar of its own), under it a vertically
+// scrolling column inset 24 px with 20 px between cards, and the screen's title as its window
+// title. It tells its model when it is shown and hidden and calls render() after every load;
+// a subclass calls redraw() for changes that need no load (a title, a flame).
+class ScreenView : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ScreenView(const QString& title, QWidget* parent = nullptr);
+    ~ScreenView() override;
+
+    QHBoxLayout& toolbar() const { return *toolbar_; }
+    QVBoxLayout& column() const { return *column_; }
+    QScrollArea& scrollArea() const { return *scrollArea_; }
+
+    // Leading items go before the spacer, trailing ones after it, each in call order.
+    void addToolbarLeading(QWidget* item);
+    void addToolbarTrailing(QWidget* item);
+
+  protected:
+    // Connects the model; call once from the subclass's constructor.
+    void attach(ScreenModel& model);
+    // Draws from the model's data; runs after each load.
+    virtual void render() = 0;
+    // A redraw without a load: checks the calendar day first, so a stale day asks for one.
+    void redraw();
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    QPointer<ScreenModel> model_;
+    QHBoxLayout* toolbar_;
+    int leadingCount_ = 0;
+    QScrollArea* scrollArea_;
+    QVBoxLayout* column_;
+};
+
+}  // namespace lexmoor::app::screens

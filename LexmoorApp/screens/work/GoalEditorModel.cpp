@@ -1,0 +1,74 @@
+#include "screens/work/GoalEditorModel.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "services/GoalService.h"
+#include "services/ProjectService.h"
+
+namespace lexmoor::app::screens {
+
+std::optional<double> parseGoalTarget(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // from_chars takes neither a "+" nor a second sign; a sign left here fails below.
+    if (text.empty() || text.front() == '+' || text.front() == '-') {
+        return std::nullopt;
+    }
+    auto format = std::chars_format::general;
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        // from_chars reads the hexadecimal significand without its prefix.
+        text.remove_prefix(2);
+        format = std::chars_format::hex;
+        if (text.empty() || text.front() == '+' || text.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value, format);
+    if (error != std::errc() || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+GoalEditorModel::GoalEditorModel(AppState& state, QObject* parent)
+    : QObject(parent), state_(&state) {
+    try {
+        for (Project& project : state.container().projects()->allProjects(true)) {
+            projects_.push_back({std::move(project.id), std::move(project.title)});
+        }
+    } catch (const std::exception&) {
+        projects_.clear();  // only "Select…" is offered
+    }
+}
+
+bool GoalEditorModel::showsProjectPicker() const {
+    return period == GoalPeriod::project || period == GoalPeriod::deadline;
+}
+
+bool GoalEditorModel::create() {
+    const std::optional<double> value = parseGoalTarget(target);
+    if (!value || state_.isNull()) {
+        return false;
+    }
+    AppContainer& container = state_->container();
+    // The project goes with every period, also when the picker was hidden after choosing.
+    const std::optional<std::string> project =
+        projectID.empty() ? std::nullopt : std::optional<std::string>(projectID);
+    try {
+        container.goals()->createGoal(period, metric, *value, project,
+                                      container.dateProvider()->now(), std::nullopt);
+    } catch (const std::exception& error) {
+        state_->setAlertMessage(std::string(error.what()));
+        return false;
+    }
+    state_->refresh();
+    return true;
+}
+
+}  // namespace lexmoor::app::screens

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace lexmoor::app {
+class AppState;
+}
+
+namespace lexmoor::app::design {
+class BrandButton;
+}
+
+namespace lexmoor::app::screens {
+
+class GoalEditorModel;
+
+// The content of the "New goal" sheet: period, metric, target and, for project and deadline
+// goals, the project; Cancel and Create. Create stays disabled while the target does not read
+// as a finite number. A failed create leaves every field as typed (the state's alert says
+// why).
+class GoalEditorView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit GoalEditorView(AppState& state, QWidget* parent = nullptr);
+
+    GoalEditorModel& model() const { return *model_; }
+    QComboBox& periodPicker() const { return *period_; }
+    QComboBox& metricPicker() const { return *metric_; }
+    QLineEdit& targetField() const { return *target_; }
+    QComboBox& projectPicker() const { return *project_; }
+    bool isProjectPickerShown() const;
+    QPushButton& cancelButton() const { return *cancel_; }
+    design::BrandButton& createButton() const { return *create_; }
+
+  Q_SIGNALS:
+    // Created, or cancelled: the sheet closes.
+    void finished();
+
+  private:
+    void sync();
+
+    GoalEditorModel* model_;
+    QFormLayout* form_;
+    QComboBox* period_;
+    QComboBox* metric_;
+    QLineEdit* target_;
+    QComboBox* project_;
+    QPushButton* cancel_;
+    design::BrandButton* create_;
+};
+
+}  // namespace lexmoor::app::screens

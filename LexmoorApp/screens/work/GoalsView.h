@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+
+#include "design/BrandedSheet.h"
+#include "screens/ScreenView.h"
+#include "statistics/GoalProgress.h"
+
+class QVBoxLayout;
+
+namespace lexmoor::app {
+class AppState;
+}
+
+namespace lexmoor::app::screens {
+
+class GoalsModel;
+
+// "{current} of {target} {unit}": both truncated toward zero and grouped, each "—" when it has
+// no 64-bit value (an infinite target stored before targets were checked, a huge value).
+QString goalAmounts(const GoalProgress& progress);
+
+// The goals screen: a card per enabled goal with its progress and a delete button, and "New
+// Goal", which opens the goal editor in a sheet.
+class GoalsView final : public ScreenView {
+    Q_OBJECT
+
+  public:
+    explicit GoalsView(AppState& state, QWidget* parent = nullptr);
+    ~GoalsView() override;
+
+    GoalsModel& model() const { return *model_; }
+    // The open editor sheet, else null.
+    design::BrandedSheet* editorSheet() const { return sheet_; }
+    // Opens the editor at its defaults; a second call while it is open does nothing.
+    void openEditor();
+
+  protected:
+    void render() override;
+
+  private:
+    QWidget* goalCard(std::size_t index);
+
+    AppState& state_;
+    GoalsModel* model_;
+    QVBoxLayout* cards_;
+    QPointer<design::BrandedSheet> sheet_;
+};
+
+}  // namespace lexmoor::app::screens
