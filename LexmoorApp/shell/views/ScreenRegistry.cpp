@@ -8,6 +8,7 @@
 #include "design/TextStyle.h"
 #include "screens/review/AchievementsView.h"
 #include "screens/work/GoalsView.h"
+#include "screens/work/ProjectsView.h"
 #include "shell/views/AccountView.h"
 #include "shell/views/ViewSupport.h"
 
@@ -41,6 +42,9 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::achievements, [](AppState& s) {
         return Screen{new screens::AchievementsView(s), {}};
+    });
+    registry.add(SidebarSection::projects, [](AppState& s) {
+        return Screen{new screens::ProjectsView(s), {}};
     });
     return registry;
 }
