@@ -39,9 +39,9 @@
 #include "shell/DashboardHost.h"
 #include "shell/FlameModel.h"
 #include "shell/HudPanel.h"
-#include "shell/SidebarSection.h"
 #include "shell/RequestThreads.h"
 #include "shell/Scheduler.h"
+#include "shell/SidebarSection.h"
 #include "shell/SprintModel.h"
 #include "shell/TrackingModel.h"
 #include "shell/UrlOpener.h"
@@ -351,6 +351,10 @@ class AppState final : public QObject {
     // write publishes, the same section too.
     SidebarSection selectedSection() const { return selectedSection_; }
     void setSelectedSection(SidebarSection section);
+    // Published: the project whose page the projects screen shows in place of its grid; it
+    // stays while the window shows other sections.
+    const std::optional<std::string>& selectedProjectID() const { return selectedProjectID_; }
+    void setSelectedProjectID(const std::optional<std::string>& projectID);
 
     // Stops offering this version until another is dismissed.
     void dismissUpdate();
@@ -462,6 +466,7 @@ class AppState final : public QObject {
     // The dashboard's "Quick View": the live surfaces open the popover.
     void quickViewRequested();
     void selectedSectionChanged();
+    void selectedProjectIDChanged();
 
   private:
     struct ScopeContainer {
@@ -691,6 +696,7 @@ class AppState final : public QObject {
     std::optional<std::string> googleDocsPairingCode_;
     std::optional<std::string> viewedAuthorUsername_;
     SidebarSection selectedSection_ = SidebarSection::dashboard;
+    std::optional<std::string> selectedProjectID_;
     // By Google Docs document id, the report time text last taken from it.
     std::map<std::string, std::string> googleDocsLastSeen_;
     bool googleDocsSeeded_ = false;

@@ -28,6 +28,10 @@ void AppState::setSelectedSection(SidebarSection section) {
     publish(selectedSection_, section, &AppState::selectedSectionChanged);
 }
 
+void AppState::setSelectedProjectID(const std::optional<std::string>& projectID) {
+    publish(selectedProjectID_, projectID, &AppState::selectedProjectIDChanged);
+}
+
 void AppState::handleDeepLink(const QUrl& url) {
     if (url.scheme().compare(QStringLiteral("quorvane"), Qt::CaseInsensitive) != 0) {
         return;

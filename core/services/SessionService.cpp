@@ -75,6 +75,10 @@ std::vector<Session> SessionService::sessionsForProject(const std::string& proje
     return sessionRepository_.sessionsForProject(projectID);
 }
 
+std::map<std::string, Date, std::less<>> SessionService::lastSessionStartByProject() const {
+    return sessionRepository_.lastStartByProject();
+}
+
 std::vector<Session> SessionService::sessionsForApplication(
     const std::string& applicationID) const {
     return sessionRepository_.sessions(SessionFilter{.applicationID = applicationID});

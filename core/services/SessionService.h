@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,9 @@ class SessionService final {
     // The newest `limit` sessions, as the first rows of sessions() with an empty filter.
     std::vector<Session> recentSessions(std::int64_t limit) const;
     std::vector<Session> sessionsForProject(const std::string& projectID) const;
+    // Each project's latest session start (the open session's included), read in one
+    // statement for a whole list of projects; a project without sessions is absent.
+    std::map<std::string, Date, std::less<>> lastSessionStartByProject() const;
     std::vector<Session> sessionsForApplication(const std::string& applicationID) const;
     std::vector<Session> allSessions() const;
     std::optional<Session> session(const std::string& id) const;

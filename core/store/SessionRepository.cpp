@@ -29,6 +29,10 @@ constexpr std::string_view kUpdate =
     "    is_recovered=? WHERE id=?;";
 constexpr std::string_view kFind = "SELECT * FROM sessions WHERE id = ?;";
 constexpr std::string_view kDelete = "DELETE FROM sessions WHERE id = ?;";
+constexpr std::string_view kLastStartByProject =
+    "SELECT project_id, MAX(started_at) AS last_start FROM sessions"
+    " WHERE project_id IS NOT NULL AND typeof(started_at) IN ('integer', 'real')"
+    " GROUP BY project_id;";
 constexpr std::string_view kAll = "SELECT * FROM sessions ORDER BY started_at DESC;";
 constexpr std::string_view kCompleted =
     "SELECT * FROM sessions WHERE ended_at IS NOT NULL ORDER BY started_at DESC;";
@@ -147,6 +151,18 @@ std::vector<Session> SessionRepository::recentSessions(std::int64_t limit) const
 std::vector<Session> SessionRepository::sessionsForProject(const std::string& projectID) const {
     return repository::mapRows(database_->query(kForProject, {SQLValue::text(projectID)}), &map,
                                *clock_);
+}
+
+std::map<std::string, Date, std::less<>> SessionRepository::lastStartByProject() const {
+    std::map<std::string, Date, std::less<>> starts;
+    for (const Row& row : database_->query(kLastStartByProject)) {
+        std::optional<std::string> projectID = row.string("project_id");
+        const std::optional<Date> start = row.date("last_start");
+        if (projectID && start) {
+            starts.emplace(std::move(*projectID), *start);
+        }
+    }
+    return starts;
 }
 
 std::vector<Session> SessionRepository::sessionsForDocument(const std::string& documentID) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ class SessionRepository {
     // included), cut by the store; none for a limit below 1.
     std::vector<Session> recentSessions(std::int64_t limit) const;
     std::vector<Session> sessionsForProject(const std::string& projectID) const;
+    // Each project's latest session start, the open session included, in one grouped read.
+    // Projects without sessions, and starts that are not numbers, are absent.
+    std::map<std::string, Date, std::less<>> lastStartByProject() const;
     std::vector<Session> sessionsForDocument(const std::string& documentID) const;
 
     std::int64_t count() const;

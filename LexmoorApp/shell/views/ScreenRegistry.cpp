@@ -11,6 +11,7 @@
 #include "screens/review/AchievementsView.h"
 #include "screens/settings/SettingsView.h"
 #include "screens/work/GoalsView.h"
+#include "screens/work/ProjectsView.h"
 #include "screens/writing/SessionsView.h"
 #include "shell/views/AccountView.h"
 #include "shell/views/ViewSupport.h"
@@ -57,6 +58,9 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::sessions, [](AppState& s) {
         return Screen{new screens::SessionsView(s), {}};
+    });
+    registry.add(SidebarSection::projects, [](AppState& s) {
+        return Screen{new screens::ProjectsView(s), {}};
     });
     return registry;
 }

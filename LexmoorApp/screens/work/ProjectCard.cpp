@@ -1,0 +1,136 @@
+#include "screens/work/ProjectCard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "design/BrandButton.h"
+#include "design/Format.h"
+#include "design/ProgressRing.h"
+#include "design/SymbolCatalogue.h"
+#include "design/Theme.h"
+#include "screens/ScreenPieces.h"
+
+namespace lexmoor::app::screens {
+
+using design::TextStyle;
+using design::TextTone;
+
+QString lastActiveText(const ProjectCardData& card) {
+    switch (card.lastActiveDay) {
+        case LastActiveDay::never:
+            return QStringLiteral("Never");
+        case LastActiveDay::today:
+            return QStringLiteral("Today");
+        case LastActiveDay::yesterday:
+            return QStringLiteral("Yesterday");
+        case LastActiveDay::earlier:
+            break;
+    }
+    return card.lastSessionStart ? design::Format::shortDayYear(*card.lastSessionStart)
+                                 : QStringLiteral("Never");
+}
+
+ProjectCard::ProjectCard(const ProjectCardData& card, QWidget* parent)
+    : GlassSurface(14, std::nullopt, parent), projectID_(card.project.id) {
+    const Project& project = card.project;
+    setObjectName(QStringLiteral("projectCard"));
+    setProperty("projectID", QString::fromStdString(project.id));
+    setFixedHeight(kHeight);
+    setCursor(Qt::PointingHandCursor);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(10);
+
+    auto* titleRow = new QHBoxLayout();
+    QLabel* title = textLabel(QString::fromStdString(project.title), TextStyle::headline,
+                              TextTone::primary, this, "projectTitle");
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(textLabel(QString::fromUtf8(displayName(project.type)), TextStyle::caption,
+                                  TextTone::secondary, this, "projectType"));
+    column->addLayout(titleRow);
+
+    if (project.description && !project.description->empty()) {
+        QLabel* description =
+            textLabel(QString::fromStdString(*project.description), TextStyle::caption,
+                      TextTone::secondary, this, "projectDescription");
+        description->setWordWrap(true);
+        description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // At most two lines.
+        description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2);
+        column->addWidget(description);
+    }
+
+    auto* progressRow = new QHBoxLayout();
+    progressRow->setSpacing(14);
+    auto* ring = new design::ProgressRing(cardFraction(project), 7, design::Theme::accent(), this);
+    ring->setObjectName(QStringLiteral("projectRing"));
+    // The ring at 0.8 of its size.
+    ring->setFixedSize(ring->sizeHint() * 0.8);
+    progressRow->addWidget(ring, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    auto* figures = new QVBoxLayout();
+    figures->setSpacing(3);
+    figures->addStretch(1);
+    figures->addWidget(
+        textLabel(design::Format::int_(project.currentWordCount) + QStringLiteral(" words"),
+                  TextStyle::subheadline, TextTone::primary, this, "projectWords"));
+    if (project.targetWordCount) {
+        figures->addWidget(
+            textLabel(QStringLiteral("of ") + design::Format::int_(*project.targetWordCount),
+                      TextStyle::caption, TextTone::secondary, this, "projectTarget"));
+    }
+    figures->addWidget(textLabel(QString::fromUtf8(displayName(project.status)), TextStyle::caption,
+                                 TextTone::secondary, this, "projectStatus"));
+    figures->addStretch(1);
+    progressRow->addLayout(figures, 1);
+    column->addLayout(progressRow);
+    column->addStretch(1);
+
+    auto* footer = new QHBoxLayout();
+    footer->setSpacing(8);
+    footer->addWidget(textLabel(QStringLiteral("Last active: ") + lastActiveText(card),
+                                TextStyle::caption2, TextTone::secondary, this,
+                                "projectLastActive"));
+    footer->addStretch(1);
+    if (card.isCurrent) {
+        auto* marker = new QWidget(this);
+        marker->setObjectName(QStringLiteral("currentMarker"));
+        auto* row = new QHBoxLayout(marker);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        auto* seal = new QLabel(marker);
+        seal->setPixmap(
+            design::SymbolCatalogue::icon("checkmark.circle.fill", design::Theme::accent(), 11)
+                .pixmap(11, 11));
+        row->addWidget(seal);
+        QLabel* text = textLabel(QStringLiteral("Current"), TextStyle::caption2,
+                                 design::Theme::accent(), marker, "currentText");
+        QFont font = text->font();
+        font.setWeight(QFont::Medium);
+        text->setFont(font);
+        row->addWidget(text);
+        footer->addWidget(marker);
+    } else {
+        design::BrandButton* button =
+            design::brandButton(QStringLiteral("Set current"), false, this);
+        button->setObjectName(QStringLiteral("setCurrent"));
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(button, &QAbstractButton::clicked, this,
+                [this] { Q_EMIT madeCurrent(projectID_); });
+        setCurrent_ = button;
+        footer->addWidget(button);
+    }
+    column->addLayout(footer);
+}
+
+void ProjectCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT opened(projectID_);
+        return;
+    }
+    GlassSurface::mouseReleaseEvent(event);
+}
+
+}  // namespace lexmoor::app::screens

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "model/Date.h"
+#include "model/Project.h"
+#include "shell/AppState.h"
+
+namespace lexmoor::app::screens {
+
+// Text trimmed of space separators and tabs at both ends; line breaks stay.
+QString trimmedBlanks(const QString& text);
+// A word count as typed: after trimming blanks, an optional "+" or "-" and one or more decimal
+// digits within the signed 64-bit range, nothing else; otherwise none.
+std::optional<std::int64_t> parseWordCount(const QString& text);
+
+// The project editor's fields and its save. Create mode stores a new project (default
+// milestones, the first project becoming current); edit mode stores the edited copy.
+class ProjectEditorModel final : public QObject {
+    Q_OBJECT
+
+  public:
+    ProjectEditorModel(AppState& state, std::optional<Project> project, QObject* parent = nullptr);
+
+    QString title;
+    ProjectType type = ProjectType::novel;
+    ProjectStatus status = ProjectStatus::planning;
+    QString description;
+    QString target;
+    QString startingWords;
+    bool hasDeadline = false;
+
+    bool isEditing() const { return project_.has_value(); }
+    // Fills the fields from the project (edit mode); nothing in create mode.
+    void load();
+    bool canSave() const { return !trimmedBlanks(title).isEmpty(); }
+
+    // The deadline: picking a day keeps the time of day it had.
+    Date deadline() const { return deadline_; }
+    QDate deadlineDay() const;
+    void setDeadlineDay(const QDate& day);
+
+    // Stores and refreshes: true (the sheet closes). A failure sets the state's alert and
+    // keeps every field: false. After a create whose status could not be stored, a retry
+    // updates the created project instead of creating another.
+    bool save();
+
+  private:
+    Project edited(Project project) const;
+
+    QPointer<AppState> state_;
+    std::optional<Project> project_;
+    Date deadline_;
+};
+
+}  // namespace lexmoor::app::screens

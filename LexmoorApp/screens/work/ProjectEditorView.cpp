@@ -1,0 +1,167 @@
+#include "screens/work/ProjectEditorView.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/FormControls.h"
+#include "design/Glass.h"
+#include "design/GlassSwitch.h"
+#include "screens/work/ProjectEditorModel.h"
+
+namespace lexmoor::app::screens {
+
+ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> project,
+                                     QWidget* parent)
+    : QWidget(parent), model_(new ProjectEditorModel(state, std::move(project), this)) {
+    setObjectName(QStringLiteral("projectEditor"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    form_ = new QFormLayout();
+    form_->setSpacing(10);
+    form_->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    title_ = new QLineEdit(this);
+    title_->setObjectName(QStringLiteral("projectTitleField"));
+    design::GlassLabeled::addRow(*form_, QStringLiteral("Title"), design::glassField(title_, this));
+
+    type_ = new QComboBox(this);
+    type_->setObjectName(QStringLiteral("projectTypePicker"));
+    for (const auto& entry : EnumTable<ProjectType>::entries) {
+        type_->addItem(QString::fromUtf8(entry.display), static_cast<int>(entry.value));
+    }
+    design::GlassLabeled::addRow(*form_, QStringLiteral("Type"), design::glassPicker(type_, this));
+
+    status_ = new QComboBox(this);
+    status_->setObjectName(QStringLiteral("projectStatusPicker"));
+    for (const auto& entry : EnumTable<ProjectStatus>::entries) {
+        status_->addItem(QString::fromUtf8(entry.display), static_cast<int>(entry.value));
+    }
+    design::GlassLabeled::addRow(*form_, QStringLiteral("Status"),
+                                 design::glassPicker(status_, this));
+
+    description_ = new QPlainTextEdit(this);
+    description_->setObjectName(QStringLiteral("projectDescriptionField"));
+    description_->setFixedHeight(60);
+    description_->setFrameShape(QFrame::NoFrame);
+    description_->viewport()->setAutoFillBackground(false);
+    description_->setStyleSheet(QStringLiteral("background: transparent;"));
+    design::GlassLabeled::addRow(*form_, QStringLiteral("Description"),
+                                 design::glassField(description_, this));
+
+    target_ = new QLineEdit(this);
+    target_->setObjectName(QStringLiteral("projectTargetField"));
+    design::GlassLabeled::addRow(*form_, QStringLiteral("Target words"),
+                                 design::glassField(target_, this));
+    starting_ = new QLineEdit(this);
+    starting_->setObjectName(QStringLiteral("projectStartingField"));
+    design::GlassLabeled::addRow(*form_, QStringLiteral("Starting words"),
+                                 design::glassField(starting_, this));
+
+    deadlineToggle_ = new design::GlassToggle(QStringLiteral("Deadline"), this);
+    deadlineToggle_->setObjectName(QStringLiteral("projectDeadlineToggle"));
+    form_->addRow(deadlineToggle_);
+    deadline_ = new QDateEdit(this);
+    deadline_->setObjectName(QStringLiteral("projectDeadlinePicker"));
+    deadline_->setCalendarPopup(true);
+    deadline_->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+    deadline_->setFrame(false);
+    // No range: a deadline in the past is kept as picked.
+    deadline_->setMinimumDate(QDate(100, 1, 1));
+    design::GlassLabeled::addRow(*form_, QStringLiteral("Deadline"),
+                                 design::glassControl(deadline_, this));
+    column->addLayout(form_);
+    column->addStretch(1);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancelProject"));
+    buttons->addWidget(cancel_);
+    save_ = design::brandButton(QStringLiteral("Save"), true, this);
+    save_->setObjectName(QStringLiteral("saveProject"));
+    buttons->addWidget(save_);
+    column->addLayout(buttons);
+
+    model_->load();
+    fill();
+
+    connect(title_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        model_->title = text;
+        sync();
+    });
+    connect(type_, &QComboBox::currentIndexChanged, this,
+            [this] { model_->type = static_cast<ProjectType>(type_->currentData().toInt()); });
+    connect(status_, &QComboBox::currentIndexChanged, this, [this] {
+        model_->status = static_cast<ProjectStatus>(status_->currentData().toInt());
+    });
+    connect(description_, &QPlainTextEdit::textChanged, this,
+            [this] { model_->description = description_->toPlainText(); });
+    connect(target_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { model_->target = text; });
+    connect(starting_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { model_->startingWords = text; });
+    connect(deadlineToggle_, &design::GlassToggle::toggled, this, [this](bool checked) {
+        model_->hasDeadline = checked;
+        sync();
+    });
+    connect(deadline_, &QDateEdit::dateChanged, this,
+            [this](const QDate& day) { model_->setDeadlineDay(day); });
+    connect(cancel_, &QPushButton::clicked, this, &ProjectEditorView::finished);
+    connect(save_, &QAbstractButton::clicked, this, [this] {
+        if (model_->save()) {
+            Q_EMIT finished();
+        }
+    });
+    sync();
+}
+
+design::BrandedSheet* ProjectEditorView::openSheet(AppState& state, std::optional<Project> project,
+                                                   QWidget* parent) {
+    const bool editing = project.has_value();
+    auto* sheet = new design::BrandedSheet(
+        editing ? QStringLiteral("Edit project") : QStringLiteral("New project"),
+        QStringLiteral("A book, article or other long-form work."), "books.vertical", 560, 640,
+        false, parent);
+    sheet->setObjectName(QStringLiteral("projectEditorSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* editor = new ProjectEditorView(state, std::move(project), sheet);
+    sheet->setContent(editor);
+    sheet->setCancelButton(&editor->cancelButton());
+    connect(editor, &ProjectEditorView::finished, sheet, &QDialog::accept);
+    sheet->open();
+    return sheet;
+}
+
+bool ProjectEditorView::isDeadlineShown() const {
+    return form_->isRowVisible(deadline_->parentWidget());
+}
+
+void ProjectEditorView::fill() {
+    // Fields are plain text; the description editor takes plain text only.
+    title_->setText(model_->title);
+    type_->setCurrentIndex(type_->findData(static_cast<int>(model_->type)));
+    status_->setCurrentIndex(status_->findData(static_cast<int>(model_->status)));
+    description_->setPlainText(model_->description);
+    target_->setText(model_->target);
+    starting_->setText(model_->startingWords);
+    deadlineToggle_->setChecked(model_->hasDeadline);
+    deadline_->setDate(model_->deadlineDay());
+}
+
+void ProjectEditorView::sync() {
+    form_->setRowVisible(deadline_->parentWidget(), model_->hasDeadline);
+    save_->setEnabled(model_->canSave());
+}
+
+}  // namespace lexmoor::app::screens

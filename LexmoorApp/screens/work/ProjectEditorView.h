@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "model/Project.h"
+
+class QComboBox;
+class QDateEdit;
+class QFormLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace lexmoor::app {
+class AppState;
+}
+
+namespace lexmoor::app::design {
+class BrandButton;
+class BrandedSheet;
+class GlassToggle;
+}  // namespace lexmoor::app::design
+
+namespace lexmoor::app::screens {
+
+class ProjectEditorModel;
+
+// The content of the project sheet: title, type, status, description, target and starting
+// words, an optional deadline day; Cancel and Save. Save stays disabled while the title is
+// blank. A failed save leaves every field as typed (the state's alert says why).
+class ProjectEditorView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    ProjectEditorView(AppState& state, std::optional<Project> project, QWidget* parent = nullptr);
+
+    // Opens the sheet ("New project" without a project, else "Edit project") window-modal,
+    // without a nested event loop; it deletes itself when it closes.
+    static design::BrandedSheet* openSheet(AppState& state, std::optional<Project> project,
+                                           QWidget* parent);
+
+    ProjectEditorModel& model() const { return *model_; }
+    QLineEdit& titleField() const { return *title_; }
+    QComboBox& typePicker() const { return *type_; }
+    QComboBox& statusPicker() const { return *status_; }
+    QPlainTextEdit& descriptionField() const { return *description_; }
+    QLineEdit& targetField() const { return *target_; }
+    QLineEdit& startingField() const { return *starting_; }
+    design::GlassToggle& deadlineToggle() const { return *deadlineToggle_; }
+    QDateEdit& deadlinePicker() const { return *deadline_; }
+    bool isDeadlineShown() const;
+    QPushButton& cancelButton() const { return *cancel_; }
+    design::BrandButton& saveButton() const { return *save_; }
+
+  Q_SIGNALS:
+    // Saved, or cancelled: the sheet closes.
+    void finished();
+
+  private:
+    void fill();
+    void sync();
+
+    ProjectEditorModel* model_;
+    QFormLayout* form_;
+    QLineEdit* title_;
+    QComboBox* type_;
+    QComboBox* status_;
+    QPlainTextEdit* description_;
+    QLineEdit* target_;
+    QLineEdit* starting_;
+    design::GlassToggle* deadlineToggle_;
+    QDateEdit* deadline_;
+    QPushButton* cancel_;
+    design::BrandButton* save_;
+};
+
+}  // namespace lexmoor::app::screens

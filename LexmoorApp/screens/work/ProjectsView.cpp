@@ -1,0 +1,136 @@
+#include "screens/work/ProjectsView.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "design/BrandButton.h"
+#include "design/BrandHeader.h"
+#include "design/FormControls.h"
+#include "design/Glass.h"
+#include "design/SmallViews.h"
+#include "screens/ScreenPieces.h"
+#include "screens/work/ProjectCard.h"
+#include "screens/work/ProjectDetailView.h"
+#include "screens/work/ProjectEditorView.h"
+#include "shell/views/ViewSupport.h"
+
+namespace lexmoor::app::screens {
+
+ProjectsGridView::ProjectsGridView(AppState& state, QWidget* parent)
+    : ScreenView(QStringLiteral("Projects"), parent),
+      state_(state),
+      model_(new ProjectsModel(state, this)) {
+    setObjectName(QStringLiteral("projectsGrid"));
+    attach(*model_);
+    column().setSpacing(14);
+    column().addWidget(new design::BrandHeader(QStringLiteral("Projects"),
+                                               QStringLiteral("Books, articles and long-form work"),
+                                               "books.vertical", this));
+    auto* controls = new QHBoxLayout();
+    controls->addStretch(1);
+    QList<design::GlassSegmented::Option> filters;
+    for (const ProjectFilter filter : kProjectFilters) {
+        filters.append({static_cast<int>(filter), filterTitle(filter)});
+    }
+    filter_ = new design::GlassSegmented(filters, this);
+    filter_->setObjectName(QStringLiteral("projectFilter"));
+    filter_->setFixedWidth(300);
+    filter_->setSelection(static_cast<int>(model_->filter()));
+    connect(filter_, &design::GlassSegmented::valueClicked, this, [this](const QVariant& value) {
+        model_->setFilter(static_cast<ProjectFilter>(value.toInt()));
+        filter_->setSelection(value);
+    });
+    controls->addWidget(filter_);
+    sort_ = new QComboBox(this);
+    sort_->setObjectName(QStringLiteral("projectSort"));
+    sort_->setAccessibleName(QStringLiteral("Sort"));
+    for (const ProjectSort sort : kProjectSorts) {
+        sort_->addItem(sortTitle(sort), static_cast<int>(sort));
+    }
+    connect(sort_, &QComboBox::currentIndexChanged, this,
+            [this] { model_->setSort(static_cast<ProjectSort>(sort_->currentData().toInt())); });
+    design::GlassSurface* sortSurface = design::glassPicker(sort_, this);
+    sortSurface->setFixedWidth(150);
+    controls->addWidget(sortSurface);
+    design::BrandButton* add = design::brandButton(QStringLiteral("New Project"), true, this);
+    add->setSymbol("plus");
+    add->setObjectName(QStringLiteral("newProject"));
+    connect(add, &QAbstractButton::clicked, this, &ProjectsGridView::openEditor);
+    controls->addWidget(add);
+    column().addLayout(controls);
+    content_ = new QWidget(this);
+    auto* contentLayout = new QVBoxLayout(content_);
+    contentLayout->setContentsMargins(0, 6, 0, 0);
+    column().addWidget(content_);
+    column().addStretch(1);
+    connect(model_, &ProjectsModel::arranged, this, &ProjectsGridView::render);
+}
+
+QList<ProjectCard*> ProjectsGridView::cards() const {
+    return content_->findChildren<ProjectCard*>();
+}
+
+void ProjectsGridView::openEditor() {
+    if (!sheet_.isNull()) {
+        return;
+    }
+    sheet_ = ProjectEditorView::openSheet(state_, std::nullopt, this);
+}
+
+void ProjectsGridView::render() {
+    auto& layout = static_cast<QVBoxLayout&>(*content_->layout());
+    views::clearLayout(layout);
+    const std::vector<ProjectCardData>& cards = model_->cards();
+    if (cards.empty()) {
+        auto* empty = new design::EmptyStateView(
+            QStringLiteral("No projects"),
+            QStringLiteral(
+                "Create a project to associate your writing with a book, article, or thesis."),
+            "books.vertical", content_);
+        empty->setObjectName(QStringLiteral("projectsEmpty"));
+        empty->setMinimumHeight(320);
+        layout.addWidget(empty);
+        return;
+    }
+    auto* grid = new AdaptiveGrid(260, 340, 16, content_);
+    grid->setObjectName(QStringLiteral("projectsCards"));
+    for (const ProjectCardData& data : cards) {
+        auto* card = new ProjectCard(data, grid);
+        // Queued: selecting rebuilds the screen, which must not delete the card in its own
+        // event handler.
+        connect(card, &ProjectCard::opened, model_, &ProjectsModel::select, Qt::QueuedConnection);
+        connect(card, &ProjectCard::madeCurrent, model_, &ProjectsModel::setCurrent,
+                Qt::QueuedConnection);
+        grid->addItem(card);
+    }
+    layout.addWidget(grid);
+}
+
+ProjectsView::ProjectsView(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(state), stack_(new QStackedLayout(this)) {
+    setObjectName(QStringLiteral("projectsView"));
+    grid_ = new ProjectsGridView(state, this);
+    stack_->addWidget(grid_);
+    connect(&state, &AppState::selectedProjectIDChanged, this, &ProjectsView::follow);
+    follow();
+}
+
+void ProjectsView::follow() {
+    const std::optional<std::string>& selected = state_.selectedProjectID();
+    if (page_ && (!selected || page_->projectID() != *selected)) {
+        stack_->removeWidget(page_);
+        page_->deleteLater();
+        page_ = nullptr;
+    }
+    if (selected && !page_) {
+        page_ = new ProjectDetailView(state_, *selected, this);
+        stack_->addWidget(page_);
+    }
+    QWidget* shown = page_ ? static_cast<QWidget*>(page_) : grid_;
+    stack_->setCurrentWidget(shown);
+    setWindowTitle(shown->windowTitle());
+}
+
+}  // namespace lexmoor::app::screens

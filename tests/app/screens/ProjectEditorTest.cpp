@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/QtTestApplication.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "fakes/RecordingDatabase.h"
+#include "screens/work/ProjectEditorModel.h"
+#include "screens/work/ProjectEditorView.h"
+#include "screens/work/ProjectsView.h"
+#include "services/ProjectService.h"
+#include "shell/AppState.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::screens::ProjectEditorModel;
+using app::screens::ProjectEditorView;
+
+std::vector<Project> projectsTitled(ScreenFixture& ground, const std::string& title) {
+    std::vector<Project> result;
+    for (Project& project : ground.container().projects()->allProjects(true)) {
+        if (project.title == title) {
+            result.push_back(std::move(project));
+        }
+    }
+    return result;
+}
+
+TEST(ProjectEditor, WordCountsParseAsSignedDecimalIntegersOnly) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    for (const Case& row : {
+             Case{" 250 ", 250},
+             Case{"+250", 250},
+             Case{"-5", -5},
+             Case{"\t0\u00a0", 0},
+             Case{"\u2003 42", 42},
+             Case{"9223372036854775807", INT64_MAX},
+             Case{"-9223372036854775808", INT64_MIN},
+             Case{"9223372036854775808", std::nullopt},
+             Case{"1,000", std::nullopt},
+             Case{"12a", std::nullopt},
+             Case{"+-5", std::nullopt},
+             Case{"+", std::nullopt},
+             Case{"", std::nullopt},
+             Case{"1 000", std::nullopt},
+             Case{"7\n", std::nullopt},
+         }) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(app::screens::parseWordCount(QString::fromUtf8(row.text)), row.value);
+    }
+}
+
+TEST(ProjectEditor, TargetsAreStoredAsParsedAndBlankTitlesCannotBeSaved) {
+    qtTestApplication();
+    ScreenFixture ground;
+    struct Case {
+        const char* target;
+        std::optional<std::int64_t> stored;
+    };
+    int index = 0;
+    for (const Case& row : {Case{" 250 ", 250}, Case{"+250", 250}, Case{"-5", -5},
+                            Case{"1,000", std::nullopt}, Case{"12a", std::nullopt}}) {
+        SCOPED_TRACE(row.target);
+        ProjectEditorModel model(ground.state(), std::nullopt);
+        const std::string title = "Parsed " + std::to_string(index++);
+        model.title = QString::fromStdString(title);
+        model.target = QString::fromUtf8(row.target);
+        model.startingWords = QStringLiteral("12a");
+        ASSERT_TRUE(model.save());
+        const std::vector<Project> stored = projectsTitled(ground, title);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored.front().targetWordCount, row.stored);
+        EXPECT_EQ(stored.front().startingWordCount, 0);
+    }
+
+    ProjectEditorModel model(ground.state(), std::nullopt);
+    for (const char* blank : {"", "   ", "\t \u00a0", "\u3000"}) {
+        model.title = QString::fromUtf8(blank);
+        EXPECT_FALSE(model.canSave()) << blank;
+        EXPECT_FALSE(model.save());
+    }
+    model.title = QStringLiteral("  Spaced  ");
+    EXPECT_TRUE(model.canSave());
+}
+
+TEST(ProjectEditor, ACreatedProjectKeepsItsStatusAndOnlyTheFirstBecomesCurrent) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ground.state().setCurrentProject(std::nullopt);
+    app::screens::ProjectsView view(ground.state());
+    showScreen(view);
+    view.grid().openEditor();
+    auto* editor = view.grid().editorSheet()->findChild<ProjectEditorView*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->saveButton().isEnabled());
+    editor->titleField().setText(QStringLiteral("First"));
+    editor->statusPicker().setCurrentIndex(static_cast<int>(ProjectStatus::drafting));
+    editor->targetField().setText(QStringLiteral("80000"));
+    saveArtifact(grab(*view.grid().editorSheet(), QSize(560, 640)), "screens-project-editor");
+    QTest::mouseClick(&editor->saveButton(), Qt::LeftButton);
+    nextTurns();
+    EXPECT_EQ(view.grid().editorSheet(), nullptr);
+    const std::vector<Project> first = projectsTitled(ground, "First");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first.front().status, ProjectStatus::drafting);
+    EXPECT_EQ(first.front().targetWordCount, 80000);
+    EXPECT_EQ(ground.container().projects()->milestonesForProject(first.front().id).size(), 4u);
+    EXPECT_EQ(ground.state().settings().currentProjectID, first.front().id);
+
+    ProjectEditorModel second(ground.state(), std::nullopt);
+    second.title = QStringLiteral("Second");
+    ASSERT_TRUE(second.save());
+    EXPECT_EQ(projectsTitled(ground, "Second").front().status, ProjectStatus::planning);
+    EXPECT_EQ(ground.state().settings().currentProjectID, first.front().id);
+}
+
+TEST(ProjectEditor, AStatusThatCannotBeStoredIsRetriedOnTheCreatedProject) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ground.database().execute(
+        "CREATE TRIGGER refuse_drafting BEFORE UPDATE ON projects WHEN NEW.status = 'drafting' "
+        "BEGIN SELECT RAISE(ABORT, 'no drafting'); END;");
+    ProjectEditorModel model(ground.state(), std::nullopt);
+    model.title = QStringLiteral("Retried");
+    model.status = ProjectStatus::drafting;
+    EXPECT_FALSE(model.save());
+    EXPECT_TRUE(ground.state().alertMessage().has_value());
+    ASSERT_EQ(projectsTitled(ground, "Retried").size(), 1u);
+
+    ground.database().execute("DROP TRIGGER refuse_drafting;");
+    EXPECT_TRUE(model.save());
+    const std::vector<Project> stored = projectsTitled(ground, "Retried");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().status, ProjectStatus::drafting);
+}
+
+TEST(ProjectEditor, EditingKeepsACountTheEngineStoredMeanwhile) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const Project alpha = *ground.container().projects()->project(ground.ground().alpha);
+    ProjectEditorView editor(ground.state(), alpha);
+    EXPECT_EQ(editor.titleField().text(), QString::fromStdString(alpha.title));
+    EXPECT_TRUE(editor.isDeadlineShown());
+    ground.database().execute(
+        "UPDATE projects SET current_word_count = ? WHERE id = ?;",
+        {SQLValue::integer(alpha.currentWordCount + 777), SQLValue::text(alpha.id)});
+    editor.startingField().setText(QStringLiteral("5"));
+    QTest::mouseClick(&editor.saveButton(), Qt::LeftButton);
+    const Project stored = *ground.container().projects()->project(alpha.id);
+    EXPECT_EQ(stored.currentWordCount, alpha.currentWordCount + 777);
+    EXPECT_EQ(stored.startingWordCount, 5);
+    // The day picker leaves the stored time of day alone.
+    EXPECT_EQ(stored.deadline, alpha.deadline);
+}
+
+TEST(ProjectEditor, AFailingInsertKeepsTheSheetOpenWithTheAlert) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ground.database().execute(
+        "CREATE TRIGGER refuse_projects BEFORE INSERT ON projects BEGIN SELECT RAISE(ABORT, "
+        "'no'); END;");
+    app::screens::ProjectsView view(ground.state());
+    showScreen(view);
+    view.grid().openEditor();
+    auto* editor = view.grid().editorSheet()->findChild<ProjectEditorView*>();
+    editor->titleField().setText(QStringLiteral("Refused"));
+    editor->targetField().setText(QStringLiteral("1000"));
+    QTest::mouseClick(&editor->saveButton(), Qt::LeftButton);
+    nextTurns();
+    ASSERT_TRUE(ground.state().alertMessage().has_value());
+    ASSERT_NE(view.grid().editorSheet(), nullptr);
+    EXPECT_TRUE(view.grid().editorSheet()->isVisible());
+    EXPECT_EQ(editor->titleField().text(), QStringLiteral("Refused"));
+    EXPECT_EQ(editor->targetField().text(), QStringLiteral("1000"));
+    EXPECT_TRUE(projectsTitled(ground, "Refused").empty());
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
