@@ -9,6 +9,10 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <algorithm>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -165,10 +169,27 @@ class EntryTest : public ::testing::Test {
     // before that would find no primary and become one itself, or find nobody listening.
     bool waitForPrimary(std::chrono::milliseconds timeout, std::optional<ino_t> replaced = {}) {
         const fs::path folder = instanceSocket().parent_path();
+        // A new socket may get the unlinked one's inode number again, so a same-numbered one
+        // counts once it accepts a connection (a killed primary's refuses).
+        const auto accepts = [&] {
+            const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string path = instanceSocket().string();
+            std::memcpy(address.sun_path, path.c_str(),
+                        std::min(path.size() + 1, sizeof address.sun_path - 1));
+            const bool connected =
+                client >= 0 &&
+                ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            if (client >= 0) {
+                ::close(client);
+            }
+            return connected;
+        };
         const auto serving = [&] {
             struct stat info {};
             return ::lstat(instanceSocket().c_str(), &info) == 0 && S_ISSOCK(info.st_mode) &&
-                   (!replaced || info.st_ino != *replaced);
+                   (!replaced || info.st_ino != *replaced || accepts());
         };
         const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
         if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
@@ -179,9 +200,12 @@ class EntryTest : public ::testing::Test {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             pollfd entry{.fd = watch, .events = POLLIN, .revents = 0};
-            if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) {
+            if (left.count() <= 0) {
                 break;
             }
+            // In slices: a reused socket starts listening after its file appears, which no
+            // folder event reports.
+            ::poll(&entry, 1, static_cast<int>(std::min<long>(left.count(), 100)));
             char events[4096];
             while (::read(watch, events, sizeof events) > 0) {
             }

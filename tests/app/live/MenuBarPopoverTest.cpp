@@ -2,6 +2,7 @@
 // account gate, its session and sprint controls, the session-type picker's settings path, the
 // footer's window actions, and the reads it makes (only on opening and on new data).
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -97,7 +98,8 @@ TEST(MenuBarPopoverGate, LoadingShowsTheUpdateRowAndNoFooter) {
     app::AppState& state = harness.make();
     state.start();
     // The update reply comes from a worker thread; the account check never answers.
-    for (int round = 0; round < 2000 && !state.availableUpdate(); ++round) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!state.availableUpdate() && std::chrono::steady_clock::now() < deadline) {
         harness.queue->advance(0);
         harness.main->runAll();
         std::this_thread::yield();
