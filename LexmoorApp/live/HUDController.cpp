@@ -27,6 +27,10 @@ HUDController::~HUDController() {
     if (pendingSave_ != 0) {
         scheduler_->cancel(pendingSave_);
     }
+    // The filter would see the panel's own teardown events, when it is no longer a HUDView.
+    if (!panel_.isNull()) {
+        panel_->removeEventFilter(this);
+    }
     delete panel_.data();
 }
 
@@ -96,7 +100,8 @@ void HUDController::positionIfNeeded() {
 }
 
 bool HUDController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == panel_.data() && event->type() == QEvent::Move) {
+    if (event->type() == QEvent::Move && !panel_.isNull() &&
+        watched == static_cast<QObject*>(panel_.get())) {
         scheduleSave();
     }
     return QObject::eventFilter(watched, event);
