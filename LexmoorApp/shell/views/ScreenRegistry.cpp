@@ -9,6 +9,7 @@
 #include "live/SprintView.h"
 #include "screens/daily/DashboardView.h"
 #include "screens/review/AchievementsView.h"
+#include "screens/review/ReportsView.h"
 #include "screens/settings/SettingsView.h"
 #include "screens/work/GoalsView.h"
 #include "screens/work/ProjectsView.h"
@@ -49,6 +50,9 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::achievements, [](AppState& s) {
         return Screen{new screens::AchievementsView(s), {}};
+    });
+    registry.add(SidebarSection::reports, [](AppState& s) {
+        return Screen{new screens::ReportsView(s), {}};
     });
     registry.add(SidebarSection::sprints, [](AppState& state) {
         return Screen{new SprintView(state), {}};
