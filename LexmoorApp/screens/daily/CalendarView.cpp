@@ -262,6 +262,7 @@ QWidget* CalendarView::dailyDetail() {
     for (const CalendarSessionRow& entry : data.sessions) {
         auto* row = new QWidget(content);
         row->setObjectName(QStringLiteral("daySessionRow"));
+        row->setProperty("sessionID", qs(entry.session.id));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 2, 0, 2);
         QVBoxLayout* leading = nullptr;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <set>
 
@@ -11,6 +14,7 @@
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
 #include "design/FormControls.h"
+#include "design/Format.h"
 #include "design/SmallViews.h"
 #include "design/TextPieces.h"
 #include "design/Theme.h"
@@ -413,6 +417,64 @@ TEST(CalendarScreen, SelectedDayKeepsTheFiguresTakenAtTheClick) {
     EXPECT_EQ(HeatmapView::tooltip(cell).left(13), QStringLiteral("Mar 10, 2025:"));
 }
 
+TEST(CalendarScreen, SessionRowsShowProjectTimesTypeAndSignedChange) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const ScreenGround& rows = ground.ground();
+    CalendarView view(ground.state());
+    showScreen(view);
+    const CalendarContext calendar = ground.container().statistics()->calendar();
+    struct Case {
+        const char* name;
+        std::string session;
+        const char* net;
+    };
+    for (const Case& row : {
+             Case{"net words taken back to zero", rows.zeroNetSession, "+0"},
+             Case{"no word counts", rows.timeOnlySessions.at(0), "—"},
+             Case{"no project", rows.timeOnlySessions.at(1), "—"},
+             Case{"open since this morning", rows.openSession, nullptr},
+         }) {
+        SCOPED_TRACE(row.name);
+        const Session session = *ground.container().sessions()->session(row.session);
+        click(view, calendar.dayKey(session.startedAt));
+        QWidget* found = nullptr;
+        for (QWidget* widget : visibleNamed(view, QStringLiteral("daySessionRow"))) {
+            if (widget->property("sessionID").toString() == QString::fromStdString(row.session)) {
+                found = widget;
+            }
+        }
+        ASSERT_NE(found, nullptr);
+        if (row.net != nullptr) {
+            EXPECT_EQ(textOf(*found, "daySessionNet"), QString::fromUtf8(row.net));
+        }
+        const QString project = textOf(*found, "daySessionProject");
+        EXPECT_EQ(project == QStringLiteral("Unassigned"), !session.projectID.has_value());
+        const QString when = textOf(*found, "daySessionWhen");
+        const QString type = QString::fromUtf8(displayName(session.sessionType).data());
+        EXPECT_EQ(when, app::design::Format::timeRange(session.startedAt, session.endedAt) +
+                            QStringLiteral(" · ") + type);
+        if (session.isOpen()) {
+            EXPECT_EQ(when, QStringLiteral("9:10 AM · ") + type);
+        }
+    }
+}
+
+TEST(CalendarScreen, HoverShowsTheCellsTooltip) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    showScreen(view);
+    const Place at = *place(view.heatmap(), "2025-03-11");
+    const QPoint centre = view.heatmap().cellRect(at.week, at.day).center();
+    QHelpEvent help(QEvent::ToolTip, centre, view.heatmap().mapToGlobal(centre));
+    QApplication::sendEvent(&view.heatmap(), &help);
+    EXPECT_EQ(QToolTip::text(), HeatmapView::tooltip(cellAt(view.heatmap(), at)));
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Mar 11, 2025: ")));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral(" words, ")));
+    QToolTip::hideText();
+}
+
 TEST(CalendarScreen, GridOpensAtItsRightEnd) {
     qtTestApplication();
     ScreenFixture ground;
@@ -434,6 +496,9 @@ TEST(CalendarScreen, Picture) {
     bar->setValue(bar->maximum());
     EXPECT_FALSE(visibleNamed(view, QStringLiteral("daySessionRow")).isEmpty());
     saveArtifact(grab(view), QStringLiteral("screens-calendar"));
+    // The grid's first weeks, with the weekday labels.
+    bar->setValue(0);
+    saveArtifact(renderTransparent(view.heatmap()), QStringLiteral("screens-calendar-grid"));
 }
 
 }  // namespace
