@@ -7,6 +7,7 @@
 #include "design/PlainText.h"
 #include "design/TextStyle.h"
 #include "live/SprintView.h"
+#include "screens/daily/CalendarView.h"
 #include "screens/daily/DashboardView.h"
 #include "screens/review/AchievementsView.h"
 #include "screens/review/ReportsView.h"
@@ -44,6 +45,9 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::dashboard, [](AppState& s) {
         return Screen{new screens::DashboardView(s), {}};
+    });
+    registry.add(SidebarSection::calendar, [](AppState& s) {
+        return Screen{new screens::CalendarView(s), {}};
     });
     registry.add(SidebarSection::goals, [](AppState& s) {
         return Screen{new screens::GoalsView(s), {}};

@@ -1,0 +1,505 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolTip>
+
+#include <set>
+
+#include "app/QtTestApplication.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
+#include "app/support/ZoneAndLocale.h"
+#include "design/FormControls.h"
+#include "design/Format.h"
+#include "design/SmallViews.h"
+#include "design/TextPieces.h"
+#include "design/Theme.h"
+#include "fakes/RecordingDatabase.h"
+#include "screens/daily/CalendarModel.h"
+#include "screens/daily/CalendarMonthBars.h"
+#include "screens/daily/CalendarView.h"
+#include "screens/daily/HeatmapView.h"
+#include "services/ProjectService.h"
+#include "services/SessionService.h"
+#include "shell/AppState.h"
+#include "statistics/StatisticsService.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::design::Theme;
+using app::screens::CalendarView;
+using app::screens::HeatmapCell;
+using app::screens::HeatmapMetric;
+using app::screens::HeatmapView;
+using app::screens::HeatmapWeek;
+
+struct Place {
+    std::size_t week = 0;
+    std::size_t day = 0;
+};
+
+std::optional<Place> place(const HeatmapView& heatmap, const std::string& key) {
+    const std::vector<HeatmapWeek>& weeks = heatmap.weeks();
+    for (std::size_t week = 0; week < weeks.size(); ++week) {
+        for (std::size_t day = 0; day < weeks[week].size(); ++day) {
+            if (weeks[week][day].id == key) {
+                return Place{week, day};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+const HeatmapCell& cellAt(const HeatmapView& heatmap, Place at) {
+    return heatmap.weeks().at(at.week).at(at.day);
+}
+
+// The daily-range reads since the mark that begin on `firstKey` (the year's or a month's
+// first day); other parts of the window read days too.
+std::size_t dayRangeReads(const ScreenFixture& ground, const std::string& firstKey) {
+    std::size_t count = 0;
+    for (const auto& statement : ground.database().statementsAfterMark()) {
+        const bool range = statement.sql.rfind("SELECT * FROM daily_aggregates", 0) == 0;
+        count += range && !statement.parameters.empty() &&
+                         statement.parameters.front().stringValue() == firstKey
+                     ? 1
+                     : 0;
+    }
+    return count;
+}
+
+// The year's first day at the fixture's clock, and the months the tests show.
+constexpr const char* kYearStart = "2024-03-07";
+constexpr const char* kMarch = "2025-03-01";
+constexpr const char* kFebruary = "2025-02-01";
+
+void click(CalendarView& view, const std::string& key) {
+    const std::optional<Place> at = place(view.heatmap(), key);
+    ASSERT_TRUE(at) << key;
+    const QRect rect = view.heatmap().cellRect(at->week, at->day);
+    // Scrolled into view first, as the writer would.
+    view.heatmapScroller().ensureVisible(rect.center().x(), rect.center().y(), 20, 0);
+    QTest::mouseClick(&view.heatmap(), Qt::LeftButton, {}, rect.center());
+    nextTurns();
+}
+
+QStringList tileValues(const CalendarView& view) {
+    QStringList values;
+    for (app::design::MetricTile* tile :
+         visibleNamed<app::design::MetricTile>(view, QStringLiteral("detailTile"))) {
+        values.append(tile->value().text());
+    }
+    return values;
+}
+
+QString monthTitle(const CalendarView& view) {
+    for (QWidget* card : visibleNamed(view, QStringLiteral("monthBarsCard"))) {
+        const QStringList titles = visibleTexts(*card, QStringLiteral("sectionTitle"));
+        if (!titles.isEmpty()) {
+            return titles.front();
+        }
+    }
+    return {};
+}
+
+QString textOf(const QWidget& root, const char* name) {
+    const QStringList texts = visibleTexts(root, QString::fromLatin1(name));
+    return texts.isEmpty() ? QString() : texts.front();
+}
+
+// An opaque colour within a step or two of the expected one.
+bool near(QColor actual, QColor expected) {
+    return std::abs(actual.red() - expected.red()) <= 2 &&
+           std::abs(actual.green() - expected.green()) <= 2 &&
+           std::abs(actual.blue() - expected.blue()) <= 2 && actual.alpha() == expected.alpha();
+}
+
+QColor centrePixel(const QImage& picture, const HeatmapView& heatmap, Place at) {
+    const QPoint centre = heatmap.cellRect(at.week, at.day).center();
+    return QColor::fromRgba(qUnpremultiply(picture.pixel(centre)));
+}
+
+// The empty colour is the text colour at 6 %: nearly transparent, unlike any ember cell.
+bool isEmptyColour(QColor colour) {
+    return colour.alpha() > 0 && colour.alpha() < 40;
+}
+
+TEST(CalendarScreen, GridColumnsFollowTheWeekStartAndTheFixturesToday) {
+    qtTestApplication();
+    struct Case {
+        const char* name;
+        WeekStart weekStart;
+        int day;  // of March 2025
+        std::size_t columns;
+        const char* firstLabel;
+        const char* lastLabel;
+        std::size_t leading;
+    };
+    for (const Case& row : {
+             Case{"Sunday start", WeekStart::sunday, 12, 54, "Sun", "Sat", 4},
+             Case{"Monday start", WeekStart::monday, 12, 54, "Mon", "Sun", 3},
+             Case{"today ends its week", WeekStart::sunday, 15, 53, "Sun", "Sat", 0},
+         }) {
+        SCOPED_TRACE(row.name);
+        ScreenFixture ground;
+        if (row.weekStart != WeekStart::sunday) {
+            ground.state().changeSettings([&](UserSettings& s) { s.weekStart = row.weekStart; });
+            nextTurns();
+        }
+        ground.clock().set(ground.local(2025, 3, row.day, 9, 30));
+        CalendarView view(ground.state());
+        showScreen(view);
+        const CalendarContext calendar = ground.container().statistics()->calendar();
+        const HeatmapView& heatmap = view.heatmap();
+
+        ASSERT_EQ(heatmap.weeks().size(), row.columns);
+        EXPECT_EQ(heatmap.labels().front(), QString::fromLatin1(row.firstLabel));
+        EXPECT_EQ(heatmap.labels().back(), QString::fromLatin1(row.lastLabel));
+        const int firstWeekday = row.weekStart == WeekStart::monday ? 2 : 1;
+        for (std::size_t week = 0; week + 1 < heatmap.weeks().size(); ++week) {
+            ASSERT_EQ(heatmap.weeks()[week].size(), 7u);
+        }
+        for (const HeatmapWeek& week : heatmap.weeks()) {
+            EXPECT_EQ(calendar.weekday(week.front().date), firstWeekday) << week.front().id;
+        }
+
+        // Every day once, in order, through today by the fixture's clock; the leading days
+        // alone without figures.
+        const Date today = calendar.startOfDay(ground.local(2025, 3, row.day, 9, 30));
+        std::vector<const HeatmapCell*> cells;
+        for (const HeatmapWeek& week : heatmap.weeks()) {
+            for (const HeatmapCell& cell : week) {
+                cells.push_back(&cell);
+            }
+        }
+        ASSERT_EQ(cells.size(), 371 + row.leading);
+        EXPECT_EQ(cells.back()->id, calendar.dayKey(today));
+        EXPECT_EQ(cells[row.leading]->date, calendar.addingDays(-370, today));
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+            EXPECT_EQ(cells[index]->stat.has_value(), index >= row.leading) << cells[index]->id;
+            if (index > 0) {
+                EXPECT_EQ(calendar.dayKey(calendar.addingDays(1, cells[index - 1]->date)),
+                          cells[index]->id);
+            }
+        }
+
+        // The leading cells read as days without activity, in the empty colour.
+        const QImage picture = renderTransparent(view.heatmap());
+        for (std::size_t day = 0; day < row.leading; ++day) {
+            EXPECT_EQ(HeatmapView::tooltip(*cells[day]).right(13), QStringLiteral(": no activity"));
+            const QColor drawn = centrePixel(picture, heatmap, {0, day});
+            EXPECT_TRUE(isEmptyColour(drawn)) << drawn.name(QColor::HexArgb).toStdString();
+        }
+    }
+}
+
+TEST(CalendarScreen, DaylightSavingDaysAreOneCellWithTheirFigures) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    showScreen(view);
+    const CalendarContext calendar = ground.container().statistics()->calendar();
+    for (const std::string& id :
+         {ground.ground().springForwardSession, ground.ground().fallBackSession}) {
+        const Session session = *ground.container().sessions()->session(id);
+        const std::string key = calendar.dayKey(session.startedAt);
+        SCOPED_TRACE(key);
+        const std::optional<Place> at = place(view.heatmap(), key);
+        ASSERT_TRUE(at);
+        const HeatmapCell& cell = cellAt(view.heatmap(), *at);
+        ASSERT_TRUE(cell.stat);
+        EXPECT_GE(cell.stat->sessionCount, 1);
+        EXPECT_EQ(cell.date, calendar.startOfDay(session.startedAt));
+        // The next cell is the next calendar day, 23 or 25 hours later.
+        const Place next = at->day + 1 < 7 ? Place{at->week, at->day + 1} : Place{at->week + 1, 0};
+        EXPECT_EQ(cellAt(view.heatmap(), next).date, calendar.endOfDay(cell.date));
+    }
+}
+
+TEST(CalendarScreen, IntensityIsContinuousAndCountsFromZero) {
+    qtTestApplication();
+    ZoneAndLocale guard("America/New_York", QStringLiteral("en_US"));
+    const CalendarContext calendar = CalendarContext::current(1);
+    struct Case {
+        const char* name;
+        HeatmapMetric metric;
+        std::vector<std::pair<std::int64_t, double>> days;  // net words, active seconds
+        std::size_t probed;
+        double intensity;
+        const char* tooltip;
+    };
+    for (const Case& row : {
+             Case{"half the best day",
+                  HeatmapMetric::words,
+                  {{0, 0}, {50, 60}, {100, 0}},
+                  1,
+                  0.5,
+                  "Mar 3, 2025: 50 words, 1m"},
+             Case{"taken back",
+                  HeatmapMetric::words,
+                  {{-50, 0}, {10, 0}},
+                  0,
+                  0,
+                  "Mar 2, 2025: -50 words, 0s"},
+             Case{"one word beside thousands",
+                  HeatmapMetric::words,
+                  {{1, 0}, {5000, 0}},
+                  0,
+                  1.0 / 5000,
+                  "Mar 2, 2025: 1 words, 0s"},
+             Case{"under a minute is against one",
+                  HeatmapMetric::activeMinutes,
+                  {{0, 30}, {0, 10}},
+                  0,
+                  0.5,
+                  "Mar 2, 2025: 0 words, 30s"},
+         }) {
+        SCOPED_TRACE(row.name);
+        // From Sunday 2 March 2025, so the week starts with the first day.
+        std::vector<DailyStatistics> days;
+        Date date = *calendar.dateFromComponents(2025, 3, 2);
+        for (const auto& [words, active] : row.days) {
+            DailyStatistics day = DailyStatistics::zeroDay(date, calendar.dayKey(date));
+            day.netWords = words;
+            day.activeSeconds = active;
+            days.push_back(day);
+            date = calendar.addingDays(1, date);
+        }
+        HeatmapView heatmap;
+        heatmap.setWeeks(app::screens::buildHeatmap(days, row.metric, calendar));
+        const HeatmapCell& cell = cellAt(heatmap, {0, row.probed});
+        EXPECT_DOUBLE_EQ(cell.intensity, row.intensity);
+        EXPECT_EQ(HeatmapView::tooltip(cell), QString::fromUtf8(row.tooltip));
+        const QColor drawn = centrePixel(renderTransparent(heatmap), heatmap, {0, row.probed});
+        if (row.intensity == 0) {
+            EXPECT_TRUE(isEmptyColour(drawn)) << drawn.name(QColor::HexArgb).toStdString();
+        } else {
+            const QColor expected = Theme::heatmapColor(row.intensity, heatmap.palette());
+            EXPECT_TRUE(near(drawn, expected)) << drawn.name(QColor::HexArgb).toStdString()
+                                               << " not " << expected.name().toStdString();
+        }
+    }
+}
+
+TEST(CalendarScreen, ALeadingDaySelectsAZeroDayAndStillListsItsSessions) {
+    qtTestApplication();
+    ScreenFixture ground;
+    // Tuesday 5 March 2024: before the 371 days, in the grid's first week.
+    const Date started = ground.local(2024, 3, 5, 14, 0);
+    ground.container().sessions()->addManualSession(ground.ground().alpha, started, 120, 600,
+                                                    SessionType::drafting, std::nullopt);
+    ground.state().refresh();
+    std::string alphaTitle;
+    for (const Project& project : ground.container().projects()->allProjects(true)) {
+        if (project.id == ground.ground().alpha) {
+            alphaTitle = project.title;
+        }
+    }
+    CalendarView view(ground.state());
+    showScreen(view);
+    EXPECT_EQ(textOf(view, "detailPrompt"),
+              QStringLiteral("Click a day on the heatmap to see its details."));
+
+    click(view, "2024-03-05");
+    EXPECT_EQ(tileValues(view), (QStringList{"0", "0s", "0s", "0", "—", "—", "—", "0"}));
+    EXPECT_EQ(textOf(view, "sectionTitle"), QStringLiteral("Tuesday, March 5, 2024"));
+    // The added session among the day's, newest start first, with its project's title.
+    const QStringList when = visibleTexts(view, QStringLiteral("daySessionWhen"));
+    const auto row = when.indexOf(QStringLiteral("2:00 PM – 2:10 PM · Drafting"));
+    ASSERT_GE(row, 0) << when.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(visibleTexts(view, QStringLiteral("daySessionProject")).at(row),
+              QString::fromStdString(alphaTitle));
+    EXPECT_EQ(visibleTexts(view, QStringLiteral("daySessionNet")).at(row), QStringLiteral("+120"));
+    EXPECT_EQ(view.heatmap().selectedKey(), std::optional<std::string>("2024-03-05"));
+}
+
+TEST(CalendarScreen, MetricSwitchKeepsTheBorderAndReadsNothing) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    showScreen(view);
+    const std::string key = "2025-03-11";
+    click(view, key);
+    const Place at = *place(view.heatmap(), key);
+    const QRect rect = view.heatmap().cellRect(at.week, at.day);
+    const QColor border = Theme::primaryText(view.heatmap().palette());
+
+    ground.database().mark();
+    const std::uint64_t loads = view.model().loadCount();
+    const QRectF segment = view.metricPicker().segmentRect(1);
+    QTest::mouseClick(&view.metricPicker(), Qt::LeftButton, {}, segment.center().toPoint());
+    nextTurns();
+    EXPECT_EQ(view.model().metric(), HeatmapMetric::activeMinutes);
+    EXPECT_EQ(ground.database().statementsSinceMark(), 0u);
+    EXPECT_EQ(view.model().loadCount(), loads);
+
+    // The ring inside the cell's edge is the text colour; its middle is the day's colour.
+    const QImage picture = renderTransparent(view.heatmap());
+    const QColor edge =
+        QColor::fromRgba(qUnpremultiply(picture.pixel(rect.left(), rect.center().y())));
+    EXPECT_TRUE(near(edge, border)) << edge.name(QColor::HexArgb).toStdString();
+    const HeatmapCell& cell = cellAt(view.heatmap(), at);
+    EXPECT_FALSE(near(centrePixel(picture, view.heatmap(), at), border));
+    EXPECT_EQ(view.heatmap().selectedKey(), std::optional(key));
+    ASSERT_TRUE(cell.stat);
+}
+
+TEST(CalendarScreen, MonthBarsFollowTheSelectionAndClicksReadOnlyWhatChanged) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    showScreen(view);
+
+    // Nothing selected: this month, the days after today at zero.
+    EXPECT_EQ(monthTitle(view), QStringLiteral("March 2025"));
+    const std::vector<DailyStatistics>& march = view.monthBars().days();
+    ASSERT_EQ(march.size(), 31u);
+    EXPECT_EQ(march.front().dayKey, "2025-03-01");
+    for (std::size_t day = 12; day < march.size(); ++day) {
+        EXPECT_EQ(march[day].netWords, 0) << march[day].dayKey;
+        EXPECT_EQ(march[day].sessionCount, 0) << march[day].dayKey;
+    }
+    EXPECT_EQ(view.monthBars().data().marks.size(), 31u);
+
+    // A day of this month: its sessions, no day-range read.
+    ground.database().mark();
+    click(view, "2025-03-10");
+    EXPECT_EQ(dayRangeReads(ground, kYearStart), 0u);
+    EXPECT_EQ(dayRangeReads(ground, kMarch), 0u);
+    EXPECT_EQ(monthTitle(view), QStringLiteral("March 2025"));
+
+    // A February day: that month, read once, and never the year.
+    ground.database().mark();
+    click(view, "2025-02-10");
+    EXPECT_EQ(dayRangeReads(ground, kYearStart), 0u);
+    EXPECT_EQ(dayRangeReads(ground, kFebruary), 1u);
+    EXPECT_EQ(monthTitle(view), QStringLiteral("February 2025"));
+    ASSERT_EQ(view.monthBars().days().size(), 28u);
+    EXPECT_EQ(view.monthBars().days().front().dayKey, "2025-02-01");
+
+    // Three refreshes in a turn: one load, reading the year and the month once each.
+    ground.database().mark();
+    const std::uint64_t loads = view.model().loadCount();
+    ground.state().refresh();
+    ground.state().refresh();
+    ground.state().refresh();
+    nextTurns();
+    EXPECT_EQ(view.model().loadCount(), loads + 1);
+    EXPECT_EQ(dayRangeReads(ground, kYearStart), 1u);
+    EXPECT_EQ(dayRangeReads(ground, kFebruary), 1u);
+    EXPECT_EQ(monthTitle(view), QStringLiteral("February 2025"));
+}
+
+TEST(CalendarScreen, SelectedDayKeepsTheFiguresTakenAtTheClick) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    showScreen(view);
+    click(view, "2025-03-10");
+    const QStringList before = tileValues(view);
+    const std::size_t rowsBefore = visibleNamed(view, QStringLiteral("daySessionRow")).size();
+    ground.container().sessions()->addManualSession(std::nullopt, ground.local(2025, 3, 10, 20, 0),
+                                                    777, 60, SessionType::drafting, std::nullopt);
+    ground.state().refresh();
+    nextTurns();
+    // The tiles keep the click's copy; the sessions and the grid are read again.
+    EXPECT_EQ(tileValues(view), before);
+    EXPECT_EQ(visibleNamed(view, QStringLiteral("daySessionRow")).size(), rowsBefore + 1);
+    EXPECT_EQ(visibleTexts(view, QStringLiteral("daySessionProject")).front(),
+              QStringLiteral("Unassigned"));
+    const HeatmapCell& cell = cellAt(view.heatmap(), *place(view.heatmap(), "2025-03-10"));
+    ASSERT_TRUE(cell.stat);
+    EXPECT_EQ(HeatmapView::tooltip(cell).left(13), QStringLiteral("Mar 10, 2025:"));
+}
+
+TEST(CalendarScreen, SessionRowsShowProjectTimesTypeAndSignedChange) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const ScreenGround& rows = ground.ground();
+    CalendarView view(ground.state());
+    showScreen(view);
+    const CalendarContext calendar = ground.container().statistics()->calendar();
+    struct Case {
+        const char* name;
+        std::string session;
+        const char* net;
+    };
+    for (const Case& row : {
+             Case{"net words taken back to zero", rows.zeroNetSession, "+0"},
+             Case{"no word counts", rows.timeOnlySessions.at(0), "—"},
+             Case{"no project", rows.timeOnlySessions.at(1), "—"},
+             Case{"open since this morning", rows.openSession, nullptr},
+         }) {
+        SCOPED_TRACE(row.name);
+        const Session session = *ground.container().sessions()->session(row.session);
+        click(view, calendar.dayKey(session.startedAt));
+        QWidget* found = nullptr;
+        for (QWidget* widget : visibleNamed(view, QStringLiteral("daySessionRow"))) {
+            if (widget->property("sessionID").toString() == QString::fromStdString(row.session)) {
+                found = widget;
+            }
+        }
+        ASSERT_NE(found, nullptr);
+        if (row.net != nullptr) {
+            EXPECT_EQ(textOf(*found, "daySessionNet"), QString::fromUtf8(row.net));
+        }
+        const QString project = textOf(*found, "daySessionProject");
+        EXPECT_EQ(project == QStringLiteral("Unassigned"), !session.projectID.has_value());
+        const QString when = textOf(*found, "daySessionWhen");
+        const QString type = QString::fromUtf8(displayName(session.sessionType).data());
+        EXPECT_EQ(when, app::design::Format::timeRange(session.startedAt, session.endedAt) +
+                            QStringLiteral(" · ") + type);
+        if (session.isOpen()) {
+            EXPECT_EQ(when, QStringLiteral("9:10 AM · ") + type);
+        }
+    }
+}
+
+TEST(CalendarScreen, HoverShowsTheCellsTooltip) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    showScreen(view);
+    const Place at = *place(view.heatmap(), "2025-03-11");
+    const QPoint centre = view.heatmap().cellRect(at.week, at.day).center();
+    QHelpEvent help(QEvent::ToolTip, centre, view.heatmap().mapToGlobal(centre));
+    QApplication::sendEvent(&view.heatmap(), &help);
+    EXPECT_EQ(QToolTip::text(), HeatmapView::tooltip(cellAt(view.heatmap(), at)));
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Mar 11, 2025: ")));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral(" words, ")));
+    QToolTip::hideText();
+}
+
+TEST(CalendarScreen, GridOpensAtItsRightEnd) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    showScreen(view);
+    const QScrollBar* bar = view.heatmapScroller().horizontalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST(CalendarScreen, Picture) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    showScreen(view);
+    click(view, ground.container().statistics()->calendar().dayKey(ground.ground().lastDay));
+    // Back to the current week, as the screen opens.
+    QScrollBar* bar = view.heatmapScroller().horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(visibleNamed(view, QStringLiteral("daySessionRow")).isEmpty());
+    saveArtifact(grab(view), QStringLiteral("screens-calendar"));
+    // The grid's first weeks, with the weekday labels.
+    bar->setValue(0);
+    saveArtifact(renderTransparent(view.heatmap()), QStringLiteral("screens-calendar-grid"));
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
