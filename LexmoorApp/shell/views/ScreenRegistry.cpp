@@ -10,6 +10,7 @@
 #include "screens/daily/DashboardView.h"
 #include "screens/review/AchievementsView.h"
 #include "screens/settings/SettingsView.h"
+#include "screens/statistics/StatisticsView.h"
 #include "screens/work/GoalsView.h"
 #include "screens/work/ProjectsView.h"
 #include "screens/writing/SessionsView.h"
@@ -43,6 +44,9 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::dashboard, [](AppState& s) {
         return Screen{new screens::DashboardView(s), {}};
+    });
+    registry.add(SidebarSection::statistics, [](AppState& s) {
+        return Screen{new screens::StatisticsView(s), {}};
     });
     registry.add(SidebarSection::goals, [](AppState& s) {
         return Screen{new screens::GoalsView(s), {}};
