@@ -22,6 +22,7 @@
 #include "design/DateRangeMenu.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
+#include "fakes/ForwardingDatabase.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/CalendarContext.h"
 #include "screens/statistics/StatisticsModel.h"
@@ -430,6 +431,90 @@ TEST(StatisticsScreen, ProjectMixNamesArchivedProjects) {
     auto* mix = view.findChild<app::charts::ProjectMixChart*>();
     ASSERT_NE(mix, nullptr);
     EXPECT_TRUE(std::ranges::count(mix->projectNames(), QString::fromStdString(beta->title)) == 1);
+}
+
+// Counts the reads of the projects table and fails them on request.
+class ProjectReads final : public fakes::ForwardingDatabase {
+  public:
+    using ForwardingDatabase::ForwardingDatabase;
+    int reads = 0;
+    bool fail = false;
+
+  protected:
+    std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) override {
+        check(sql);
+        return ForwardingDatabase::queryRows(sql, parameters);
+    }
+    void eachRow(std::string_view sql, const Parameters& parameters,
+                 const std::function<void(const RowView&)>& body) override {
+        check(sql);
+        ForwardingDatabase::eachRow(sql, parameters, body);
+    }
+
+  private:
+    void check(std::string_view sql) {
+        if (sql.find("FROM projects") != std::string_view::npos) {
+            ++reads;
+            if (fail) {
+                throw stepFailure("query");
+            }
+        }
+    }
+};
+
+TEST(StatisticsScreen, ProjectNamesAreReadOnlyForAMixAndAFailureLeavesThemOut) {
+    qtTestApplication();
+    ScreenFixture ground;
+    auto database = std::make_shared<ProjectReads>(ground.container().database());
+    ProjectService projects(database, ground.container().dateProvider());
+    const app::screens::StatisticsServices services{*ground.container().statistics(),
+                                                    *ground.container().analytics(), projects,
+                                                    &app::design::interval};
+    app::screens::StatisticsViewState state;
+    state.tab = StatisticsTab::progress;
+    const auto mixOf = [&](DateRangeOption range) {
+        state.range = range;
+        return std::get<app::screens::ProgressTabData>(
+            app::screens::loadStatisticsTab(services, state, ground.clock().now()).content);
+    };
+    const auto lastYear = mixOf(DateRangeOption::lastYear);
+    EXPECT_EQ(database->reads, 1);
+    EXPECT_EQ(lastYear.projectNames.at(ground.ground().beta), "beta");
+
+    database->fail = true;
+    const auto failed = mixOf(DateRangeOption::lastYear);
+    EXPECT_FALSE(failed.projectMix.empty());
+    EXPECT_TRUE(failed.projectNames.empty());
+
+    // Projects without words in the range: no mix, no names read.
+    database->fail = false;
+    database->reads = 0;
+    ground.container().dataManagement()->deleteSessionHistory();
+    const auto empty = mixOf(DateRangeOption::lastYear);
+    EXPECT_TRUE(empty.projectMix.empty());
+    EXPECT_EQ(database->reads, 0);
+    EXPECT_TRUE(empty.projectNames.empty());
+}
+
+TEST(StatisticsScreen, GermanFiguresAndDates) {
+    qtTestApplication();
+    ScreenFixture berlin({.timeZone = "Europe/Berlin", .locale = QStringLiteral("de_DE")});
+    StatisticsView view(berlin.state());
+    showScreen(view);
+    chooseTab(view, StatisticsTab::allTime);
+    const LifetimeStatistics lifetime = berlin.container().statistics()->lifetimeStatistics();
+    ASSERT_GT(lifetime.lifetimeNetWords, 1'000);
+    EXPECT_EQ(rowValue(view, "lifetimeRow", QStringLiteral("Net words")),
+              QLocale(QStringLiteral("de_DE")).toString(qlonglong{lifetime.lifetimeNetWords}));
+    EXPECT_TRUE(
+        rowValue(view, "lifetimeRow", QStringLiteral("Net words")).contains(QLatin1Char('.')));
+    // Hours keep their point: a figure, not a grouped count.
+    EXPECT_EQ(rowValue(view, "lifetimeRow", QStringLiteral("Active hours")),
+              app::screens::activeHoursText(lifetime.totalActiveSeconds));
+    EXPECT_TRUE(
+        rowValue(view, "lifetimeRow", QStringLiteral("Active hours")).contains(QLatin1Char('.')));
+    EXPECT_EQ(rowValue(view, "lifetimeRow", QStringLiteral("First tracked")),
+              QStringLiteral("Jan. 1, 2023"));
 }
 
 TEST(StatisticsScreen, PickersKeepTheirValuesAcrossTabs) {
