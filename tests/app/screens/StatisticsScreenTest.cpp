@@ -121,6 +121,8 @@ TEST(StatisticsScreen, ANewPageShowsTheOverviewOfThisMonth) {
          visibleNamed(view, QStringLiteral("summaryHero")).front()->findChildren<QLabel*>()) {
         hero.append(label->text());
     }
+    saveArtifact(grab(view, QSize(1280, 1400)),
+                 QStringLiteral("screens-statistics-empty-overview"));
     EXPECT_TRUE(hero.contains(QStringLiteral("This month · 0 sessions")))
         << hero.join('|').toStdString();
     const PeriodStatistics& period =
@@ -375,7 +377,12 @@ TEST(StatisticsScreen, EmptyRangesShowTheirNotes) {
         EXPECT_EQ(analytics->emptyLabel()->text(), analytics->fields().emptyMessage);
     }
 
+    saveArtifact(grab(view, QSize(1280, 1400)),
+                 QStringLiteral("screens-statistics-empty-sessions"));
+
     chooseTab(view, StatisticsTab::progress);
+    saveArtifact(grab(view, QSize(1280, 1400)),
+                 QStringLiteral("screens-statistics-empty-progress"));
     EXPECT_EQ(texts(view, "emptyNote"),
               (QStringList{QStringLiteral("No project activity in this range."),
                            QStringLiteral("No streaks yet.")}));
