@@ -12,6 +12,7 @@
 #include "screens/review/AchievementsView.h"
 #include "screens/review/ReportsView.h"
 #include "screens/settings/SettingsView.h"
+#include "screens/statistics/StatisticsView.h"
 #include "screens/work/GoalsView.h"
 #include "screens/work/ProjectsView.h"
 #include "screens/writing/SessionsView.h"
@@ -48,6 +49,8 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::calendar, [](AppState& s) {
         return Screen{new screens::CalendarView(s), {}};
+    registry.add(SidebarSection::statistics, [](AppState& s) {
+        return Screen{new screens::StatisticsView(s), {}};
     });
     registry.add(SidebarSection::goals, [](AppState& s) {
         return Screen{new screens::GoalsView(s), {}};
