@@ -49,6 +49,7 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::calendar, [](AppState& s) {
         return Screen{new screens::CalendarView(s), {}};
+    });
     registry.add(SidebarSection::statistics, [](AppState& s) {
         return Screen{new screens::StatisticsView(s), {}};
     });
