@@ -382,21 +382,25 @@ void CardEffects::aurora(QPainter& painter, CardPalette palette, std::uint64_t /
         return;
     }
     const Colours colours = CardEffects::colours(palette);
-    const qreal blur = AuroraBand::blurFraction * size.height();
     for (const AuroraBand& band : auroraBands(time, size)) {
-        const QColor colour = band.highlight ? colours.highlight : colours.glow;
-        QLinearGradient gradient(QPointF(0, size.height() / 2),
-                                 QPointF(size.width(), size.height() / 2));
-        gradient.setColorAt(0, withOpacity(colour, 0.04));
-        gradient.setColorAt(0.5, withOpacity(colour, 0.32));
-        gradient.setColorAt(1, withOpacity(colour, 0.04));
-        CardBlur::paintBlurredLayer(painter, band.outline.boundingRect(), blur,
-                                    [&](QPainter& layer) {
-                                        layer.setPen(Qt::NoPen);
-                                        layer.setBrush(gradient);
-                                        layer.drawPolygon(band.outline);
-                                    });
+        drawAuroraBand(painter, band, colours, size);
     }
+}
+
+void CardEffects::drawAuroraBand(QPainter& painter, const AuroraBand& band, const Colours& colours,
+                                 QSizeF size) {
+    const QColor colour = band.highlight ? colours.highlight : colours.glow;
+    QLinearGradient gradient(QPointF(0, size.height() / 2),
+                             QPointF(size.width(), size.height() / 2));
+    gradient.setColorAt(0, withOpacity(colour, 0.04));
+    gradient.setColorAt(0.5, withOpacity(colour, 0.32));
+    gradient.setColorAt(1, withOpacity(colour, 0.04));
+    CardBlur::paintBlurredLayer(painter, band.outline.boundingRect(),
+                                AuroraBand::blurFraction * size.height(), [&](QPainter& layer) {
+                                    layer.setPen(Qt::NoPen);
+                                    layer.setBrush(gradient);
+                                    layer.drawPolygon(band.outline);
+                                });
 }
 
 int CardEffects::spriteSetCount() {

@@ -110,6 +110,9 @@ class CardEffects {
         static constexpr qreal blurFraction = 0.08;
     };
     static std::array<AuroraBand, 3> auroraBands(double time, QSizeF size);
+    // One band in its own blurred layer, as aurora() draws each.
+    static void drawAuroraBand(QPainter& painter, const AuroraBand& band, const Colours& colours,
+                               QSizeF size);
 
     // The particle field of a style: embers, then wind lines for heatDraft, smoke for smoke.
     static void draw(QPainter& painter, CardAnimation style, CardPalette palette,
