@@ -11,6 +11,9 @@ namespace lexmoor::app::card::CardBlur {
 
 namespace {
 
+// Larger layers than this are not drawn: no window is that large.
+constexpr double kLargestLayer = 16384;
+
 int extentOf(qreal sigma) {
     return static_cast<int>(std::ceil(3 * sigma));
 }
@@ -80,6 +83,8 @@ void blur(QImage& image, qreal sigma) {
     if (image.format() != QImage::Format_ARGB32_Premultiplied) {
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
+    // Wider than any layer: nothing more would change.
+    sigma = std::min<qreal>(sigma, kLargestLayer);
     const int radius = extentOf(sigma);
     const std::vector<float> kernel = kernelOf(sigma, radius);
     pass(image, kernel, radius, true);
@@ -114,11 +119,14 @@ void paintBlurredLayer(QPainter& painter, const QRectF& bounds, qreal radius,
     // the shape sits within a pixel any more than the shape does.
     const QPointF origin(std::floor(area.left() * scale) / scale,
                          std::floor(area.top() * scale) / scale);
-    const int width = static_cast<int>(std::ceil((area.right() - origin.x()) * scale));
-    const int height = static_cast<int>(std::ceil((area.bottom() - origin.y()) * scale));
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    // Checked as doubles: a huge area must not overflow the conversion to int.
+    const double columns = std::ceil((area.right() - origin.x()) * scale);
+    const double rows = std::ceil((area.bottom() - origin.y()) * scale);
+    if (!(columns >= 1 && columns <= kLargestLayer && rows >= 1 && rows <= kLargestLayer)) {
         return;
     }
+    const int width = static_cast<int>(columns);
+    const int height = static_cast<int>(rows);
     QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {

@@ -46,9 +46,12 @@ double usable(double time) {
     return std::isfinite(time) ? time : 0;
 }
 
+// No window is larger than this; beyond it the sprites would not fit in memory.
+constexpr qreal kLargestSide = 16384;
+
 bool drawable(QSizeF size) {
-    return size.width() > 0 && size.height() > 0 && std::isfinite(size.width()) &&
-           std::isfinite(size.height());
+    return size.width() > 0 && size.height() > 0 && size.width() <= kLargestSide &&
+           size.height() <= kLargestSide;
 }
 
 QColor withOpacity(QColor colour, double opacity) {

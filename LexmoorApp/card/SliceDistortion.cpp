@@ -47,11 +47,13 @@ void SliceDistortion::paint(QPainter& painter, QSizeF size, double time, double 
         return;
     }
     const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
-                       static_cast<int>(std::ceil(size.height() * ratio)));
-    if (pixels.width() > 32768 || pixels.height() > 32768) {
+    // Checked as doubles: a huge size must not overflow the conversion to int.
+    const double columns = std::ceil(size.width() * ratio);
+    const double rows = std::ceil(size.height() * ratio);
+    if (!(columns >= 1 && columns <= 16384 && rows >= 1 && rows <= 16384)) {
         return;
     }
+    const QSize pixels(static_cast<int>(columns), static_cast<int>(rows));
     QImage frame(pixels, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(ratio);
     frame.fill(Qt::transparent);

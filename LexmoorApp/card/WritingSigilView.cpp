@@ -149,7 +149,8 @@ WritingSigilView::WritingSigilView(WritingSigil sigil, bool showsBackground, boo
 
 qreal WritingSigilView::radius(QSizeF size) {
     const qreal side = std::min(size.width(), size.height());
-    return std::isfinite(side) && side > 0 ? 0.46 * side : 0;
+    // Larger than any window: nothing is drawn or hit rather than blurring a huge core.
+    return side > 0 && side <= 16384 ? 0.46 * side : 0;
 }
 
 std::optional<WritingSigilView::Part> WritingSigilView::hitTest(QPointF point, QSizeF size,

@@ -44,7 +44,8 @@ class WritingSigilView final : public QWidget {
     WritingSigilView(WritingSigil sigil, bool showsBackground, bool interactive,
                      std::vector<QColor> colors, QWidget* parent = nullptr);
 
-    // The sigil radius of a square of `size`: 0.46 × min(W, H).
+    // The sigil radius of a square of `size`: 0.46 × min(W, H); 0 for an empty, non-finite or
+    // impossibly large square.
     static qreal radius(QSizeF size);
     // The part under `point` in a square of `size`, or none.
     static std::optional<Part> hitTest(QPointF point, QSizeF size, const WritingSigil& sigil);
