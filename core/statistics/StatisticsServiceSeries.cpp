@@ -20,10 +20,14 @@ namespace {
 namespace sql = chartqueries;
 
 // Characters typed (only rises of the count) at five to a word, per active minute.
-std::optional<double> computePace(double activeSeconds, const std::vector<std::int64_t>& counts) {
-    if (!(activeSeconds > 0) || counts.size() < 2) {
+std::optional<double> paceOf(double activeSeconds, std::int64_t samples, double typed) {
+    if (!(activeSeconds > 0) || samples < 2 || !(typed >= 1)) {
         return std::nullopt;
     }
+    return (typed / 5.0) / (activeSeconds / 60.0);
+}
+
+std::optional<double> computePace(double activeSeconds, const std::vector<std::int64_t>& counts) {
     std::int64_t typed = 0;
     for (std::size_t i = 1; i < counts.size(); ++i) {
         const std::int64_t rise = saturatingSubtract(counts[i], counts[i - 1]);
@@ -31,10 +35,8 @@ std::optional<double> computePace(double activeSeconds, const std::vector<std::i
             typed = saturatingAdd(typed, rise);
         }
     }
-    if (typed < 1) {
-        return std::nullopt;
-    }
-    return (static_cast<double>(typed) / 5.0) / (activeSeconds / 60.0);
+    return paceOf(activeSeconds, static_cast<std::int64_t>(counts.size()),
+                  static_cast<double>(typed));
 }
 
 // The type's place among the cases.
@@ -71,23 +73,19 @@ std::map<std::string, double, std::less<>> StatisticsService::typingPaces(
         "pace samples",
         [&] {
             return database_->query(
-                sql::sessionCharacterCounts(),
+                sql::sessionTypedCharacters(),
                 {SQLValue::text(json::encodeText(ids)), SQLValue::date(dateProvider_->now())});
         },
         std::vector<Row>());
-    std::unordered_map<std::string, std::vector<std::int64_t>> counts;
     for (const Row& row : rows) {
-        if (const auto count = row.int_("character_count")) {
-            counts[row.string("session_id").value_or("")].push_back(*count);
-        }
-    }
-    for (const auto& [id, sessionCounts] : counts) {
-        const auto seconds = activeSeconds.find(id);
+        const auto id = row.string("session_id");
+        const auto seconds = id ? activeSeconds.find(*id) : activeSeconds.end();
         if (seconds == activeSeconds.end()) {
             continue;
         }
-        if (const auto pace = computePace(seconds->second, sessionCounts)) {
-            paces.emplace(id, *pace);
+        if (const auto pace = paceOf(seconds->second, row.int_("samples").value_or(0),
+                                     row.double_("typed").value_or(0))) {
+            paces.emplace(*id, *pace);
         }
     }
     return paces;

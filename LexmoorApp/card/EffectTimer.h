@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include "model/DateProviding.h"
+
+class QWidget;
+
+namespace lexmoor::app::card {
+
+// 2001-01-01 00:00 UTC in seconds since 1970: the clock-driven effects count from it, so every
+// copy on screen moves in step.
+inline constexpr double kReferenceDate = 978307200.0;
+
+// The clock's seconds since kReferenceDate; 0 without a clock.
+inline double secondsSinceReferenceDate(const DateProviding* clock) {
+    return clock != nullptr ? clock->now().secondsSince1970() - kReferenceDate : 0.0;
+}
+
+// The frame clock of one moving view: repaints it at its rate only while it is animated,
+// visible and its window is not minimized, so a hidden card costs no CPU. The elapsed time
+// counts on a monotonic clock from the view's first showing. Main thread only.
+class EffectTimer final : public QObject {
+    Q_OBJECT
+
+  public:
+    EffectTimer(QWidget& view, int intervalMilliseconds);
+
+    void setAnimated(bool animated);
+    bool isAnimated() const { return animated_; }
+    bool isRunning() const { return timer_.isActive(); }
+    // Seconds since the view was first shown; 0 before that.
+    double elapsed() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void watchWindow();
+    void update();
+
+    QWidget& view_;
+    QPointer<QWidget> window_;
+    QTimer timer_;
+    QElapsedTimer start_;
+    bool animated_ = false;
+};
+
+}  // namespace lexmoor::app::card
