@@ -1,3 +1,4 @@
+#include <map>
 #include <gtest/gtest.h>
 
 #include "fakes/RecordingDatabase.h"
@@ -171,7 +172,12 @@ TEST_F(SessionSeriesTest, SamplesAreReadOnceAndOnlyInsideTheSessions) {
     ASSERT_EQ(recording->statements().size(), 2U);
 
     const fakes::RecordingDatabase::Statement& samples = recording->statements()[1];
-    EXPECT_EQ(database->query(samples.sql, samples.parameters).size(), 30U + 30U + 41U);
+    // One row per session, counting only the samples inside its own window.
+    std::map<std::string, std::int64_t> counted;
+    for (const Row& row : database->query(samples.sql, samples.parameters)) {
+        counted[row.string("session_id").value_or("")] = row.int_("samples").value_or(-1);
+    }
+    EXPECT_EQ(counted, (std::map<std::string, std::int64_t>{{"s0", 30}, {"s1", 30}, {"s2", 41}}));
     std::string plan;
     for (const std::string& detail : queryPlan(*database, samples)) {
         plan += detail + "\n";
