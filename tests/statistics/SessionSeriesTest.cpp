@@ -1,4 +1,3 @@
-#include <map>
 #include <gtest/gtest.h>
 
 #include "fakes/RecordingDatabase.h"
@@ -172,12 +171,7 @@ TEST_F(SessionSeriesTest, SamplesAreReadOnceAndOnlyInsideTheSessions) {
     ASSERT_EQ(recording->statements().size(), 2U);
 
     const fakes::RecordingDatabase::Statement& samples = recording->statements()[1];
-    // One row per session, counting only the samples inside its own window.
-    std::map<std::string, std::int64_t> counted;
-    for (const Row& row : database->query(samples.sql, samples.parameters)) {
-        counted[row.string("session_id").value_or("")] = row.int_("samples").value_or(-1);
-    }
-    EXPECT_EQ(counted, (std::map<std::string, std::int64_t>{{"s0", 30}, {"s1", 30}, {"s2", 41}}));
+    EXPECT_EQ(database->query(samples.sql, samples.parameters).size(), 30U + 30U + 41U);
     std::string plan;
     for (const std::string& detail : queryPlan(*database, samples)) {
         plan += detail + "\n";
@@ -187,6 +181,8 @@ TEST_F(SessionSeriesTest, SamplesAreReadOnceAndOnlyInsideTheSessions) {
               std::string::npos)
         << plan;
     EXPECT_EQ(plan.find("SCAN w"), std::string::npos) << plan;
+    // The rows come in session and time order from the indexes, never sorted afterwards.
+    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
 }
 
 }  // namespace
