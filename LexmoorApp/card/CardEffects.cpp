@@ -194,19 +194,35 @@ void drawSmoke(QPainter& painter, CardPalette palette, std::uint64_t seed, doubl
     SpriteSet& sprites = spritesFor(palette, seed, size, deviceRatioOf(painter));
     const std::vector<CardEffects::SmokePuff> puffs = CardEffects::smokePuffs(seed, time, size);
     if (sprites.smoke.empty()) {
-        // Heavily blurred, so a coarse sprite scaled up looks the same and stays small.
+        // Heavily blurred, so coarse sprites look the same and stay small: all at the scale the
+        // least blurred puff needs.
+        qreal scale = 0;
         for (const CardEffects::SmokePuff& puff : puffs) {
-            const qreal scale = CardBlur::layerScale(puff.blur(), sprites.emberScale);
+            scale = std::max(scale, CardBlur::layerScale(puff.blur(), sprites.emberScale));
+        }
+        for (const CardEffects::SmokePuff& puff : puffs) {
             sprites.smoke.push_back(blurredDisc(puff.radius, puff.blur(), highlight, scale));
             sprites.smokeScale.push_back(scale);
         }
     }
-    const qreal opacity = painter.opacity();
-    painter.setOpacity(opacity * CardEffects::SmokePuff::kOpacity);
-    for (std::size_t i = 0; i < puffs.size(); ++i) {
-        drawSprite(painter, sprites.smoke[i], sprites.smokeScale[i], puffs[i].centre);
+    // The puffs go over each other into one coarse layer, which is scaled up once: source-over
+    // composes the same way in either order of grouping, and scaling each large puff up on its
+    // own costs several times more.
+    const qreal scale = sprites.smokeScale.front();
+    QImage layer(static_cast<int>(std::ceil(size.width() * scale)),
+                 static_cast<int>(std::ceil(size.height() * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+        layerPainter.scale(scale, scale);
+        layerPainter.setOpacity(CardEffects::SmokePuff::kOpacity);
+        for (std::size_t i = 0; i < puffs.size(); ++i) {
+            drawSprite(layerPainter, sprites.smoke[i], scale, puffs[i].centre);
+        }
     }
-    painter.setOpacity(opacity);
+    painter.drawImage(QRectF(0, 0, layer.width() / scale, layer.height() / scale), layer);
 }
 
 }  // namespace

@@ -88,6 +88,10 @@ class WritingSigilView final : public QWidget {
     // The zone the beads' days are named in; the system's by default.
     void setTimeZone(const QTimeZone& zone);
 
+    // The sigil is round: the view asks for a square.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
+
     const std::optional<Part>& hovered() const { return hovered_; }
     QPointF pointer() const { return pointer_; }
     int paintCount() const { return paintCount_; }

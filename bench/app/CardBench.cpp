@@ -147,6 +147,24 @@ void BM_CardBackground(benchmark::State& state, CardAnimation style) {
     });
 }
 
+// The moving layers alone (aurora, particle field, the haze's slices over them): what a frame
+// costs beyond the layers that stay still.
+void BM_CardEffects(benchmark::State& state, CardAnimation style) {
+    measure(state, kCard, [&](QPainter& painter, double time) {
+        const auto layers = [&](QPainter& target, const QSizeF& size, double at) {
+            if (style == CardAnimation::aurora) {
+                CardEffects::aurora(target, CardPalette::ember, 0x5EED, at, size);
+            }
+            CardEffects::draw(target, style, CardPalette::ember, 0x5EED, at, size);
+        };
+        if (style == CardAnimation::heatHaze) {
+            SliceDistortion::paint(painter, kCard, time, 6, 56, 5, layers);
+        } else {
+            layers(painter, kCard, time);
+        }
+    });
+}
+
 void BM_CardDNA(benchmark::State& state) {
     WriterDNA dna;
     dna.waves = {{0.7, 1.4, 0.3, 3},
@@ -179,6 +197,9 @@ const bool registered = [] {
     for (const auto& entry : EnumTable<CardAnimation>::entries) {
         benchmark::RegisterBenchmark(("BM_CardBackground/" + std::string(entry.raw)).c_str(),
                                      BM_CardBackground, entry.value)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_CardEffects/" + std::string(entry.raw)).c_str(),
+                                     BM_CardEffects, entry.value)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("BM_CardDNA", BM_CardDNA)->Unit(benchmark::kMillisecond);

@@ -27,14 +27,16 @@ const std::string& completedPatternSessions() {
 
 const std::string& sessionCharacterCounts() {
     // Each session's window is read from its own row, so the bounds are the stored values.
+    // The outer loop walks the sessions by their unique id and the inner one the snapshot
+    // index (document, time, rowid), so SQLite returns this order without sorting: a long
+    // history holds hundreds of thousands of samples.
     static const std::string sql =
         "SELECT s.id AS session_id, w.character_count AS character_count"
-        " FROM json_each(?1) AS j"
-        " JOIN sessions AS s ON s.id = j.value"
+        " FROM sessions AS s"
         " JOIN word_count_snapshots AS w ON w.document_id = s.document_id"
         " AND w.timestamp >= s.started_at AND w.timestamp <= COALESCE(s.ended_at, ?2)"
-        " WHERE w.character_count IS NOT NULL"
-        " ORDER BY j.key, w.timestamp, w.rowid;";
+        " WHERE s.id IN (SELECT value FROM json_each(?1)) AND w.character_count IS NOT NULL"
+        " ORDER BY s.id, w.timestamp, w.rowid;";
     return sql;
 }
 

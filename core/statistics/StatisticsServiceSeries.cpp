@@ -20,10 +20,14 @@ namespace {
 namespace sql = chartqueries;
 
 // Characters typed (only rises of the count) at five to a word, per active minute.
-std::optional<double> computePace(double activeSeconds, const std::vector<std::int64_t>& counts) {
-    if (!(activeSeconds > 0) || counts.size() < 2) {
+std::optional<double> paceOf(double activeSeconds, std::int64_t samples, double typed) {
+    if (!(activeSeconds > 0) || samples < 2 || !(typed >= 1)) {
         return std::nullopt;
     }
+    return (typed / 5.0) / (activeSeconds / 60.0);
+}
+
+std::optional<double> computePace(double activeSeconds, const std::vector<std::int64_t>& counts) {
     std::int64_t typed = 0;
     for (std::size_t i = 1; i < counts.size(); ++i) {
         const std::int64_t rise = saturatingSubtract(counts[i], counts[i - 1]);
@@ -31,10 +35,8 @@ std::optional<double> computePace(double activeSeconds, const std::vector<std::i
             typed = saturatingAdd(typed, rise);
         }
     }
-    if (typed < 1) {
-        return std::nullopt;
-    }
-    return (static_cast<double>(typed) / 5.0) / (activeSeconds / 60.0);
+    return paceOf(activeSeconds, static_cast<std::int64_t>(counts.size()),
+                  static_cast<double>(typed));
 }
 
 // The type's place among the cases.
@@ -54,7 +56,6 @@ std::size_t caseIndex(SessionType type) {
 
 std::map<std::string, double, std::less<>> StatisticsService::typingPaces(
     const std::vector<Session>& sessions) {
-    std::map<std::string, double, std::less<>> paces;
     std::vector<std::string> ids;
     std::unordered_map<std::string, double> activeSeconds;
     for (const Session& session : sessions) {
@@ -65,32 +66,56 @@ std::map<std::string, double, std::less<>> StatisticsService::typingPaces(
         }
     }
     if (ids.empty()) {
-        return paces;
+        return {};
     }
-    const auto rows = tryRead(
+    // The samples stream in session order and each session's rises are summed as they pass:
+    // building a row per sample cost most of a second on a long history.
+    return tryRead(
         "pace samples",
         [&] {
-            return database_->query(
+            std::map<std::string, double, std::less<>> found;
+            std::string current;
+            std::int64_t samples = 0;
+            std::int64_t typed = 0;
+            std::int64_t last = 0;
+            const auto finish = [&] {
+                const auto seconds = activeSeconds.find(current);
+                if (seconds == activeSeconds.end()) {
+                    return;
+                }
+                if (const auto pace = paceOf(seconds->second, samples, static_cast<double>(typed))) {
+                    found.emplace(current, *pace);
+                }
+            };
+            database_->forEachRow(
                 sql::sessionCharacterCounts(),
-                {SQLValue::text(json::encodeText(ids)), SQLValue::date(dateProvider_->now())});
+                {SQLValue::text(json::encodeText(ids)), SQLValue::date(dateProvider_->now())},
+                [&](const RowView& row) {
+                    const auto count = row.intValue(1);
+                    if (!count) {
+                        return;
+                    }
+                    const std::string_view id = row.text(0).value_or(std::string_view());
+                    if (samples == 0 || id != current) {
+                        if (samples > 0) {
+                            finish();
+                        }
+                        current.assign(id);
+                        samples = 0;
+                        typed = 0;
+                    } else if (const std::int64_t rise = saturatingSubtract(*count, last);
+                               rise > 0) {
+                        typed = saturatingAdd(typed, rise);
+                    }
+                    last = *count;
+                    ++samples;
+                });
+            if (samples > 0) {
+                finish();
+            }
+            return found;
         },
-        std::vector<Row>());
-    std::unordered_map<std::string, std::vector<std::int64_t>> counts;
-    for (const Row& row : rows) {
-        if (const auto count = row.int_("character_count")) {
-            counts[row.string("session_id").value_or("")].push_back(*count);
-        }
-    }
-    for (const auto& [id, sessionCounts] : counts) {
-        const auto seconds = activeSeconds.find(id);
-        if (seconds == activeSeconds.end()) {
-            continue;
-        }
-        if (const auto pace = computePace(seconds->second, sessionCounts)) {
-            paces.emplace(id, *pace);
-        }
-    }
-    return paces;
+        std::map<std::string, double, std::less<>>());
 }
 
 std::vector<SessionPoint> StatisticsService::sessionPoints(const SessionFilter& filter) {

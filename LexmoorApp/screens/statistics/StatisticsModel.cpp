@@ -221,7 +221,7 @@ void StatisticsModel::setRange(DateRangeOption range) {
     requestLoad();
 }
 
-void StatisticsModel::setMatrixMetric(HeatmapMetric metric) {
+void StatisticsModel::setMatrixMetric(MatrixMetric metric) {
     if (view_.matrixMetric == metric) {
         return;
     }

@@ -46,7 +46,7 @@ namespace lexmoor::app::screens {
 enum class StatisticsTab { overview, time, pace, sessions, progress, allTime };
 
 // What colours the hour-by-weekday heatmap; the chart has the same two cases.
-enum class HeatmapMetric { words, activeMinutes };
+enum class MatrixMetric { words, activeMinutes };
 
 // What the page shows: the tab, the range and each tab's own picker. Kept while the page
 // exists; a page built anew starts from these defaults.
@@ -55,7 +55,7 @@ struct StatisticsViewState {
     design::DateRangeOption range = design::DateRangeOption::thisMonth;
     // The first tracked day, the start of `allTime`; none until read (or without data).
     std::optional<Date> earliestDataDate;
-    HeatmapMetric matrixMetric = HeatmapMetric::words;
+    MatrixMetric matrixMetric = MatrixMetric::words;
     DailyOutputMetric dailyMetric = DailyOutputMetric::netWords;
     GoalPeriod goalPeriod = GoalPeriod::daily;
     CumulativeOutputMetric cumulativeMetric = CumulativeOutputMetric::netWords;
@@ -170,7 +170,7 @@ class StatisticsModel final : public ScreenModel {
 
     void setTab(StatisticsTab tab);
     void setRange(design::DateRangeOption range);
-    void setMatrixMetric(HeatmapMetric metric);
+    void setMatrixMetric(MatrixMetric metric);
     void setDailyMetric(DailyOutputMetric metric);
     void setGoalPeriod(GoalPeriod period);
     void setCumulativeMetric(CumulativeOutputMetric metric);

@@ -81,8 +81,8 @@ design::GlassSegmented* segmented(std::initializer_list<std::pair<Enum, const ch
     return picker;
 }
 
-charts::MatrixMetric chartMetric(HeatmapMetric metric) {
-    return metric == HeatmapMetric::activeMinutes ? charts::MatrixMetric::activeMinutes
+charts::MatrixMetric chartMetric(MatrixMetric metric) {
+    return metric == MatrixMetric::activeMinutes ? charts::MatrixMetric::activeMinutes
                                                   : charts::MatrixMetric::words;
 }
 
@@ -396,12 +396,12 @@ void StatisticsView::renderTime() {
     auto* menu = new QComboBox(body);
     menu->setObjectName(QStringLiteral("matrixMetricMenu"));
     menu->setAccessibleName(QStringLiteral("Metric"));
-    menu->addItem(QStringLiteral("Words"), static_cast<int>(HeatmapMetric::words));
-    menu->addItem(QStringLiteral("Active time"), static_cast<int>(HeatmapMetric::activeMinutes));
+    menu->addItem(QStringLiteral("Words"), static_cast<int>(MatrixMetric::words));
+    menu->addItem(QStringLiteral("Active time"), static_cast<int>(MatrixMetric::activeMinutes));
     menu->setCurrentIndex(menu->findData(static_cast<int>(model_->viewState().matrixMetric)));
     menu->setFixedWidth(150);
     connect(menu, &QComboBox::activated, this, [this, menu](int index) {
-        model_->setMatrixMetric(static_cast<HeatmapMetric>(menu->itemData(index).toInt()));
+        model_->setMatrixMetric(static_cast<MatrixMetric>(menu->itemData(index).toInt()));
     });
     header->addWidget(design::glassPicker(menu, body), 0, Qt::AlignTop);
     column->addLayout(header);

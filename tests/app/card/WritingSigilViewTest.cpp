@@ -188,6 +188,20 @@ TEST(WritingSigilViewTest, OddHuesAndNoColoursDrawCleanly) {
     saveArtifact(sigilPicture(sampleSigil(), {}, 1), QStringLiteral("card-sigil-no-colours-x1"));
 }
 
+TEST(WritingSigilViewTest, AnEmptyOrUnknownTitleSymbolShowsTheFlame) {
+    qtTestApplication();
+    WritingSigil sigil = sampleSigil();
+    sigil.titleSymbol = "flame.fill";
+    const QImage flame = sigilPicture(sigil, sigilColours(), 1);
+    for (const char* name : {"", "no.such.symbol"}) {
+        SCOPED_TRACE(name);
+        sigil.titleSymbol = name;
+        EXPECT_EQ(sigilPicture(sigil, sigilColours(), 1), flame);
+    }
+    sigil.titleSymbol = "star.fill";
+    EXPECT_NE(sigilPicture(sigil, sigilColours(), 1), flame);
+}
+
 TEST(WritingSigilViewTest, Pictures) {
     qtTestApplication();
     ZoneAndLocale guard("America/New_York", QStringLiteral("en_US"));
