@@ -248,6 +248,8 @@ void seedApplications(AppState& state) {
 ApplicationsModel::ApplicationsModel(AppState& state, QObject* parent)
     : ScreenModel(state, parent) {
     connect(&state, &AppState::permissionStatusesChanged, this, &ScreenModel::requestLoad);
+    // A poll that finds documents (or none) records or marks the Google Docs row.
+    connect(&state, &AppState::googleDocsDocumentsChanged, this, &ScreenModel::requestLoad);
 }
 
 void ApplicationsModel::sortApplications(std::vector<WritingApplication>& applications) {
