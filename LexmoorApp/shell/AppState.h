@@ -320,6 +320,9 @@ class AppState final : public QObject {
     // Removes the pairing at the service; whatever it answers, forgets the documents and
     // switches the Google Docs application off.
     void disconnectGoogleDocs();
+    // Opens the add-on's set-up page, "/google-docs" on the service's site, in the browser;
+    // false when no web address forms or nothing opened it.
+    bool openGoogleDocsSetup();
     // Published: the documents of the last successful poll, in the service's order.
     const std::vector<GoogleDocsDocument>& googleDocsDocuments() const {
         return googleDocsDocuments_;
@@ -343,6 +346,8 @@ class AppState final : public QObject {
     std::optional<Project> currentProject() const;
     // Stores the finished onboarding, asks for notifications where undecided, closes it.
     void completeOnboarding();
+    // Shows the onboarding again (after a factory reset).
+    void presentOnboarding();
     // Published: whose author page the dashboard shows.
     const std::optional<std::string>& viewedAuthorUsername() const { return viewedAuthorUsername_; }
     // The author page's Back: the window shows its hub again.

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "community/ISO8601.h"
+#include "community/WebURL.h"
 #include "model/Log.h"
 #include "model/Uuid.h"
+#include "service-client/ServiceAddress.h"
 #include "shell/AppState.h"
 #include "tracking/ExternalWordCount.h"
 
@@ -306,6 +308,13 @@ void AppState::disconnectGoogleDocs() {
             syncGoogleDocsApplication(false);
         },
         ReplyScope::startingScope);
+}
+
+bool AppState::openGoogleDocsSetup() {
+    const std::optional<address::URLParts> page =
+        address::resolve(environment_.configuration.apiBaseURL, "/google-docs");
+    const std::optional<std::string> url = page ? webURL(page->url) : std::nullopt;
+    return url && environment_.urlOpener->open(*url);
 }
 
 }  // namespace lexmoor::app

@@ -84,6 +84,10 @@ void AppState::completeOnboarding() {
     publish(isOnboardingPresented_, false, &AppState::isOnboardingPresentedChanged);
 }
 
+void AppState::presentOnboarding() {
+    publish(isOnboardingPresented_, true, &AppState::isOnboardingPresentedChanged);
+}
+
 void AppState::applySettingsChange(const std::function<void(UserSettings&)>& change) {
     UserSettings changed = settings_;
     change(changed);

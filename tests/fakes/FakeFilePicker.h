@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -8,24 +9,57 @@
 
 namespace lexmoor::fakes {
 
-// Answers each pick with the next queued answer (none: cancelled), and notes what it was asked.
+// Answers each pick with the next queued answer of its kind (none: cancelled), and notes what
+// it was asked.
 class FakeFilePicker final : public app::FilePicker {
   public:
-    std::deque<std::optional<std::filesystem::path>> answers;
+    using Answers = std::deque<std::optional<std::filesystem::path>>;
+
+    // Folders.
+    Answers answers;
+    Answers fileAnswers;
+    Answers saveAnswers;
     int calls = 0;
+    int fileCalls = 0;
+    int saveCalls = 0;
     QString lastMessage;
     QString lastPrompt;
+    std::filesystem::path lastFolder;
+    QStringList lastFilters;
+    QString lastSuggestedName;
 
     std::optional<std::filesystem::path> chooseFolder(const QString& message,
                                                       const QString& prompt) override {
         ++calls;
         lastMessage = message;
         lastPrompt = prompt;
-        if (answers.empty()) {
+        return next(answers);
+    }
+
+    std::optional<std::filesystem::path> chooseFile(const QString& message, const QString& prompt,
+                                                    const std::filesystem::path& folder,
+                                                    const QStringList& nameFilters) override {
+        ++fileCalls;
+        lastMessage = message;
+        lastPrompt = prompt;
+        lastFolder = folder;
+        lastFilters = nameFilters;
+        return next(fileAnswers);
+    }
+
+    std::optional<std::filesystem::path> chooseSaveLocation(const QString& suggestedName) override {
+        ++saveCalls;
+        lastSuggestedName = suggestedName;
+        return next(saveAnswers);
+    }
+
+  private:
+    static std::optional<std::filesystem::path> next(Answers& queue) {
+        if (queue.empty()) {
             return std::nullopt;
         }
-        std::optional<std::filesystem::path> answer = answers.front();
-        answers.pop_front();
+        std::optional<std::filesystem::path> answer = queue.front();
+        queue.pop_front();
         return answer;
     }
 };

@@ -25,6 +25,9 @@
 #include "design/TextStyle.h"
 #include "model/EnumTable.h"
 #include "model/LexmoorError.h"
+#include "screens/linux/FileDialogPicker.h"
+#include "screens/settings/ApplicationsCard.h"
+#include "screens/settings/DataManagementCard.h"
 #include "screens/settings/HotkeyRecorder.h"
 #include "screens/settings/PaletteGrid.h"
 #include "screens/settings/PermissionCenterView.h"
@@ -88,6 +91,9 @@ SettingsView::SettingsView(AppState& state, Dependencies dependencies, QWidget* 
       model_(new SettingsModel(state, this)) {
     setObjectName(QStringLiteral("settings"));
     attach(*model_);
+    if (!dependencies_.picker) {
+        dependencies_.picker = std::make_shared<screens::FileDialogPicker>(this);
+    }
     scrollArea().setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     // The cards keep a readable width and sit at the leading edge of a wide window.
@@ -107,6 +113,8 @@ SettingsView::SettingsView(AppState& state, Dependencies dependencies, QWidget* 
     column->addWidget(buildWriterCard());
     column->addWidget(buildTracking());
     column->addWidget(buildSessionRecording());
+    applications_ = new ApplicationsCard(state, dependencies_.picker);
+    column->addWidget(design::cardStyle(applications_));
     column->addWidget(buildSchedule());
     column->addWidget(buildStreaks());
     column->addWidget(buildNotifications());
@@ -115,6 +123,8 @@ SettingsView::SettingsView(AppState& state, Dependencies dependencies, QWidget* 
     column->addWidget(buildPrivacy());
     permissions_ = new PermissionCenterView(state, cards);
     column->addWidget(permissions_);
+    data_ = new DataManagementCard(state, dependencies_.picker, dependencies_.revealer);
+    column->addWidget(design::cardStyle(data_));
 
     connect(&state, &AppState::settingsChanged, this, &SettingsView::sync);
     sync();
@@ -128,6 +138,7 @@ SettingsView* SettingsView::makeForDesktop(AppState& state) {
     return new SettingsView(state, Dependencies{
                                        .revealer = std::make_shared<FileManagerRevealer>(),
                                        .keysyms = std::make_shared<XcbKeysymSource>(),
+                                       .picker = nullptr,
                                    });
 }
 

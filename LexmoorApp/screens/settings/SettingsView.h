@@ -12,6 +12,7 @@
 #include "screens/settings/SettingsModel.h"
 #include "services/Achievement.h"
 #include "shell/AppState.h"
+#include "shell/FilePicker.h"
 #include "shell/FileRevealing.h"
 
 class QLabel;
@@ -19,6 +20,8 @@ class QLineEdit;
 
 namespace lexmoor::app::settings {
 
+class ApplicationsCard;
+class DataManagementCard;
 class HotkeyRecorder;
 class PaletteGrid;
 class PermissionCenterView;
@@ -40,6 +43,8 @@ class SettingsView final : public screens::ScreenView {
     struct Dependencies {
         std::shared_ptr<FileRevealing> revealer;
         std::shared_ptr<KeysymSource> keysyms;
+        // Absent: the desktop's file dialogs over the page.
+        std::shared_ptr<FilePicker> picker;
     };
 
     SettingsView(AppState& state, Dependencies dependencies, QWidget* parent = nullptr);
@@ -60,6 +65,8 @@ class SettingsView final : public screens::ScreenView {
     static std::vector<int> weekdayOrder(WeekStart start);
 
     SettingsModel& model() const { return *model_; }
+    ApplicationsCard& applications() const { return *applications_; }
+    DataManagementCard& dataCard() const { return *data_; }
 
     // Creates the community file ("{}") when it is missing, then shows it.
     void revealCommunityData();
@@ -96,6 +103,8 @@ class SettingsView final : public screens::ScreenView {
     QLineEdit* customWords_ = nullptr;
     HotkeyRecorder* recorder_ = nullptr;
     PermissionCenterView* permissions_ = nullptr;
+    ApplicationsCard* applications_ = nullptr;
+    DataManagementCard* data_ = nullptr;
 };
 
 }  // namespace lexmoor::app::settings

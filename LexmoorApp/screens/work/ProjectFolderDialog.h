@@ -1,21 +1,10 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
-
-#include "shell/FilePicker.h"
+#include "screens/linux/FileDialogPicker.h"
 
 namespace lexmoor::app::screens {
 
-// The desktop's folder dialog: folders only, one at a time, run modally over `parent`.
-class ProjectFolderDialog final : public FilePicker {
-  public:
-    explicit ProjectFolderDialog(QWidget* parent) : parent_(parent) {}
-    std::optional<std::filesystem::path> chooseFolder(const QString& message,
-                                                      const QString& prompt) override;
-
-  private:
-    QPointer<QWidget> parent_;
-};
+// The project page picks its folder with the desktop's dialogs.
+using ProjectFolderDialog = FileDialogPicker;
 
 }  // namespace lexmoor::app::screens

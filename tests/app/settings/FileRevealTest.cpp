@@ -78,7 +78,8 @@ TEST(FileReveal, TheSettingsPageShowsTheCommunityFileInTheFileManager) {
         {.revealer = std::make_shared<FileManagerRevealer>(
              QDBusConnection::connectToBus(QString::fromStdString(bus), "settings-reveal"),
              [](const QUrl& url) { ADD_FAILURE() << "opened " << url.toString().toStdString(); }),
-         .keysyms = std::make_shared<fakes::FakeKeysymSource>()});
+         .keysyms = std::make_shared<fakes::FakeKeysymSource>(),
+         .picker = nullptr});
 
     view.revealCommunityData();
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/FakeFilePicker.h"
 #include "fakes/FakeFileRevealing.h"
 #include "fakes/FakeKeysymSource.h"
 #include "screens/settings/SettingsView.h"
@@ -16,10 +17,11 @@
 
 namespace lexmoor::testing {
 
-// A settings page over a state, with a recording file revealer and a fake keyboard map.
+// A settings page over a state, with a recording file revealer, a fake keyboard map and
+// answered file dialogs.
 struct SettingsPage {
     explicit SettingsPage(app::AppState& state)
-        : view(state, app::settings::SettingsView::Dependencies{revealer, keysyms}) {}
+        : view(state, app::settings::SettingsView::Dependencies{revealer, keysyms, picker}) {}
 
     template <class Widget>
     Widget& child(const QString& name) {
@@ -44,6 +46,7 @@ struct SettingsPage {
     std::shared_ptr<fakes::FakeFileRevealing> revealer =
         std::make_shared<fakes::FakeFileRevealing>();
     std::shared_ptr<fakes::FakeKeysymSource> keysyms = std::make_shared<fakes::FakeKeysymSource>();
+    std::shared_ptr<fakes::FakeFilePicker> picker = std::make_shared<fakes::FakeFilePicker>();
     app::settings::SettingsView view;
 };
 

@@ -1,0 +1,206 @@
+#include "screens/settings/ApplicationsCard.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QToolButton>
+#include <fstream>
+
+#include "app/AppStateHarness.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/settings/SettingsTestSupport.h"
+#include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
+#include "design/SmallViews.h"
+#include "fakes/RecordingDatabase.h"
+#include "model/Uuid.h"
+#include "screens/settings/DataManagementCard.h"
+#include "support/TemporaryFolder.h"
+
+namespace lexmoor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using app::settings::ApplicationsCard;
+
+// Only the given applications are recorded.
+void recordOnly(ScreenFixture& ground,
+                const std::vector<std::pair<std::string, AdapterType>>& list) {
+    const auto& repository = ground.container().applicationRepository();
+    for (const WritingApplication& stored : repository.all()) {
+        repository.delete_(stored.id);
+    }
+    const Date now = ground.clock().now();
+    for (const auto& [name, type] : list) {
+        repository.insert(WritingApplication{
+            .id = makeUUIDString(),
+            .bundleIdentifier = "org.example." + name,
+            .displayName = name,
+            .adapterType = type,
+            .enabled = true,
+            .automaticTrackingEnabled = true,
+            .createdAt = now,
+            .updatedAt = now,
+        });
+    }
+    ground.state().refresh();
+    nextTurns();
+}
+
+// The shown rows, top to bottom: name and whether a permission badge stands beside it.
+std::vector<std::pair<QString, bool>> rows(const ApplicationsCard& card) {
+    std::vector<std::pair<QString, bool>> shown;
+    for (QWidget* row : visibleNamed(card, QStringLiteral("application"))) {
+        const auto* name = row->findChild<QLabel*>(QStringLiteral("applicationName"));
+        shown.emplace_back(name->text(),
+                           !visibleNamed(*row, QStringLiteral("automationBadge")).isEmpty());
+    }
+    return shown;
+}
+
+TEST(ApplicationsCard, ExactCountApplicationsLeadAndAloneCarryTheBadge) {
+    ScreenFixture ground;
+    SettingsPage page(ground.state());
+    recordOnly(ground, {{"Microsoft Word", AdapterType::word},
+                        {"Obsidian", AdapterType::obsidian},
+                        {"Pages", AdapterType::pages},
+                        {"alpha", AdapterType::generic}});
+    showScreen(page.view);
+    const ApplicationsCard& card = page.view.applications();
+    EXPECT_EQ(
+        rows(card),
+        (std::vector<std::pair<QString, bool>>{
+            {"Microsoft Word", true}, {"Pages", true}, {"alpha", false}, {"Obsidian", false}}));
+    EXPECT_EQ(visibleTexts(card, QStringLiteral("applicationCapabilities")),
+              (QStringList{"Document detection · Word count · (paths)",
+                           "Document detection · Word count · (paths)",
+                           "Activity tracking · Word count unavailable",
+                           "Activity tracking · Word count unavailable"}));
+    // No Google Docs row: the connect row leads the card.
+    EXPECT_EQ(visibleNamed(card, QStringLiteral("googleDocsConnect")).size(), 1);
+    saveArtifact(grab(page.view, {1280, 2600}), QStringLiteral("settings-page-full"));
+    saveArtifact(grab(*card.parentWidget(), QSize()), QStringLiteral("settings-applications"));
+
+    recordOnly(ground, {});
+    EXPECT_EQ(visibleTexts(card, QStringLiteral("noApplications")),
+              QStringList{"No applications added yet."});
+}
+
+TEST(ApplicationsCard, AddApplicationReadsAPickedDesktopEntry) {
+    ScreenFixture ground;
+    SettingsPage page(ground.state());
+    showScreen(page.view);
+    TemporaryFolder xdg;
+    const auto write = [&xdg](const std::string& name, const std::string& text) {
+        const fs::path file = xdg / "applications" / name;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    };
+    const fs::path writer = write("libreoffice-writer.desktop",
+                                  "[Desktop Entry]\nType=Application\nName=LibreOffice Writer\n"
+                                  "Exec=libreoffice --writer %U\n");
+    const auto& repository = ground.container().applicationRepository();
+    if (const auto stored = repository.findByBundleIdentifier("org.libreoffice.script")) {
+        repository.delete_(stored->id);
+    }
+    auto& add = page.child<QAbstractButton>(QStringLiteral("addApplication"));
+
+    page.picker->fileAnswers = {writer};
+    add.click();
+    EXPECT_EQ(page.picker->lastMessage, "Choose a writing application to track.");
+    EXPECT_EQ(page.picker->lastPrompt, "Add");
+    EXPECT_EQ(page.picker->lastFolder, fs::path("/usr/share/applications"));
+    const auto stored = repository.findByBundleIdentifier("org.libreoffice.script");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->adapterType, AdapterType::libreOffice);
+    EXPECT_EQ(stored->displayName, "LibreOffice Writer");
+    const auto selectedTimes = [&] {
+        const auto& selected = ground.state().settings().selectedApplicationIDs;
+        return std::count(selected.begin(), selected.end(), stored->id);
+    };
+    EXPECT_EQ(selectedTimes(), 1);
+
+    // Switched off in its row, then picked again: on, its name kept, selected once.
+    nextTurns();
+    for (QWidget* row : visibleNamed(page.view.applications(), QStringLiteral("application"))) {
+        if (row->property("applicationID").toString() == QString::fromStdString(stored->id)) {
+            row->findChild<QAbstractButton*>(QStringLiteral("applicationEnabled"))->click();
+        }
+    }
+    EXPECT_FALSE(repository.findByBundleIdentifier("org.libreoffice.script")->enabled);
+    page.picker->fileAnswers = {writer};
+    add.click();
+    EXPECT_TRUE(repository.findByBundleIdentifier("org.libreoffice.script")->enabled);
+    EXPECT_EQ(selectedTimes(), 1);
+
+    // Anything but an application alerts and stores nothing; a cancelled pick does nothing.
+    const std::size_t count = repository.all().size();
+    const UserSettings settings = ground.state().settings();
+    for (const fs::path& file :
+         {write("site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://a.example\n"),
+          write("garbage.desktop",
+                "\x7f"
+                "ELF garbage")}) {
+        SCOPED_TRACE(file.filename().string());
+        ground.state().setAlertMessage(std::nullopt);
+        page.picker->fileAnswers = {file};
+        add.click();
+        EXPECT_EQ(ground.state().alertMessage(), "That item is not a valid application.");
+        EXPECT_EQ(repository.all().size(), count);
+    }
+    ground.state().setAlertMessage(std::nullopt);
+    add.click();
+    EXPECT_FALSE(ground.state().alertMessage());
+    EXPECT_EQ(ground.state().settings(), settings);
+}
+
+TEST(ApplicationsCard, RefreshAddsInstalledWritingApplicationsOnly) {
+    ScreenFixture ground;
+    SettingsPage page(ground.state());
+    recordOnly(ground, {});
+    ASSERT_TRUE(app::settings::recordApplication(
+        ground.state(),
+        {"org.libreoffice.script", "LibreOffice Writer", AdapterType::libreOffice}));
+    ASSERT_TRUE(app::settings::recordApplication(
+        ground.state(), {"com.microsoft.Word", "Microsoft Word", AdapterType::word}));
+    auto& locator = ground.harness().locator.backend();
+    locator.install("org.libreoffice.script", {"/apps/libreoffice-writer.desktop", "Writer"});
+    locator.install("md.obsidian", {"/apps/obsidian.desktop", "Obsidian"});
+    locator.install("org.mozilla.firefox", {"/apps/firefox.desktop", "Firefox"});
+    showScreen(page.view);
+    const auto selected = ground.state().settings().selectedApplicationIDs;
+
+    page.child<QAbstractButton>(QStringLiteral("refreshApplications")).click();
+    nextTurns();
+
+    EXPECT_EQ(rows(page.view.applications()),
+              (std::vector<std::pair<QString, bool>>{
+                  {"Microsoft Word", true}, {"LibreOffice Writer", false}, {"Obsidian", false}}));
+    EXPECT_TRUE(
+        ground.container().applicationRepository().findByBundleIdentifier("md.obsidian")->enabled);
+    EXPECT_EQ(ground.state().settings().selectedApplicationIDs, selected);
+}
+
+TEST(ApplicationsCard, RepaintsReadNothingAndADataChangeReloadsOnce) {
+    ScreenFixture ground;
+    SettingsPage page(ground.state());
+    showScreen(page.view);
+    ApplicationsCard& card = page.view.applications();
+    const auto loads = card.model().loadCount();
+    const auto backupLoads = page.view.dataCard().model().loadCount();
+
+    ground.database().mark();
+    page.view.repaint();
+    card.repaint();
+    EXPECT_EQ(ground.database().statementsSinceMark(), 0u);
+
+    ground.state().refresh();
+    nextTurns();
+    EXPECT_EQ(card.model().loadCount(), loads + 1);
+    EXPECT_EQ(page.view.dataCard().model().loadCount(), backupLoads + 1);
+}
+
+}  // namespace
+}  // namespace lexmoor::testing

@@ -1,0 +1,207 @@
+#include "screens/settings/GoogleDocsRows.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <mutex>
+
+#include "app/AppStateHarness.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/settings/SettingsTestSupport.h"
+#include "app/support/Grab.h"
+#include "fakes/FakeUrlOpener.h"
+#include "screens/settings/ApplicationsCard.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::settings::ApplicationsCard;
+
+// The service's pairing and documents endpoints; each pairing answer is a new code.
+class PairingService {
+  public:
+    std::shared_ptr<ScriptedTransport> transport() {
+        return std::make_shared<ScriptedTransport>(
+            [this](const HTTPRequest& request) { return answer(request); });
+    }
+    void list(std::string documents) {
+        std::lock_guard lock(mutex_);
+        documents_ = std::move(documents);
+    }
+    int pairingRequests() {
+        std::lock_guard lock(mutex_);
+        return pairings_;
+    }
+    int disconnects() {
+        std::lock_guard lock(mutex_);
+        return disconnects_;
+    }
+
+  private:
+    ScriptedTransport::Answer answer(const HTTPRequest& request) {
+        std::lock_guard lock(mutex_);
+        if (request.url.ends_with("/v1/me")) {
+            return AppStateHarness::meReply("acct-1");
+        }
+        if (request.url.ends_with("/v1/integrations/google-docs/pairing")) {
+            const int number = ++pairings_;
+            return HTTPResponse{200, R"({"code":"CODE-)" + std::to_string(number) +
+                                         R"(","expires_at":"2026-05-28T21:00:00Z"})"};
+        }
+        if (request.url.ends_with("/v1/integrations/google-docs")) {
+            if (request.method == "DELETE") {
+                ++disconnects_;
+                return HTTPResponse{204, ""};
+            }
+            return HTTPResponse{200, documents_};
+        }
+        return HTTPResponse{404, "{}"};
+    }
+
+    std::mutex mutex_;
+    // All guarded by mutex_.
+    std::string documents_ = R"({"documents":[]})";
+    int pairings_ = 0;
+    int disconnects_ = 0;
+};
+
+struct GoogleDocsPage {
+    explicit GoogleDocsPage(bool signedIn = true) {
+        harness.accountTransport = service.transport();
+        if (signedIn) {
+            harness.secrets->set("stored-token", AccountService::kTokenKey);
+        }
+        auto environment = harness.makeEnvironment();
+        environment.urlOpener = opener;
+        harness.state = std::make_unique<app::AppState>(std::move(environment));
+        state().start();
+        harness.settle();
+        page = std::make_unique<SettingsPage>(state());
+        showScreen(page->view);
+    }
+    app::AppState& state() { return *harness.state; }
+    ApplicationsCard& card() { return page->view.applications(); }
+    QAbstractButton& button(const char* name) {
+        const auto found = visibleNamed<QAbstractButton>(card(), QString::fromLatin1(name));
+        if (found.size() != 1) {
+            ADD_FAILURE() << "no single visible button " << name;
+            throw std::runtime_error("missing button");
+        }
+        return *found.front();
+    }
+    bool shows(const char* name) {
+        return !visibleNamed(card(), QString::fromLatin1(name)).isEmpty();
+    }
+    void settle() {
+        harness.settle();
+        nextTurns();
+    }
+
+    PairingService service;
+    std::shared_ptr<fakes::FakeUrlOpener> opener = std::make_shared<fakes::FakeUrlOpener>();
+    AppStateHarness harness;
+    std::unique_ptr<SettingsPage> page;
+};
+
+constexpr const char* kOneDocument =
+    R"({"documents":[{"id":"r1","document_id":"d1","name":"A very long chapter name that goes )"
+    R"(on and on well past the width of any card","word_count":12345,)"
+    R"("reported_at":"2026-05-28T20:00:00Z"},{"id":"r2","document_id":"d2","name":"Empty",)"
+    R"("word_count":0,"reported_at":"2026-05-28T20:00:00Z"}]})";
+
+TEST(GoogleDocsRows, SignedOutTheConnectButtonStaysWithoutAMessage) {
+    GoogleDocsPage docs(false);
+    docs.button("googleDocsConnectButton").click();
+    docs.settle();
+    EXPECT_TRUE(docs.shows("googleDocsConnectButton"));
+    EXPECT_FALSE(docs.shows("googleDocsCode"));
+    EXPECT_FALSE(docs.state().alertMessage());
+    EXPECT_EQ(docs.service.pairingRequests(), 0);
+}
+
+TEST(GoogleDocsRows, CodeCopyAndTheLastAnswerToArrive) {
+    GoogleDocsPage docs;
+    docs.button("googleDocsConnectButton").click();
+    docs.settle();
+    ASSERT_TRUE(docs.shows("googleDocsCode"));
+    EXPECT_EQ(visibleTexts(docs.card(), QStringLiteral("googleDocsCode")), QStringList{"CODE-1"});
+    saveArtifact(grab(*docs.card().parentWidget(), QSize()),
+                 QStringLiteral("settings-google-docs-code"));
+
+    QApplication::clipboard()->setText(QStringLiteral("something else"));
+    docs.button("googleDocsCopy").click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "CODE-1");
+
+    // Every press asks for a code of its own; the answer that comes last is shown.
+    docs.button("googleDocsNewCode").click();
+    docs.button("googleDocsNewCode").click();
+    docs.settle();
+    EXPECT_EQ(docs.service.pairingRequests(), 3);
+    EXPECT_EQ(visibleTexts(docs.card(), QStringLiteral("googleDocsCode")), QStringList{"CODE-3"});
+
+    docs.button("googleDocsSetup").click();
+    EXPECT_EQ(docs.opener->opened,
+              (std::vector<std::string>{"https://service.example/google-docs"}));
+}
+
+TEST(GoogleDocsRows, ConnectedRowDocumentsAndTheDisconnect) {
+    GoogleDocsPage docs;
+    docs.button("googleDocsConnectButton").click();
+    docs.service.list(kOneDocument);
+    docs.state().loadGoogleDocsDocuments();
+    docs.settle();
+    ASSERT_TRUE(docs.shows("googleDocsApplication"));
+    EXPECT_FALSE(docs.shows("googleDocsConnect"));
+    EXPECT_EQ(visibleTexts(docs.card(), QStringLiteral("googleDocsDocumentWords")),
+              (QStringList{"12,345 words", "0 words"}));
+    saveArtifact(grab(*docs.card().parentWidget(), QSize()),
+                 QStringLiteral("settings-google-docs-connected"));
+
+    // Disconnect, then Cancel: nothing asked of the service.
+    docs.button("googleDocsDisconnect").click();
+    auto* box =
+        docs.card().findChild<QMessageBox*>(QStringLiteral("googleDocsDisconnectConfirmation"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Disconnect Google Docs?");
+    box->button(QMessageBox::Cancel)->click();
+    nextTurns();
+    docs.settle();
+    EXPECT_EQ(docs.service.disconnects(), 0);
+    EXPECT_TRUE(docs.shows("googleDocsApplication"));
+
+    // Confirmed: the row is marked and hidden; the connect row returns without a code.
+    docs.button("googleDocsDisconnect").click();
+    box = docs.card().findChild<QMessageBox*>(QStringLiteral("googleDocsDisconnectConfirmation"));
+    ASSERT_NE(box, nullptr);
+    box->findChild<QPushButton*>(QStringLiteral("confirmDisconnect"))->click();
+    nextTurns();
+    docs.settle();
+    EXPECT_EQ(docs.service.disconnects(), 1);
+    EXPECT_FALSE(docs.shows("googleDocsApplication"));
+    EXPECT_TRUE(docs.shows("googleDocsConnectButton"));
+}
+
+TEST(GoogleDocsRows, AnEmptyReportBringsBackTheConnectRowWithTheLastCode) {
+    GoogleDocsPage docs;
+    docs.service.list(kOneDocument);
+    docs.state().loadGoogleDocsDocuments();
+    docs.settle();
+    docs.state().requestGoogleDocsPairing();
+    docs.settle();
+    ASSERT_TRUE(docs.shows("googleDocsApplication"));
+
+    docs.service.list(R"({"documents":[]})");
+    docs.state().loadGoogleDocsDocuments();
+    docs.settle();
+    EXPECT_FALSE(docs.shows("googleDocsApplication"));
+    EXPECT_EQ(visibleTexts(docs.card(), QStringLiteral("googleDocsCode")), QStringList{"CODE-1"});
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
