@@ -330,6 +330,49 @@ TEST(Onboarding, GoogleDocsSignedOutKeepsTheConnectButtonAndCopyTakesTheCode) {
     EXPECT_TRUE(harness.requestsTo(*harness.accountTransport, "/pairing").empty());
 }
 
+TEST(Onboarding, APairingCodeShowsWithCopyAndAFailedNewCodeBringsBackTheButton) {
+    AppStateHarness harness;
+    int pairings = 0;
+    harness.accountTransport = std::make_shared<ScriptedTransport>(
+        [&pairings](const HTTPRequest& request) -> ScriptedTransport::Answer {
+            if (request.url.ends_with("/v1/integrations/google-docs/pairing")) {
+                if (++pairings == 1) {
+                    return HTTPResponse{200,
+                                        R"({"code":"KX7-42","expires_at":"2026-05-28T21:00:00Z"})"};
+                }
+                return HTTPResponse{503, "{}"};
+            }
+            if (request.url.ends_with("/v1/me")) {
+                return AppStateHarness::meReply("acct-1");
+            }
+            return HTTPResponse{404, "{}"};
+        });
+    harness.secrets->set("token", AccountService::kTokenKey);
+    app::AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    OnboardingView view(state);
+    showSheet(view);
+    click(view, "onboardingForward");
+    click(view, "connectGoogleDocs");
+    harness.settle();
+    nextTurns();
+    ASSERT_TRUE(visible(view, "pairingCode"));
+    EXPECT_EQ(named<QLabel>(view, "pairingCode").text(), QStringLiteral("KX7-42"));
+    EXPECT_FALSE(visible(view, "connectGoogleDocs"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    click(view, "copyPairingCode");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("KX7-42"));
+    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
+                 "settings-onboarding-pairing");
+
+    click(view, "newPairingCode");
+    harness.settle();
+    nextTurns();
+    EXPECT_FALSE(visible(view, "pairingCode"));
+    EXPECT_TRUE(visible(view, "connectGoogleDocs"));
+}
+
 TEST(Onboarding, ARepaintReadsNothingAndANewDataVersionReloadsOnce) {
     ScreenFixture ground;
     OnboardingView view(ground.state());
