@@ -413,6 +413,15 @@ TEST(Onboarding, TheDialogHoldsTheFlowAndANewPresentationStartsAtTheWelcome) {
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     EXPECT_EQ(window.onboarding(), nullptr);
     EXPECT_TRUE(state.settings().onboardingCompleted);
+
+    // A scope that has not finished it presents the flow again, from the start.
+    state.activateDataScope(std::string("acct-2"));
+    harness.settle();
+    ASSERT_TRUE(state.isOnboardingPresented());
+    ASSERT_NE(window.onboarding(), nullptr);
+    auto* again = window.onboarding()->findChild<OnboardingView*>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->model().step(), 0);
 }
 
 }  // namespace
