@@ -95,4 +95,24 @@ std::vector<AdapterRegistry::KnownApplication> AdapterRegistry::detectedApplicat
     return detected;
 }
 
+std::vector<AdapterRegistry::InstalledApplication> AdapterRegistry::installedApplications() {
+    std::vector<InstalledApplication> installed;
+    for (const auto& [identifier, type] : kDefaultAdapterTypes) {
+        if (type == AdapterType::googleDocs) {
+            continue;
+        }
+        // One look-up per row: a name is given only for an application that has a location.
+        std::optional<std::string> name = ApplicationLocator::displayName(identifier);
+        if (!name && !ApplicationLocator::isInstalled(identifier)) {
+            continue;
+        }
+        installed.push_back(InstalledApplication{
+            .bundleIdentifier = std::string(identifier),
+            .displayName = name && !name->empty() ? std::move(*name) : std::string(identifier),
+            .adapterType = type,
+        });
+    }
+    return installed;
+}
+
 }  // namespace lexmoor

@@ -26,6 +26,15 @@ class AdapterRegistry final : public AdapterProviding {
         friend bool operator==(const KnownApplication&, const KnownApplication&) = default;
     };
 
+    // An application of the table found on this machine, under the name the system gives it.
+    struct InstalledApplication {
+        std::string bundleIdentifier;
+        std::string displayName;
+        AdapterType adapterType = AdapterType::generic;
+
+        friend bool operator==(const InstalledApplication&, const InstalledApplication&) = default;
+    };
+
     // The pseudo identifier of the synthetic Google Docs application, whose counts arrive
     // from the service rather than from an adapter.
     static constexpr std::string_view googleDocsBundleIdentifier = "com.quorvane.google-docs";
@@ -59,6 +68,11 @@ class AdapterRegistry final : public AdapterProviding {
 
     // The document-reading applications installed here, in table order (on Linux none).
     std::vector<KnownApplication> detectedApplications() const;
+
+    // The table's writing applications and browsers that ApplicationLocator finds installed,
+    // in table order, each once, named as the locator names them. The Google Docs
+    // pseudo-application is never among them. Reads the locator's backend only.
+    static std::vector<InstalledApplication> installedApplications();
 
   private:
     std::shared_ptr<ScriptExecuting> executor_;

@@ -135,6 +135,25 @@ TEST_F(AdapterRegistryTest, DetectedApplicationsFollowTheKnownList) {
                   {"com.apple.iWork.Pages", "Pages", AdapterType::pages}}));
 }
 
+TEST_F(AdapterRegistryTest, InstalledApplicationsAreTheTablesFoundByTheLocator) {
+    EXPECT_TRUE(AdapterRegistry::installedApplications().empty());
+    locator.backend().install("org.mozilla.firefox", {"/apps/firefox.desktop", "Firefox"});
+    locator.backend().install("org.libreoffice.script",
+                              {"/apps/libreoffice-writer.desktop", "LibreOffice Writer"});
+    // Neither the Google Docs pseudo-application nor an application outside the table.
+    locator.backend().install(std::string(AdapterRegistry::googleDocsBundleIdentifier),
+                              {"/apps/docs.desktop", "Docs"});
+    locator.backend().install("org.gnome.TextEditor", {"/apps/editor.desktop", "Text Editor"});
+    // A nameless entry keeps its identifier as its name.
+    locator.backend().install("md.obsidian", {"/apps/obsidian.desktop", ""});
+    EXPECT_EQ(AdapterRegistry::installedApplications(),
+              (std::vector<AdapterRegistry::InstalledApplication>{
+                  {"org.libreoffice.script", "LibreOffice Writer", AdapterType::libreOffice},
+                  {"md.obsidian", "md.obsidian", AdapterType::obsidian},
+                  {"org.mozilla.firefox", "Firefox", AdapterType::browser},
+              }));
+}
+
 TEST_F(AdapterRegistryTest, LocatorLooksUpThroughTheBackend) {
     locator.backend().setRunning("org.example.Running", true);
     locator.backend().install("org.example.Installed", {"/apps/installed.desktop", "Installed"});

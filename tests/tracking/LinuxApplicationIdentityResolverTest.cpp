@@ -8,6 +8,7 @@
 
 #include "model/NumberText.h"
 #include "support/TemporaryFolder.h"
+#include "tracking/AdapterRegistry.h"
 #include "tracking/adapters/ApplicationLocator.h"
 #include "tracking/linux/LinuxApplicationIds.h"
 #include "tracking/linux/LinuxApplicationLocatorBackend.h"
@@ -298,6 +299,22 @@ TEST_F(LinuxApplicationLocatorTest, KeptUntilAFolderChanges) {
     writeFile(system / "applications/kde/gwenview.desktop", entry("Name=Gwenview\n"));
     EXPECT_EQ(backend.displayName("kde-okular"), "Okular 2");
     EXPECT_EQ(backend.displayName("kde-gwenview"), "Gwenview");
+}
+
+TEST_F(LinuxApplicationLocatorTest, RegistryListsTheInstalledKnownApplications) {
+    // Through the process-wide locator, as the onboarding and the settings page ask.
+    const std::shared_ptr<ApplicationLocatorBackend> previous = ApplicationLocator::setBackend(
+        std::make_shared<LinuxApplicationLocatorBackend>(environment(), makeIndex()));
+    const auto installed = AdapterRegistry::installedApplications();
+    ApplicationLocator::setBackend(previous);
+    // Table order, the desktop's names; the text editor is not in the table, Vivaldi hidden.
+    EXPECT_EQ(installed,
+              (std::vector<AdapterRegistry::InstalledApplication>{
+                  {"org.libreoffice.script", "Textverarbeitung", AdapterType::libreOffice},
+                  {"md.obsidian", "Obsidian (Flatpak)", AdapterType::obsidian},
+                  {"org.mozilla.firefox", "My Firefox", AdapterType::browser},
+                  {"org.chromium.Chromium", "Chromium Web Browser", AdapterType::browser},
+              }));
 }
 
 TEST(LinuxApplicationLocatorDefault, NothingOfTheOtherPlatformIsInstalled) {

@@ -397,6 +397,10 @@ void ScreenFixture::advance(double seconds) {
     settle();
 }
 
+void ScreenFixture::bringToFront(const std::optional<std::string>& bundleIdentifier) {
+    parts_->rig.bringToFront(bundleIdentifier);
+}
+
 Date ScreenFixture::local(int year, int month, int day, int hour, int minute) const {
     return localIn(parts_->options.timeZone, year, month, day, hour, minute);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/support/ScreenGround.h"
@@ -75,6 +76,9 @@ class ScreenFixture {
     void settle();
     // Moves virtual time (and the clock) forward, then settles.
     void advance(double seconds);
+    // Brings the application with this stored id (none: an unknown one) to the front, then
+    // settles.
+    void bringToFront(const std::optional<std::string>& bundleIdentifier);
 
     // A local wall-clock time in the fixture's zone.
     Date local(int year, int month, int day, int hour = 0, int minute = 0) const;

@@ -1,0 +1,339 @@
+#include "screens/settings/ApplicationsModel.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "model/LexmoorError.h"
+#include "model/Uuid.h"
+#include "tracking/AdapterRegistry.h"
+#include "tracking/TrackingEngine.h"
+#include "tracking/linux/DesktopEntry.h"
+#include "tracking/linux/LinuxApplicationIds.h"
+#include "tracking/linux/LinuxApplicationLocatorBackend.h"
+
+namespace lexmoor::app::settings {
+
+namespace {
+
+// Far beyond any desktop entry: a bigger file is no application.
+constexpr std::uintmax_t kMaximumDesktopFileSize = 1 << 20;
+
+std::optional<std::string> readSmallFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > kMaximumDesktopFileSize) {
+        return std::nullopt;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The desktop id: the path below an applications/ folder with "/" as "-", else the file's
+// own name, without ".desktop".
+std::string desktopIdOf(const std::filesystem::path& file) {
+    std::vector<std::string> parts;
+    for (const auto& part : file) {
+        parts.push_back(part.string());
+    }
+    std::size_t first = parts.empty() ? 0 : parts.size() - 1;
+    for (std::size_t index = parts.size(); index-- > 1;) {
+        if (parts[index - 1] == "applications") {
+            first = index;
+            break;
+        }
+    }
+    std::string id;
+    for (std::size_t index = first; index < parts.size(); ++index) {
+        if (!id.empty()) {
+            id += '-';
+        }
+        id += parts[index];
+    }
+    constexpr std::string_view suffix = ".desktop";
+    if (id.size() > suffix.size() && id.ends_with(suffix)) {
+        id.resize(id.size() - suffix.size());
+    }
+    return id;
+}
+
+const WritingApplicationRepository& repository(AppState& state) {
+    return state.container().applicationRepository();
+}
+
+Date now(AppState& state) {
+    return state.container().dateProvider()->now();
+}
+
+std::optional<WritingApplication> findRecorded(AppState& state,
+                                               const std::string& bundleIdentifier) {
+    try {
+        return repository(state).findByBundleIdentifier(bundleIdentifier);
+    } catch (const LexmoorError&) {
+        // Read as absent: an insert then meets the stored row and fails quietly.
+        return std::nullopt;
+    }
+}
+
+WritingApplication newRecord(AppState& state, const ApplicationCandidate& candidate) {
+    const Date at = now(state);
+    return WritingApplication{
+        .id = makeUUIDString(),
+        .bundleIdentifier = candidate.bundleIdentifier,
+        .displayName = candidate.displayName,
+        .iconReference = std::nullopt,
+        .adapterType = candidate.adapterType,
+        .category = ApplicationCategory::writing,
+        .enabled = true,
+        .automaticTrackingEnabled = true,
+        .configuration = {},
+        .createdAt = at,
+        .updatedAt = at,
+    };
+}
+
+}  // namespace
+
+std::optional<ApplicationCandidate> applicationFromDesktopFile(const std::filesystem::path& file,
+                                                               std::string_view locale) {
+    const std::optional<std::string> text = readSmallFile(file);
+    if (!text) {
+        return std::nullopt;
+    }
+    const std::optional<DesktopEntry> entry = DesktopEntry::parse(*text);
+    if (!entry || entry->value("Type") != "Application") {
+        return std::nullopt;
+    }
+    const std::string messages =
+        locale.empty() ? LinuxApplicationLocatorBackend::systemEnvironment().messagesLocale
+                       : std::string(locale);
+    const std::optional<std::string> name = entry->localizedValue("Name", messages);
+    const std::string desktopId = desktopIdOf(file);
+    if (!name || name->empty() || desktopId.empty()) {
+        return std::nullopt;
+    }
+    std::string identifier = linuxids::storedIdentifier(desktopId);
+    const AdapterType type = AdapterRegistry::defaultAdapterType(identifier);
+    return ApplicationCandidate{
+        .bundleIdentifier = std::move(identifier),
+        .displayName = *name,
+        .adapterType = type,
+    };
+}
+
+std::optional<std::string> recordApplication(AppState& state,
+                                             const ApplicationCandidate& candidate) {
+    std::optional<std::string> recordedID;
+    if (std::optional<WritingApplication> stored =
+            findRecorded(state, candidate.bundleIdentifier)) {
+        stored->enabled = true;
+        stored->automaticTrackingEnabled = true;
+        stored->updatedAt = now(state);
+        try {
+            repository(state).update(*stored);
+        } catch (const LexmoorError&) {
+            // The row stays as it was; it is still the writer's choice to select.
+        }
+        recordedID = stored->id;
+    } else {
+        const WritingApplication record = newRecord(state, candidate);
+        try {
+            repository(state).insert(record);
+            recordedID = record.id;
+        } catch (const LexmoorError&) {
+            // Selecting an id no row carries would narrow tracking to nothing.
+        }
+    }
+    if (recordedID) {
+        selectApplication(state, *recordedID);
+    }
+    state.refresh();
+    return recordedID;
+}
+
+void selectApplication(AppState& state, const std::string& applicationID) {
+    state.changeSettings([&applicationID](UserSettings& settings) {
+        auto& selected = settings.selectedApplicationIDs;
+        if (std::find(selected.begin(), selected.end(), applicationID) == selected.end()) {
+            selected.push_back(applicationID);
+        }
+    });
+}
+
+void deselectApplication(AppState& state, const std::string& applicationID) {
+    state.changeSettings([&applicationID](UserSettings& settings) {
+        std::erase(settings.selectedApplicationIDs, applicationID);
+    });
+}
+
+void setApplicationEnabled(AppState& state, const WritingApplication& application, bool enabled) {
+    WritingApplication changed = application;
+    changed.enabled = enabled;
+    changed.updatedAt = now(state);
+    try {
+        repository(state).update(changed);
+    } catch (const LexmoorError&) {
+        // The switch shows the stored value at the next load.
+    }
+    state.container().trackingEngine()->reloadSettings();
+    state.refresh();
+}
+
+void removeApplication(AppState& state, const WritingApplication& application) {
+    TrackingEngine& engine = *state.container().trackingEngine();
+    const TrackingSnapshot snapshot = engine.snapshot();
+    if (snapshot.currentSessionID) {
+        bool belongs = snapshot.currentApplicationID == application.id;
+        if (!belongs) {
+            try {
+                const std::optional<Session> open =
+                    state.container().sessions()->session(*snapshot.currentSessionID);
+                // A session not stored yet cannot be told apart: ending it loses nothing.
+                belongs = !open || open->applicationID == application.id;
+            } catch (const LexmoorError&) {
+                belongs = true;
+            }
+        }
+        if (belongs) {
+            engine.endActiveSession();
+        }
+    }
+    try {
+        repository(state).delete_(application.id);
+    } catch (const LexmoorError&) {
+        // The card lists whatever the store still holds.
+    }
+    deselectApplication(state, application.id);
+    state.refresh();
+}
+
+void seedApplications(AppState& state) {
+    for (const AdapterRegistry::InstalledApplication& installed :
+         AdapterRegistry::installedApplications()) {
+        if (installed.adapterType == AdapterType::browser ||
+            findRecorded(state, installed.bundleIdentifier)) {
+            continue;
+        }
+        try {
+            repository(state).insert(
+                newRecord(state, ApplicationCandidate{
+                                     .bundleIdentifier = installed.bundleIdentifier,
+                                     .displayName = installed.displayName,
+                                     .adapterType = installed.adapterType,
+                                 }));
+        } catch (const LexmoorError&) {
+            // Dropped: the list shows what was stored.
+        }
+    }
+    state.container().trackingEngine()->reloadSettings();
+    state.refresh();
+}
+
+// --- The card's list -------------------------------------------------------------------
+
+ApplicationsModel::ApplicationsModel(AppState& state, QObject* parent)
+    : ScreenModel(state, parent) {
+    connect(&state, &AppState::permissionStatusesChanged, this, &ScreenModel::requestLoad);
+}
+
+void ApplicationsModel::sortApplications(std::vector<WritingApplication>& applications) {
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QString, WritingApplication>> keyed;
+    keyed.reserve(applications.size());
+    for (WritingApplication& application : applications) {
+        keyed.emplace_back(QString::fromStdString(application.displayName), std::move(application));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&collator](const auto& a, const auto& b) {
+        const bool exactA = supportsWordCount(a.second.adapterType);
+        const bool exactB = supportsWordCount(b.second.adapterType);
+        if (exactA != exactB) {
+            return exactA;
+        }
+        return collator.compare(a.first, b.first) < 0;
+    });
+    applications.clear();
+    for (auto& [name, application] : keyed) {
+        applications.push_back(std::move(application));
+    }
+}
+
+std::string ApplicationsModel::capabilitiesText(const WritingApplication& application) {
+    const ApplicationCapabilities capabilities =
+        AdapterRegistry::shared()
+            ->adapter(application.bundleIdentifier, application.adapterType)
+            ->capabilities();
+    std::string text = capabilities.activeDocument ? "Document detection" : "Activity tracking";
+    text += " · ";
+    text += capabilities.wordCount ? "Word count" : "Word count unavailable";
+    std::string details;
+    const std::pair<bool, std::string_view> named[] = {
+        {capabilities.documentPath, "paths"},
+        {capabilities.projectDetection, "project detection"},
+        {capabilities.changeDetection, "change detection"},
+    };
+    for (const auto& [present, name] : named) {
+        if (present) {
+            details += details.empty() ? "" : ", ";
+            details += name;
+        }
+    }
+    if (!details.empty()) {
+        text += " · (" + details + ")";
+    }
+    return text;
+}
+
+bool ApplicationsModel::isDisconnectedMark(const WritingApplication& application) {
+    const auto found = application.configuration.find("disconnected");
+    return found != application.configuration.end() && found->second == "true";
+}
+
+void ApplicationsModel::load() {
+    std::vector<WritingApplication> applications;
+    try {
+        applications = repository(state()).all();
+    } catch (const LexmoorError&) {
+        applications.clear();
+    }
+    sortApplications(applications);
+    data_ = ApplicationsData{};
+    for (WritingApplication& application : applications) {
+        if (application.adapterType == AdapterType::googleDocs) {
+            // A row the disconnect marked stays for its sessions' sake but is not shown.
+            if (isDisconnectedMark(application)) {
+                continue;
+            }
+            data_.googleDocsConnected = true;
+        }
+        ApplicationRow row{
+            .application = std::move(application),
+            .capabilities = {},
+            .exactCount = false,
+        };
+        row.capabilities = capabilitiesText(row.application);
+        row.exactCount = supportsWordCount(row.application.adapterType);
+        data_.rows.push_back(std::move(row));
+    }
+    for (const PermissionStatus& status : state().permissionStatuses()) {
+        if (status.kind == PermissionKind::wordAutomation) {
+            data_.automation = status.state;
+        }
+    }
+}
+
+}  // namespace lexmoor::app::settings
