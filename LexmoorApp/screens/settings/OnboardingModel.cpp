@@ -7,12 +7,15 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <set>
 
 #include "model/LexmoorError.h"
 #include "model/PermissionKind.h"
 #include "model/ProjectType.h"
+#include "screens/settings/ApplicationsModel.h"
 #include "services/ProjectService.h"
 #include "store/WritingApplicationRepository.h"
+#include "tracking/AdapterRegistry.h"
 
 namespace lexmoor::app::settings {
 
@@ -85,8 +88,24 @@ void OnboardingModel::setSelected(const std::string& applicationID, bool selecte
 
 void OnboardingModel::setInstalledSelected(const OnboardingInstalledApplication& application,
                                            bool selected) {
-    (void)application;
-    (void)selected;
+    if (selected) {
+        // As "Add Application…" does: a new row, or the earlier one switched on, then selected.
+        recordApplication(state(),
+                          ApplicationCandidate{.bundleIdentifier = application.bundleIdentifier,
+                                               .displayName = application.displayName,
+                                               .adapterType = application.adapterType});
+        return;
+    }
+    std::optional<WritingApplication> recorded;
+    try {
+        recorded = state().container().applicationRepository().findByBundleIdentifier(
+            application.bundleIdentifier);
+    } catch (const std::exception&) {
+        // Unreadable: nothing to deselect.
+    }
+    if (recorded) {
+        deselectApplication(state(), recorded->id);
+    }
 }
 
 void OnboardingModel::openGoogleDocsSetup() {}
@@ -230,6 +249,21 @@ void OnboardingModel::load() {
                          }
                          return collator.compare(qtext(a.displayName), qtext(b.displayName)) < 0;
                      });
+
+    // Installed known applications not recorded yet, browsers too: switching one on records it.
+    std::set<std::string, std::less<>> recordedIdentifiers;
+    for (const WritingApplication& application : recorded) {
+        recordedIdentifiers.insert(application.bundleIdentifier);
+    }
+    for (AdapterRegistry::InstalledApplication& installed :
+         AdapterRegistry::installedApplications()) {
+        if (!recordedIdentifiers.contains(installed.bundleIdentifier)) {
+            data.installed.push_back(OnboardingInstalledApplication{
+                .bundleIdentifier = std::move(installed.bundleIdentifier),
+                .displayName = std::move(installed.displayName),
+                .adapterType = installed.adapterType});
+        }
+    }
 
     // The word step's names come from the same read: one query whatever the selection holds.
     for (const std::string& id : state().settings().selectedApplicationIDs) {

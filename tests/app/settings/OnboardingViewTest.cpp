@@ -205,6 +205,39 @@ TEST(Onboarding, ApplicationsListExactCountFirstAndTogglesWriteTheSelection) {
     EXPECT_EQ(view.model().step(), 4);
 }
 
+TEST(Onboarding, InstalledApplicationsAreOfferedAndSwitchingOneOnRecordsAndSelectsIt) {
+    AppStateHarness harness;
+    harness.locator.backend().install("org.libreoffice.script",
+                                      {"/apps/libreoffice-writer.desktop", "LibreOffice Writer"});
+    harness.locator.backend().install("org.mozilla.firefox", {"/apps/firefox.desktop", "Firefox"});
+    app::AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    OnboardingView view(state);
+    showSheet(view);
+    click(view, "onboardingForward");
+    EXPECT_EQ(listedNames(view), (QStringList{"LibreOffice Writer", "Firefox"}));
+    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
+                 "settings-onboarding-installed");
+
+    click(view, "installed-org.libreoffice.script");
+    harness.settle();
+    nextTurns();
+    const auto stored =
+        state.container().applicationRepository().findByBundleIdentifier("org.libreoffice.script");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->displayName, "LibreOffice Writer");
+    EXPECT_EQ(stored->adapterType, AdapterType::libreOffice);
+    EXPECT_EQ(state.settings().selectedApplicationIDs, std::vector<std::string>{stored->id});
+    // Now a recorded row like any other, switched on; only Firefox is still offered.
+    EXPECT_EQ(listedNames(view), (QStringList{"LibreOffice Writer", "Firefox"}));
+    EXPECT_EQ(view.model().data().applications.size(), 1u);
+    const QString recorded = QStringLiteral("application-") + QString::fromStdString(stored->id);
+    EXPECT_TRUE(named<app::design::GlassSwitch>(view, recorded).isChecked());
+    click(view, recorded);
+    EXPECT_TRUE(state.settings().selectedApplicationIDs.empty());
+}
+
 TEST(Onboarding, WithoutWordOrPagesTheWordStepPointsToGoogleDocs) {
     ScreenFixture ground;
     const WritingApplication docs = application("Google Docs", AdapterType::googleDocs);
