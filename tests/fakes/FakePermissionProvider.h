@@ -32,7 +32,8 @@ class FakePermissionProvider final : public PermissionProviding {
     }
     void openSystemSettings(PermissionKind kind) override { openedSettings.push_back(kind); }
     bool canOpenSystemSettings(PermissionKind) const override { return canOpenSettings; }
-    void openPrivacySettings() override {}
+    void openPrivacySettings() override { ++privacySettingsOpened; }
+    bool canOpenPrivacySettings() const override { return canOpenPrivacy; }
     void setLaunchAtLogin(bool enabled) override {
         if (!loginItem) {
             set(enabled ? PermissionState::granted : PermissionState::notApplicable,
@@ -77,6 +78,9 @@ class FakePermissionProvider final : public PermissionProviding {
     // Whether the desktop offers settings pages, and the pages opened.
     bool canOpenSettings = false;
     std::vector<PermissionKind> openedSettings;
+    // Whether the desktop offers a privacy page, and how often it was opened.
+    bool canOpenPrivacy = false;
+    int privacySettingsOpened = 0;
     // Every request, in order.
     std::vector<PermissionKind> requests;
     std::shared_ptr<LoginItemService> loginItem;

@@ -9,6 +9,7 @@
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "screens/settings/OnboardingView.h"
 #include "shell/Navigation.h"
 #include "shell/views/ViewSupport.h"
 
@@ -36,8 +37,8 @@ OnboardingDialog::OnboardingDialog(AppState& state, QWidget* parent) : QDialog(p
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new OnboardingPlaceholder(state, this));
-    resize(560, 420);
+    layout->addWidget(new settings::OnboardingView(state, this));
+    setFixedSize(settings::OnboardingView::kWidth, settings::OnboardingView::kHeight);
 }
 
 void OnboardingDialog::finish() {

@@ -1,7 +1,6 @@
 #include "shell/views/ScreenRegistry.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "design/PlainText.h"
@@ -11,6 +10,7 @@
 #include "screens/daily/DashboardView.h"
 #include "screens/review/AchievementsView.h"
 #include "screens/review/ReportsView.h"
+#include "screens/settings/PrivacyView.h"
 #include "screens/settings/SettingsView.h"
 #include "screens/statistics/StatisticsView.h"
 #include "screens/work/GoalsView.h"
@@ -68,6 +68,9 @@ ScreenRegistry ScreenRegistry::standard() {
     registry.add(SidebarSection::settings, [](AppState& state) {
         return Screen{settings::SettingsView::makeForDesktop(state), {}};
     });
+    registry.add(SidebarSection::privacy, [](AppState& state) {
+        return Screen{settings::PrivacyView::makeForDesktop(state), {}};
+    });
     registry.add(SidebarSection::sessions, [](AppState& s) {
         return Screen{new screens::SessionsView(s), {}};
     });
@@ -118,31 +121,6 @@ AuthorPagePlaceholder::AuthorPagePlaceholder(const std::string& username, bool i
         TextStyle::body, this, "authorOwnership", design::TextTone::secondary);
     layout->addWidget(note);
     layout->addStretch(1);
-}
-
-OnboardingPlaceholder::OnboardingPlaceholder(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(&state) {
-    setObjectName(QStringLiteral("onboarding"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 32, 40, 28);
-    layout->setSpacing(12);
-    layout->addWidget(plainLabel(QStringLiteral("Welcome to Quorvane"), TextStyle::pageTitle, this,
-                                 "onboardingTitle"));
-    auto* note = plainLabel(QStringLiteral("Quorvane records how much you write in your writing "
-                                           "applications, never what you write."),
-                            TextStyle::body, this, "onboardingNote", design::TextTone::secondary);
-    layout->addWidget(note);
-    layout->addStretch(1);
-    auto* done = new QPushButton(QStringLiteral("Get Started"), this);
-    done->setObjectName(QStringLiteral("completeOnboarding"));
-    done->setDefault(true);
-    // The only way out: the dialog has no other dismiss action.
-    connect(done, &QPushButton::clicked, this, [this] {
-        if (!state_.isNull()) {
-            state_->completeOnboarding();
-        }
-    });
-    layout->addWidget(done, 0, Qt::AlignHCenter);
 }
 
 }  // namespace lexmoor::app::views

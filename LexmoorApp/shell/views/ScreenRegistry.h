@@ -66,15 +66,4 @@ class AuthorPagePlaceholder final : public QWidget {
     bool isOwn_;
 };
 
-// The stand-in for the first-run onboarding: a short welcome and the one way out, finishing it.
-class OnboardingPlaceholder final : public QWidget {
-    Q_OBJECT
-
-  public:
-    explicit OnboardingPlaceholder(AppState& state, QWidget* parent = nullptr);
-
-  private:
-    QPointer<AppState> state_;
-};
-
 }  // namespace lexmoor::app::views

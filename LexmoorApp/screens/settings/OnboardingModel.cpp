@@ -1,0 +1,284 @@
+#include "screens/settings/OnboardingModel.h"
+
+#include <QCollator>
+#include <QDateTime>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <set>
+
+#include "model/LexmoorError.h"
+#include "model/PermissionKind.h"
+#include "model/ProjectType.h"
+#include "screens/settings/ApplicationsModel.h"
+#include "services/ProjectService.h"
+#include "store/WritingApplicationRepository.h"
+#include "tracking/AdapterRegistry.h"
+
+namespace lexmoor::app::settings {
+
+namespace {
+
+QString qtext(std::string_view value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+}  // namespace
+
+OnboardingModel::OnboardingModel(AppState& state, QObject* parent)
+    : ScreenModel(state, parent), projectDeadline_(state.container().dateProvider()->now()) {}
+
+// --- Steps ---
+
+QString OnboardingModel::counterText() const {
+    return QStringLiteral("Step %1 of %2").arg(step_ + 1).arg(stepCount_);
+}
+
+QString OnboardingModel::forwardTitle() const {
+    return step_ == stepCount_ - 1 ? QStringLiteral("Get Started") : QStringLiteral("Continue");
+}
+
+void OnboardingModel::forward() {
+    if (step_ == kProjectStep) {
+        createProject();
+    } else if (step_ == stepCount_ - 1) {
+        // Lowers the presentation flag: the window closes the sheet.
+        state().completeOnboarding();
+    } else {
+        advance();
+    }
+}
+
+void OnboardingModel::back() {
+    if (step_ >= 1) {
+        setStep(step_ - 1);
+    }
+}
+
+void OnboardingModel::advance() {
+    setStep(std::min(step_ + 1, stepCount_ - 1));
+}
+
+void OnboardingModel::setStep(int step) {
+    step_ = step;
+    Q_EMIT stepChanged();
+}
+
+// --- Step 1 ---
+
+bool OnboardingModel::isSelected(const std::string& applicationID) const {
+    const auto& ids = state().settings().selectedApplicationIDs;
+    return std::find(ids.begin(), ids.end(), applicationID) != ids.end();
+}
+
+void OnboardingModel::setSelected(const std::string& applicationID, bool selected) {
+    state().changeSettings([&](UserSettings& settings) {
+        auto& ids = settings.selectedApplicationIDs;
+        if (selected) {
+            if (std::find(ids.begin(), ids.end(), applicationID) == ids.end()) {
+                ids.push_back(applicationID);
+            }
+        } else {
+            std::erase(ids, applicationID);
+        }
+    });
+}
+
+void OnboardingModel::setInstalledSelected(const OnboardingInstalledApplication& application,
+                                           bool selected) {
+    if (selected) {
+        // As "Add Application…" does: a new row, or the earlier one switched on, then selected.
+        recordApplication(state(),
+                          ApplicationCandidate{.bundleIdentifier = application.bundleIdentifier,
+                                               .displayName = application.displayName,
+                                               .adapterType = application.adapterType});
+        return;
+    }
+    std::optional<WritingApplication> recorded;
+    try {
+        recorded = state().container().applicationRepository().findByBundleIdentifier(
+            application.bundleIdentifier);
+    } catch (const std::exception&) {
+        // Unreadable: nothing to deselect.
+    }
+    if (recorded) {
+        deselectApplication(state(), recorded->id);
+    }
+}
+
+void OnboardingModel::openGoogleDocsSetup() {
+    state().openGoogleDocsSetup();
+}
+
+void OnboardingModel::requestPairing() {
+    state().requestGoogleDocsPairing();
+}
+
+// --- Step 2 ---
+
+void OnboardingModel::setTrackingMode(TrackingMode mode) {
+    state().changeSettings([mode](UserSettings& settings) { settings.trackingMode = mode; });
+}
+
+// --- Step 3 ---
+
+QString OnboardingModel::wordStepBody() const {
+    if (data_.automationNames.empty()) {
+        return QStringLiteral(
+            "Word and Pages do not run on Linux. Exact counts come from Google Docs (previous "
+            "step).");
+    }
+    QStringList names;
+    for (const std::string& name : data_.automationNames) {
+        names << qtext(name);
+    }
+    return QStringLiteral("Quorvane asks ") + names.join(QStringLiteral(" and ")) +
+           QStringLiteral(
+               " for the active document and its exact word count. Your document text is never "
+               "stored.");
+}
+
+void OnboardingModel::grantAutomation() {
+    if (const auto& provider = state().permissionProvider()) {
+        provider->request(PermissionKind::wordAutomation);
+    }
+    state().refreshPermissions();
+}
+
+// --- Step 4 ---
+
+QString OnboardingModel::trimmedSpacesAndTabs(const QString& text) {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && blank(text[end - 1])) {
+        --end;
+    }
+    return text.mid(begin, end - begin);
+}
+
+std::optional<std::int64_t> OnboardingModel::parseTarget(const QString& text) {
+    std::string digits = trimmedSpacesAndTabs(text).toStdString();
+    if (digits.empty()) {
+        return std::nullopt;
+    }
+    std::string signedDigits;
+    if (digits.front() == '+' || digits.front() == '-') {
+        signedDigits = digits.front() == '-' ? "-" : "";
+        digits.erase(0, 1);
+    }
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    signedDigits += digits;
+    std::int64_t value = 0;
+    const char* last = signedDigits.data() + signedDigits.size();
+    const auto [end, error] = std::from_chars(signedDigits.data(), last, value);
+    if (error != std::errc() || end != last) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QDate OnboardingModel::deadlineDay() const {
+    return QDateTime::fromMSecsSinceEpoch(
+               static_cast<qint64>(std::floor(projectDeadline_.secondsSince1970() * 1000)))
+        .date();
+}
+
+void OnboardingModel::setDeadlineDay(const QDate& day) {
+    const QDateTime old = QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(std::floor(projectDeadline_.secondsSince1970() * 1000)));
+    if (!day.isValid() || day == old.date()) {
+        return;
+    }
+    const QDateTime moved(day, old.time());
+    // Moved by whole milliseconds, so the fraction of the second stays.
+    projectDeadline_ =
+        projectDeadline_ +
+        static_cast<double>(moved.toMSecsSinceEpoch() - old.toMSecsSinceEpoch()) / 1000.0;
+}
+
+void OnboardingModel::createProject() {
+    const QString title = trimmedSpacesAndTabs(projectTitle_);
+    if (title.isEmpty()) {
+        advance();
+        return;
+    }
+    try {
+        const Project project = state().container().projects()->createProject(
+            title.toStdString(), ProjectType::novel, std::nullopt, parseTarget(projectTarget_), 0,
+            hasDeadline_ ? std::optional(projectDeadline_) : std::nullopt, true);
+        // The engine's current project and the stored setting, as the projects screen does.
+        state().setCurrentProject(project.id);
+    } catch (const LexmoorError& error) {
+        state().setAlertMessage(error.errorDescription());
+    } catch (const std::exception& error) {
+        state().setAlertMessage(error.what());
+    }
+    setStep(step_ + 1);
+}
+
+// --- Loading ---
+
+void OnboardingModel::load() {
+    OnboardingData data;
+    std::vector<WritingApplication> recorded;
+    try {
+        recorded = state().container().applicationRepository().all();
+    } catch (const std::exception&) {
+        // An unreadable list shows as empty.
+    }
+    std::map<std::string, const WritingApplication*, std::less<>> byID;
+    for (const WritingApplication& application : recorded) {
+        byID.emplace(application.id, &application);
+        data.applications.push_back(OnboardingApplication{.id = application.id,
+                                                          .displayName = application.displayName,
+                                                          .adapterType = application.adapterType});
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(data.applications.begin(), data.applications.end(),
+                     [&collator](const OnboardingApplication& a, const OnboardingApplication& b) {
+                         if (a.exactCount() != b.exactCount()) {
+                             return a.exactCount();
+                         }
+                         return collator.compare(qtext(a.displayName), qtext(b.displayName)) < 0;
+                     });
+
+    // Installed known applications not recorded yet, browsers too: switching one on records it.
+    std::set<std::string, std::less<>> recordedIdentifiers;
+    for (const WritingApplication& application : recorded) {
+        recordedIdentifiers.insert(application.bundleIdentifier);
+    }
+    for (AdapterRegistry::InstalledApplication& installed :
+         AdapterRegistry::installedApplications()) {
+        if (!recordedIdentifiers.contains(installed.bundleIdentifier)) {
+            data.installed.push_back(OnboardingInstalledApplication{
+                .bundleIdentifier = std::move(installed.bundleIdentifier),
+                .displayName = std::move(installed.displayName),
+                .adapterType = installed.adapterType});
+        }
+    }
+
+    // The word step's names come from the same read: one query whatever the selection holds.
+    for (const std::string& id : state().settings().selectedApplicationIDs) {
+        const auto found = byID.find(id);
+        if (found == byID.end()) {
+            continue;
+        }
+        const AdapterType type = found->second->adapterType;
+        if (type == AdapterType::word || type == AdapterType::pages) {
+            data.automationNames.push_back(found->second->displayName);
+        }
+    }
+    data_ = std::move(data);
+}
+
+}  // namespace lexmoor::app::settings

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/AdapterType.h"
+#include "model/Date.h"
+#include "model/TrackingMode.h"
+#include "model/WritingApplication.h"
+#include "screens/ScreenModel.h"
+
+namespace lexmoor::app::settings {
+
+// One application the writing-applications step offers.
+struct OnboardingApplication {
+    std::string id;
+    std::string displayName;
+    AdapterType adapterType = AdapterType::generic;
+
+    // Word, Pages and Google Docs report an exact word count; the rest time and focus only.
+    bool exactCount() const { return supportsWordCount(adapterType); }
+};
+
+// An installed known application that is not recorded yet: switching it on records it.
+struct OnboardingInstalledApplication {
+    std::string bundleIdentifier;
+    std::string displayName;
+    AdapterType adapterType = AdapterType::generic;
+};
+
+struct OnboardingData {
+    // Every recorded application: the exact-count ones first, each group by name.
+    std::vector<OnboardingApplication> applications;
+    // Installed here, not recorded, in the order the registry finds them.
+    std::vector<OnboardingInstalledApplication> installed;
+    // The selected Word and Pages applications, in the order of the selection.
+    std::vector<std::string> automationNames;
+};
+
+// The first-run flow: the step machine, the first project's fields and every write the steps
+// make. Each choice is saved the moment it is made through AppState::changeSettings(); only
+// "Get Started" completes the onboarding. Lives as long as one presentation, so a new one
+// starts at the welcome with empty fields.
+//
+// The lists are read by its loads (on the data version and the settings), never while
+// drawing; the selection is read from the published settings.
+class OnboardingModel final : public screens::ScreenModel {
+    Q_OBJECT
+
+  public:
+    static constexpr int kStepCount = 6;
+    static constexpr int kProjectStep = 4;
+
+    explicit OnboardingModel(AppState& state, QObject* parent = nullptr);
+
+    const OnboardingData& data() const { return data_; }
+
+    // --- Steps ---
+
+    int step() const { return step_; }
+    int stepCount() const { return stepCount_; }
+    // "Step 3 of 6".
+    QString counterText() const;
+    // "Get Started" on the last step, "Continue" before it.
+    QString forwardTitle() const;
+    bool offersBack() const { return step_ >= 1; }
+    // The footer's forward button: the project step creates the project, the last step
+    // completes the onboarding, every other one moves on.
+    void forward();
+    void back();
+    // Moves on by one, never past the last step (the word step's own "Continue").
+    void advance();
+
+    // --- Step 1: applications and Google Docs ---
+
+    bool isSelected(const std::string& applicationID) const;
+    // On appends the identifier unless present; off removes every occurrence. Saves always.
+    void setSelected(const std::string& applicationID, bool selected);
+    // On records the installed application (or enables its earlier record) and selects it;
+    // off deselects its record.
+    void setInstalledSelected(const OnboardingInstalledApplication& application, bool selected);
+    void requestPairing();
+    // The set-up page of the Google Docs add-on in the browser.
+    void openGoogleDocsSetup();
+
+    // --- Step 2: tracking mode ---
+
+    void setTrackingMode(TrackingMode mode);
+
+    // --- Step 3: Word and Pages ---
+
+    // "Quorvane asks Pages and Microsoft Word …", or why there is nothing to grant here.
+    QString wordStepBody() const;
+    bool offersAutomation() const { return !data_.automationNames.empty(); }
+    void grantAutomation();
+
+    // --- Step 4: first project ---
+
+    const QString& projectTitle() const { return projectTitle_; }
+    void setProjectTitle(const QString& title) { projectTitle_ = title; }
+    const QString& projectTarget() const { return projectTarget_; }
+    void setProjectTarget(const QString& target) { projectTarget_ = target; }
+    Date projectDeadline() const { return projectDeadline_; }
+    void setProjectDeadline(Date deadline) { projectDeadline_ = deadline; }
+    // The picker shows the local day; picking another keeps the time of day.
+    QDate deadlineDay() const;
+    void setDeadlineDay(const QDate& day);
+    bool hasDeadline() const { return hasDeadline_; }
+    void setHasDeadline(bool on) { hasDeadline_ = on; }
+    // Creates the project (without a name: skips) and moves on to the ready step either way.
+    void createProject();
+
+    // Spaces and tabs off both ends; line breaks stay.
+    static QString trimmedSpacesAndTabs(const QString& text);
+    // An optional sign and decimal digits only, within 64 bits; anything else is no target.
+    static std::optional<std::int64_t> parseTarget(const QString& text);
+
+  Q_SIGNALS:
+    void stepChanged();
+
+  protected:
+    void load() override;
+
+  private:
+    void setStep(int step);
+
+    OnboardingData data_;
+    int step_ = 0;
+    const int stepCount_ = kStepCount;
+    QString projectTitle_;
+    QString projectTarget_;
+    Date projectDeadline_;
+    bool hasDeadline_ = false;
+};
+
+}  // namespace lexmoor::app::settings

@@ -1,0 +1,606 @@
+#include "screens/settings/OnboardingView.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "design/BrandButton.h"
+#include "design/FormControls.h"
+#include "design/Glass.h"
+#include "design/GlassSwitch.h"
+#include "design/Painting.h"
+#include "design/PlainText.h"
+#include "design/TextPieces.h"
+#include "design/TextStyle.h"
+#include "design/Theme.h"
+#include "model/EnumTable.h"
+#include "shell/views/ViewSupport.h"
+
+namespace lexmoor::app::settings {
+
+namespace {
+
+constexpr int kStepMargin = 28;
+
+QString qtext(std::string_view value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+QFont weighted(design::TextStyle style, QFont::Weight weight) {
+    QFont font = design::font(style);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel* wrapped(const QString& text, const QFont& font, design::TextTone tone,
+                const char* name = nullptr) {
+    QLabel* label = design::toneLabel(text, font, tone, nullptr);
+    label->setWordWrap(true);
+    if (name != nullptr) {
+        label->setObjectName(QString::fromLatin1(name));
+    }
+    return label;
+}
+
+QFrame* divider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+// "Word count" or "Time only": caption-2 medium in its colour, on that colour at 15 %, in a
+// capsule.
+class CapabilityBadge final : public QWidget {
+  public:
+    explicit CapabilityBadge(bool exactCount, QWidget* parent = nullptr)
+        : QWidget(parent),
+          text_(exactCount ? QStringLiteral("Word count") : QStringLiteral("Time only")),
+          exactCount_(exactCount) {
+        setObjectName(QStringLiteral("capabilityBadge"));
+        setAccessibleName(text_);
+        setFont(weighted(design::TextStyle::caption2, QFont::Medium));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    const QString& text() const { return text_; }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text_) + 12, metrics.height() + 4};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const QColor colour =
+            exactCount_ ? design::Theme::accent() : design::Theme::secondaryText(palette());
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = colour;
+        fill.setAlphaF(0.15f);
+        const QRectF box = QRectF(rect());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        painter.setPen(colour);
+        painter.setFont(font());
+        painter.drawText(box, Qt::AlignCenter, text_);
+    }
+
+  private:
+    QString text_;
+    bool exactCount_;
+};
+
+// The shared layout of the welcome, word and ready steps: a centred column of the symbol, the
+// title, the body and up to two buttons.
+struct StepLayout {
+    QWidget* page = nullptr;
+    QLabel* body = nullptr;
+    design::BrandButton* primary = nullptr;
+    design::BrandButton* secondary = nullptr;
+};
+
+StepLayout stepLayout(std::string_view symbol, const QString& title, const QString& body,
+                      const QString& primary = {}, const QString& secondary = {}) {
+    StepLayout step;
+    step.page = new QWidget;
+    auto* outer = new QVBoxLayout(step.page);
+    outer->setContentsMargins(kStepMargin, kStepMargin, kStepMargin, kStepMargin);
+    outer->setSpacing(16);
+    outer->addStretch(1);
+    auto* mark = new design::SymbolView(symbol, 46, design::Theme::accent());
+    outer->addWidget(mark, 0, Qt::AlignHCenter);
+    QLabel* heading = wrapped(title, weighted(design::TextStyle::title2, QFont::DemiBold),
+                              design::TextTone::primary, "stepTitle");
+    heading->setAlignment(Qt::AlignHCenter);
+    outer->addWidget(heading);
+    step.body = wrapped(body, design::font(design::TextStyle::body), design::TextTone::secondary,
+                        "stepBody");
+    step.body->setAlignment(Qt::AlignHCenter);
+    // Centred by stretches, not by an alignment, so the wrapped text gets its full height.
+    step.body->setMaximumWidth(460);
+    step.body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(0);
+    centred->addWidget(step.body, 1);
+    centred->addStretch(0);
+    outer->addLayout(centred);
+    if (!primary.isEmpty()) {
+        step.primary = design::brandButton(primary, true);
+        outer->addWidget(step.primary, 0, Qt::AlignHCenter);
+    }
+    if (!secondary.isEmpty()) {
+        step.secondary = design::brandButton(secondary, false);
+        outer->addWidget(step.secondary, 0, Qt::AlignHCenter);
+    }
+    outer->addStretch(1);
+    return step;
+}
+
+// A column page of the list steps: leading-aligned, 14 apart, 28 inside.
+QVBoxLayout* columnPage(QWidget*& page, const QString& title) {
+    page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(kStepMargin, kStepMargin, kStepMargin, kStepMargin);
+    column->setSpacing(14);
+    column->addWidget(wrapped(title, weighted(design::TextStyle::title2, QFont::DemiBold),
+                              design::TextTone::primary, "stepTitle"));
+    return column;
+}
+
+}  // namespace
+
+// One tracking mode: its radio mark, name and explanation on a faint highlight when current.
+class OnboardingModeRow final : public QAbstractButton {
+  public:
+    OnboardingModeRow(TrackingMode mode, QWidget* parent = nullptr)
+        : QAbstractButton(parent), mode_(mode) {
+        setObjectName(QStringLiteral("mode-") + qtext(rawValue(mode)));
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 12, 12, 12);
+        row->setSpacing(10);
+        mark_ = new design::SymbolView("circle", 16, design::Theme::accent());
+        row->addWidget(mark_, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(wrapped(qtext(displayName(mode)),
+                                 weighted(design::TextStyle::body, QFont::Medium),
+                                 design::TextTone::primary));
+        texts->addWidget(wrapped(explanation(mode), design::font(design::TextStyle::caption),
+                                 design::TextTone::secondary));
+        row->addLayout(texts, 1);
+        setText(qtext(displayName(mode)));
+    }
+
+    static QString explanation(TrackingMode mode) {
+        switch (mode) {
+            case TrackingMode::manual:
+                return QStringLiteral("You explicitly start and stop each writing session.");
+            case TrackingMode::automatic:
+                return QStringLiteral(
+                    "Any recognized writing application is tracked automatically.");
+            case TrackingMode::automaticFiltered:
+                return QStringLiteral("Only your selected applications are tracked automatically.");
+        }
+        return {};
+    }
+
+    TrackingMode mode() const { return mode_; }
+
+    void setCurrent(bool current) {
+        if (current == current_ && mark_ != nullptr) {
+            return;
+        }
+        current_ = current;
+        auto* layout = static_cast<QHBoxLayout*>(this->layout());
+        auto* mark = new design::SymbolView(current ? "largecircle.fill.circle" : "circle", 16,
+                                            design::Theme::accent());
+        layout->replaceWidget(mark_, mark);
+        delete mark_;
+        mark_ = mark;
+        update();
+    }
+    bool isCurrent() const { return current_; }
+
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!current_) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(design::continuousRoundedRect(QRectF(rect()), 10),
+                         design::Theme::primary(palette(), 0.06));
+    }
+
+  private:
+    TrackingMode mode_;
+    bool current_ = false;
+    design::SymbolView* mark_ = nullptr;
+};
+
+OnboardingView::OnboardingView(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(&state), model_(new OnboardingModel(state, this)) {
+    setObjectName(QStringLiteral("onboarding"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("onboardingSteps"));
+    pages_->addWidget(buildWelcome());
+    pages_->addWidget(buildApplications());
+    pages_->addWidget(buildMode());
+    pages_->addWidget(buildWord());
+    pages_->addWidget(buildProject());
+    pages_->addWidget(buildDone());
+    outer->addWidget(pages_, 1);
+    outer->addWidget(divider());
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 16, 16, 16);
+    back_ = design::brandButton(QStringLiteral("Back"), false);
+    back_->setObjectName(QStringLiteral("onboardingBack"));
+    forward_ = design::brandButton(QStringLiteral("Continue"), true);
+    forward_->setObjectName(QStringLiteral("onboardingForward"));
+    counter_ = design::toneLabel(QString(), design::font(design::TextStyle::caption),
+                                 design::TextTone::secondary, nullptr);
+    counter_->setObjectName(QStringLiteral("onboardingCounter"));
+    footer->addWidget(back_);
+    footer->addStretch(1);
+    footer->addWidget(counter_);
+    footer->addStretch(1);
+    footer->addWidget(forward_);
+    outer->addLayout(footer);
+
+    connect(back_, &QAbstractButton::clicked, model_, &OnboardingModel::back);
+    connect(forward_, &QAbstractButton::clicked, model_, &OnboardingModel::forward);
+    connect(model_, &OnboardingModel::stepChanged, this, &OnboardingView::followStep);
+    connect(model_, &screens::ScreenModel::loaded, this, &OnboardingView::render);
+    connect(&state, &AppState::settingsChanged, this, &OnboardingView::syncSelection);
+    connect(&state, &AppState::googleDocsPairingCodeChanged, this, &OnboardingView::syncPairing);
+    followStep();
+    syncSelection();
+    syncPairing();
+}
+
+QWidget* OnboardingView::stepPage(int step) const {
+    return pages_->widget(step);
+}
+
+void OnboardingView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_->setShown(true);
+}
+
+void OnboardingView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    model_->setShown(false);
+}
+
+void OnboardingView::followStep() {
+    const int step = model_->step();
+    // Steps past the last show the ready step.
+    pages_->setCurrentIndex(std::clamp(step, 0, OnboardingModel::kStepCount - 1));
+    back_->setVisible(model_->offersBack());
+    counter_->setText(model_->counterText());
+    forward_->setText(model_->forwardTitle());
+}
+
+// --- Step 0 and 5 ---
+
+QWidget* OnboardingView::buildWelcome() {
+    StepLayout step = stepLayout(
+        "square.and.pencil", QStringLiteral("Track your writing without changing where you write"),
+        QStringLiteral("Quorvane runs quietly while you write in apps like LibreOffice Writer, "
+                       "Obsidian and Google Docs. It records activity, timing, and the exact "
+                       "word-count changes of Google Docs without storing your manuscript.\n\n"
+                       "• No manuscript text\n• No keystrokes\n• No screenshots\n"
+                       "• Data stays on your computer"));
+    step.page->setObjectName(QStringLiteral("welcomeStep"));
+    return step.page;
+}
+
+QWidget* OnboardingView::buildDone() {
+    StepLayout step =
+        stepLayout("checkmark.circle", QStringLiteral("Quorvane is ready"),
+                   QStringLiteral("You can write normally in your chosen applications. Close the "
+                                  "dashboard whenever you like — background tracking continues."));
+    step.page->setObjectName(QStringLiteral("doneStep"));
+    return step.page;
+}
+
+// --- Step 1 ---
+
+QWidget* OnboardingView::buildApplications() {
+    QWidget* page = nullptr;
+    QVBoxLayout* column = columnPage(page, QStringLiteral("Choose writing applications"));
+    page->setObjectName(QStringLiteral("applicationsStep"));
+    column->addWidget(wrapped(
+        QStringLiteral("Only Google Docs reports an exact word count here. Other apps are tracked "
+                       "for time and focus only. You can change this later in Settings."),
+        design::font(design::TextStyle::body), design::TextTone::secondary, "stepBody"));
+    noApplications_ = wrapped(
+        QStringLiteral("No known writing applications detected on this computer."),
+        design::font(design::TextStyle::body), design::TextTone::secondary, "noApplications");
+    column->addWidget(noApplications_);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("applicationList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget;
+    list->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    applicationList_ = new QVBoxLayout(list);
+    applicationList_->setContentsMargins(0, 0, 0, 0);
+    applicationList_->setSpacing(8);
+    scroll->setWidget(list);
+    applicationScroll_ = scroll;
+    column->addWidget(scroll);
+    column->addWidget(buildGoogleDocs());
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* OnboardingView::buildGoogleDocs() {
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("googleDocsConnect"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(divider());
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(new design::SymbolView("doc.text", 16, design::Theme::accent()));
+    header->addWidget(wrapped(QStringLiteral("Google Docs"),
+                              weighted(design::TextStyle::body, QFont::Medium),
+                              design::TextTone::primary));
+    header->addWidget(new CapabilityBadge(true));
+    header->addStretch(1);
+    auto* install = design::brandButton(QStringLiteral("How to install"), false);
+    install->setObjectName(QStringLiteral("googleDocsInstall"));
+    header->addWidget(install);
+    column->addLayout(header);
+    connect(install, &QAbstractButton::clicked, model_, &OnboardingModel::openGoogleDocsSetup);
+
+    codeRow_ = new QWidget;
+    auto* codeRow = new QHBoxLayout(codeRow_);
+    codeRow->setContentsMargins(0, 0, 0, 0);
+    codeRow->setSpacing(10);
+    code_ = new QLabel;
+    code_->setObjectName(QStringLiteral("pairingCode"));
+    code_->setTextFormat(Qt::PlainText);
+    code_->setFont(
+        design::monospacedFont(design::pixelSize(design::TextStyle::title3), QFont::Bold));
+    code_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    codeRow->addWidget(code_);
+    auto* copy = design::brandButton(QStringLiteral("Copy"), false);
+    copy->setObjectName(QStringLiteral("copyPairingCode"));
+    auto* renew = design::brandButton(QStringLiteral("New code"), false);
+    renew->setObjectName(QStringLiteral("newPairingCode"));
+    codeRow->addWidget(copy);
+    codeRow->addWidget(renew);
+    codeRow->addStretch(1);
+    column->addWidget(codeRow_);
+    codeNote_ = wrapped(
+        QStringLiteral("In Google Docs: Extensions → Quorvane → Connect, then enter this code."),
+        design::font(design::TextStyle::caption2), design::TextTone::secondary, "pairingNote");
+    column->addWidget(codeNote_);
+
+    connect_ = design::brandButton(QStringLiteral("Connect Google Docs"), false);
+    connect_->setObjectName(QStringLiteral("connectGoogleDocs"));
+    auto* connectRow = new QHBoxLayout;
+    connectRow->addWidget(connect_);
+    connectRow->addStretch(1);
+    column->addLayout(connectRow);
+    connectNote_ = wrapped(
+        QStringLiteral("Google Docs has no file on your computer, so it connects through an "
+                       "add-on. Only the document name and word count are shared — never the "
+                       "text."),
+        design::font(design::TextStyle::caption2), design::TextTone::secondary, "connectNote");
+    column->addWidget(connectNote_);
+
+    connect(copy, &QAbstractButton::clicked, this, [this] {
+        if (state_.isNull() || !state_->googleDocsPairingCode()) {
+            return;
+        }
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(QString::fromStdString(*state_->googleDocsPairingCode()));
+    });
+    connect(renew, &QAbstractButton::clicked, model_, &OnboardingModel::requestPairing);
+    connect(connect_, &QAbstractButton::clicked, model_, &OnboardingModel::requestPairing);
+    return block;
+}
+
+void OnboardingView::syncPairing() {
+    if (state_.isNull()) {
+        return;
+    }
+    const std::optional<std::string>& code = state_->googleDocsPairingCode();
+    codeRow_->setVisible(code.has_value());
+    codeNote_->setVisible(code.has_value());
+    connect_->setVisible(!code.has_value());
+    connectNote_->setVisible(!code.has_value());
+    design::PlainText::setText(*code_, code ? QString::fromStdString(*code) : QString());
+}
+
+// --- Step 2 ---
+
+QWidget* OnboardingView::buildMode() {
+    QWidget* page = nullptr;
+    QVBoxLayout* column = columnPage(page, QStringLiteral("Choose a tracking mode"));
+    page->setObjectName(QStringLiteral("modeStep"));
+    const auto& modes = EnumTable<TrackingMode>::entries;
+    for (std::size_t index = 0; index < modes.size(); ++index) {
+        auto* row = new OnboardingModeRow(modes[index].value);
+        modeRows_[index] = row;
+        column->addWidget(row);
+        connect(row, &QAbstractButton::clicked, model_,
+                [this, mode = modes[index].value] { model_->setTrackingMode(mode); });
+    }
+    column->addStretch(1);
+    return page;
+}
+
+// --- Step 3 ---
+
+QWidget* OnboardingView::buildWord() {
+    StepLayout step =
+        stepLayout("doc.text.magnifyingglass", QStringLiteral("Word & Pages integration"),
+                   QString(), QStringLiteral("Grant Automation"), QStringLiteral("Continue"));
+    step.page->setObjectName(QStringLiteral("wordStep"));
+    wordBody_ = step.body;
+    grant_ = step.primary;
+    grant_->setObjectName(QStringLiteral("grantAutomation"));
+    step.secondary->setObjectName(QStringLiteral("wordContinue"));
+    connect(grant_, &QAbstractButton::clicked, model_, &OnboardingModel::grantAutomation);
+    connect(step.secondary, &QAbstractButton::clicked, model_, &OnboardingModel::advance);
+    return step.page;
+}
+
+// --- Step 4 ---
+
+QWidget* OnboardingView::buildProject() {
+    QWidget* page = nullptr;
+    QVBoxLayout* column = columnPage(page, QStringLiteral("Create your first project"));
+    page->setObjectName(QStringLiteral("projectStep"));
+    column->addWidget(wrapped(
+        QStringLiteral("A project groups your writing — a novel, article, thesis, or blog."),
+        design::font(design::TextStyle::body), design::TextTone::secondary, "stepBody"));
+
+    auto* holder = new QWidget;
+    auto* form = new QFormLayout(holder);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(10);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    projectTitle_ = new QLineEdit;
+    projectTitle_->setObjectName(QStringLiteral("projectTitle"));
+    projectTitle_->setFrame(false);
+    design::GlassLabeled::addRow(*form, QStringLiteral("Project name"),
+                                 design::glassField(projectTitle_));
+    projectTarget_ = new QLineEdit;
+    projectTarget_->setObjectName(QStringLiteral("projectTarget"));
+    projectTarget_->setFrame(false);
+    design::GlassLabeled::addRow(*form, QStringLiteral("Target words"),
+                                 design::glassField(projectTarget_));
+    deadlineToggle_ = new design::GlassToggle(QStringLiteral("Set a deadline"));
+    deadlineToggle_->setObjectName(QStringLiteral("projectHasDeadline"));
+    form->addRow(deadlineToggle_);
+    deadline_ = new QDateEdit;
+    deadline_->setObjectName(QStringLiteral("projectDeadline"));
+    deadline_->setCalendarPopup(true);
+    deadline_->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+    deadline_->setFrame(false);
+    // No range: a deadline in the past is kept as picked.
+    deadline_->setMinimumDate(QDate(100, 1, 1));
+    deadline_->setDate(model_->deadlineDay());
+    deadlineRow_ = design::glassControl(deadline_);
+    design::GlassLabeled::addRow(*form, QStringLiteral("Deadline"), deadlineRow_);
+    form->setRowVisible(deadlineRow_, false);
+    column->addWidget(holder);
+    column->addStretch(1);
+
+    connect(projectTitle_, &QLineEdit::textChanged, model_, &OnboardingModel::setProjectTitle);
+    connect(projectTarget_, &QLineEdit::textChanged, model_, &OnboardingModel::setProjectTarget);
+    connect(deadlineToggle_, &design::GlassToggle::toggled, this, [this, form](bool on) {
+        model_->setHasDeadline(on);
+        form->setRowVisible(deadlineRow_, on);
+    });
+    connect(deadline_, &QDateEdit::dateChanged, model_, &OnboardingModel::setDeadlineDay);
+    return page;
+}
+
+// --- Drawing from the model ---
+
+void OnboardingView::render() {
+    const OnboardingData& data = model_->data();
+    views::clearLayout(*applicationList_);
+    const bool empty = data.applications.empty() && data.installed.empty();
+    noApplications_->setVisible(empty);
+    applicationScroll_->setVisible(!empty);
+
+    const auto addRow = [this](const QString& name, bool exactCount, const QString& objectName,
+                               auto onToggle) {
+        auto* row = new QWidget;
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        auto* toggle = new design::GlassSwitch;
+        toggle->setObjectName(objectName);
+        toggle->setCheckable(true);
+        line->addWidget(toggle);
+        auto* label = new QHBoxLayout;
+        label->setSpacing(6);
+        label->addWidget(design::toneLabel(name, design::font(design::TextStyle::body),
+                                           design::TextTone::primary, nullptr));
+        label->addWidget(new CapabilityBadge(exactCount));
+        line->addLayout(label);
+        line->addStretch(1);
+        applicationList_->addWidget(row);
+        connect(toggle, &QAbstractButton::toggled, model_, onToggle);
+        return toggle;
+    };
+    for (const OnboardingApplication& application : data.applications) {
+        addRow(qtext(application.displayName), application.exactCount(),
+               QStringLiteral("application-") + QString::fromStdString(application.id),
+               [this, id = application.id](bool on) { model_->setSelected(id, on); });
+    }
+    for (const OnboardingInstalledApplication& application : data.installed) {
+        addRow(qtext(application.displayName), supportsWordCount(application.adapterType),
+               QStringLiteral("installed-") + QString::fromStdString(application.bundleIdentifier),
+               [this, application](bool on) { model_->setInstalledSelected(application, on); });
+    }
+    // As tall as the list, up to 220; beyond that it scrolls.
+    QWidget* list = applicationList_->parentWidget();
+    list->adjustSize();
+    applicationScroll_->setFixedHeight(std::min(applicationList_->sizeHint().height(), 220));
+    syncSelection();
+
+    design::PlainText::setText(*wordBody_, model_->wordStepBody());
+    grant_->setVisible(model_->offersAutomation());
+}
+
+void OnboardingView::syncSelection() {
+    if (state_.isNull()) {
+        return;
+    }
+    for (const OnboardingApplication& application : model_->data().applications) {
+        auto* toggle = findChild<design::GlassSwitch*>(QStringLiteral("application-") +
+                                                       QString::fromStdString(application.id));
+        if (toggle != nullptr) {
+            const QSignalBlocker blocker(toggle);
+            toggle->setChecked(model_->isSelected(application.id));
+        }
+    }
+    const TrackingMode mode = state_->settings().trackingMode;
+    for (OnboardingModeRow* row : modeRows_) {
+        row->setCurrent(row->mode() == mode);
+    }
+}
+
+}  // namespace lexmoor::app::settings

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+#include "screens/settings/OnboardingModel.h"
+#include "shell/AppState.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace lexmoor::app::design {
+class BrandButton;
+class GlassToggle;
+}  // namespace lexmoor::app::design
+
+namespace lexmoor::app::settings {
+
+class OnboardingModeRow;
+
+// The first-run flow inside the onboarding dialog: the six steps above a divider and the
+// footer (Back, the step counter, the forward button). It keeps no settings of its own; its
+// model writes every choice as it is made. Lists are drawn from the model's loads, the
+// selection, the mode and the pairing code from the state's published values, so a repaint
+// reads nothing. Controls carry object names for tests and accessibility.
+class OnboardingView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kWidth = 620;
+    static constexpr int kHeight = 520;
+
+    explicit OnboardingView(AppState& state, QWidget* parent = nullptr);
+
+    OnboardingModel& model() const { return *model_; }
+    // The page of each step, by index.
+    QWidget* stepPage(int step) const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    QWidget* buildWelcome();
+    QWidget* buildApplications();
+    QWidget* buildMode();
+    QWidget* buildWord();
+    QWidget* buildProject();
+    QWidget* buildDone();
+    QWidget* buildGoogleDocs();
+
+    // After every load: the lists and the word step's text.
+    void render();
+    void followStep();
+    // The published selection and mode, without a load.
+    void syncSelection();
+    void syncPairing();
+
+    QPointer<AppState> state_;
+    OnboardingModel* model_;
+    QStackedWidget* pages_ = nullptr;
+    design::BrandButton* back_ = nullptr;
+    QLabel* counter_ = nullptr;
+    design::BrandButton* forward_ = nullptr;
+
+    // Step 1.
+    QVBoxLayout* applicationList_ = nullptr;
+    QLabel* noApplications_ = nullptr;
+    QWidget* applicationScroll_ = nullptr;
+    QWidget* codeRow_ = nullptr;
+    QLabel* code_ = nullptr;
+    QLabel* codeNote_ = nullptr;
+    design::BrandButton* connect_ = nullptr;
+    QLabel* connectNote_ = nullptr;
+    // Step 2.
+    std::array<OnboardingModeRow*, 3> modeRows_{};
+    // Step 3.
+    QLabel* wordBody_ = nullptr;
+    design::BrandButton* grant_ = nullptr;
+    // Step 4.
+    QLineEdit* projectTitle_ = nullptr;
+    QLineEdit* projectTarget_ = nullptr;
+    design::GlassToggle* deadlineToggle_ = nullptr;
+    QDateEdit* deadline_ = nullptr;
+    QWidget* deadlineRow_ = nullptr;
+};
+
+}  // namespace lexmoor::app::settings

@@ -1,0 +1,461 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppStateHarness.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
+#include "design/GlassSwitch.h"
+#include "model/Uuid.h"
+#include "screens/settings/OnboardingView.h"
+#include "services/ProjectService.h"
+#include "shell/views/MainWindowView.h"
+#include "store/SettingsRepository.h"
+#include "store/WritingApplicationRepository.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::settings::OnboardingModel;
+using app::settings::OnboardingView;
+
+void showSheet(OnboardingView& view) {
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(OnboardingView::kWidth, OnboardingView::kHeight);
+    view.show();
+    nextTurns();
+}
+
+template <class Widget = QAbstractButton>
+Widget& named(const QWidget& root, const QString& name) {
+    auto* found = root.findChild<Widget*>(name);
+    if (found == nullptr) {
+        ADD_FAILURE() << "no control named " << name.toStdString();
+        throw std::runtime_error("missing control");
+    }
+    return *found;
+}
+
+void click(const QWidget& root, const QString& name) {
+    QTest::mouseClick(&named(root, name), Qt::LeftButton);
+    nextTurns();
+}
+
+bool visible(const OnboardingView& view, const QString& name) {
+    const auto* widget = view.findChild<QWidget*>(name);
+    return widget != nullptr && widget->isVisibleTo(&view);
+}
+
+WritingApplication application(const std::string& name, AdapterType type) {
+    const Date now(1'700'000'000);
+    return WritingApplication{.id = makeUUIDString(),
+                              .bundleIdentifier = "test." + name,
+                              .displayName = name,
+                              .iconReference = std::nullopt,
+                              .adapterType = type,
+                              .category = ApplicationCategory::writing,
+                              .enabled = true,
+                              .automaticTrackingEnabled = true,
+                              .configuration = {},
+                              .createdAt = now,
+                              .updatedAt = now};
+}
+
+// Names of the listed applications, top to bottom.
+QStringList listedNames(const OnboardingView& view) {
+    QStringList names;
+    for (const auto& entry : view.model().data().applications) {
+        names << QString::fromStdString(entry.displayName);
+    }
+    for (const auto& entry : view.model().data().installed) {
+        names << QString::fromStdString(entry.displayName);
+    }
+    return names;
+}
+
+TEST(Onboarding, TheFooterLeadsThroughTheSixSteps) {
+    ScreenFixture ground;
+    OnboardingView view(ground.state());
+    showSheet(view);
+    const struct {
+        int step;
+        bool back;
+        const char* counter;
+        const char* forward;
+        const char* page;
+    } steps[] = {
+        {0, false, "Step 1 of 6", "Continue", "welcomeStep"},
+        {1, true, "Step 2 of 6", "Continue", "applicationsStep"},
+        {2, true, "Step 3 of 6", "Continue", "modeStep"},
+        {3, true, "Step 4 of 6", "Continue", "wordStep"},
+        {4, true, "Step 5 of 6", "Continue", "projectStep"},
+        {5, true, "Step 6 of 6", "Get Started", "doneStep"},
+    };
+    for (const auto& row : steps) {
+        SCOPED_TRACE(row.step);
+        EXPECT_EQ(view.model().step(), row.step);
+        EXPECT_EQ(visible(view, "onboardingBack"), row.back);
+        EXPECT_EQ(named<QLabel>(view, "onboardingCounter").text(), row.counter);
+        EXPECT_EQ(named(view, "onboardingForward").text(), row.forward);
+        EXPECT_EQ(named<QStackedWidget>(view, "onboardingSteps").currentWidget()->objectName(),
+                  row.page);
+        saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
+                     QStringLiteral("settings-onboarding-step%1").arg(row.step));
+        if (row.step < 5) {
+            click(view, "onboardingForward");
+        }
+    }
+    click(view, "onboardingBack");
+    EXPECT_EQ(view.model().step(), 4);
+    click(view, "onboardingForward");
+
+    // Nothing was collected for the end: only the finished flag is stored now.
+    EXPECT_FALSE(ground.state().settings().onboardingCompleted);
+    click(view, "onboardingForward");
+    EXPECT_TRUE(ground.state().settings().onboardingCompleted);
+    EXPECT_TRUE(SettingsRepository(ground.container().database()).load().onboardingCompleted);
+    EXPECT_FALSE(ground.state().isOnboardingPresented());
+}
+
+TEST(Onboarding, AModeRowSavesAtOnceAndTheStepStays) {
+    ScreenFixture ground;
+    OnboardingView view(ground.state());
+    showSheet(view);
+    click(view, "onboardingForward");
+    click(view, "onboardingForward");
+    ASSERT_EQ(view.model().step(), 2);
+    for (const TrackingMode mode :
+         {TrackingMode::automaticFiltered, TrackingMode::manual, TrackingMode::manual}) {
+        const QString name = QStringLiteral("mode-") + QString::fromUtf8(rawValue(mode).data());
+        click(view, name);
+        EXPECT_EQ(ground.state().settings().trackingMode, mode);
+        EXPECT_EQ(SettingsRepository(ground.container().database()).load().trackingMode, mode);
+        EXPECT_EQ(view.model().step(), 2);
+    }
+    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
+                 "settings-onboarding-mode-manual");
+}
+
+TEST(Onboarding, ApplicationsListExactCountFirstAndTogglesWriteTheSelection) {
+    ScreenFixture ground;
+    const auto& repository = ground.container().applicationRepository();
+    const WritingApplication obsidian = application("Obsidian", AdapterType::obsidian);
+    const WritingApplication pages = application("pages", AdapterType::pages);
+    // Beside the ground's own Microsoft Word.
+    const WritingApplication word = application("Word", AdapterType::word);
+    const WritingApplication alpha = application("alpha", AdapterType::generic);
+    for (const auto& entry : {obsidian, pages, word, alpha}) {
+        repository.insert(entry);
+    }
+    // A selection made before the flow, with a duplicate.
+    ground.state().changeSettings([&](UserSettings& settings) {
+        settings.selectedApplicationIDs = {obsidian.id, obsidian.id};
+    });
+    OnboardingView view(ground.state());
+    showSheet(view);
+    click(view, "onboardingForward");
+    EXPECT_EQ(listedNames(view),
+              (QStringList{"Microsoft Word", "pages", "Word", "alpha", "Obsidian"}));
+    const QString obsidianSwitch =
+        QStringLiteral("application-") + QString::fromStdString(obsidian.id);
+    const QString wordSwitch = QStringLiteral("application-") + QString::fromStdString(word.id);
+    EXPECT_TRUE(named<app::design::GlassSwitch>(view, obsidianSwitch).isChecked());
+    EXPECT_FALSE(named<app::design::GlassSwitch>(view, wordSwitch).isChecked());
+    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
+                 "settings-onboarding-applications");
+
+    click(view, obsidianSwitch);
+    EXPECT_TRUE(ground.state().settings().selectedApplicationIDs.empty());
+    click(view, wordSwitch);
+    click(view, QStringLiteral("application-") + QString::fromStdString(pages.id));
+    EXPECT_EQ(ground.state().settings().selectedApplicationIDs,
+              (std::vector<std::string>{word.id, pages.id}));
+    view.model().setSelected(word.id, true);
+    EXPECT_EQ(ground.state().settings().selectedApplicationIDs.size(), 2u);
+
+    // The word step names the selected Word and Pages entries in the order selected.
+    ground.state().changeSettings([&](UserSettings& settings) {
+        settings.selectedApplicationIDs = {pages.id, "gone", obsidian.id, word.id};
+    });
+    nextTurns();
+    click(view, "onboardingForward");
+    click(view, "onboardingForward");
+    ASSERT_EQ(view.model().step(), 3);
+    EXPECT_EQ(named<QLabel>(*view.stepPage(3), "stepBody").text(),
+              "Quorvane asks pages and Word for the active document and its exact word "
+              "count. Your document text is never stored.");
+    EXPECT_TRUE(visible(view, "grantAutomation"));
+    click(view, "grantAutomation");
+    EXPECT_EQ(ground.harness().permissions->requests,
+              std::vector<PermissionKind>{PermissionKind::wordAutomation});
+    EXPECT_EQ(view.model().step(), 3);
+    click(view, "wordContinue");
+    EXPECT_EQ(view.model().step(), 4);
+}
+
+TEST(Onboarding, InstalledApplicationsAreOfferedAndSwitchingOneOnRecordsAndSelectsIt) {
+    AppStateHarness harness;
+    harness.locator.backend().install("org.libreoffice.script",
+                                      {"/apps/libreoffice-writer.desktop", "LibreOffice Writer"});
+    harness.locator.backend().install("org.mozilla.firefox", {"/apps/firefox.desktop", "Firefox"});
+    app::AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    OnboardingView view(state);
+    showSheet(view);
+    click(view, "onboardingForward");
+    EXPECT_EQ(listedNames(view), (QStringList{"LibreOffice Writer", "Firefox"}));
+    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
+                 "settings-onboarding-installed");
+
+    click(view, "installed-org.libreoffice.script");
+    harness.settle();
+    nextTurns();
+    const auto stored =
+        state.container().applicationRepository().findByBundleIdentifier("org.libreoffice.script");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->displayName, "LibreOffice Writer");
+    EXPECT_EQ(stored->adapterType, AdapterType::libreOffice);
+    EXPECT_EQ(state.settings().selectedApplicationIDs, std::vector<std::string>{stored->id});
+    // Now a recorded row like any other, switched on; only Firefox is still offered.
+    EXPECT_EQ(listedNames(view), (QStringList{"LibreOffice Writer", "Firefox"}));
+    EXPECT_EQ(view.model().data().applications.size(), 1u);
+    const QString recorded = QStringLiteral("application-") + QString::fromStdString(stored->id);
+    EXPECT_TRUE(named<app::design::GlassSwitch>(view, recorded).isChecked());
+    click(view, recorded);
+    EXPECT_TRUE(state.settings().selectedApplicationIDs.empty());
+}
+
+TEST(Onboarding, WithoutWordOrPagesTheWordStepPointsToGoogleDocs) {
+    ScreenFixture ground;
+    const WritingApplication docs = application("Google Docs", AdapterType::googleDocs);
+    ground.container().applicationRepository().insert(docs);
+    ground.state().changeSettings(
+        [&](UserSettings& settings) { settings.selectedApplicationIDs = {docs.id}; });
+    OnboardingView view(ground.state());
+    showSheet(view);
+    for (int step = 0; step < 3; ++step) {
+        click(view, "onboardingForward");
+    }
+    EXPECT_EQ(named<QLabel>(*view.stepPage(3), "stepBody").text(),
+              "Word and Pages do not run on Linux. Exact counts come from Google Docs (previous "
+              "step).");
+    EXPECT_FALSE(visible(view, "grantAutomation"));
+    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
+                 "settings-onboarding-word-none");
+}
+
+TEST(Onboarding, TheFirstProjectTakesAWholeTargetAndBecomesCurrent) {
+    const struct {
+        const char* target;
+        std::optional<std::int64_t> parsed;
+    } targets[] = {
+        {"12,000", std::nullopt},
+        {" 12000 ", 12000},
+        {"+500", 500},
+        {"-50", -50},
+        {"0", 0},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1.5", std::nullopt},
+        {"+-3", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775808", INT64_MIN},
+    };
+    for (const auto& row : targets) {
+        SCOPED_TRACE(row.target);
+        EXPECT_EQ(OnboardingModel::parseTarget(QString::fromUtf8(row.target)), row.parsed);
+    }
+
+    ScreenFixture ground;
+    const auto before = ground.container().projects()->allProjects(true).size();
+    OnboardingView view(ground.state());
+    showSheet(view);
+    for (int step = 0; step < 4; ++step) {
+        click(view, "onboardingForward");
+    }
+    // A blank name skips the step and creates nothing.
+    named<QLineEdit>(view, "projectTitle").setText(" \t ");
+    click(view, "onboardingForward");
+    EXPECT_EQ(view.model().step(), 5);
+    EXPECT_EQ(ground.container().projects()->allProjects(true).size(), before);
+
+    click(view, "onboardingBack");
+    named<QLineEdit>(view, "projectTitle").setText("  Novel\t");
+    named<QLineEdit>(view, "projectTarget").setText(" 12000 ");
+    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
+                 "settings-onboarding-project");
+    click(view, "onboardingForward");
+    EXPECT_EQ(view.model().step(), 5);
+    const std::optional<Project> current = ground.state().currentProject();
+    ASSERT_TRUE(current.has_value());
+    EXPECT_EQ(current->title, "Novel");
+    EXPECT_EQ(current->type, ProjectType::novel);
+    EXPECT_EQ(current->targetWordCount, std::optional<std::int64_t>(12000));
+    EXPECT_EQ(current->deadline, std::nullopt);
+    EXPECT_EQ(ground.state().settings().currentProjectID, std::optional(current->id));
+    EXPECT_EQ(ground.container().projects()->allProjects(true).size(), before + 1);
+}
+
+TEST(Onboarding, TheDeadlineIsTheSheetsMomentUntilAnotherDayIsPicked) {
+    ScreenFixture ground;
+    const Date opened = ground.clock().now();
+    OnboardingView view(ground.state());
+    showSheet(view);
+    OnboardingModel& model = view.model();
+    model.setProjectTitle("Dated");
+    model.setHasDeadline(true);
+    EXPECT_EQ(model.projectDeadline(), opened);
+    model.setDeadlineDay(model.deadlineDay().addDays(3));
+    EXPECT_EQ(model.projectDeadline(), opened + 3 * 86'400.0);
+    for (int step = 0; step < 4; ++step) {
+        model.forward();
+    }
+    model.forward();
+    ASSERT_TRUE(ground.state().currentProject().has_value());
+    EXPECT_EQ(ground.state().currentProject()->deadline, std::optional(opened + 3 * 86'400.0));
+}
+
+TEST(Onboarding, AFailedProjectAlertsAndStillReachesTheReadyStep) {
+    ScreenFixture ground;
+    const auto current = ground.state().settings().currentProjectID;
+    ground.database().execute(
+        "CREATE TRIGGER refuse_projects BEFORE INSERT ON projects "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    OnboardingView view(ground.state());
+    showSheet(view);
+    for (int step = 0; step < 4; ++step) {
+        click(view, "onboardingForward");
+    }
+    named<QLineEdit>(view, "projectTitle").setText("Novel");
+    click(view, "onboardingForward");
+    EXPECT_EQ(view.model().step(), 5);
+    ASSERT_TRUE(ground.state().alertMessage().has_value());
+    EXPECT_NE(ground.state().alertMessage()->find("disk full"), std::string::npos);
+    EXPECT_EQ(ground.state().settings().currentProjectID, current);
+}
+
+TEST(Onboarding, GoogleDocsSignedOutKeepsTheConnectButtonAndCopyTakesTheCode) {
+    AppStateHarness harness;
+    app::AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    OnboardingView view(state);
+    showSheet(view);
+    click(view, "onboardingForward");
+    click(view, "connectGoogleDocs");
+    harness.settle();
+    nextTurns();
+    EXPECT_TRUE(visible(view, "connectGoogleDocs"));
+    EXPECT_FALSE(visible(view, "pairingCode"));
+    EXPECT_TRUE(harness.requestsTo(*harness.accountTransport, "/pairing").empty());
+}
+
+TEST(Onboarding, APairingCodeShowsWithCopyAndAFailedNewCodeBringsBackTheButton) {
+    AppStateHarness harness;
+    int pairings = 0;
+    harness.accountTransport = std::make_shared<ScriptedTransport>(
+        [&pairings](const HTTPRequest& request) -> ScriptedTransport::Answer {
+            if (request.url.ends_with("/v1/integrations/google-docs/pairing")) {
+                if (++pairings == 1) {
+                    return HTTPResponse{200,
+                                        R"({"code":"KX7-42","expires_at":"2026-05-28T21:00:00Z"})"};
+                }
+                return HTTPResponse{503, "{}"};
+            }
+            if (request.url.ends_with("/v1/me")) {
+                return AppStateHarness::meReply("acct-1");
+            }
+            return HTTPResponse{404, "{}"};
+        });
+    harness.secrets->set("token", AccountService::kTokenKey);
+    app::AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    OnboardingView view(state);
+    showSheet(view);
+    click(view, "onboardingForward");
+    click(view, "connectGoogleDocs");
+    harness.settle();
+    nextTurns();
+    ASSERT_TRUE(visible(view, "pairingCode"));
+    EXPECT_EQ(named<QLabel>(view, "pairingCode").text(), QStringLiteral("KX7-42"));
+    EXPECT_FALSE(visible(view, "connectGoogleDocs"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    click(view, "copyPairingCode");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("KX7-42"));
+    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
+                 "settings-onboarding-pairing");
+
+    click(view, "newPairingCode");
+    harness.settle();
+    nextTurns();
+    EXPECT_FALSE(visible(view, "pairingCode"));
+    EXPECT_TRUE(visible(view, "connectGoogleDocs"));
+}
+
+TEST(Onboarding, ARepaintReadsNothingAndANewDataVersionReloadsOnce) {
+    ScreenFixture ground;
+    OnboardingView view(ground.state());
+    showSheet(view);
+    click(view, "onboardingForward");
+    const auto loads = view.model().loadCount();
+    ground.database().mark();
+    view.repaint();
+    EXPECT_EQ(ground.database().statementsSinceMark(), 0u);
+    ground.state().refresh();
+    ground.state().refresh();
+    nextTurns();
+    EXPECT_EQ(view.model().loadCount(), loads + 1);
+}
+
+TEST(Onboarding, TheDialogHoldsTheFlowAndANewPresentationStartsAtTheWelcome) {
+    AppStateHarness harness;
+    harness.secrets->set("token", AccountService::kTokenKey);
+    app::AppState& state = harness.make();
+    app::views::MainWindowView window(state, app::views::ScreenRegistry{});
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1160, 760);
+    window.show();
+    state.start();
+    harness.settle();
+    ASSERT_TRUE(state.isOnboardingPresented());
+    QPointer<app::views::OnboardingDialog> dialog = window.onboarding();
+    ASSERT_FALSE(dialog.isNull());
+    auto* flow = dialog->findChild<OnboardingView*>();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(dialog->size(), QSize(OnboardingView::kWidth, OnboardingView::kHeight));
+    for (int step = 0; step < 5; ++step) {
+        flow->model().forward();
+    }
+    ASSERT_EQ(flow->model().step(), 5);
+    flow->model().forward();
+    nextTurns();
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    EXPECT_EQ(window.onboarding(), nullptr);
+    EXPECT_TRUE(state.settings().onboardingCompleted);
+
+    // A scope that has not finished it presents the flow again, from the start.
+    state.activateDataScope(std::string("acct-2"));
+    harness.settle();
+    ASSERT_TRUE(state.isOnboardingPresented());
+    ASSERT_NE(window.onboarding(), nullptr);
+    auto* again = window.onboarding()->findChild<OnboardingView*>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->model().step(), 0);
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
