@@ -14,7 +14,6 @@
 #include <string>
 
 #include "card/WriterCardExporter.h"
-#include "card/WriterCardSavePicker.h"
 #include "design/BrandButton.h"
 #include "design/Glass.h"
 #include "design/TextStyle.h"
@@ -54,7 +53,7 @@ QComboBox* menu(const char* name, QWidget* parent) {
 }  // namespace
 
 WriterCardFooter::WriterCardFooter(AppState& state, WriterCardData data,
-                                   std::shared_ptr<WriterCardSavePicker> picker, QWidget* parent)
+                                   std::shared_ptr<FilePicker> picker, QWidget* parent)
     : QWidget(parent),
       state_(&state),
       data_(std::move(data)),

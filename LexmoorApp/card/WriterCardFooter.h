@@ -10,6 +10,8 @@
 
 class QComboBox;
 
+#include "shell/FilePicker.h"
+
 namespace lexmoor::app {
 class AppState;
 }
@@ -20,7 +22,6 @@ class BrandButton;
 
 namespace lexmoor::app::card {
 
-class WriterCardSavePicker;
 
 // The bar over the bottom edge of the writer's own card: the palette (among those unlocked)
 // and the motion, each saved as the writer picks it, then Copy and Export PNG. What is copied
@@ -35,7 +36,7 @@ class WriterCardFooter final : public QWidget {
     static constexpr char kSuggestedFileName[] = "Quorvane-Writer-Card.png";
 
     WriterCardFooter(AppState& state, WriterCardData data,
-                     std::shared_ptr<WriterCardSavePicker> picker, QWidget* parent = nullptr);
+                     std::shared_ptr<FilePicker> picker, QWidget* parent = nullptr);
 
     void setData(WriterCardData data);
     // The host's data in the stored palette and motion (ember and embers when none is stored).
@@ -63,7 +64,7 @@ class WriterCardFooter final : public QWidget {
 
     QPointer<AppState> state_;
     WriterCardData data_;
-    std::shared_ptr<WriterCardSavePicker> picker_;
+    std::shared_ptr<FilePicker> picker_;
     std::vector<CardPalette> unlocked_;
     QComboBox* paletteMenu_;
     QComboBox* motionMenu_;

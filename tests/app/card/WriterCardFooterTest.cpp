@@ -19,7 +19,7 @@
 #include "app/support/Grab.h"
 #include "card/WriterCardExporter.h"
 #include "card/WriterCardFooter.h"
-#include "card/WriterCardSavePicker.h"
+#include "fakes/FakeFilePicker.h"
 #include "card/WriterCardView.h"
 #include "design/Painting.h"
 #include "model/EnumTable.h"
@@ -30,21 +30,6 @@ namespace {
 using app::card::WriterCardExporter;
 using app::card::WriterCardFooter;
 using app::card::WriterCardView;
-
-// Answers each save with the next queued answer (none: cancelled) and notes what it proposed.
-struct ScriptedSavePicker final : app::card::WriterCardSavePicker {
-    std::deque<std::optional<std::filesystem::path>> answers;
-    std::vector<QString> proposed;
-    std::optional<std::filesystem::path> chooseSaveLocation(const QString& name) override {
-        proposed.push_back(name);
-        if (answers.empty()) {
-            return std::nullopt;
-        }
-        auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
 
 // A footer over a fresh state with no history (no achievements), as the author page hosts it.
 struct FooterGround {
@@ -70,7 +55,7 @@ struct FooterGround {
 
     AppStateHarness harness;
     app::AppState* state = nullptr;
-    std::shared_ptr<ScriptedSavePicker> picker = std::make_shared<ScriptedSavePicker>();
+    std::shared_ptr<fakes::FakeFilePicker> picker = std::make_shared<fakes::FakeFilePicker>();
     std::unique_ptr<WriterCardFooter> footer_;
 };
 
@@ -167,10 +152,10 @@ TEST(WriterCardFooter, ExportWritesThePNGWhereTheWriterChoseAndTellsAFailure) {
 
     // Cancelled: nothing written, nothing said.
     footer.exportCard();
-    EXPECT_EQ(ground.picker->proposed, std::vector<QString>{"Quorvane-Writer-Card.png"});
+    EXPECT_EQ(ground.picker->lastSuggestedName, QStringLiteral("Quorvane-Writer-Card.png"));
     EXPECT_FALSE(ground.state->alertMessage());
 
-    ground.picker->answers = {target, target, folder / "plain-file" / "card.png"};
+    ground.picker->saveAnswers = {target, target, folder / "plain-file" / "card.png"};
     footer.exportCard();
     footer.exportCard();  // a second export replaces the file
     QFile written(QString::fromStdString(target.string()));
@@ -201,7 +186,7 @@ TEST(WriterCardFooter, RepaintingReadsNothing) {
 // The card as the author page hosts it, its footer laid over the bottom band, clipped to the
 // card's outline: how a writer sees it, in every palette.
 QImage hostedCard(app::AppState& state, const app::WriterCardData& data, bool withFooter,
-                  std::shared_ptr<ScriptedSavePicker> picker) {
+                  std::shared_ptr<fakes::FakeFilePicker> picker) {
     QWidget host;
     host.setAttribute(Qt::WA_TranslucentBackground);
     auto* stack = new QStackedLayout(&host);
