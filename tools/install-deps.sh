@@ -14,6 +14,7 @@ packages=(
     libcurl4-openssl-dev libsecret-1-dev libsecret-tools gnome-keyring openssl
     libcpp-httplib-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+    qt6-image-formats-plugins
     trayer openbox xdotool x11-utils imagemagick xdg-utils xcompmgr
     fonts-dejavu-core fonts-materialdesignicons-webfont
     locales tzdata

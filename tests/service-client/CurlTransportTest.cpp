@@ -234,5 +234,80 @@ TEST(CurlTransportTLS, VerifiesTheCertificateAgainstTheTrustedAuthorities) {
     EXPECT_EQ(response.data, "{}");
 }
 
+// Limits of one request: the body counted as it arrives, the time of all hops together,
+// and a filter on every redirect target. Without them the same transport takes everything.
+TEST(CurlTransportRequestOptions, BodyLimitTotalTimeAndHopFilter) {
+    const std::string big(64 * 1024, 'x');
+    struct Row {
+        const char* name;
+        ScriptedReply reply;
+        CurlTransport::RequestOptions limits;
+        // Expected: the body, or the failure's text (empty: any).
+        std::variant<std::string, const char*> outcome;
+    };
+    CurlTransport::RequestOptions limited;
+    limited.maxBodyBytes = big.size();
+    CurlTransport::RequestOptions tight;
+    tight.maxBodyBytes = big.size() - 1;
+    CurlTransport::RequestOptions quick;
+    quick.totalTimeoutMilliseconds = 300;
+    CurlTransport::RequestOptions filtered;
+    filtered.hopFilter = [](const address::URLParts& url) -> std::optional<std::string> {
+        if (url.url.find("/refused") != std::string::npos) {
+            return std::string("Refused hop.");
+        }
+        return std::nullopt;
+    };
+    const std::vector<Row> rows = {
+        {"the limit itself passes", ScriptedReply::ok(big), limited, big},
+        {"an announced length over the limit", ScriptedReply::ok(big), tight,
+         "The reply is too large."},
+        {"an unannounced length over the limit", ScriptedReply::unsized(big), tight,
+         "The reply is too large."},
+        {"an unannounced length within the limit", ScriptedReply::unsized(big), limited, big},
+        {"no limits take everything", ScriptedReply::unsized(big), {}, big},
+        {"a stalled body ends at the total time", ScriptedReply::stallBody("abc"), quick, ""},
+        {"a refused hop", ScriptedReply::redirect(302, "/refused"), filtered, "Refused hop."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedServer server(answer(row.reply));
+        CurlTransport transport;
+        const HTTPRequest request{"GET", server.origin() + "/image", {}, std::nullopt};
+        try {
+            const auto response = transport.send(request, row.limits);
+            ASSERT_TRUE(std::holds_alternative<std::string>(row.outcome));
+            EXPECT_EQ(response.statusCode, 200);
+            EXPECT_TRUE(response.data == std::get<std::string>(row.outcome));
+        } catch (const HTTPTransportError& error) {
+            ASSERT_TRUE(std::holds_alternative<const char*>(row.outcome)) << error.what();
+            const std::string expected = std::get<const char*>(row.outcome);
+            if (!expected.empty()) {
+                EXPECT_EQ(error.what(), expected);
+            }
+        }
+        EXPECT_EQ(server.hits(), 1u);
+    }
+}
+
+TEST(CurlTransportRequestOptions, TheTotalTimeSpansEveryHop) {
+    // Each hop takes about 0.4 s, within the limit; together they take longer.
+    ScriptedServer server([&](const LoggedRequest& request) {
+        ScriptedReply reply = ScriptedReply::trickle("abcd", 100ms);
+        if (request.target != "/end") {
+            reply.status = 302;
+            reply.withHeader("Location", "/end");
+        }
+        return reply;
+    });
+    CurlTransport transport;
+    CurlTransport::RequestOptions limits;
+    limits.totalTimeoutMilliseconds = 5000;
+    const HTTPRequest request{"GET", server.origin() + "/start", {}, std::nullopt};
+    EXPECT_EQ(transport.send(request, limits).data, "abcd");
+    limits.totalTimeoutMilliseconds = 600;
+    EXPECT_THROW(transport.send(request, limits), HTTPTransportError);
+}
+
 }  // namespace
 }  // namespace lexmoor

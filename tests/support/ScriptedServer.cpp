@@ -232,6 +232,11 @@ std::vector<LoggedRequest> ScriptedServer::requests() const {
     return requests_;
 }
 
+std::size_t ScriptedServer::hits() const {
+    std::lock_guard guard(mutex_);
+    return requests_.size();
+}
+
 bool ScriptedServer::waitForRequests(std::size_t count) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(kPatienceMilliseconds),
@@ -281,9 +286,21 @@ void ScriptedServer::serve(int fd) {
     switch (reply.kind) {
         case ScriptedReply::Kind::respond: {
             const bool bodyless = reply.status == 204 || reply.status == 304;
+            const bool announced = !bodyless && reply.announceLength;
             connection.write(head(reply.status, reply.headers,
-                                  bodyless ? std::nullopt : std::optional(reply.body.size())) +
+                                  announced ? std::optional(reply.body.size()) : std::nullopt) +
                              (bodyless ? std::string() : reply.body));
+            break;
+        }
+        case ScriptedReply::Kind::stallBody: {
+            if (!connection.write(head(200, reply.headers, reply.body.size() + 1024) +
+                                  reply.body)) {
+                break;
+            }
+            // The rest never comes; wait until the client closes its end.
+            char sink[256];
+            while (connection.read(sink, sizeof sink) > 0) {
+            }
             break;
         }
         case ScriptedReply::Kind::stall: {
@@ -294,7 +311,7 @@ void ScriptedServer::serve(int fd) {
             break;
         }
         case ScriptedReply::Kind::trickle: {
-            if (!connection.write(head(200, reply.headers, reply.body.size()))) {
+            if (!connection.write(head(reply.status, reply.headers, reply.body.size()))) {
                 break;
             }
             for (const char byte : reply.body) {

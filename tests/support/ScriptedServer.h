@@ -27,15 +27,18 @@ struct LoggedRequest {
 // What the server does with a request.
 struct ScriptedReply {
     enum class Kind {
-        respond,  // status, headers and body at once
-        stall,    // nothing at all, until the client gives up
-        trickle,  // a 200 whose body arrives one byte per `interval`
+        respond,    // status, headers and body at once
+        stall,      // nothing at all, until the client gives up
+        trickle,    // `status` and headers, then the body one byte per `interval`
+        stallBody,  // a 200 announcing more than `body`, which is sent, then nothing more
     };
     Kind kind = Kind::respond;
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::chrono::milliseconds interval{0};
+    // When false, a `respond` reply has no Content-Length: its end is the connection's close.
+    bool announceLength = true;
 
     static ScriptedReply withStatus(int code, std::string body = {}) {
         return {Kind::respond, code, {}, std::move(body), {}};
@@ -47,6 +50,19 @@ struct ScriptedReply {
     static ScriptedReply stall() { return {Kind::stall, 0, {}, {}, {}}; }
     static ScriptedReply trickle(std::string body, std::chrono::milliseconds interval) {
         return {Kind::trickle, 200, {}, std::move(body), interval};
+    }
+    static ScriptedReply stallBody(std::string start) {
+        return {Kind::stallBody, 200, {}, std::move(start), {}};
+    }
+    // A 200 whose body ends when the connection closes, its length never announced.
+    static ScriptedReply unsized(std::string body) {
+        ScriptedReply reply = ok(std::move(body));
+        reply.announceLength = false;
+        return reply;
+    }
+    ScriptedReply& withHeader(std::string name, std::string value) {
+        headers.emplace_back(std::move(name), std::move(value));
+        return *this;
     }
 };
 
@@ -72,6 +88,8 @@ class ScriptedServer {
     std::string origin() const;
 
     std::vector<LoggedRequest> requests() const;
+    // Requests that reached the server so far.
+    std::size_t hits() const;
     // True once `count` requests arrived (bounded wait).
     bool waitForRequests(std::size_t count) const;
 

@@ -2,6 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +19,8 @@ namespace lexmoor {
 namespace {
 
 constexpr const char* kCancelled = "The request was cancelled.";
+constexpr const char* kTooLarge = "The reply is too large.";
+constexpr const char* kTooSlow = "The request took too long.";
 
 struct EasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -32,9 +38,22 @@ struct Exchange {
     std::optional<std::string> redirectURL;
 };
 
+struct BodySink {
+    std::string* body;
+    std::optional<std::size_t> limit;
+    bool exceeded = false;
+};
+
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(target);
+    const std::size_t length = size * count;
+    if (sink->limit && length > *sink->limit - std::min(*sink->limit, sink->body->size())) {
+        // Any count other than `length` makes libcurl stop with a write error.
+        sink->exceeded = true;
+        return 0;
+    }
+    sink->body->append(data, length);
+    return length;
 }
 
 void eraseHeader(std::map<std::string, std::string>& headers, std::string_view name) {
@@ -58,7 +77,8 @@ void check(CURLcode code) {
 }
 
 Exchange exchangeOnce(const HTTPRequest& request, const CurlTransport::Options& options,
-                      const std::stop_token& stop) {
+                      const std::optional<long>& timeoutMilliseconds,
+                      const std::optional<std::size_t>& maxBodyBytes, const std::stop_token& stop) {
     const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!easy || !multi) {
@@ -82,11 +102,18 @@ Exchange exchangeOnce(const HTTPRequest& request, const CurlTransport::Options& 
     check(curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds));
     check(curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimitBytes));
     check(curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, options.lowSpeedTimeSeconds));
-    if (options.totalTimeoutMilliseconds) {
-        check(curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, *options.totalTimeoutMilliseconds));
+    if (timeoutMilliseconds) {
+        check(curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, *timeoutMilliseconds));
+    }
+    BodySink sink{&exchange.body, maxBodyBytes};
+    if (maxBodyBytes) {
+        // Refuses an announced length at once; the sink counts what arrives either way.
+        check(curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+                               static_cast<curl_off_t>(std::min<std::size_t>(
+                                   *maxBodyBytes, std::numeric_limits<curl_off_t>::max()))));
     }
     check(curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody));
-    check(curl_easy_setopt(handle, CURLOPT_WRITEDATA, &exchange.body));
+    check(curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink));
 
     const auto& method = request.method;
     if (request.body) {
@@ -166,6 +193,9 @@ Exchange exchangeOnce(const HTTPRequest& request, const CurlTransport::Options& 
             result = message->data.result;
         }
     }
+    if (sink.exceeded || result == CURLE_FILESIZE_EXCEEDED) {
+        throw HTTPTransportError(kTooLarge);
+    }
     if (result != CURLE_OK) {
         throw HTTPTransportError(errorText[0] != '\0' ? std::string(errorText)
                                                       : std::string(curl_easy_strerror(result)));
@@ -200,6 +230,32 @@ CurlTransport::CurlTransport(Options options) : options_(std::move(options)) {
 }
 
 HTTPResponse CurlTransport::send(const HTTPRequest& request, std::stop_token stop) {
+    return send(request, RequestOptions{}, std::move(stop));
+}
+
+HTTPResponse CurlTransport::send(const HTTPRequest& request, const RequestOptions& limits,
+                                 std::stop_token stop) {
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> deadline;
+    if (limits.totalTimeoutMilliseconds) {
+        deadline = Clock::now() + std::chrono::milliseconds(*limits.totalTimeoutMilliseconds);
+    }
+    // Each hop gets what is left of the request's time, never more than the transport's own
+    // limit of one exchange.
+    const auto hopTimeout = [&]() -> std::optional<long> {
+        std::optional<long> timeout = options_.totalTimeoutMilliseconds;
+        if (deadline) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now())
+                    .count();
+            if (left <= 0) {
+                throw HTTPTransportError(kTooSlow);
+            }
+            const long remaining = static_cast<long>(std::min<long long>(left, LONG_MAX));
+            timeout = timeout ? std::min(*timeout, remaining) : remaining;
+        }
+        return timeout;
+    };
     HTTPRequest current = request;
     auto currentAddress = address::parse(current.url);
     for (int hop = 0;; ++hop) {
@@ -207,7 +263,8 @@ HTTPResponse CurlTransport::send(const HTTPRequest& request, std::stop_token sto
             (currentAddress->scheme != "http" && currentAddress->scheme != "https")) {
             throw HTTPTransportError("Only http and https addresses can be requested.");
         }
-        Exchange exchange = exchangeOnce(current, options_, stop);
+        Exchange exchange =
+            exchangeOnce(current, options_, hopTimeout(), limits.maxBodyBytes, stop);
         if (!isRedirect(exchange.status) || !exchange.redirectURL) {
             return {static_cast<int>(exchange.status), std::move(exchange.body)};
         }
@@ -220,6 +277,11 @@ HTTPResponse CurlTransport::send(const HTTPRequest& request, std::stop_token sto
         }
         if (options_.redirectRule) {
             if (auto refused = options_.redirectRule(*next)) {
+                throw HTTPTransportError(*refused);
+            }
+        }
+        if (limits.hopFilter) {
+            if (auto refused = limits.hopFilter(*next)) {
                 throw HTTPTransportError(*refused);
             }
         }
