@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "community/SocialService.h"
+#include "shell/ServiceCall.h"
 
 namespace lexmoor::app::screens {
 
@@ -141,39 +142,20 @@ void CommunityModel::invite() {
 }
 
 void CommunityModel::respondDuo(const std::string& id, bool accept) {
-    AccountService* service = &state().accountService();
-    const QPointer<CommunityModel> self(this);
-    state().runRequest<bool>(
-        [service, id, accept](std::stop_token stop) {
-            try {
-                service->respondDuo(id, accept, stop);
-            } catch (...) {
-            }
-            return true;
+    // The updated duo and any error are dropped: the reloaded list shows the service's state.
+    callService(
+        state(), this,
+        [id, accept](AccountService& service, std::stop_token stop) {
+            return service.respondDuo(id, accept, stop);
         },
-        [self](bool) {
-            if (!self.isNull())
-                self->state().refreshDuos();
-        },
-        AppState::ReplyScope::startingScope);
+        [this](const ServiceReply<CommunityDuo>&) { state().refreshDuos(); });
 }
 
 void CommunityModel::endDuo(const std::string& id) {
-    AccountService* service = &state().accountService();
-    const QPointer<CommunityModel> self(this);
-    state().runRequest<bool>(
-        [service, id](std::stop_token stop) {
-            try {
-                service->endDuo(id, stop);
-            } catch (...) {
-            }
-            return true;
-        },
-        [self](bool) {
-            if (!self.isNull())
-                self->state().refreshDuos();
-        },
-        AppState::ReplyScope::startingScope);
+    callService(
+        state(), this,
+        [id](AccountService& service, std::stop_token stop) { return service.endDuo(id, stop); },
+        [this](const ServiceReply<CommunityDuo>&) { state().refreshDuos(); });
 }
 
 void CommunityModel::openProfile(const std::optional<std::string>& username) {

@@ -123,6 +123,9 @@ TEST(CommunityHub, TheBellMarksReadWhetherOrNotAnythingIsUnread) {
         EXPECT_EQ(bell->property("symbol").toString(),
                   unread ? QStringLiteral("bell.badge") : QStringLiteral("bell"));
 
+        // A service that marked everything read says so on the sheet's own load too.
+        hub.scripted.service.answer("GET", "/v1/notifications",
+                                    HTTPResponse{200, R"({"unread":0,"notifications":[]})"});
         bell->click();
         hub.scripted.settle();
         ASSERT_NE(view.notificationsSheet(), nullptr);
