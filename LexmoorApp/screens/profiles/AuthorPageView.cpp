@@ -1,6 +1,7 @@
 #include "screens/profiles/AuthorPageView.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,7 +148,6 @@ AuthorPageView::AuthorPageView(AppState& state, std::string username, bool isOwn
     outer->addWidget(scroll_);
 
     auto* content = new QWidget(scroll_);
-    content->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(content);
     centring->setContentsMargins(0, 0, 0, 0);
     centring->addStretch(0);
@@ -170,6 +170,7 @@ AuthorPageView::AuthorPageView(AppState& state, std::string username, bool isOwn
     buildInsightsCard(*column);
     column->addStretch(1);
     scroll_->setWidget(content);
+    content->setAutoFillBackground(false);
 
     connect(model_, &AuthorPageModel::changed, this, &AuthorPageView::render);
     if (isOwn) {
@@ -187,6 +188,15 @@ void AuthorPageView::showEvent(QShowEvent* event) {
     if (!loaded_) {
         loaded_ = true;
         model_->load();
+    }
+}
+
+void AuthorPageView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && shownLinks_) {
+        // The row controls' icons are drawn in the palette's secondary colour.
+        shownLinks_.reset();
+        renderLinks();
     }
 }
 
@@ -399,6 +409,8 @@ void AuthorPageView::buildBooksCard(QVBoxLayout& column) {
     bookTiles_->setSpacing(14);
     bookTiles_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     bookStrip_->setWidget(strip);
+    // setWidget() makes the strip opaque; the card's glass shows through it instead.
+    strip->setAutoFillBackground(false);
     layout->addWidget(bookStrip_);
     noBooks_ = textLabel(QStringLiteral("No books yet."), TextStyle::callout, TextTone::secondary,
                          books, "noBooks");

@@ -83,6 +83,7 @@ class AuthorPageView final : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void buildCardSlot(QVBoxLayout& column);

@@ -271,6 +271,36 @@ TEST(AuthorPage, DeletingAnOwnPostReloadsTheList) {
     EXPECT_TRUE(rig.page->findChild<QWidget*>(QStringLiteral("noPosts"))->isVisible());
 }
 
+// A slow first load answers after a newer one: its profile is dropped. A page closed while its
+// call runs gets nothing.
+TEST(AuthorPage, ANewerLoadVoidsTheOlderRepliesAndAClosedPageWritesNothing) {
+    StandInFixture ground;
+    auto held = ground.standIn().holdNext("GET", "/v1/users/bob");
+    auto page = std::make_unique<AuthorPageView>(ground.state(), "bob", false);
+    showScreen(*page);
+    ASSERT_TRUE(ground.waitUntil([&] { return held->arrived(); }));
+    ASSERT_EQ(ground
+                  .send(&ground.bob(), "PATCH", "/v1/me/profile",
+                        json::Value{{"display_name", "Robert Stone"}})
+                  .statusCode,
+              200);
+    page->model().load();
+    ASSERT_TRUE(ground.waitUntil([&] { return page->nameLabel().text() == "Robert Stone"; }));
+    held->release();
+    ground.settle();
+    nextTurns();
+    EXPECT_EQ(page->nameLabel().text(), QStringLiteral("Robert Stone"));
+    EXPECT_EQ(page->model().loadsFinished(), 1u);
+
+    auto closing = ground.standIn().holdNext("GET", "/v1/users/bob");
+    page->model().load();
+    ASSERT_TRUE(ground.waitUntil([&] { return closing->arrived(); }));
+    page.reset();
+    closing->release();
+    ground.settle();
+    nextTurns();
+}
+
 TEST(AuthorPage, RepaintingAndHoveringRunNoStatementsAndSendNothing) {
     StandInFixture ground;
     ASSERT_EQ(ground
