@@ -25,22 +25,18 @@ const std::string& completedPatternSessions() {
     return sql;
 }
 
-const std::string& sessionTypedCharacters() {
+const std::string& sessionCharacterCounts() {
     // Each session's window is read from its own row, so the bounds are the stored values.
-    // The rises are summed here rather than in C++: a long history holds hundreds of
-    // thousands of samples, and handing each one over as a row cost most of a second.
-    // TOTAL never fails on overflow, and a subtraction that overflows becomes REAL.
+    // The outer loop walks the sessions by their unique id and the inner one the snapshot
+    // index (document, time, rowid), so SQLite returns this order without sorting: a long
+    // history holds hundreds of thousands of samples.
     static const std::string sql =
-        "SELECT session_id, COUNT(*) AS samples,"
-        " TOTAL(CASE WHEN rise > 0 THEN rise ELSE 0 END) AS typed"
-        " FROM (SELECT s.id AS session_id, w.character_count - LAG(w.character_count)"
-        "   OVER (PARTITION BY s.id ORDER BY w.timestamp, w.rowid) AS rise"
-        "  FROM json_each(?1) AS j"
-        "  JOIN sessions AS s ON s.id = j.value"
-        "  JOIN word_count_snapshots AS w ON w.document_id = s.document_id"
-        "  AND w.timestamp >= s.started_at AND w.timestamp <= COALESCE(s.ended_at, ?2)"
-        "  WHERE w.character_count IS NOT NULL)"
-        " GROUP BY session_id;";
+        "SELECT s.id AS session_id, w.character_count AS character_count"
+        " FROM sessions AS s"
+        " JOIN word_count_snapshots AS w ON w.document_id = s.document_id"
+        " AND w.timestamp >= s.started_at AND w.timestamp <= COALESCE(s.ended_at, ?2)"
+        " WHERE s.id IN (SELECT value FROM json_each(?1)) AND w.character_count IS NOT NULL"
+        " ORDER BY s.id, w.timestamp, w.rowid;";
     return sql;
 }
 

@@ -15,10 +15,10 @@ const std::string& sessionsStartedIn();
 const std::string& patternSessionsStartedIn();
 // Those columns for every completed session, newest start first.
 const std::string& completedPatternSessions();
-// ?1 a JSON array of session ids, ?2 the end of an open session's window: per session with
-// samples, how many character counts its own document has inside [start, end] and the sum
-// of their rises in time order (ties in insertion order).
-const std::string& sessionTypedCharacters();
+// ?1 a JSON array of session ids, ?2 the end of an open session's window: the character
+// counts of each session's own document inside [start, end], by session id then time (ties
+// in insertion order).
+const std::string& sessionCharacterCounts();
 // ?1 document id, ?2 window start, ?3 window end (both included): the character counts in
 // time order.
 const std::string& windowCharacterCounts();

@@ -56,7 +56,6 @@ std::size_t caseIndex(SessionType type) {
 
 std::map<std::string, double, std::less<>> StatisticsService::typingPaces(
     const std::vector<Session>& sessions) {
-    std::map<std::string, double, std::less<>> paces;
     std::vector<std::string> ids;
     std::unordered_map<std::string, double> activeSeconds;
     for (const Session& session : sessions) {
@@ -67,28 +66,56 @@ std::map<std::string, double, std::less<>> StatisticsService::typingPaces(
         }
     }
     if (ids.empty()) {
-        return paces;
+        return {};
     }
-    const auto rows = tryRead(
+    // The samples stream in session order and each session's rises are summed as they pass:
+    // building a row per sample cost most of a second on a long history.
+    return tryRead(
         "pace samples",
         [&] {
-            return database_->query(
-                sql::sessionTypedCharacters(),
-                {SQLValue::text(json::encodeText(ids)), SQLValue::date(dateProvider_->now())});
+            std::map<std::string, double, std::less<>> found;
+            std::string current;
+            std::int64_t samples = 0;
+            std::int64_t typed = 0;
+            std::int64_t last = 0;
+            const auto finish = [&] {
+                const auto seconds = activeSeconds.find(current);
+                if (seconds == activeSeconds.end()) {
+                    return;
+                }
+                if (const auto pace = paceOf(seconds->second, samples, static_cast<double>(typed))) {
+                    found.emplace(current, *pace);
+                }
+            };
+            database_->forEachRow(
+                sql::sessionCharacterCounts(),
+                {SQLValue::text(json::encodeText(ids)), SQLValue::date(dateProvider_->now())},
+                [&](const RowView& row) {
+                    const auto count = row.intValue(1);
+                    if (!count) {
+                        return;
+                    }
+                    const std::string_view id = row.text(0).value_or(std::string_view());
+                    if (samples == 0 || id != current) {
+                        if (samples > 0) {
+                            finish();
+                        }
+                        current.assign(id);
+                        samples = 0;
+                        typed = 0;
+                    } else if (const std::int64_t rise = saturatingSubtract(*count, last);
+                               rise > 0) {
+                        typed = saturatingAdd(typed, rise);
+                    }
+                    last = *count;
+                    ++samples;
+                });
+            if (samples > 0) {
+                finish();
+            }
+            return found;
         },
-        std::vector<Row>());
-    for (const Row& row : rows) {
-        const auto id = row.string("session_id");
-        const auto seconds = id ? activeSeconds.find(*id) : activeSeconds.end();
-        if (seconds == activeSeconds.end()) {
-            continue;
-        }
-        if (const auto pace = paceOf(seconds->second, row.int_("samples").value_or(0),
-                                     row.double_("typed").value_or(0))) {
-            paces.emplace(*id, *pace);
-        }
-    }
-    return paces;
+        std::map<std::string, double, std::less<>>());
 }
 
 std::vector<SessionPoint> StatisticsService::sessionPoints(const SessionFilter& filter) {

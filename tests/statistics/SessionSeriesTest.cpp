@@ -181,6 +181,8 @@ TEST_F(SessionSeriesTest, SamplesAreReadOnceAndOnlyInsideTheSessions) {
               std::string::npos)
         << plan;
     EXPECT_EQ(plan.find("SCAN w"), std::string::npos) << plan;
+    // The rows come in session and time order from the indexes, never sorted afterwards.
+    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
 }
 
 }  // namespace

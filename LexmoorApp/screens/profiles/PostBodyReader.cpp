@@ -782,10 +782,31 @@ class Reader {
         if (breaks_ == 1 && !hasText_) {
             paragraph_->runs.clear();
         }
-        body_.paragraphs.push_back(std::move(*paragraph_));
+        if (body_.paragraphs.size() >= PostBodyReader::maximumParagraphs) {
+            PostBodyParagraph& last = body_.paragraphs.back();
+            PostBodyRun separator = last.runs.empty() ? PostBodyRun{} : last.runs.back();
+            separator.text = QString(QChar(QChar::LineSeparator));
+            add(last, std::move(separator));
+            for (auto& run : paragraph_->runs) {
+                add(last, std::move(run));
+            }
+        } else {
+            runs_ += paragraph_->runs.size();
+            body_.paragraphs.push_back(std::move(*paragraph_));
+        }
         paragraph_.reset();
         breaks_ = 0;
         hasText_ = false;
+    }
+
+    // Appends a run to a paragraph, within the limit on runs.
+    void add(PostBodyParagraph& paragraph, PostBodyRun run) {
+        if (!paragraph.runs.empty() && !paragraph.runs.back().sameLook(run) &&
+            runs_ + paragraph.runs.size() >= PostBodyReader::maximumRuns) {
+            paragraph.runs.back().text += run.text;
+            return;
+        }
+        paragraph.append(std::move(run));
     }
 
     void lineBreak() {
@@ -793,7 +814,7 @@ class Reader {
         ++breaks_;
         PostBodyRun run = look();
         run.text = QString(QChar(QChar::LineSeparator));
-        paragraph_->append(std::move(run));
+        add(*paragraph_, std::move(run));
     }
 
     void text(std::string_view bytes) {
@@ -814,7 +835,7 @@ class Reader {
         PostBodyRun run = look();
         run.text = decodedText(bytes);
         hasText_ = hasText_ || !run.text.isEmpty();
-        paragraph_->append(std::move(run));
+        add(*paragraph_, std::move(run));
     }
 
     std::string_view in_;
@@ -825,6 +846,8 @@ class Reader {
     // Kept elements opened beyond the depth cap, closed by the next kept end tags.
     int overflow_ = 0;
     std::optional<PostBodyParagraph> paragraph_;
+    // Runs in the finished paragraphs.
+    std::size_t runs_ = 0;
     int breaks_ = 0;
     bool hasText_ = false;
     // Inside an element whose contents are dropped: its name and how deep it nests in itself.

@@ -26,6 +26,11 @@ class PostBodyReader {
     static constexpr std::size_t maximumBytes = 2 * 1024 * 1024;
     // Elements nested deeper than this still open and close, but add no style.
     static constexpr int maximumDepth = 64;
+    // Beyond these a body still reads whole, but plainer: further paragraph breaks become line
+    // separators, further runs take the look of the run before them. Laying out a block costs
+    // about the square of its runs, and a hostile body would otherwise freeze the view.
+    static constexpr std::size_t maximumParagraphs = 10000;
+    static constexpr std::size_t maximumRuns = 4000;
     static constexpr double minimumSize = 1;
     static constexpr double maximumSize = 512;
     static constexpr double maximumIndent = 2000;

@@ -202,6 +202,9 @@ PostBody body(const QTextDocument& document) {
 void fill(QTextDocument& document, const PostBody& body) {
     document.clear();
     QTextCursor cursor(&document);
+    // One edit block: outside one, every insertion lays the whole block out again to place the
+    // cursor, which makes a body of many runs quadratic.
+    cursor.beginEditBlock();
     bool first = true;
     bool allEmpty = true;
     for (const auto& paragraph : body.paragraphs) {
@@ -238,6 +241,7 @@ void fill(QTextDocument& document, const PostBody& body) {
     if (!body.paragraphs.empty() && allEmpty) {
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     }
+    cursor.endEditBlock();
 }
 
 std::unique_ptr<QTextDocument> document(const QString& html, QObject* parent) {

@@ -131,6 +131,37 @@ TEST_F(PostBodyReaderTest, ReadsStructureReferencesAndBytes) {
     }
 }
 
+// Past the limits a body keeps its text and loses only structure and looks.
+TEST_F(PostBodyReaderTest, KeepsTheTextBeyondTheLimits) {
+    std::string paragraphs;
+    QString paragraphText;
+    for (std::size_t i = 0; i < PostBodyReader::maximumParagraphs + 3; ++i) {
+        paragraphs += "<p>" + std::to_string(i) + "</p>";
+        paragraphText += QString::number(i);
+    }
+    const PostBody manyParagraphs = read(paragraphs);
+    ASSERT_EQ(manyParagraphs.paragraphs.size(), PostBodyReader::maximumParagraphs);
+    QString kept;
+    for (const auto& paragraph : manyParagraphs.paragraphs) {
+        kept += paragraph.text();
+    }
+    kept.remove(QChar(QChar::LineSeparator));
+    EXPECT_EQ(kept, paragraphText);
+    EXPECT_EQ(manyParagraphs.paragraphs.back().text(),
+              QStringLiteral("9999\u202810000\u202810001\u202810002"));
+
+    std::string runs = "<p>";
+    for (std::size_t i = 0; i < PostBodyReader::maximumRuns; ++i) {
+        runs += "<b>b</b>i";
+    }
+    runs += "</p>";
+    const PostBody manyRuns = read(runs);
+    ASSERT_EQ(manyRuns.paragraphs.size(), 1u);
+    EXPECT_EQ(manyRuns.paragraphs[0].runs.size(), PostBodyReader::maximumRuns);
+    EXPECT_EQ(manyRuns.paragraphs[0].text().size(),
+              static_cast<qsizetype>(2 * PostBodyReader::maximumRuns));
+}
+
 TEST_F(PostBodyReaderTest, ReadsTheNineDeclarationsAndTheTags) {
     const PostBody body = read(
         "<p style=\"TEXT-ALIGN: Center; Margin-Left: 20.7px\"><span style=\"font-family: "
