@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,9 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "card/WriterCardFooter.h"
+#include "card/WriterCardSavePicker.h"
+#include "card/WriterCardView.h"
 #include "community/AvatarView.h"
 #include "community/RecentActivityBars.h"
 #include "community/RemoteCoverImage.h"
@@ -39,6 +43,7 @@ using design::TextStyle;
 using design::TextTone;
 
 constexpr int kColumnWidth = 820;
+constexpr qreal kCardBottomInset = 64;
 constexpr int kCoverWidth = 84;
 constexpr int kCoverHeight = 126;
 
@@ -203,22 +208,30 @@ void AuthorPageView::changeEvent(QEvent* event) {
 // --- Building ---
 
 void AuthorPageView::buildCardSlot(QVBoxLayout& column) {
-    // PLACEHOLDER until the writer card and its footer land: the slot they will fill.
-    QVBoxLayout* layout = nullptr;
-    auto* slot = card(8, layout, this);
+    // The live card with its footer over the bottom inset, one rounded shape together.
+    const WriterCardData data = state_.writerCardData();
+    auto* slot = new QWidget(this);
     slot->setObjectName(QStringLiteral("writerCardSlot"));
-    slot->setFixedHeight(440 + 64);
-    layout->addStretch(1);
-    layout->addWidget(
-        textLabel(QStringLiteral("Writer card"), TextStyle::headline, TextTone::secondary, slot), 0,
-        Qt::AlignCenter);
-    layout->addStretch(1);
-    cardSlot_ = slot;
+    auto* layout = new QGridLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    card_ = new card::WriterCardView(data, true, std::nullopt, kCardBottomInset, 14,
+                                     state_.container().dateProvider(), slot);
+    layout->addWidget(card_, 0, 0);
+    footer_ = new card::WriterCardFooter(state_, data,
+                                         std::make_shared<card::WriterCardSaveDialog>(this), slot);
+    layout->addWidget(footer_, 0, 0, Qt::AlignBottom);
+    footer_->raise();
     column.addWidget(slot);
 }
 
 void AuthorPageView::refreshCardData() {
-    // The writer card takes new data in place once it lands (see buildCardSlot).
+    if (card_ == nullptr) {
+        return;
+    }
+    // In place: the card's effects keep their clock.
+    const WriterCardData data = state_.writerCardData();
+    card_->setData(data);
+    footer_->setData(data);
 }
 
 void AuthorPageView::buildHeader(QVBoxLayout& column) {

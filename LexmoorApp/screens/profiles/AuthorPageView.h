@@ -21,6 +21,10 @@ class QVBoxLayout;
 namespace lexmoor::app {
 class AppState;
 }
+namespace lexmoor::app::card {
+class WriterCardFooter;
+class WriterCardView;
+}  // namespace lexmoor::app::card
 namespace lexmoor::app::community {
 class AvatarView;
 class RecentActivityBars;
@@ -49,7 +53,9 @@ class AuthorPageView final : public QWidget {
 
     AuthorPageModel& model() const { return *model_; }
 
-    // Parts, for tests.
+    // Parts, for tests. The card and footer are null on another writer's page.
+    card::WriterCardView* writerCard() const { return card_; }
+    card::WriterCardFooter* writerCardFooter() const { return footer_; }
     QLabel& nameLabel() const { return *name_; }
     QLabel& bioLabel() const { return *bio_; }
     community::AvatarView& avatar() const { return *avatar_; }
@@ -111,7 +117,9 @@ class AuthorPageView final : public QWidget {
     bool loaded_ = false;
 
     QScrollArea* scroll_ = nullptr;
-    QWidget* cardSlot_ = nullptr;
+    // Own page only.
+    card::WriterCardView* card_ = nullptr;
+    card::WriterCardFooter* footer_ = nullptr;
     community::AvatarView* avatar_ = nullptr;
     QLabel* name_ = nullptr;
     QLabel* handle_ = nullptr;

@@ -6,6 +6,8 @@
 
 #include "app/profiles/AuthorPageTestSupport.h"
 #include "app/support/Grab.h"
+#include "card/WriterCardFooter.h"
+#include "card/WriterCardView.h"
 #include "community/AvatarView.h"
 #include "design/BrandButton.h"
 #include "design/ColorScheme.h"
@@ -83,7 +85,10 @@ TEST(AuthorPage, OwnPageShowsItsEditorsAndInsightsOnlyWhenEnabled) {
     StandInFixture ground;
     {
         AuthorPageRig rig(ground, "ann", true);
-        EXPECT_NE(rig.page->findChild<QWidget*>(QStringLiteral("writerCardSlot")), nullptr);
+        ASSERT_NE(rig.page->writerCard(), nullptr);
+        ASSERT_NE(rig.page->writerCardFooter(), nullptr);
+        EXPECT_TRUE(rig.page->writerCardFooter()->isVisible());
+        EXPECT_EQ(rig.page->writerCard()->data().displayName, "Ann Reader");
         ASSERT_NE(rig.page->newPostButton(), nullptr);
         EXPECT_TRUE(rig.page->newPostButton()->isVisible());
         EXPECT_EQ(rig.page->followButton(), nullptr);
@@ -132,6 +137,20 @@ TEST(AuthorPage, OwnPageShowsItsEditorsAndInsightsOnlyWhenEnabled) {
               QStringList{QStringLiteral("12000")});
     EXPECT_EQ(visibleTexts(*rig.page, QStringLiteral("topLink")),
               (QStringList{QStringLiteral("Site: 2 clicks"), QStringLiteral("Shop: 1 click")}));
+}
+
+// The card takes new data in place, and its effects run only while the page is shown.
+TEST(AuthorPage, TheOwnCardKeepsItsClockAndStopsWhenThePageHides) {
+    StandInFixture ground;
+    AuthorPageRig rig(ground, "ann", true);
+    app::card::WriterCardView* card = rig.page->writerCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isTimerRunning());
+    Q_EMIT ground.state().dataVersionChanged();
+    EXPECT_EQ(rig.page->writerCard(), card);
+    rig.page->hide();
+    EXPECT_FALSE(card->isTimerRunning());
+    EXPECT_EQ(AuthorPageRig(ground, "bob", false).page->writerCard(), nullptr);
 }
 
 TEST(AuthorPage, FollowAndCheerChangeOnlyWithTheReloadedProfile) {
