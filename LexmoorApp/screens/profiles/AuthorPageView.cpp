@@ -23,6 +23,7 @@
 #include "community/RecentActivityBars.h"
 #include "community/RemoteCoverImage.h"
 #include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/PlainText.h"
@@ -32,6 +33,9 @@
 #include "screens/ScreenPieces.h"
 #include "screens/profiles/AuthorLinkButton.h"
 #include "screens/profiles/AuthorPageModel.h"
+#include "screens/profiles/PostCard.h"
+#include "screens/profiles/PostEditorView.h"
+#include "screens/profiles/PostReaderView.h"
 #include "shell/AppState.h"
 #include "shell/views/ViewSupport.h"
 
@@ -745,30 +749,13 @@ void AuthorPageView::renderBooks() {
 }
 
 QWidget* AuthorPageView::makePostCard(const Post& post, bool deletable) {
-    // PLACEHOLDER until the shared post card lands: title, time and the two actions.
-    QVBoxLayout* layout = nullptr;
-    auto* surface = card(6, layout, postsList_);
-    surface->setObjectName(QStringLiteral("postCard"));
-    layout->addWidget(
-        textLabel(text(post.title), TextStyle::headline, TextTone::primary, surface, "postTitle"));
-    layout->addWidget(textLabel(text(post.createdAt), TextStyle::caption, TextTone::secondary,
-                                surface, "postCreatedAt"));
-    auto* actions = new QHBoxLayout();
-    auto* read = design::brandButton(QStringLiteral("Read"), false, surface);
-    read->setCompact(true);
-    read->setObjectName(QStringLiteral("postRead"));
-    connect(read, &QAbstractButton::clicked, this, [this, post] { openReader(post); });
-    actions->addWidget(read);
+    // The whole page is one writer's: no author line on the cards.
+    std::function<void()> onDelete;
     if (deletable) {
-        auto* remove = design::brandButton(QStringLiteral("Delete"), false, surface);
-        remove->setCompact(true);
-        remove->setObjectName(QStringLiteral("postDelete"));
-        connect(remove, &QAbstractButton::clicked, this, [this, post] { requestDelete(post); });
-        actions->addWidget(remove);
+        onDelete = [this, post] { requestDelete(post); };
     }
-    actions->addStretch(1);
-    layout->addLayout(actions);
-    return surface;
+    return new PostCard(
+        state_, post, false, [this, post] { openReader(post); }, std::move(onDelete), postsList_);
 }
 
 void AuthorPageView::renderPosts() {
@@ -828,13 +815,23 @@ void AuthorPageView::requestDelete(const Post& post) {
 }
 
 void AuthorPageView::openReader(const Post& post) {
-    // PLACEHOLDER until the post reader lands: nothing opens.
-    Q_UNUSED(post);
+    // A like or a comment changes the counts on the cards.
+    auto* reader = new PostReaderView(
+        state_, post,
+        [page = QPointer<AuthorPageView>(this)] {
+            if (!page.isNull()) {
+                page->model_->loadPosts();
+            }
+        },
+        this);
+    reader->setAttribute(Qt::WA_DeleteOnClose);
+    reader->open();
 }
 
 void AuthorPageView::openEditor() {
-    // PLACEHOLDER until the post editor lands; closing it will reload the posts.
-    model_->loadPosts();
+    // However the editor closes, the list is read again: a published post joins it.
+    design::BrandedSheet* sheet = PostEditorView::present(state_, this);
+    connect(sheet, &QDialog::finished, model_, &AuthorPageModel::loadPosts);
 }
 
 }  // namespace lexmoor::app::screens

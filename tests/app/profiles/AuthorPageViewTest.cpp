@@ -265,7 +265,7 @@ TEST(AuthorPage, PostsComeNewestFirstAndTheDialogNamesThePost) {
     EXPECT_EQ(rig.model().posts()[0].title, "Night Train");
     EXPECT_EQ(rig.model().posts()[1].title, "Morning");
     // Another writer's posts offer no delete control to a visitor.
-    EXPECT_TRUE(visibleNamed(*rig.page, QStringLiteral("postDelete")).isEmpty());
+    EXPECT_TRUE(visibleNamed(*rig.page, QStringLiteral("postCardDelete")).isEmpty());
 
     rig.page->requestDelete(rig.model().posts()[0]);
     ASSERT_NE(rig.page->deleteDialog(), nullptr);
@@ -279,7 +279,7 @@ TEST(AuthorPage, DeletingAnOwnPostReloadsTheList) {
     ground.postAs(ground.ann(), "Night Train", "<p>Words.</p>");
     AuthorPageRig rig(ground, "ann", true);
     ASSERT_EQ(rig.model().posts().size(), 1u);
-    ASSERT_EQ(visibleNamed(*rig.page, QStringLiteral("postDelete")).size(), 1);
+    ASSERT_EQ(visibleNamed(*rig.page, QStringLiteral("postCardDelete")).size(), 1);
     rig.page->requestDelete(rig.model().posts()[0]);
     QMessageBox* dialog = rig.page->deleteDialog();
     ASSERT_NE(dialog, nullptr);
