@@ -17,7 +17,7 @@
 #include <array>
 
 #include "card/WriterCardFooter.h"
-#include "card/WriterCardSavePicker.h"
+#include "screens/linux/FileDialogPicker.h"
 #include "card/WriterCardView.h"
 #include "community/AvatarView.h"
 #include "community/RecentActivityBars.h"
@@ -222,7 +222,7 @@ void AuthorPageView::buildCardSlot(QVBoxLayout& column) {
                                      state_.container().dateProvider(), slot);
     layout->addWidget(card_, 0, 0);
     footer_ = new card::WriterCardFooter(state_, data,
-                                         std::make_shared<card::WriterCardSaveDialog>(this), slot);
+                                         std::make_shared<FileDialogPicker>(this), slot);
     layout->addWidget(footer_, 0, 0, Qt::AlignBottom);
     footer_->raise();
     column.addWidget(slot);

@@ -113,19 +113,4 @@ PlaceholderScreen::PlaceholderScreen(SidebarSection section, QWidget* parent)
     layout->addStretch(1);
 }
 
-AuthorPagePlaceholder::AuthorPagePlaceholder(const std::string& username, bool isOwn,
-                                             QWidget* parent)
-    : QWidget(parent), username_(username), isOwn_(isOwn) {
-    setObjectName(QStringLiteral("authorPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(6);
-    layout->addStretch(1);
-    layout->addWidget(plainLabel(qt(username), TextStyle::pageTitle, this, "authorName"));
-    auto* note = plainLabel(
-        isOwn ? QStringLiteral("Your author page") : QStringLiteral("A writer's author page"),
-        TextStyle::body, this, "authorOwnership", design::TextTone::secondary);
-    layout->addWidget(note);
-    layout->addStretch(1);
-}
-
 }  // namespace lexmoor::app::views

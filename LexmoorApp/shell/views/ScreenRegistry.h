@@ -51,19 +51,4 @@ class PlaceholderScreen final : public QWidget {
     SidebarSection section_;
 };
 
-// The stand-in for a writer's author page: the name, and whether it is the writer's own.
-class AuthorPagePlaceholder final : public QWidget {
-    Q_OBJECT
-
-  public:
-    AuthorPagePlaceholder(const std::string& username, bool isOwn, QWidget* parent = nullptr);
-
-    const std::string& username() const { return username_; }
-    bool isOwn() const { return isOwn_; }
-
-  private:
-    std::string username_;
-    bool isOwn_;
-};
-
 }  // namespace lexmoor::app::views
