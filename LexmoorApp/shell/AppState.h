@@ -196,6 +196,9 @@ class AppState final : public QObject {
     // Opens the authorization's verification address (the complete one when given) in the
     // browser; only web addresses are opened. False when nothing was opened.
     bool openVerificationPage();
+    // Opens an address from other writers' text (a link in a post) in the browser when
+    // webURL() accepts it; false when nothing was opened.
+    bool openWebAddress(std::string_view address);
     // Ends any sign-in in progress, then revokes and forgets the token; the signed-out scope
     // follows.
     void signOutAccount();

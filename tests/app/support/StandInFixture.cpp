@@ -107,6 +107,8 @@ StandInFixture::StandInFixture(Options options)
 
     parts_->bob = makeWriter("bob@example.com", "bob", "Bob Stone");
     standIn.clearRequests();
+    // The sign-in page the state opened is the setup's, not the test's.
+    harness.urlOpener->opened.clear();
 }
 
 StandInFixture::~StandInFixture() {

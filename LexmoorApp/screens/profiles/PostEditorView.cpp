@@ -1,0 +1,454 @@
+#include "screens/profiles/PostEditorView.h"
+
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+
+#include "community/WebURL.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/Fonts.h"
+#include "design/Glass.h"
+#include "design/GlassSwitch.h"
+#include "design/PlainText.h"
+#include "design/SymbolCatalogue.h"
+#include "design/TextStyle.h"
+#include "design/Theme.h"
+#include "screens/ScreenPieces.h"
+#include "screens/profiles/PostBodyReader.h"
+#include "screens/profiles/PostWords.h"
+#include "screens/profiles/RichTextHTML.h"
+#include "shell/AppState.h"
+
+namespace lexmoor::app::screens {
+
+namespace {
+
+QToolButton* toolButton(const QString& text, const QString& tip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumWidth(28);
+    design::PlainText::setToolTip(*button, tip);
+    return button;
+}
+
+}  // namespace
+
+// --- The text area ---
+
+PostTextEdit::PostTextEdit(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(true);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    document()->setDefaultFont(design::font(design::TextStyle::body));
+    // Typed runs carry a family and a size of their own, so the fragment names them.
+    setCurrentCharFormat(baseFormat());
+}
+
+QTextCharFormat PostTextEdit::baseFormat() {
+    QTextCharFormat format;
+    format.setFontFamilies({design::interfaceFontFamily()});
+    RichTextHTML::setPointSize(format, design::pixelSize(design::TextStyle::body));
+    return format;
+}
+
+bool PostTextEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasHtml() || (source->hasText() && !source->hasUrls() && !source->hasImage());
+}
+
+void PostTextEdit::insertFromMimeData(const QMimeData* source) {
+    QTextCursor cursor = textCursor();
+    if (source->hasHtml()) {
+        // Other programs' HTML goes through the allow-list reader: no image, stylesheet or
+        // link other than a web address survives.
+        PostBody body = PostBodyReader::read(source->html());
+        const QTextCharFormat base = baseFormat();
+        const std::optional<double> baseSize = RichTextHTML::pointSize(base);
+        for (PostBodyParagraph& paragraph : body.paragraphs) {
+            for (PostBodyRun& run : paragraph.runs) {
+                if (!run.family) {
+                    run.family = design::interfaceFontFamily();
+                }
+                if (!run.size && baseSize) {
+                    run.size = *baseSize;
+                }
+            }
+        }
+        QTextDocument scratch;
+        scratch.setDefaultFont(document()->defaultFont());
+        RichTextHTML::fill(scratch, body);
+        if (!scratch.isEmpty()) {
+            cursor.insertFragment(QTextDocumentFragment(&scratch));
+        }
+    } else if (source->hasText() && !source->hasUrls() && !source->hasImage()) {
+        RichTextHTML::insertPlainText(cursor, source->text(), currentCharFormat());
+    }
+    // Images and file lists are not part of a post.
+    setTextCursor(cursor);
+}
+
+QVariant PostTextEdit::loadResource(int, const QUrl&) {
+    ++resourceRequests_;
+    return {};
+}
+
+// --- The editor ---
+
+PostEditorView::PostEditorView(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("postEditor"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    title_ = new QLineEdit(this);
+    title_->setObjectName(QStringLiteral("postEditorTitle"));
+    title_->setPlaceholderText(QStringLiteral("Title"));
+    column->addWidget(design::glassField(title_, this));
+
+    editor_ = new PostTextEdit(this);
+    editor_->setObjectName(QStringLiteral("postEditorBody"));
+    column->addWidget(makeToolbar());
+    auto* surface = new design::GlassSurface(8, std::nullopt, this);
+    auto* inside = new QVBoxLayout(surface);
+    inside->setContentsMargins(10, 8, 10, 8);
+    inside->addWidget(editor_);
+    surface->setMinimumHeight(360);
+    column->addWidget(surface, 1);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(10);
+    counter_ = textLabel({}, design::TextStyle::caption, design::TextTone::secondary, this,
+                         "postEditorCounter");
+    row->addWidget(counter_);
+    row->addStretch(1);
+    public_ = new design::GlassToggle(QStringLiteral("Public"), this);
+    public_->setObjectName(QStringLiteral("postEditorPublic"));
+    public_->setChecked(true);
+    row->addWidget(public_);
+    cancel_ = design::brandButton(QStringLiteral("Cancel"), false, this);
+    cancel_->setObjectName(QStringLiteral("postEditorCancel"));
+    publish_ = design::brandButton(QStringLiteral("Publish"), true, this);
+    publish_->setObjectName(QStringLiteral("postEditorPublish"));
+    row->addWidget(cancel_);
+    row->addWidget(publish_);
+    column->addLayout(row);
+    message_ = textLabel({}, design::TextStyle::caption, design::Theme::errorRed(), this,
+                         "postEditorMessage");
+    message_->setWordWrap(true);
+    column->addWidget(message_);
+
+    connect(title_, &QLineEdit::textChanged, this, &PostEditorView::sync);
+    connect(editor_, &QTextEdit::textChanged, this, &PostEditorView::sync);
+    connect(public_, &design::GlassToggle::toggled, this, [this](bool on) {
+        visibility_ = on ? QStringLiteral("public") : QStringLiteral("private");
+    });
+    connect(cancel_, &QAbstractButton::clicked, this, &PostEditorView::finished);
+    connect(publish_, &QAbstractButton::clicked, this, &PostEditorView::publish);
+    sync();
+}
+
+design::BrandedSheet* PostEditorView::present(AppState& state, QWidget* parent) {
+    auto* sheet = new design::BrandedSheet(QStringLiteral("New post"),
+                                           QStringLiteral("Flash fiction up to ") +
+                                               plainInteger(kWordLimit) + QStringLiteral(" words."),
+                                           "square.and.pencil", 900, 720, false, parent);
+    sheet->setObjectName(QStringLiteral("postEditorSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* editor = new PostEditorView(state, sheet);
+    sheet->setContent(editor);
+    sheet->setCancelButton(&editor->cancelButton());
+    connect(editor, &PostEditorView::finished, sheet, &QDialog::accept);
+    sheet->open();
+    return sheet;
+}
+
+QWidget* PostEditorView::makeToolbar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("postEditorToolbar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+
+    family_ = new QFontComboBox(bar);
+    family_->setObjectName(QStringLiteral("postEditorFamily"));
+    family_->setFocusPolicy(Qt::NoFocus);
+    family_->setCurrentFont(QFont(design::interfaceFontFamily()));
+    family_->setMaximumWidth(200);
+    row->addWidget(design::glassPicker(family_, bar));
+    connect(family_, &QFontComboBox::textActivated, this, &PostEditorView::setFamily);
+
+    size_ = new QComboBox(bar);
+    size_->setObjectName(QStringLiteral("postEditorSize"));
+    size_->setFocusPolicy(Qt::NoFocus);
+    for (const int points : {10, 11, 12, 13, 14, 16, 18, 20, 24, 28, 32, 40}) {
+        size_->addItem(plainInteger(points), points);
+    }
+    size_->setCurrentIndex(size_->findData(design::pixelSize(design::TextStyle::body)));
+    row->addWidget(design::glassPicker(size_, bar));
+    connect(size_, &QComboBox::activated, this,
+            [this](int index) { setSize(size_->itemData(index).toDouble()); });
+
+    auto add = [&](const QString& text, const QString& tip, auto action,
+                   QFont::Weight weight = QFont::Normal) {
+        QToolButton* button = toolButton(text, tip, bar);
+        QFont font = button->font();
+        font.setWeight(weight);
+        button->setFont(font);
+        connect(button, &QToolButton::clicked, this, action);
+        row->addWidget(button);
+        return button;
+    };
+    add(QStringLiteral("B"), QStringLiteral("Bold"), &PostEditorView::toggleBold, QFont::Bold);
+    QToolButton* italic =
+        add(QStringLiteral("I"), QStringLiteral("Italic"), &PostEditorView::toggleItalic);
+    QFont slanted = italic->font();
+    slanted.setItalic(true);
+    italic->setFont(slanted);
+    QToolButton* underline =
+        add(QStringLiteral("U"), QStringLiteral("Underline"), &PostEditorView::toggleUnderline);
+    QFont underlined = underline->font();
+    underlined.setUnderline(true);
+    underline->setFont(underlined);
+    QToolButton* strike = add(QStringLiteral("S"), QStringLiteral("Strikethrough"),
+                              &PostEditorView::toggleStrikethrough);
+    QFont struck = strike->font();
+    struck.setStrikeOut(true);
+    strike->setFont(struck);
+    add(QStringLiteral("x\u00b2"), QStringLiteral("Superscript"),
+        &PostEditorView::toggleSuperscript);
+    add(QStringLiteral("x\u2082"), QStringLiteral("Subscript"), &PostEditorView::toggleSubscript);
+
+    QToolButton* colour = toolButton(QStringLiteral("A"), QStringLiteral("Colour"), bar);
+    colour->setPopupMode(QToolButton::InstantPopup);
+    auto* swatches = new QMenu(colour);
+    const std::array<std::pair<const char*, QColor>, 7> colours{{
+        {"Default", QColor()},
+        {"Ember", design::Theme::ember()},
+        {"Gold", design::Theme::gold()},
+        {"Red", QColor(0xd7, 0x26, 0x1e)},
+        {"Green", QColor(0x2e, 0x8b, 0x57)},
+        {"Blue", QColor(0x1f, 0x6f, 0xd1)},
+        {"Grey", QColor(0x80, 0x80, 0x80)},
+    }};
+    for (const auto& [name, value] : colours) {
+        QAction* action = swatches->addAction(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, value = value] { setColour(value); });
+    }
+    colour->setMenu(swatches);
+    row->addWidget(colour);
+
+    QToolButton* link = toolButton({}, QStringLiteral("Link"), bar);
+    link->setIcon(design::SymbolCatalogue::icon("link", palette().color(QPalette::WindowText)));
+    connect(link, &QToolButton::clicked, this, &PostEditorView::askForLink);
+    row->addWidget(link);
+
+    const std::array<std::tuple<const char*, const char*, Qt::Alignment>, 4> alignments{{
+        {"\u21e4", "Align left", Qt::AlignLeft},
+        {"\u2194", "Centre", Qt::AlignHCenter},
+        {"\u21e5", "Align right", Qt::AlignRight},
+        {"\u2261", "Justify", Qt::AlignJustify},
+    }};
+    for (const auto& [glyph, tip, alignment] : alignments) {
+        QToolButton* button = toolButton(QString::fromUtf8(glyph), QString::fromUtf8(tip), bar);
+        connect(button, &QToolButton::clicked, this,
+                [this, alignment = alignment] { setAlignment(alignment); });
+        row->addWidget(button);
+    }
+    add(QStringLiteral("\u21e0"), QStringLiteral("Outdent"), &PostEditorView::outdent);
+    add(QStringLiteral("\u21e2"), QStringLiteral("Indent"), &PostEditorView::indent);
+    row->addStretch(1);
+    return bar;
+}
+
+qsizetype PostEditorView::wordCount() const {
+    return PostWords::count(editor_->toPlainText());
+}
+
+bool PostEditorView::canSave() const {
+    return !isSaving_ && wordCount() <= kWordLimit &&
+           !design::PlainText::trimmed(title_->text()).isEmpty() &&
+           !editor_->toPlainText().trimmed().isEmpty();
+}
+
+void PostEditorView::sync() {
+    const qsizetype words = wordCount();
+    design::PlainText::setText(*counter_, plainInteger(words) + QStringLiteral(" / ") +
+                                              plainInteger(kWordLimit) + QStringLiteral(" words"));
+    if (words > kWordLimit) {
+        design::applyTextStyle(*counter_, design::TextStyle::caption, design::Theme::errorRed());
+    } else {
+        design::applyTextStyle(*counter_, design::TextStyle::caption, design::TextTone::secondary);
+    }
+    publish_->setEnabled(canSave());
+    message_->setVisible(messageText_.has_value());
+    design::PlainText::setText(*message_, messageText_.value_or(QString()));
+}
+
+void PostEditorView::mergeFormat(const QTextCharFormat& format) {
+    QTextCursor cursor = editor_->textCursor();
+    if (cursor.hasSelection()) {
+        cursor.mergeCharFormat(format);
+    }
+    editor_->mergeCurrentCharFormat(format);
+    editor_->setFocus();
+}
+
+void PostEditorView::setFamily(const QString& family) {
+    QTextCharFormat format;
+    format.setFontFamilies({family});
+    mergeFormat(format);
+}
+
+void PostEditorView::setSize(double points) {
+    QTextCharFormat format;
+    RichTextHTML::setPointSize(format, points);
+    mergeFormat(format);
+}
+
+void PostEditorView::toggleBold() {
+    QTextCharFormat format;
+    format.setFontWeight(editor_->currentCharFormat().fontWeight() >= QFont::Bold ? QFont::Normal
+                                                                                  : QFont::Bold);
+    mergeFormat(format);
+}
+
+void PostEditorView::toggleItalic() {
+    QTextCharFormat format;
+    format.setFontItalic(!editor_->currentCharFormat().fontItalic());
+    mergeFormat(format);
+}
+
+void PostEditorView::toggleUnderline() {
+    QTextCharFormat format;
+    format.setFontUnderline(!editor_->currentCharFormat().fontUnderline());
+    mergeFormat(format);
+}
+
+void PostEditorView::toggleStrikethrough() {
+    QTextCharFormat format;
+    format.setFontStrikeOut(!editor_->currentCharFormat().fontStrikeOut());
+    mergeFormat(format);
+}
+
+void PostEditorView::setColour(const QColor& colour) {
+    if (!colour.isValid()) {
+        // Back to the text colour: the run carries none.
+        QTextCursor cursor = editor_->textCursor();
+        QTextCharFormat current = editor_->currentCharFormat();
+        current.clearForeground();
+        if (cursor.hasSelection()) {
+            cursor.setCharFormat(current);
+        }
+        editor_->setCurrentCharFormat(current);
+        return;
+    }
+    QTextCharFormat format;
+    format.setForeground(colour);
+    mergeFormat(format);
+}
+
+void PostEditorView::setBaseline(QTextCharFormat::VerticalAlignment alignment) {
+    QTextCharFormat format;
+    format.setVerticalAlignment(editor_->currentCharFormat().verticalAlignment() == alignment
+                                    ? QTextCharFormat::AlignNormal
+                                    : alignment);
+    mergeFormat(format);
+}
+
+void PostEditorView::toggleSuperscript() {
+    setBaseline(QTextCharFormat::AlignSuperScript);
+}
+
+void PostEditorView::toggleSubscript() {
+    setBaseline(QTextCharFormat::AlignSubScript);
+}
+
+void PostEditorView::askForLink() {
+    auto* dialog = new QInputDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Link"));
+    dialog->setLabelText(QStringLiteral("Address"));
+    dialog->setTextValue(QStringLiteral("https://"));
+    connect(dialog, &QInputDialog::textValueSelected, this, &PostEditorView::setLink);
+    dialog->open();
+}
+
+void PostEditorView::setLink(const QString& address) {
+    const QString trimmed = design::PlainText::trimmed(address);
+    if (!webURL(trimmed.toStdString())) {
+        return;
+    }
+    QTextCharFormat format;
+    format.setAnchor(true);
+    format.setAnchorHref(trimmed);
+    QTextCursor cursor = editor_->textCursor();
+    if (cursor.hasSelection()) {
+        cursor.mergeCharFormat(format);
+    } else {
+        QTextCharFormat inserted = editor_->currentCharFormat();
+        inserted.merge(format);
+        cursor.insertText(trimmed, inserted);
+        editor_->setTextCursor(cursor);
+    }
+    editor_->setFocus();
+}
+
+void PostEditorView::setAlignment(Qt::Alignment alignment) {
+    QTextBlockFormat format;
+    format.setAlignment(alignment);
+    editor_->textCursor().mergeBlockFormat(format);
+}
+
+void PostEditorView::indent() {
+    QTextCursor cursor = editor_->textCursor();
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setIndent(format.indent() + 1);
+    cursor.setBlockFormat(format);
+}
+
+void PostEditorView::outdent() {
+    QTextCursor cursor = editor_->textCursor();
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setIndent(std::max(0, format.indent() - 1));
+    cursor.setBlockFormat(format);
+}
+
+void PostEditorView::publish() {
+    if (!canSave()) {
+        return;
+    }
+    isSaving_ = true;
+    sync();
+    const QString html = RichTextHTML::html(*editor_->document());
+    // The state carries the post through even when this sheet is closed meanwhile.
+    state_.createPost(title_->text().toStdString(), html.toStdString(), visibility_.toStdString(),
+                      [self = QPointer<PostEditorView>(this)](std::optional<std::string> error) {
+                          if (self.isNull()) {
+                              return;
+                          }
+                          self->isSaving_ = false;
+                          self->messageText_ =
+                              error ? std::optional(QString::fromStdString(*error)) : std::nullopt;
+                          self->sync();
+                          if (!error) {
+                              Q_EMIT self->finished();
+                          }
+                      });
+}
+
+}  // namespace lexmoor::app::screens

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QString>
+#include <QTextEdit>
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace lexmoor::app {
+class AppState;
+}
+
+namespace lexmoor::app::design {
+class BrandButton;
+class BrandedSheet;
+class GlassToggle;
+}  // namespace lexmoor::app::design
+
+namespace lexmoor::app::screens {
+
+// The post editor's text area. Whatever is pasted or dropped goes through the post-body
+// reader (HTML) or the plain-text split (other text); images and file lists are ignored, and
+// no resource is ever loaded.
+class PostTextEdit final : public QTextEdit {
+    Q_OBJECT
+
+  public:
+    explicit PostTextEdit(QWidget* parent = nullptr);
+
+    // The format typed text starts with: the body style's family and size.
+    static QTextCharFormat baseFormat();
+
+    int resourceRequestsForTesting() const { return resourceRequests_; }
+
+  protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QVariant loadResource(int type, const QUrl& name) override;
+
+  private:
+    int resourceRequests_ = 0;
+};
+
+// The content of the "New post" sheet: a plain title, a formatting toolbar, the rich-text body,
+// the word counter, "Public", Cancel and Publish. Publishing sends the body's fragment with
+// AppState::createPost; success closes the sheet, a failure keeps everything typed and shows
+// the message in red. Closing the sheet meanwhile does not stop the post. Openers reload their
+// posts when the sheet closes (QDialog::finished).
+class PostEditorView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr qsizetype kWordLimit = 1500;
+
+    explicit PostEditorView(AppState& state, QWidget* parent = nullptr);
+
+    // Opens the editor in its branded sheet, window-modal over `parent`; the sheet deletes
+    // itself when closed.
+    static design::BrandedSheet* present(AppState& state, QWidget* parent);
+
+    QLineEdit& titleField() const { return *title_; }
+    PostTextEdit& editor() const { return *editor_; }
+    QLabel& counterLabel() const { return *counter_; }
+    QLabel& messageLabel() const { return *message_; }
+    design::GlassToggle& publicToggle() const { return *public_; }
+    design::BrandButton& cancelButton() const { return *cancel_; }
+    design::BrandButton& publishButton() const { return *publish_; }
+    QFontComboBox& familyPicker() const { return *family_; }
+    QComboBox& sizePicker() const { return *size_; }
+
+    qsizetype wordCount() const;
+    bool canSave() const;
+    bool isSaving() const { return isSaving_; }
+    const QString& visibility() const { return visibility_; }
+    const std::optional<QString>& message() const { return messageText_; }
+
+    // The toolbar's actions, on the selection (or what is typed next without one).
+    void setFamily(const QString& family);
+    void setSize(double points);
+    void toggleBold();
+    void toggleItalic();
+    void toggleUnderline();
+    void toggleStrikethrough();
+    void setColour(const QColor& colour);
+    void toggleSuperscript();
+    void toggleSubscript();
+    // A web address (http or https) on the selection, or inserted as its own text without
+    // one; anything else is ignored.
+    void setLink(const QString& address);
+    void setAlignment(Qt::Alignment alignment);
+    void indent();
+    void outdent();
+
+    void publish();
+
+  Q_SIGNALS:
+    // Published, or cancelled: the sheet closes.
+    void finished();
+
+  private:
+    QWidget* makeToolbar();
+    void mergeFormat(const QTextCharFormat& format);
+    void setBaseline(QTextCharFormat::VerticalAlignment alignment);
+    void askForLink();
+    void sync();
+
+    AppState& state_;
+    QString visibility_ = QStringLiteral("public");
+    bool isSaving_ = false;
+    std::optional<QString> messageText_;
+
+    QLineEdit* title_;
+    PostTextEdit* editor_;
+    QFontComboBox* family_ = nullptr;
+    QComboBox* size_ = nullptr;
+    QLabel* counter_;
+    design::GlassToggle* public_;
+    design::BrandButton* cancel_;
+    design::BrandButton* publish_;
+    QLabel* message_;
+};
+
+}  // namespace lexmoor::app::screens

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <QTextCursor>
+#include <functional>
+
+#include "app/AppStateHarness.h"
+#include "app/posts/PostTestSupport.h"
+#include "app/support/Grab.h"
+#include "community/RemoteImageLoader.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/ColorScheme.h"
+#include "design/GlassSwitch.h"
+#include "design/Theme.h"
+#include "screens/profiles/PostEditorView.h"
+#include "screens/profiles/RichTextHTML.h"
+#include "shell/AppState.h"
+#include "support/StandInService.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::screens::PostEditorView;
+
+struct OpenEditor {
+    explicit OpenEditor(StandInFixture& ground)
+        : sheet(PostEditorView::present(ground.state(), nullptr)),
+          editor(*sheet->findChild<PostEditorView*>()) {
+        sheet->setAttribute(Qt::WA_DontShowOnScreen);
+        QCoreApplication::processEvents();
+    }
+    ~OpenEditor() { delete sheet.data(); }
+
+    // Types into the body as the writer would.
+    void type(const QString& text) {
+        editor.editor().setFocus();
+        QTest::keyClicks(&editor.editor(), text);
+    }
+    // Selects characters [from, to) of the body.
+    void select(int from, int to) {
+        QTextCursor cursor(editor.editor().document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        editor.editor().setTextCursor(cursor);
+    }
+    void title(const QString& text) { QTest::keyClicks(&editor.titleField(), text); }
+
+    QPointer<app::design::BrandedSheet> sheet;
+    PostEditorView& editor;
+};
+
+QColor shownColour(const QLabel& label) {
+    return label.palette().color(label.foregroundRole());
+}
+
+std::optional<std::string> storedBody(StandInFixture& ground, const std::string& title) {
+    return ground.serviceText("SELECT body FROM posts WHERE title = ?;", {SQLValue::text(title)});
+}
+
+TEST(PostEditor, AFreshSheetShowsItsTextsAndCannotPublish) {
+    StandInFixture ground;
+    OpenEditor open(ground);
+    EXPECT_EQ(open.sheet->size(), QSize(900, 720));
+    QStringList texts;
+    for (const QLabel* label : open.sheet->header().findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("New post"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Flash fiction up to 1500 words.")));
+    EXPECT_EQ(open.editor.titleField().placeholderText(), QStringLiteral("Title"));
+    EXPECT_EQ(open.editor.counterLabel().text(), QStringLiteral("0 / 1500 words"));
+    EXPECT_EQ(shownColour(open.editor.counterLabel()),
+              app::design::Theme::secondaryText(open.editor.palette()));
+    EXPECT_TRUE(open.editor.publicToggle().isChecked());
+    EXPECT_FALSE(open.editor.publishButton().isEnabled());
+    EXPECT_GE(open.editor.editor().parentWidget()->minimumHeight(), 360);
+}
+
+// Each toolbar action on "beta" of "alpha beta", then three together: the stand-in stores the
+// fragment exactly.
+TEST(PostEditor, EveryToolbarActionReachesTheStoredFragment) {
+    StandInFixture ground;
+    using Action = std::function<void(PostEditorView&)>;
+    struct Case {
+        const char* name;
+        Action action;
+        std::string fragment;
+    };
+    const Case cases[] = {
+        {"family", [](PostEditorView& e) { e.setFamily(QStringLiteral("DejaVu Serif")); },
+         R"(<p><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha </span><span style="font-family: 'DejaVu Serif'; font-size: 13px">beta</span></p>)"},
+        {"size", [](PostEditorView& e) { e.setSize(20); },
+         R"(<p><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha </span><span style="font-family: 'DejaVu Sans'; font-size: 20px">beta</span></p>)"},
+        {"bold", [](PostEditorView& e) { e.toggleBold(); },
+         R"(<p><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha </span><span style="font-family: 'DejaVu Sans'; font-size: 13px; font-weight: bold">beta</span></p>)"},
+        {"italic", [](PostEditorView& e) { e.toggleItalic(); },
+         R"(<p><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha </span><span style="font-family: 'DejaVu Sans'; font-size: 13px; font-style: italic">beta</span></p>)"},
+        {"colour", [](PostEditorView& e) { e.setColour(QColor(0xd7, 0x26, 0x1e)); },
+         R"(<p><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha </span><span style="font-family: 'DejaVu Sans'; font-size: 13px; color: #d7261e">beta</span></p>)"},
+        {"underline", [](PostEditorView& e) { e.toggleUnderline(); },
+         R"(<p><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha </span><span style="font-family: 'DejaVu Sans'; font-size: 13px; text-decoration: underline">beta</span></p>)"},
+        {"strikethrough", [](PostEditorView& e) { e.toggleStrikethrough(); },
+         R"(<p><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha </span><span style="font-family: 'DejaVu Sans'; font-size: 13px; text-decoration: line-through">beta</span></p>)"},
+        {"superscript", [](PostEditorView& e) { e.toggleSuperscript(); },
+         R"(<p><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha </span><span style="font-family: 'DejaVu Sans'; font-size: 13px; vertical-align: super">beta</span></p>)"},
+        {"subscript", [](PostEditorView& e) { e.toggleSubscript(); },
+         R"(<p><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha </span><span style="font-family: 'DejaVu Sans'; font-size: 13px; vertical-align: sub">beta</span></p>)"},
+        {"link", [](PostEditorView& e) { e.setLink(QStringLiteral("https://example.com/a")); },
+         R"(<p><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha </span><a href="https://example.com/a"><span style="font-family: 'DejaVu Sans'; font-size: 13px">beta</span></a></p>)"},
+        {"align left", [](PostEditorView& e) { e.setAlignment(Qt::AlignLeft); },
+         R"(<p><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha beta</span></p>)"},
+        {"centre", [](PostEditorView& e) { e.setAlignment(Qt::AlignHCenter); },
+         R"(<p style="text-align: center"><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha beta</span></p>)"},
+        {"align right", [](PostEditorView& e) { e.setAlignment(Qt::AlignRight); },
+         R"(<p style="text-align: right"><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha beta</span></p>)"},
+        {"justify", [](PostEditorView& e) { e.setAlignment(Qt::AlignJustify); },
+         R"(<p style="text-align: justify"><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha beta</span></p>)"},
+        {"indent", [](PostEditorView& e) { e.indent(); },
+         R"(<p style="margin-left: 40px"><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha beta</span></p>)"},
+        {"indent, outdent",
+         [](PostEditorView& e) {
+             e.indent();
+             e.indent();
+             e.outdent();
+         },
+         R"(<p style="margin-left: 40px"><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha beta</span></p>)"},
+        {"bold, link, centre",
+         [](PostEditorView& e) {
+             e.toggleBold();
+             e.setLink(QStringLiteral("https://example.com/b"));
+             e.setAlignment(Qt::AlignHCenter);
+         },
+         R"(<p style="text-align: center"><span style="font-family: 'DejaVu Sans'; font-size: 13px">alpha </span><a href="https://example.com/b"><span style="font-family: 'DejaVu Sans'; font-size: 13px; font-weight: bold">beta</span></a></p>)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenEditor open(ground);
+        open.title(QString::fromLatin1(c.name));
+        open.type(QStringLiteral("alpha beta"));
+        open.select(6, 10);
+        c.action(open.editor);
+        ASSERT_TRUE(open.editor.publishButton().isEnabled());
+        open.editor.publishButton().click();
+        ground.settle();
+        const auto stored = storedBody(ground, c.name);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(*stored, c.fragment);
+        EXPECT_TRUE(open.sheet.isNull() || !open.sheet->isVisible()) << "success closes it";
+    }
+}
+
+QString wordsOf(int count) {
+    QStringList list;
+    for (int i = 0; i < count; ++i) {
+        list << QStringLiteral("w");
+    }
+    return list.join(QLatin1Char(' '));
+}
+
+TEST(PostEditor, FifteenHundredWordsPublishAndOneMoreDoesNot) {
+    StandInFixture ground;
+    OpenEditor open(ground);
+    open.title(QStringLiteral("Long"));
+    QTextCursor cursor(open.editor.editor().document());
+    app::screens::RichTextHTML::insertPlainText(cursor, wordsOf(1500),
+                                                app::screens::PostTextEdit::baseFormat());
+    EXPECT_EQ(open.editor.counterLabel().text(), QStringLiteral("1500 / 1500 words"));
+    EXPECT_TRUE(open.editor.publishButton().isEnabled());
+    EXPECT_EQ(shownColour(open.editor.counterLabel()),
+              app::design::Theme::secondaryText(open.editor.palette()));
+    cursor.insertText(QStringLiteral(" w"));
+    EXPECT_EQ(open.editor.counterLabel().text(), QStringLiteral("1501 / 1500 words"));
+    EXPECT_FALSE(open.editor.publishButton().isEnabled());
+    EXPECT_EQ(shownColour(open.editor.counterLabel()), app::design::Theme::errorRed());
+}
+
+TEST(PostEditor, PublicOffStoresAPrivatePost) {
+    StandInFixture ground;
+    OpenEditor open(ground);
+    open.title(QStringLiteral("Hidden"));
+    open.type(QStringLiteral("secret words"));
+    open.editor.publicToggle().glassSwitch().click();
+    EXPECT_EQ(open.editor.visibility(), QStringLiteral("private"));
+    open.editor.publishButton().click();
+    ground.settle();
+    EXPECT_EQ(ground.serviceText("SELECT visibility FROM posts WHERE title = 'Hidden';"),
+              "private");
+}
+
+// Cancel while the publish is on its way closes the sheet; the post is still made.
+TEST(PostEditor, CancelDuringAHeldPublishClosesTheSheetAndThePostIsStored) {
+    StandInFixture ground;
+    OpenEditor open(ground);
+    open.title(QStringLiteral("Held"));
+    open.type(QStringLiteral("on its way"));
+    auto held = ground.standIn().holdNext("POST", "/v1/me/posts");
+    open.editor.publishButton().click();
+    ASSERT_TRUE(held->waitUntilArrived());
+    ground.processEvents();
+    EXPECT_TRUE(open.editor.isSaving());
+    EXPECT_FALSE(open.editor.publishButton().isEnabled());
+    EXPECT_TRUE(open.editor.titleField().isEnabled());
+    open.editor.cancelButton().click();
+    EXPECT_FALSE(open.sheet->isVisible());
+    ground.processEvents();
+    held->release();
+    ground.settle();
+    EXPECT_EQ(ground.serviceCount("SELECT COUNT(*) FROM posts WHERE title = 'Held';"), 1);
+}
+
+TEST(PostEditor, AFailedPublishKeepsEverythingAndShowsTheMessage) {
+    StandInFixture ground;
+    OpenEditor open(ground);
+    open.title(QStringLiteral("Again"));
+    open.type(QStringLiteral("keep me"));
+    ground.standIn().failNext("POST", "/v1/me/posts", 500, "boom", "Posting is down.");
+    open.editor.publishButton().click();
+    ground.settle();
+    ASSERT_FALSE(open.sheet.isNull());
+    EXPECT_TRUE(open.sheet->isVisible());
+    EXPECT_EQ(open.editor.messageLabel().text(), QStringLiteral("Posting is down."));
+    EXPECT_TRUE(open.editor.messageLabel().isVisibleTo(&open.editor));
+    EXPECT_EQ(open.editor.titleField().text(), QStringLiteral("Again"));
+    EXPECT_EQ(open.editor.editor().toPlainText(), QStringLiteral("keep me"));
+    EXPECT_TRUE(open.editor.publishButton().isEnabled());
+    EXPECT_EQ(ground.serviceCount("SELECT COUNT(*) FROM posts;"), 0);
+}
+
+TEST(PostEditor, PastedHTMLBringsOnlyItsText) {
+    StandInFixture ground;
+    OpenEditor open(ground);
+    auto* mime = new QMimeData();
+    mime->setHtml(
+        QStringLiteral("<p>Hi <img src=\"file:///etc/passwd\">"
+                       "<a href=\"javascript:alert(1)\">there</a></p>"));
+    QApplication::clipboard()->setMimeData(mime);
+    open.editor.editor().setFocus();
+    open.editor.editor().paste();
+    EXPECT_EQ(open.editor.editor().toPlainText(), QStringLiteral("Hi there"));
+    QTextCursor cursor(open.editor.editor().document());
+    cursor.setPosition(5);
+    EXPECT_FALSE(cursor.charFormat().isAnchor());
+    EXPECT_EQ(open.editor.editor().resourceRequestsForTesting(), 0);
+    EXPECT_EQ(app::community::RemoteImageLoader::shared().inFlightCount(), 0u);
+
+    auto* files = new QMimeData();
+    files->setUrls({QUrl(QStringLiteral("file:///etc/passwd"))});
+    QApplication::clipboard()->setMimeData(files);
+    open.editor.editor().paste();
+    EXPECT_EQ(open.editor.editor().toPlainText(), QStringLiteral("Hi there"));
+}
+
+TEST(PostEditor, Pictures) {
+    StandInFixture ground;
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        QApplication::setPalette(app::design::paletteFor(scheme));
+        OpenEditor open(ground);
+        open.title(QStringLiteral("The lighthouse keeper"));
+        open.type(QStringLiteral("Every night she climbed the steps. "));
+        open.editor.toggleBold();
+        open.type(QStringLiteral("Ninety-one of them."));
+        open.editor.toggleBold();
+        ground.standIn().failNext("POST", "/v1/me/posts", 500, "boom", "Posting is down.");
+        open.editor.publishButton().click();
+        ground.settle();
+        const QImage picture = grab(*open.sheet, {900, 720});
+        saveArtifact(picture, scheme == app::design::ColorScheme::light
+                                  ? QStringLiteral("posts-editor-light")
+                                  : QStringLiteral("posts-editor-dark"));
+    }
+    QApplication::setPalette(app::design::lightPalette());
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
