@@ -464,6 +464,9 @@ class AppState final : public QObject {
     void challengesChanged();
     void duosChanged();
     void globalGoalChanged();
+    // The publication wrote the own profile to the local community file, which no published
+    // field reports: the community screen reads that file again.
+    void localCommunityWritten();
 
     // --- Google Docs, navigation and update prompts (signals) ---
 

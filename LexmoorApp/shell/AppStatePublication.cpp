@@ -126,6 +126,7 @@ bool AppState::writeLocalProfile(const std::string& displayName,
     try {
         social.publishSelf(displayName, identity);
         lastWritten_ = std::move(local);
+        Q_EMIT localCommunityWritten();
     } catch (const std::exception&) {
         // The previous file stays as it was (the service logs why); the next publication
         // tries again.

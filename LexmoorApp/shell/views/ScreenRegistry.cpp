@@ -7,6 +7,7 @@
 #include "design/PlainText.h"
 #include "design/TextStyle.h"
 #include "live/SprintView.h"
+#include "screens/community/CommunityView.h"
 #include "screens/daily/CalendarView.h"
 #include "screens/daily/DashboardView.h"
 #include "screens/review/AchievementsView.h"
@@ -73,6 +74,10 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::projects, [](AppState& s) {
         return Screen{new screens::ProjectsView(s), {}};
+    });
+    registry.add(SidebarSection::community, [](AppState& s) {
+        auto* view = new screens::CommunityView(s);
+        return Screen{view, {view->bell()}};
     });
     return registry;
 }
