@@ -308,6 +308,9 @@ class AppState final : public QObject {
     std::int64_t unreadNotifications() const { return unreadNotifications_; }
     bool discoverFollowingOnly() const { return discoverFollowingOnly_; }
     void setDiscoverFollowingOnly(bool followingOnly);
+    // The online boards' "Friends only" switch; kept while the application runs, never stored.
+    bool friendsOnlyLeaderboard() const { return friendsOnlyLeaderboard_; }
+    void setFriendsOnlyLeaderboard(bool friendsOnly);
     const std::vector<BuddySprint>& buddySprints() const { return buddySprints_; }
     const std::vector<CommunityChallenge>& challenges() const { return challenges_; }
     const std::vector<CommunityDuo>& duos() const { return duos_; }
@@ -461,6 +464,7 @@ class AppState final : public QObject {
     void notificationsChanged();
     void unreadNotificationsChanged();
     void discoverFollowingOnlyChanged();
+    void friendsOnlyLeaderboardChanged();
     void buddySprintsChanged();
     void challengesChanged();
     void duosChanged();
@@ -680,6 +684,11 @@ class AppState final : public QObject {
     std::vector<AppNotification> notifications_;
     std::int64_t unreadNotifications_ = 0;
     bool discoverFollowingOnly_ = false;
+    bool friendsOnlyLeaderboard_ = false;
+    // The latest search and feed request; a reply to an older one writes nothing, so quick
+    // edits never leave an earlier query's answer on screen. Main thread only.
+    std::uint64_t authorSearchSequence_ = 0;
+    std::uint64_t discoverPostsSequence_ = 0;
     std::vector<BuddySprint> buddySprints_;
     std::vector<CommunityChallenge> challenges_;
     std::vector<CommunityDuo> duos_;

@@ -454,6 +454,7 @@ void AppState::reportPost(std::string postID, Completion done) {
 }
 
 void AppState::searchAuthors(std::string query, Completion done) {
+    const std::uint64_t sequence = ++authorSearchSequence_;
     if (!communitySignedIn()) {
         publish(discoverAuthors_, std::vector<AuthorSummary>(), &AppState::discoverAuthorsChanged);
         finish(done);
@@ -463,10 +464,12 @@ void AppState::searchAuthors(std::string query, Completion done) {
         [service = accountService_.get(), query = std::move(query)](std::stop_token stop) {
             return attempt([&] { return service->authors(query, stop); });
         },
-        [this, done = std::move(done)](Outcome<std::vector<AuthorSummary>> outcome) {
-            publish(discoverAuthors_,
-                    std::move(outcome.value).value_or(std::vector<AuthorSummary>()),
-                    &AppState::discoverAuthorsChanged);
+        [this, sequence, done = std::move(done)](Outcome<std::vector<AuthorSummary>> outcome) {
+            if (sequence == authorSearchSequence_) {
+                publish(discoverAuthors_,
+                        std::move(outcome.value).value_or(std::vector<AuthorSummary>()),
+                        &AppState::discoverAuthorsChanged);
+            }
             finish(done);
         },
         ReplyScope::startingScope);
@@ -493,6 +496,7 @@ void AppState::loadSuggestedAuthors(Completion done) {
 }
 
 void AppState::loadDiscoverPosts(Completion done) {
+    const std::uint64_t sequence = ++discoverPostsSequence_;
     if (!communitySignedIn()) {
         publish(discoverPosts_, std::vector<Post>(), &AppState::discoverPostsChanged);
         finish(done);
@@ -503,9 +507,11 @@ void AppState::loadDiscoverPosts(Completion done) {
          followingOnly = discoverFollowingOnly_](std::stop_token stop) {
             return attempt([&] { return service->discoverPosts(followingOnly, stop); });
         },
-        [this, done = std::move(done)](Outcome<std::vector<Post>> outcome) {
-            publish(discoverPosts_, std::move(outcome.value).value_or(std::vector<Post>()),
-                    &AppState::discoverPostsChanged);
+        [this, sequence, done = std::move(done)](Outcome<std::vector<Post>> outcome) {
+            if (sequence == discoverPostsSequence_) {
+                publish(discoverPosts_, std::move(outcome.value).value_or(std::vector<Post>()),
+                        &AppState::discoverPostsChanged);
+            }
             finish(done);
         },
         ReplyScope::startingScope);
@@ -513,6 +519,10 @@ void AppState::loadDiscoverPosts(Completion done) {
 
 void AppState::setDiscoverFollowingOnly(bool followingOnly) {
     publish(discoverFollowingOnly_, followingOnly, &AppState::discoverFollowingOnlyChanged);
+}
+
+void AppState::setFriendsOnlyLeaderboard(bool friendsOnly) {
+    publish(friendsOnlyLeaderboard_, friendsOnly, &AppState::friendsOnlyLeaderboardChanged);
 }
 
 void AppState::loadNotifications(Completion done) {

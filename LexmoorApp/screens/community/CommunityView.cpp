@@ -17,6 +17,7 @@
 #include "screens/community/ChallengesCard.h"
 #include "screens/community/CommunityData.h"
 #include "screens/community/CommunityModel.h"
+#include "screens/community/LeaderboardSlots.h"
 #include "screens/community/DuoCard.h"
 #include "screens/community/NotificationsView.h"
 #include "screens/community/TogetherCard.h"
@@ -96,6 +97,7 @@ CommunityView::CommunityView(AppState& state, QWidget* parent)
     // The challenges and duo cards go here while signed in (followAccount).
     followingSlot_ = emptySlot("followingSlot", pageWidget);
     page_->addWidget(followingSlot_);
+    fillCommunitySlots(*this);
 
     connect(&state, &AppState::globalGoalChanged, this, &CommunityView::renderTogether);
     connect(&state, &AppState::settingsChanged, this, &CommunityView::renderSharing);

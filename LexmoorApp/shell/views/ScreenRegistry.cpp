@@ -8,6 +8,7 @@
 #include "live/SprintView.h"
 #include "screens/community/CommunityView.h"
 #include "screens/daily/CalendarView.h"
+#include "screens/discover/DiscoverView.h"
 #include "screens/daily/DashboardView.h"
 #include "screens/review/AchievementsView.h"
 #include "screens/review/ReportsView.h"
@@ -81,6 +82,9 @@ ScreenRegistry ScreenRegistry::standard() {
     registry.add(SidebarSection::community, [](AppState& s) {
         auto* view = new screens::CommunityView(s);
         return Screen{view, {view->bell()}};
+    });
+    registry.add(SidebarSection::discover, [](AppState& s) {
+        return Screen{new screens::DiscoverView(s), {}};
     });
     return registry;
 }
