@@ -86,7 +86,18 @@ Service::Service(std::shared_ptr<Database> database, std::shared_ptr<const DateP
             request.headers.emplace_back(name, value);
         }
         request.body = raw.body;
+        Request seen;
+        seen.method = request.method;
+        seen.target = request.target;
         Response response = handle(std::move(request));
+        ReplyGate gate;
+        {
+            std::lock_guard guard(lock_);
+            gate = replyGate_;
+        }
+        if (gate) {
+            gate(seen);
+        }
         reply.status = response.status;
         for (const auto& [name, value] : response.headers) {
             reply.set_header(name, value);
@@ -173,6 +184,11 @@ void Service::addRoute(std::string method, std::string_view pattern, Access acce
 void Service::setInterceptor(Interceptor interceptor) {
     std::lock_guard guard(lock_);
     interceptor_ = std::move(interceptor);
+}
+
+void Service::setReplyGate(ReplyGate gate) {
+    std::lock_guard guard(lock_);
+    replyGate_ = std::move(gate);
 }
 
 Response Service::handle(Request request) {

@@ -59,6 +59,11 @@ class Service {
     // Sees every request (raw fields only: method, target, headers, body) before anything
     // else; the response it returns, if any, is the answer.
     void setInterceptor(Interceptor interceptor);
+    // Called with each request received over HTTP (method and target) after its answer is
+    // made and before it is sent, outside the lock that serialises answers: it may wait
+    // without holding up other requests (the tests' held replies).
+    using ReplyGate = std::function<void(const Request&)>;
+    void setReplyGate(ReplyGate gate);
 
     // Answers one request without HTTP: what the server does with each it receives. Only
     // method, target, headers and body need be set.
@@ -83,6 +88,7 @@ class Service {
     std::mutex lock_;
     RouteTable routes_;        // guarded by lock_
     Interceptor interceptor_;  // guarded by lock_
+    ReplyGate replyGate_;      // guarded by lock_
 };
 
 // Whether `host` names the loopback interface: an IPv4 address in 127.0.0.0/8, "::1" or

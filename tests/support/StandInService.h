@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,7 +18,8 @@ namespace lexmoor::testing {
 
 // The stand-in service in this process, on 127.0.0.1 at a port the system picks: its database
 // in a temporary folder, its clock a MutableDateProvider (2025-03-01T12:00:00Z at start). It
-// logs every request and can answer the next request to a route with a chosen failure.
+// logs every request, can answer the next request to a route with a chosen failure, and can
+// hold the next request to a route until the test lets it go.
 class StandInService {
   public:
     struct Options {
@@ -58,6 +61,35 @@ class StandInService {
                   std::string code = "injected_failure",
                   std::string message = "Failure injected by the test.");
 
+    // One held reply: the request is answered (its route has run, or its failNext() failure
+    // was taken) but the answer waits, outside the service's lock, until released; other
+    // requests go on meanwhile.
+    class HeldReply {
+      public:
+        // Waits (on the real clock, bounded) until the request has arrived and waits itself.
+        bool waitUntilArrived(std::chrono::milliseconds bound = std::chrono::seconds(10));
+        bool arrived() const;
+        // Lets the request go on; harmless when it already went or never came.
+        void release();
+
+      private:
+        friend class StandInService;
+        // Called on the server's thread: marks the arrival, then waits for release().
+        void holdHere(std::chrono::milliseconds bound);
+
+        mutable std::mutex lock_;
+        std::condition_variable changed_;
+        bool arrived_ = false;   // guarded by lock_
+        bool released_ = false;  // guarded by lock_
+    };
+
+    // The next request with this method and raw path waits until the returned handle is
+    // released (or the service stops). Never settle a fixture that joins its calls while a
+    // request is held: release it first.
+    std::shared_ptr<HeldReply> holdNext(std::string method, std::string rawPath);
+    // Lets every held request go, arrived or not yet; later requests are not held.
+    void releaseAll();
+
     void addRoute(std::string method, std::string_view pattern, service::Access access,
                   service::Handler handler) {
         service_->addRoute(std::move(method), pattern, access, std::move(handler));
@@ -76,6 +108,8 @@ class StandInService {
     };
 
     std::optional<service::Response> intercept(const service::Request& request);
+    // Holds the answer of a request a hold was set for.
+    void gate(const service::Request& request);
 
     TemporaryFolder folder_;
     std::shared_ptr<MutableDateProvider> clock_;
@@ -85,6 +119,13 @@ class StandInService {
     mutable std::mutex lock_;
     std::vector<service::Request> requests_;  // guarded by lock_
     std::vector<Failure> failures_;           // guarded by lock_
+    struct Hold {
+        std::string method;
+        std::string rawPath;
+        std::shared_ptr<HeldReply> reply;
+    };
+    std::vector<Hold> holds_;                           // guarded by lock_; not yet arrived
+    std::vector<std::shared_ptr<HeldReply>> allHolds_;  // guarded by lock_
 };
 
 }  // namespace lexmoor::testing
