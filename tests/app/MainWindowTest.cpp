@@ -17,6 +17,8 @@
 #include "design/ColorScheme.h"
 #include "fakes/FakeColorSchemeSource.h"
 #include "fakes/RecordingDatabase.h"
+#include "screens/profiles/AuthorPageModel.h"
+#include "screens/profiles/AuthorPageView.h"
 #include "shell/Navigation.h"
 #include "shell/views/DashboardContentView.h"
 #include "shell/views/MainWindowView.h"
@@ -290,16 +292,16 @@ TEST(MainWindow, TheAuthorPageLiesOverTheHubUntilBack) {
     window.show();
 
     const auto page = [&] {
-        return dynamic_cast<app::views::AuthorPagePlaceholder*>(window.authorPage());
+        return dynamic_cast<app::screens::AuthorPageView*>(window.authorPage());
     };
     app.state().openProfile("ann");
     ASSERT_NE(page(), nullptr);
-    EXPECT_TRUE(page()->isOwn());
+    EXPECT_TRUE(page()->model().isOwn());
     EXPECT_EQ(window.hubView(), nullptr);
     EXPECT_TRUE(window.backButton()->isVisible());
     app.state().openProfile("Ann");
-    EXPECT_FALSE(page()->isOwn());
-    EXPECT_EQ(page()->username(), "Ann");
+    EXPECT_FALSE(page()->model().isOwn());
+    EXPECT_EQ(page()->model().username(), "Ann");
 
     // Another hub meanwhile moves only the highlight.
     const int made = counting.total();

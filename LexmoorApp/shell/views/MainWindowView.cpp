@@ -9,6 +9,7 @@
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "screens/profiles/AuthorPageView.h"
 #include "shell/Navigation.h"
 #include "shell/views/ViewSupport.h"
 
@@ -200,7 +201,7 @@ void MainWindowView::showHub() {
 
 void MainWindowView::showAuthorPage(const std::string& username, bool isOwn) {
     authorShown_ = std::make_pair(username, isOwn);
-    auto* page = new AuthorPagePlaceholder(username, isOwn, detail_);
+    auto* page = new screens::AuthorPageView(*state_, username, isOwn, detail_);
     setContent(page);
     authorPage_ = page;
     collectToolbar();
