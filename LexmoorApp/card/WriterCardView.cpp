@@ -1,0 +1,374 @@
+#include "card/WriterCardView.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cmath>
+
+#include "card/CardEffects.h"
+#include "card/SliceDistortion.h"
+#include "card/WriterDNAView.h"
+#include "design/Painting.h"
+#include "design/QuorvaneMark.h"
+#include "design/SymbolCatalogue.h"
+#include "design/Theme.h"
+
+namespace lexmoor::app::card {
+
+namespace {
+
+constexpr double kHazeAmplitude = 6;
+constexpr double kHazeWavelength = 56;
+constexpr double kHazeSpeed = 5;
+
+QColor clear(QColor colour) {
+    colour.setAlpha(0);
+    return colour;
+}
+
+QColor withOpacity(QColor colour, qreal opacity) {
+    colour.setAlphaF(static_cast<float>(opacity));
+    return colour;
+}
+
+void drawText(QPainter& painter, const WriterCardText& text) {
+    if (text.text.isEmpty()) {
+        return;
+    }
+    painter.save();
+    painter.setFont(text.font);
+    painter.setPen(text.colour);
+    if (text.scale != 1 && text.scale > 0) {
+        painter.translate(text.rect.topLeft());
+        painter.scale(text.scale, text.scale);
+        painter.drawText(QRectF(QPointF(0, 0), text.rect.size() / text.scale), text.flags,
+                         text.text);
+    } else {
+        painter.drawText(text.rect, text.flags, text.text);
+    }
+    painter.restore();
+}
+
+void drawLabel(QPainter& painter, const WriterCardLabel& label) {
+    design::SymbolCatalogue::paint(painter, label.symbol, label.symbolRect, label.text.colour);
+    drawText(painter, label.text);
+}
+
+}  // namespace
+
+WriterCardView::WriterCardView(WriterCardData data, bool interactive, std::optional<qreal> width,
+                               qreal bottomInset, qreal cornerRadius,
+                               std::shared_ptr<const DateProviding> clock, QWidget* parent)
+    : QWidget(parent),
+      data_(std::move(data)),
+      interactive_(interactive),
+      width_(width),
+      bottomInset_(std::isfinite(bottomInset) ? std::max<qreal>(0, bottomInset) : 0),
+      cornerRadius_(std::isfinite(cornerRadius) ? std::max<qreal>(0, cornerRadius) : 0),
+      clock_(std::move(clock)),
+      zone_(QTimeZone::systemTimeZone()),
+      timer_(new EffectTimer(*this, kFrameInterval)) {
+    if (width_ && (!std::isfinite(*width_) || *width_ < 0)) {
+        width_.reset();
+    }
+    const int height = static_cast<int>(std::ceil(WriterCardLayout::kHeight + bottomInset_));
+    setFixedHeight(height);
+    if (width_) {
+        setFixedWidth(static_cast<int>(std::ceil(*width_)));
+    } else {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    setMouseTracking(interactive_);
+    updateTimer();
+}
+
+void WriterCardView::setData(WriterCardData data) {
+    data_ = std::move(data);
+    hovered_.reset();
+    relayout();
+    updateTimer();
+}
+
+void WriterCardView::setInteractive(bool interactive) {
+    if (interactive == interactive_) {
+        return;
+    }
+    interactive_ = interactive;
+    setMouseTracking(interactive_);
+    if (!interactive_) {
+        hovered_.reset();
+    }
+    updateTimer();
+    update();
+}
+
+void WriterCardView::setTimeZone(const QTimeZone& zone) {
+    zone_ = zone;
+    update();
+}
+
+const WriterCardLayout& WriterCardView::layout() const {
+    if (!layoutValid_ || layout_.size != cardSize()) {
+        layout_ = WriterCardLayout::make(data_, cardSize(), bottomInset_);
+        layoutValid_ = true;
+    }
+    return layout_;
+}
+
+double WriterCardView::effectsTime() const {
+    return timer_->isAnimated() ? timer_->elapsed() : 0.0;
+}
+
+double WriterCardView::auroraTime() const {
+    return timer_->isAnimated() ? secondsSinceReferenceDate(clock_.get()) : 0.0;
+}
+
+QSize WriterCardView::sizeHint() const {
+    return QSize(static_cast<int>(std::ceil(width_.value_or(760))), height());
+}
+
+QSize WriterCardView::minimumSizeHint() const {
+    return QSize(width_ ? static_cast<int>(std::ceil(*width_)) : 0, height());
+}
+
+QSizeF WriterCardView::cardSize() const {
+    return QSizeF(width(), WriterCardLayout::kHeight + bottomInset_);
+}
+
+QSizeF WriterCardView::backgroundSize() const {
+    return cardSize() + QSizeF(2 * kBleed, 2 * kBleed);
+}
+
+void WriterCardView::relayout() {
+    layoutValid_ = false;
+    backgroundCache_ = QImage();
+    update();
+}
+
+void WriterCardView::updateTimer() {
+    // The still motion draws the same picture at every time: it needs no clock.
+    timer_->setAnimated(interactive_ && data_.animation != CardAnimation::none);
+}
+
+std::vector<QColor> WriterCardView::sigilColours() const {
+    const auto colours = design::sigilColors(data_.palette);
+    return std::vector<QColor>(colours.begin(), colours.end());
+}
+
+void WriterCardView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void WriterCardView::paintEvent(QPaintEvent* /*event*/) {
+    ++paintCount_;
+    QPainter painter(this);
+    paintCard(painter);
+}
+
+void WriterCardView::paintCard(QPainter& painter) {
+    const QSizeF size = cardSize();
+    if (size.isEmpty()) {
+        return;
+    }
+    // The device the pixels land on: QWidget::render() redirects the widget's painter to its
+    // target, whose ratio (2 for the export) is not the widget's.
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine != nullptr && engine->paintDevice() != nullptr
+                                     ? engine->paintDevice()
+                                     : painter.device();
+    const qreal ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
+                       static_cast<int>(std::ceil(size.height() * ratio)));
+    if (frame_.size() != pixels) {
+        frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (frame_.isNull()) {
+            return;
+        }
+    }
+    frame_.setDevicePixelRatio(ratio);
+    frame_.fill(Qt::transparent);
+    {
+        QPainter layer(&frame_);
+        layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                             QPainter::TextAntialiasing);
+        // The enlarged background, cropped to the card without antialiasing.
+        layer.save();
+        layer.setClipRect(QRectF(QPointF(0, 0), size));
+        layer.translate(-kBleed, -kBleed);
+        paintBackground(layer, backgroundSize(), effectsTime(), auroraTime());
+        layer.restore();
+        paintContent(layer);
+        // Cut the corners with antialiased edges: a clip path would leave them jagged.
+        QPainterPath outside;
+        outside.addRect(QRectF(QPointF(-1, -1), size + QSizeF(2, 2)));
+        outside = outside.subtracted(
+            design::continuousRoundedRect(QRectF(QPointF(0, 0), size), cornerRadius_));
+        layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        layer.fillPath(outside, Qt::black);
+    }
+    painter.drawImage(QPointF(0, 0), frame_);
+}
+
+const QImage& WriterCardView::staticBackground(qreal ratio) {
+    const QSizeF size = backgroundSize();
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
+                       static_cast<int>(std::ceil(size.height() * ratio)));
+    if (!backgroundCache_.isNull() && backgroundCache_.size() == pixels &&
+        backgroundCache_.devicePixelRatio() == ratio) {
+        return backgroundCache_;
+    }
+    backgroundCache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (backgroundCache_.isNull()) {
+        return backgroundCache_;
+    }
+    backgroundCache_.setDevicePixelRatio(ratio);
+    backgroundCache_.fill(Qt::transparent);
+    const WriterCardLayout& placed = layout();
+    const WriterCardColours& colours = placed.colours;
+    const QRectF area(QPointF(0, 0), size);
+
+    QPainter painter(&backgroundCache_);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    QLinearGradient base(area.topLeft(), area.bottomRight());
+    base.setColorAt(0, design::Theme::charcoal());
+    base.setColorAt(1, colours.deep);
+    painter.fillRect(area, base);
+
+    QRadialGradient glow(area.topRight(), 420);
+    glow.setColorAt(0, withOpacity(colours.glow, 0.35));
+    glow.setColorAt(1, clear(colours.glow));
+    painter.fillRect(area, glow);
+
+    QRadialGradient light(area.bottomLeft(), 360);
+    light.setColorAt(0, withOpacity(colours.highlight, 0.12));
+    light.setColorAt(1, clear(colours.highlight));
+    painter.fillRect(area, light);
+
+    if (data_.sigil) {
+        // A large faint sigil, moved right and down, turned 6° about the background's centre.
+        const QPointF centre = area.center();
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(6);
+        painter.translate(-centre);
+        painter.setOpacity(data_.animation == CardAnimation::heatHaze ? 0.34 : 0.18);
+        const QRectF frame(centre.x() - kBackdropSide / 2 + 210,
+                           centre.y() - kBackdropSide / 2 + 80, kBackdropSide, kBackdropSide);
+        WritingSigilView::paint(painter, frame, *data_.sigil, sigilColours(), false, std::nullopt,
+                                QPointF(), zone_);
+        painter.restore();
+    }
+    return backgroundCache_;
+}
+
+void WriterCardView::paintBackground(QPainter& painter, QSizeF size, double effectsTime,
+                                     double auroraTime) {
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QImage& still = staticBackground(ratio);
+    const WriterCardLayout& placed = layout();
+    const CardAnimation animation = data_.animation;
+    const CardPalette palette = data_.palette;
+    const std::uint64_t seed = placed.effectsSeed;
+    const QColor glow = placed.colours.glow;
+    const auto layers = [&](QPainter& target, const QSizeF& area, double time) {
+        target.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        target.drawImage(QPointF(0, 0), still);
+        if (animation == CardAnimation::aurora) {
+            CardEffects::aurora(target, palette, seed, auroraTime, area);
+        }
+        CardEffects::draw(target, animation, palette, seed, time, area);
+        QLinearGradient fade(QPointF(0, area.height() / 2), QPointF(0, area.height()));
+        fade.setColorAt(0, clear(glow));
+        fade.setColorAt(1, withOpacity(glow, 0.18));
+        target.fillRect(QRectF(0, area.height() / 2, area.width(), area.height() / 2), fade);
+    };
+    if (animation == CardAnimation::heatHaze) {
+        SliceDistortion::paint(painter, size, effectsTime, kHazeAmplitude, kHazeWavelength,
+                               kHazeSpeed, layers);
+    } else {
+        layers(painter, size, effectsTime);
+    }
+}
+
+void WriterCardView::paintContent(QPainter& painter) {
+    const WriterCardLayout& placed = layout();
+    design::QuorvaneMark::paint(painter, placed.markTile, true);
+    drawText(painter, placed.brand);
+    if (placed.timeOfDay) {
+        drawLabel(painter, *placed.timeOfDay);
+    }
+
+    if (data_.dna) {
+        painter.save();
+        painter.setOpacity(0.24);
+        WriterDNAView::paint(painter, placed.emblem, *data_.dna, false, false, 0);
+        painter.restore();
+    }
+    if (data_.sigil) {
+        WritingSigilView::paint(painter, placed.emblem, *data_.sigil, sigilColours(), true,
+                                interactive_ ? hovered_ : std::nullopt, pointer_, zone_);
+    }
+
+    drawText(painter, placed.name);
+    for (const auto* text : {&placed.titleName, &placed.epithet}) {
+        if (*text) {
+            drawText(painter, **text);
+        }
+    }
+    if (placed.badge) {
+        drawLabel(painter, placed.badge->rank);
+        if (placed.badge->next) {
+            drawText(painter, *placed.badge->next);
+        }
+    }
+    if (placed.dnaLine) {
+        drawText(painter, *placed.dnaLine);
+    }
+
+    for (const WriterCardLayout::Stat& stat : placed.stats) {
+        drawText(painter, stat.label);
+        drawText(painter, stat.value);
+    }
+    const QColor divider = withOpacity(design::Theme::cream(), 0.15);
+    for (const QRectF& rect : placed.dividers) {
+        painter.fillRect(rect, divider);
+    }
+}
+
+void WriterCardView::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    if (!interactive_ || !data_.sigil) {
+        return;
+    }
+    const QRectF frame = WritingSigilView::square(layout().emblem);
+    const QPointF point = event->position() - frame.topLeft();
+    std::optional<WritingSigilView::Part> part;
+    if (frame.contains(event->position())) {
+        part = WritingSigilView::hitTest(point, frame.size(), *data_.sigil);
+    }
+    // The bubble follows the pointer, so a move repaints whenever a part is hovered.
+    const bool changed = part != hovered_ || (part && point != pointer_);
+    pointer_ = point;
+    hovered_ = part;
+    if (changed) {
+        update();
+    }
+}
+
+void WriterCardView::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    clearHover();
+}
+
+void WriterCardView::clearHover() {
+    if (hovered_) {
+        hovered_.reset();
+        update();
+    }
+}
+
+}  // namespace lexmoor::app::card

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QTimeZone>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "card/EffectTimer.h"
+#include "card/WriterCardLayout.h"
+#include "card/WritingSigilView.h"
+#include "model/DateProviding.h"
+#include "shell/WriterCardData.h"
+
+class QPainter;
+
+namespace lexmoor::app::card {
+
+// The shareable picture of a writer: a dark panel tinted by the card's palette, with the brand
+// mark, the time of day the writer favours, the DNA strip under the sigil, the name, title,
+// epithet and rank, and four lifetime figures, over the moving background of the card's
+// motion. It draws only its WriterCardData; it reads no service.
+//
+// One paint routine serves the live card and the exported PNG. Interactive, the background
+// moves at up to 30 frames a second while the card is visible (never for the still motion) and
+// the emblem's sigil answers the pointer; otherwise it paints one still frame at time 0. The
+// effects count from the card's first showing, and setData() keeps that clock.
+class WriterCardView final : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kFrameInterval = 33;
+    // The background reaches this far past each edge, so nothing that moves or ripples near an
+    // edge shows a seam once it is cropped.
+    static constexpr qreal kBleed = 24;
+    static constexpr qreal kBackdropSide = 600;
+
+    // `width` none: the card takes the width its host gives it. Its height is always
+    // 440 + `bottomInset`. `clock` drives the aurora, so every aurora on screen moves in step;
+    // without one it stands still.
+    WriterCardView(WriterCardData data, bool interactive, std::optional<qreal> width,
+                   qreal bottomInset, qreal cornerRadius,
+                   std::shared_ptr<const DateProviding> clock = nullptr, QWidget* parent = nullptr);
+
+    // New data in place: the effects keep their clock.
+    void setData(WriterCardData data);
+    void setInteractive(bool interactive);
+    // The zone the sigil's bubble names days in; the system's by default.
+    void setTimeZone(const QTimeZone& zone);
+
+    const WriterCardData& data() const { return data_; }
+    bool isInteractive() const { return interactive_; }
+    qreal bottomInset() const { return bottomInset_; }
+    qreal cornerRadius() const { return cornerRadius_; }
+    // The placement for the card's current size.
+    const WriterCardLayout& layout() const;
+
+    // Seconds the effects and the heat haze draw now: since the first showing, 0 when still.
+    double effectsTime() const;
+    // The aurora's time: the clock's seconds since 2001, 0 when still.
+    double auroraTime() const;
+    bool isTimerRunning() const { return timer_->isRunning(); }
+    int paintCount() const { return paintCount_; }
+    const std::optional<WritingSigilView::Part>& hovered() const { return hovered_; }
+
+    // The whole card into `painter` (whose device gives the pixel ratio), clipped to its
+    // antialiased rounded outline; transparent outside it.
+    void paintCard(QPainter& painter);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    QSizeF cardSize() const;
+    QSizeF backgroundSize() const;
+    void relayout();
+    void updateTimer();
+    void clearHover();
+    std::vector<QColor> sigilColours() const;
+    // Layers 1 to 4: the gradients and the faint sigil, which only the data and size change.
+    const QImage& staticBackground(qreal ratio);
+    void paintBackground(QPainter& painter, QSizeF size, double effectsTime, double auroraTime);
+    void paintContent(QPainter& painter);
+
+    WriterCardData data_;
+    bool interactive_;
+    std::optional<qreal> width_;
+    qreal bottomInset_;
+    qreal cornerRadius_;
+    std::shared_ptr<const DateProviding> clock_;
+    QTimeZone zone_;
+    EffectTimer* timer_;
+    mutable WriterCardLayout layout_;
+    mutable bool layoutValid_ = false;
+    QImage backgroundCache_;
+    // The card before its corners are cut, kept between frames.
+    QImage frame_;
+    std::optional<WritingSigilView::Part> hovered_;
+    QPointF pointer_;
+    int paintCount_ = 0;
+};
+
+}  // namespace lexmoor::app::card
