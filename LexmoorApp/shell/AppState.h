@@ -196,6 +196,9 @@ class AppState final : public QObject {
     // Opens the authorization's verification address (the complete one when given) in the
     // browser; only web addresses are opened. False when nothing was opened.
     bool openVerificationPage();
+    // Opens an address from other writers' text (a link in a post) in the browser when
+    // webURL() accepts it; false when nothing was opened.
+    bool openWebAddress(std::string_view address);
     // Ends any sign-in in progress, then revokes and forgets the token; the signed-out scope
     // follows.
     void signOutAccount();
@@ -261,6 +264,9 @@ class AppState final : public QObject {
     void addBook(std::string source, FailureCompletion done = {});
     WriterCardData writerCardData() const;
     void removeCardOGImage(FailureCompletion done = {});
+    // The profile editor's save: the service's whole profile replaces `myProfile`, also when
+    // the editor has closed meanwhile; "Couldn't save your profile." when the error has no text.
+    void saveCommunityProfile(AccountService::ProfileChanges changes, FailureCompletion done = {});
 
     // Posts, discover and notifications.
     void loadMyPosts(Completion done = {});

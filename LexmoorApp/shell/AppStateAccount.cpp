@@ -262,6 +262,11 @@ bool AppState::openVerificationPage() {
     return url && environment_.urlOpener->open(*url);
 }
 
+bool AppState::openWebAddress(std::string_view address) {
+    const std::optional<std::string> url = webURL(address);
+    return url && environment_.urlOpener->open(*url);
+}
+
 void AppState::signOutAccount() {
     if (isShutDown_) {
         return;

@@ -4,11 +4,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "design/BrandButton.h"
 #include "design/PlainText.h"
 #include "design/TextStyle.h"
 #include "live/SprintView.h"
 #include "screens/daily/CalendarView.h"
 #include "screens/daily/DashboardView.h"
+#include "screens/profiles/MyProfileView.h"
 #include "screens/review/AchievementsView.h"
 #include "screens/review/ReportsView.h"
 #include "screens/settings/SettingsView.h"
@@ -73,6 +75,10 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::projects, [](AppState& s) {
         return Screen{new screens::ProjectsView(s), {}};
+    });
+    registry.add(SidebarSection::profile, [](AppState& s) {
+        auto* view = new screens::MyProfileView(s);
+        return Screen{view, {&view->editButton()}};
     });
     return registry;
 }
