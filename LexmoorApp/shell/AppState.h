@@ -264,6 +264,9 @@ class AppState final : public QObject {
     void addBook(std::string source, FailureCompletion done = {});
     WriterCardData writerCardData() const;
     void removeCardOGImage(FailureCompletion done = {});
+    // The profile editor's save: the service's whole profile replaces `myProfile`, also when
+    // the editor has closed meanwhile; "Couldn't save your profile." when the error has no text.
+    void saveCommunityProfile(AccountService::ProfileChanges changes, FailureCompletion done = {});
 
     // Posts, discover and notifications.
     void loadMyPosts(Completion done = {});

@@ -364,6 +364,23 @@ void AppState::removeCardOGImage(FailureCompletion done) {
         ReplyScope::startingScope);
 }
 
+void AppState::saveCommunityProfile(AccountService::ProfileChanges changes,
+                                    FailureCompletion done) {
+    runRequest<Outcome<MyCommunityProfile>>(
+        [service = accountService_.get(), changes = std::move(changes)](std::stop_token stop) {
+            return attempt([&] { return service->updateCommunityProfile(changes, stop); });
+        },
+        [this, done = std::move(done)](Outcome<MyCommunityProfile> outcome) {
+            if (!outcome.value) {
+                finish(done, outcome.failureText("Couldn't save your profile."));
+                return;
+            }
+            publish(myProfile_, std::move(outcome.value), &AppState::myProfileChanged);
+            finish(done, std::nullopt);
+        },
+        ReplyScope::startingScope);
+}
+
 // --- Posts, discover, comments and notifications ---
 
 void AppState::loadMyPosts(Completion done) {

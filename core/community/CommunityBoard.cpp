@@ -1,6 +1,5 @@
 #include "community/CommunityBoard.h"
 
-#include "analytics/GroupedNumberFormatter.h"
 #include "model/DurationFormatter.h"
 
 namespace lexmoor::community_board {
@@ -41,11 +40,12 @@ bool isTime(CommunityBoard board) {
     return board == CommunityBoard::activeWeek;
 }
 
-std::string formatted(CommunityBoard board, std::int64_t value) {
+std::string formatted(CommunityBoard board, std::int64_t value,
+                      const GroupedNumberFormatter& numbers) {
     if (isTime(board)) {
         return DurationFormatter::short_(static_cast<double>(value));
     }
-    return GroupedNumberFormatter::current().format(value);
+    return numbers.format(value);
 }
 
 }  // namespace lexmoor::community_board

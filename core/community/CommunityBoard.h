@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/GroupedNumberFormatter.h"
 #include "model/EnumTable.h"
 
 namespace lexmoor {
@@ -37,8 +38,10 @@ std::string_view period(CommunityBoard board);
 // Values are seconds on the active-time board only.
 bool isTime(CommunityBoard board);
 // A figure of the board as shown: a short duration ("1h 30m") on the active-time board, a
-// whole number with the user's locale's grouping ("12,345") elsewhere.
-std::string formatted(CommunityBoard board, std::int64_t value);
+// whole number with the grouping of `numbers` ("12,345") elsewhere. Screens pass one made for
+// the interface's locale, which need not be the process's.
+std::string formatted(CommunityBoard board, std::int64_t value,
+                      const GroupedNumberFormatter& numbers = GroupedNumberFormatter::current());
 
 }  // namespace community_board
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "design/BrandButton.h"
 #include "design/PlainText.h"
 #include "design/TextStyle.h"
 #include "live/SprintView.h"
@@ -10,6 +11,7 @@
 #include "screens/daily/CalendarView.h"
 #include "screens/discover/DiscoverView.h"
 #include "screens/daily/DashboardView.h"
+#include "screens/profiles/MyProfileView.h"
 #include "screens/review/AchievementsView.h"
 #include "screens/review/ReportsView.h"
 #include "screens/settings/PrivacyView.h"
@@ -85,6 +87,10 @@ ScreenRegistry ScreenRegistry::standard() {
     });
     registry.add(SidebarSection::discover, [](AppState& s) {
         return Screen{new screens::DiscoverView(s), {}};
+    });
+    registry.add(SidebarSection::profile, [](AppState& s) {
+        auto* view = new screens::MyProfileView(s);
+        return Screen{view, {&view->editButton()}};
     });
     return registry;
 }

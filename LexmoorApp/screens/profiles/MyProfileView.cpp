@@ -1,0 +1,140 @@
+#include "screens/profiles/MyProfileView.h"
+
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/SymbolCatalogue.h"
+#include "design/TextStyle.h"
+#include "design/Theme.h"
+#include "screens/ScreenPieces.h"
+#include "screens/profiles/AuthorPageView.h"
+#include "shell/AppState.h"
+
+namespace lexmoor::app::screens {
+
+namespace {
+
+// The strip shows every control it is given; this one stays hidden unless the page wants it.
+class StripButton final : public design::BrandButton {
+  public:
+    StripButton(const QString& text, QWidget* parent) : design::BrandButton(text, false, parent) {}
+
+    void setWanted(bool wanted) {
+        wanted_ = wanted;
+        setVisible(wanted);
+    }
+    void setVisible(bool visible) override { design::BrandButton::setVisible(visible && wanted_); }
+
+  private:
+    bool wanted_ = false;
+};
+
+}  // namespace
+
+MyProfileView::MyProfileView(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("myProfileView"));
+    setWindowTitle(QStringLiteral("Profile"));
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+
+    prompt_ = new QWidget(this);
+    prompt_->setObjectName(QStringLiteral("setupPrompt"));
+    auto* column = new QVBoxLayout(prompt_);
+    column->setContentsMargins(24, 80, 24, 24);
+    column->setSpacing(12);
+    auto* symbol = new QLabel(prompt_);
+    symbol->setObjectName(QStringLiteral("setupSymbol"));
+    symbol->setPixmap(design::SymbolCatalogue::icon("person.text.rectangle",
+                                                    design::Theme::secondaryText(palette()), 40)
+                          .pixmap(40, 40));
+    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    QLabel* title = textLabel(QStringLiteral("Set up your author page"), design::TextStyle::title3,
+                              design::TextTone::primary, prompt_, "setupTitle");
+    QFont semibold = title->font();
+    semibold.setWeight(QFont::DemiBold);
+    title->setFont(semibold);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    QLabel* text =
+        textLabel(QStringLiteral("Choose a username to get a public page for your "
+                                 "heartbeat, books, posts and links."),
+                  design::TextStyle::body, design::TextTone::secondary, prompt_, "setupText");
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setMaximumWidth(420);
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    promptButton_ = design::brandButton(QStringLiteral("Edit profile"), true, prompt_);
+    promptButton_->setObjectName(QStringLiteral("setupEditButton"));
+    column->addWidget(promptButton_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    layout_->addWidget(prompt_);
+
+    auto* edit = new StripButton(QStringLiteral("Edit profile"), this);
+    edit->setObjectName(QStringLiteral("editProfileButton"));
+    edit->setSymbol("pencil");
+    edit->setWanted(false);
+    edit_ = edit;
+
+    connect(promptButton_, &QAbstractButton::clicked, this, [this] { editProfile(); });
+    connect(edit, &QAbstractButton::clicked, this, [this] { editProfile(); });
+    connect(&state_, &AppState::myProfileChanged, this, [this] { choose(); });
+    choose();
+}
+
+MyProfileView::~MyProfileView() {
+    // The strip's button goes with the page it belongs to.
+    delete edit_.data();
+}
+
+design::BrandButton& MyProfileView::editButton() const {
+    return *edit_;
+}
+
+void MyProfileView::setCardExporter(CommunityProfileEditor::CardExporter exporter) {
+    exporter_ = std::move(exporter);
+}
+
+void MyProfileView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        state_.refreshCommunityProfile();
+    }
+}
+
+void MyProfileView::editProfile() {
+    if (!sheet_.isNull()) {
+        return;
+    }
+    sheet_ = CommunityProfileEditor::present(state_, this, exporter_);
+}
+
+void MyProfileView::choose() {
+    const auto& profile = state_.myProfile();
+    std::optional<std::string> username;
+    if (profile && profile->username && !profile->username->empty()) {
+        username = profile->username;
+    }
+    if (username == shownUsername_ && (username.has_value() == (page_ != nullptr))) {
+        return;
+    }
+    if (page_ != nullptr) {
+        layout_->removeWidget(page_);
+        delete page_;
+        page_ = nullptr;
+    }
+    shownUsername_ = username;
+    if (username) {
+        page_ = new AuthorPageView(state_, *username, true, this);
+        page_->setObjectName(QStringLiteral("ownAuthorPage"));
+        layout_->addWidget(page_, 1);
+    }
+    prompt_->setVisible(!username);
+    if (auto* edit = static_cast<StripButton*>(edit_.data())) {
+        edit->setWanted(username.has_value());
+    }
+}
+
+}  // namespace lexmoor::app::screens

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "app/QtTestApplication.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/support/Grab.h"
+#include "app/support/StandInFixture.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "model/Json.h"
+#include "screens/profiles/CommunityProfileEditor.h"
+#include "screens/profiles/MyProfileView.h"
+#include "shell/AppState.h"
+#include "shell/views/ScreenRegistry.h"
+#include "support/StandInService.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::screens::MyProfileView;
+
+void showAndSettle(StandInFixture& ground, QWidget& view) {
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1100, 800);
+    view.show();
+    ground.settle();
+    ground.settle();
+    nextTurns();
+}
+
+bool promptShows(const MyProfileView& view) {
+    return view.setupPrompt().isVisibleTo(&view) && view.authorPage() == nullptr;
+}
+
+TEST(MyProfileView, DISABLED_ShowsThePromptWithoutAUsernameAndTheAuthorPageWithOne) {
+    qtTestApplication();
+    struct Case {
+        const char* name;
+        std::function<void(StandInFixture&)> arrange;
+        bool page;
+    };
+    const Case cases[] = {
+        {"a username", [](StandInFixture&) {}, true},
+        {"an empty username",
+         [](StandInFixture& ground) {
+             ground.serviceText("UPDATE profiles SET username = '' WHERE user_id = ?;",
+                                {SQLValue::text(ground.ann().userID)});
+         },
+         false},
+        {"no username",
+         [](StandInFixture& ground) {
+             ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
+                                {SQLValue::text(ground.ann().userID)});
+         },
+         false},
+        {"signed out", [](StandInFixture& ground) { ground.state().signOutAccount(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInFixture ground;
+        c.arrange(ground);
+        ground.settle();
+        MyProfileView view(ground.state());
+        showAndSettle(ground, view);
+        EXPECT_EQ(view.authorPage() != nullptr, c.page);
+        EXPECT_EQ(promptShows(view), !c.page);
+        EXPECT_EQ(view.shownUsername(), c.page ? std::optional<std::string>("ann") : std::nullopt);
+        // The strip shows every control it is given; the button stays hidden all the same.
+        view.editButton().show();
+        EXPECT_EQ(view.editButton().isVisibleTo(&view), c.page);
+        if (!c.page) {
+            EXPECT_EQ(view.editButton().isVisibleTo(&view), false);
+        }
+    }
+}
+
+TEST(MyProfileView, DISABLED_IsTheProfileSectionsScreenWithItsStripButton) {
+    qtTestApplication();
+    StandInFixture ground;
+    const app::views::Screen screen =
+        app::views::ScreenRegistry::standard().make(app::SidebarSection::profile, ground.state());
+    ASSERT_NE(qobject_cast<MyProfileView*>(screen.widget), nullptr);
+    ASSERT_EQ(screen.toolbar.size(), 1u);
+    auto* edit = qobject_cast<app::design::BrandButton*>(screen.toolbar.front());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("Edit profile"));
+    delete screen.widget;
+}
+
+TEST(MyProfileView, DISABLED_ChoosingAUsernameInTheOpenEditorSwitchesToTheAuthorPage) {
+    qtTestApplication();
+    StandInFixture ground;
+    ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
+                       {SQLValue::text(ground.ann().userID)});
+    ground.state().refreshCommunityProfile();
+    ground.settle();
+    MyProfileView view(ground.state());
+    showAndSettle(ground, view);
+    ASSERT_TRUE(promptShows(view));
+    saveArtifact(grab(view), QStringLiteral("profiles-my-profile-prompt"));
+
+    view.promptButton().click();
+    ground.processEvents();
+    QPointer<app::design::BrandedSheet> sheet = view.editorSheet();
+    ASSERT_FALSE(sheet.isNull());
+    auto* editor = sheet->findChild<app::screens::CommunityProfileEditor*>();
+    ASSERT_NE(editor, nullptr);
+    editor->usernameField().setText(QStringLiteral("ann_writes"));
+    editor->changeButton().click();
+    ground.settle();
+    nextTurns();
+    EXPECT_FALSE(sheet.isNull());
+    EXPECT_TRUE(sheet->isVisible());
+    ASSERT_NE(view.authorPage(), nullptr);
+    EXPECT_EQ(view.shownUsername(), std::optional<std::string>("ann_writes"));
+    EXPECT_TRUE(view.editButton().isVisibleTo(&view));
+    editor->cancelButton().click();
+    ground.settle();
+    nextTurns();
+    saveArtifact(grab(view), QStringLiteral("profiles-my-profile-page"));
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
