@@ -27,11 +27,9 @@
 #include "shell/AppState.h"
 #include "shell/ServiceCall.h"
 
-#if __has_include("screens/profiles/PostReaderView.h")
+#include "design/BrandedSheet.h"
 #include "screens/profiles/PostEditorView.h"
 #include "screens/profiles/PostReaderView.h"
-#define QUORVANE_HAS_POST_VIEWS 1
-#endif
 
 namespace lexmoor::app::screens {
 
@@ -267,7 +265,6 @@ void CommunityProfileView::refreshPosts() {
 }
 
 void CommunityProfileView::readPost(const Post& post) {
-#ifdef QUORVANE_HAS_POST_VIEWS
     auto* reader = new PostReaderView(
         state_, post,
         [self = QPointer(this)] {
@@ -278,19 +275,11 @@ void CommunityProfileView::readPost(const Post& post) {
         this);
     reader->setAttribute(Qt::WA_DeleteOnClose);
     reader->open();
-#else
-    // PLACEHOLDER until the post reader is merged.
-    (void)post;
-#endif
 }
 
 void CommunityProfileView::writePost() {
-#ifdef QUORVANE_HAS_POST_VIEWS
-    QDialog* sheet = PostEditorView::present(state_, this);
+    design::BrandedSheet* sheet = PostEditorView::present(state_, this);
     connect(sheet, &QDialog::finished, this, [this] { refreshPosts(); });
-#else
-    // PLACEHOLDER until the post editor is merged.
-#endif
 }
 
 void CommunityProfileView::render() {
