@@ -1,5 +1,6 @@
 #include "screens/ScreenPieces.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -165,6 +166,17 @@ int AdaptiveGrid::arrange(int width, bool apply) const {
         top += rowHeight + spacing_;
     }
     return top - spacing_;
+}
+
+QFrame* divider(QWidget* parent, double opacity) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setObjectName(QStringLiteral("divider"));
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, design::Theme::primary(palette, opacity));
+    line->setPalette(palette);
+    return line;
 }
 
 }  // namespace lexmoor::app::screens

@@ -7,6 +7,7 @@
 
 #include "design/TextStyle.h"
 
+class QFrame;
 class QLabel;
 
 namespace lexmoor::app::screens {
@@ -24,6 +25,9 @@ QLabel* textLabel(const QString& text, design::TextStyle style, design::TextTone
                   QWidget* parent, const char* name = nullptr);
 QLabel* textLabel(const QString& text, design::TextStyle style, const QColor& colour,
                   QWidget* parent, const char* name = nullptr);
+
+// A hairline between the rows of a list: the primary colour at `opacity`.
+QFrame* divider(QWidget* parent, double opacity = 0.1);
 
 // A linear progress bar: a capsule track in the primary colour at 8 %, filled from the leading
 // edge in the accent colour by `value` clamped to 0...1 (a negative value fills nothing).

@@ -30,18 +30,6 @@ QString qtText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, design::Theme::primary(line->palette(), 0.12));
-    line->setPalette(palette);
-    return line;
-}
-
 }  // namespace
 
 ChallengesCard::ChallengesCard(CommunityModel& model, QWidget* parent)
@@ -75,7 +63,7 @@ void ChallengesCard::render() {
     for (const CommunityChallenge& challenge : challenges) {
         rows_->addWidget(row(challenge, this));
         if (challenge.id != lastID) {
-            rows_->addWidget(divider(this));
+            rows_->addWidget(divider(this, 0.12));
         }
     }
 }

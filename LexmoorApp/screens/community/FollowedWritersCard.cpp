@@ -21,16 +21,6 @@ namespace {
 const QColor kAhead(0x34, 0xC7, 0x59);
 const QColor kBehind(0xFF, 0x95, 0x00);
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, design::Theme::primary(palette, 0.1));
-    line->setPalette(palette);
-    return line;
-}
-
 QLabel* cell(const QString& text, int width, QWidget* parent, const char* name) {
     QLabel* label =
         textLabel(text, design::TextStyle::callout, design::TextTone::primary, parent, name);

@@ -22,16 +22,6 @@ namespace lexmoor::app::screens {
 
 namespace {
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, design::Theme::primary(palette, 0.1));
-    line->setPalette(palette);
-    return line;
-}
-
 QLabel* mediumLabel(const QString& text, design::TextStyle style, QWidget* parent,
                     const char* name) {
     QLabel* label = textLabel(text, style, design::TextTone::primary, parent, name);

@@ -16,17 +16,6 @@ namespace lexmoor::app::screens {
 
 namespace {
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setObjectName(QStringLiteral("divider"));
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, design::Theme::primary(palette, 0.1));
-    line->setPalette(palette);
-    return line;
-}
-
 }  // namespace
 
 LocalBoardView::LocalBoardView(AppState& state, QWidget* parent)

@@ -23,18 +23,6 @@ namespace {
 
 constexpr int kSymbolWidth = 20;
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, design::Theme::primary(line->palette(), 0.12));
-    line->setPalette(palette);
-    return line;
-}
-
 }  // namespace
 
 NotificationsView::NotificationsView(AppState& state, QWidget* parent)
@@ -60,7 +48,7 @@ NotificationsView::NotificationsView(AppState& state, QWidget* parent)
     connect(done, &QAbstractButton::clicked, this, &QDialog::accept);
     header->addWidget(done, 0, Qt::AlignVCenter);
     layout->addLayout(header);
-    layout->addWidget(divider(this));
+    layout->addWidget(divider(this, 0.12));
 
     content_->setContentsMargins(0, 0, 0, 0);
     content_->setSpacing(0);
@@ -113,7 +101,7 @@ void NotificationsView::render() {
     for (const AppNotification& notification : notifications) {
         column->addWidget(row(notification, rows));
         if (notification.id != lastID) {
-            column->addWidget(divider(rows));
+            column->addWidget(divider(rows, 0.12));
         }
     }
     column->addStretch(1);

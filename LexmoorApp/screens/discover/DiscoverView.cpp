@@ -20,16 +20,6 @@ namespace lexmoor::app::screens {
 
 namespace {
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, design::Theme::primary(palette, 0.1));
-    line->setPalette(palette);
-    return line;
-}
-
 // The card chrome: 20 px inside a glass surface of radius 14.
 design::GlassSurface* cardSurface(QWidget* parent, QVBoxLayout*& inner) {
     auto* card = new design::GlassSurface(14, std::nullopt, parent);

@@ -53,16 +53,6 @@ QWidget* column(QWidget* parent, int spacing, const char* name, QVBoxLayout*& la
     return widget;
 }
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, design::Theme::primary(palette, 0.12));
-    line->setPalette(palette);
-    return line;
-}
-
 // "1 click", "2 clicks": counts in running text are plain digits.
 QString counted(std::int64_t value, const char* unit, bool singularForOne) {
     QString text = plainInteger(value) + QLatin1Char(' ') + QString::fromLatin1(unit);
@@ -469,7 +459,7 @@ QWidget* CommunityProfileView::buildContent(QWidget* parent) {
             auto* row = new PostRow(post, posts);
             connect(row, &QAbstractButton::clicked, this, [this, post] { readPost(post); });
             section->addWidget(row);
-            section->addWidget(divider(posts));
+            section->addWidget(divider(posts, 0.12));
         }
         if (posts_.empty()) {
             section->addWidget(textLabel(
@@ -547,7 +537,7 @@ QWidget* CommunityProfileView::buildContent(QWidget* parent) {
 
     // 11. Head-to-head, under the board's name: the display name, never the pen name.
     if (board_) {
-        QFrame* line = divider(body);
+        QFrame* line = divider(body, 0.12);
         line->setObjectName(QStringLiteral("headToHeadDivider"));
         stack->addWidget(line);
         auto* block = new HeadToHead(*board_, yourValue_, theirValue_,

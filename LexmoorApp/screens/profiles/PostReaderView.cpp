@@ -25,15 +25,6 @@ namespace lexmoor::app::screens {
 
 namespace {
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("color: rgba(128, 128, 128, 90);"));
-    return line;
-}
-
 QString shownName(const PostAuthor& author) {
     return QString::fromStdString(author.name());
 }
@@ -92,14 +83,14 @@ PostReaderView::PostReaderView(AppState& state, Post post, std::function<void()>
     authorRow->addWidget(counts_);
     column->addLayout(authorRow);
 
-    column->addWidget(divider(page));
+    column->addWidget(divider(page, 0.12));
     body_ = new RichTextBody(state_, page);
     body_->setObjectName(QStringLiteral("postReaderBody"));
     column->addWidget(body_);
     emptyBody_ = textLabel(QStringLiteral("This post has no body yet."), design::TextStyle::body,
                            design::TextTone::secondary, page, "postReaderNoBody");
     column->addWidget(emptyBody_);
-    column->addWidget(divider(page));
+    column->addWidget(divider(page, 0.12));
 
     auto* actions = new QHBoxLayout();
     actions->setSpacing(10);

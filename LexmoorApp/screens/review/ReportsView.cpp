@@ -68,19 +68,6 @@ class YearInReviewCard final : public QWidget {
     }
 };
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setObjectName(QStringLiteral("comparisonDivider"));
-    QPalette faint = line->palette();
-    QColor colour = faint.color(QPalette::WindowText);
-    colour.setAlphaF(0.12F);
-    faint.setColor(QPalette::WindowText, colour);
-    line->setPalette(faint);
-    return line;
-}
-
 // A card's column: no margins of its own (the card chrome pads it).
 QVBoxLayout* cardColumn(QWidget& content, int spacing) {
     auto* column = new QVBoxLayout(&content);
@@ -389,7 +376,9 @@ QWidget* ReportsView::comparisonCard(QWidget* parent) const {
             line->addWidget(figure);
         }
         column->addLayout(line);
-        column->addWidget(divider(content));
+        QFrame* rule = divider(content, 0.12);
+        rule->setObjectName(QStringLiteral("comparisonDivider"));
+        column->addWidget(rule);
     }
     design::CardFrame* card = design::cardStyle(content, parent);
     card->setObjectName(QStringLiteral("comparisonCard"));

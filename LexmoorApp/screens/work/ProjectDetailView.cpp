@@ -97,14 +97,6 @@ QLabel* placeholder(const QString& text, int height, QWidget* parent, const char
     return label;
 }
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(128, 128, 128, 60);"));
-    return line;
-}
-
 QToolButton* symbolButton(std::string_view symbol, const QColor& colour, QWidget* parent,
                           const char* name) {
     auto* button = new QToolButton(parent);
@@ -582,7 +574,7 @@ QWidget* ProjectDetailView::milestonesSection() {
     timeline->setObjectName(QStringLiteral("milestoneTimeline"));
     timeline->setData(*data.project, data.milestones, data.projectedCompletion);
     column->addWidget(timeline);
-    column->addWidget(divider(card));
+    column->addWidget(divider(card, 0.12));
     if (data.milestones.empty()) {
         column->addWidget(textLabel(QStringLiteral("No milestones yet."), TextStyle::body,
                                     TextTone::secondary, card, "noMilestones"));
@@ -623,7 +615,7 @@ QWidget* ProjectDetailView::milestonesSection() {
             Qt::QueuedConnection);
         line->addWidget(remove);
         column->addWidget(row);
-        column->addWidget(divider(card));
+        column->addWidget(divider(card, 0.12));
     }
     auto* form = new QHBoxLayout();
     milestoneField_ = new QLineEdit(newMilestone_, card);
@@ -685,7 +677,7 @@ QWidget* ProjectDetailView::rulesSection() {
             Qt::QueuedConnection);
         line->addWidget(remove);
         column->addWidget(row);
-        column->addWidget(divider(card));
+        column->addWidget(divider(card, 0.12));
     }
     auto* form = new QHBoxLayout();
     ruleType_ = new QComboBox(card);
@@ -781,7 +773,7 @@ QWidget* ProjectDetailView::sessionsSection() {
             textLabel(QString::fromStdString(DurationFormatter::short_(session.activeSeconds)),
                       TextStyle::callout, TextTone::secondary, row, "sessionDuration"));
         column->addWidget(row);
-        column->addWidget(divider(card));
+        column->addWidget(divider(card, 0.12));
     }
     return card;
 }

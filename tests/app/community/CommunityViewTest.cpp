@@ -69,11 +69,10 @@ TEST(CommunityHub, TheFrameFollowsTheStateAndKeepsSlots) {
               QStringList{QStringLiteral("Your share: 1,234 words · 0.25% of this goal")});
     EXPECT_LE(view.findChild<QWidget*>(QStringLiteral("communityColumn"))->width(),
               CommunityView::kColumnWidth);
-    // The later cards' places: present, empty and hidden, the leaderboards before the
-    // challenges and the followed writers last.
+    // The boards' and the followed writers' places, filled by their cards.
     ASSERT_NE(view.leaderboardsSlot(), nullptr);
     ASSERT_NE(view.followingSlot(), nullptr);
-    EXPECT_FALSE(view.leaderboardsSlot()->isVisible());
+    EXPECT_TRUE(view.leaderboardsSlot()->isVisible());
     EXPECT_NE(view.challengesCard(), nullptr);
     EXPECT_NE(view.duoCard(), nullptr);
     saveArtifact(grab(view), QStringLiteral("community-hub-signed-in"));
