@@ -104,8 +104,11 @@ template <class Work, class Reply>
 void callService(AppState& state, QObject* context, Work work, Reply reply) {
     using Value = servicecall::Value<Work>;
     const std::uint64_t epoch = state.scopeEpoch();
-    startServiceCall(state, std::move(work))
-        .then(context, [owner = QPointer<AppState>(&state), epoch,
+    auto call = startServiceCall(state, std::move(work));
+    if (context == nullptr) {
+        return;  // the asker is already gone: the call still runs, its answer goes nowhere
+    }
+    call.then(context, [owner = QPointer<AppState>(&state), epoch,
                         reply = std::move(reply)](ServiceReply<Value> result) mutable {
             if (owner.isNull() || owner->scopeEpoch() != epoch) {
                 return;
