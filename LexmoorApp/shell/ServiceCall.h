@@ -11,6 +11,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QPromise>
 
@@ -105,12 +106,12 @@ void callService(AppState& state, QObject* context, Work work, Reply reply) {
     using Value = servicecall::Value<Work>;
     const std::uint64_t epoch = state.scopeEpoch();
     auto call = startServiceCall(state, std::move(work));
-    if (context == nullptr) {
-        return;  // the asker is already gone: the call still runs, its answer goes nowhere
-    }
-    call.then(context, [owner = QPointer<AppState>(&state), epoch,
-                        reply = std::move(reply)](ServiceReply<Value> result) mutable {
-            if (owner.isNull() || owner->scopeEpoch() != epoch) {
+    // Qt 6.4 asserts that a continuation's context outlives the call, so the answer hops to
+    // the main thread through the application and checks the asker itself.
+    call.then(QCoreApplication::instance(),
+              [asker = QPointer<QObject>(context), owner = QPointer<AppState>(&state), epoch,
+               reply = std::move(reply)](ServiceReply<Value> result) mutable {
+            if (asker.isNull() || owner.isNull() || owner->scopeEpoch() != epoch) {
                 return;
             }
             reply(std::move(result));
