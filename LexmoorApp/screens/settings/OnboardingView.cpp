@@ -211,7 +211,8 @@ class OnboardingModeRow final : public QAbstractButton {
         auto* layout = static_cast<QHBoxLayout*>(this->layout());
         auto* mark = new design::SymbolView(current ? "largecircle.fill.circle" : "circle", 16,
                                             design::Theme::accent());
-        layout->replaceWidget(mark_, mark);
+        // The layout hands back the old mark's item; it is ours to free.
+        delete layout->replaceWidget(mark_, mark);
         delete mark_;
         mark_ = mark;
         update();
