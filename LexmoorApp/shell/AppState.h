@@ -575,6 +575,9 @@ class AppState final : public QObject {
     void finishPublicationAtShutdown();
     void enqueueLinkEdit(LinkEdit edit, FailureCompletion done);
     void runNextLinkEdit();
+    std::string currentLinkId(const std::string& named) const;
+    void recordLinkRenames(const std::vector<AuthorLink>& sent,
+                           const std::vector<AuthorLink>& saved);
     // Runs `work` on a worker and `reply` on the main thread with whether the scope it began
     // in is still the active one, so that bookkeeping ends even when the result is dropped.
     template <class Result>
@@ -699,6 +702,8 @@ class AppState final : public QObject {
     // Link edits waiting for the one in flight.
     std::deque<QueuedLinkEdit> linkEdits_;
     bool linkEditInFlight_ = false;
+    // Identifiers the saves of the current run of edits replaced, old to new.
+    std::map<std::string, std::string> linkIdRenames_;
     // "buddy:" or "duo:" and the username of each invitation on its way.
     std::set<std::string> invitationsInFlight_;
     // Publication: the scope its records belong to, the records, the interval and the upload.

@@ -114,9 +114,10 @@ void AppState::addAuthorLink(std::string label, std::string url, std::string kin
 void AppState::updateAuthorLink(const AuthorLink& link, std::string label, std::string url,
                                 std::string kind, FailureCompletion done) {
     enqueueLinkEdit(
-        [id = link.id(),
+        [this, named = link.id(),
          replacement = AuthorLink{std::nullopt, std::move(label), std::move(url), std::move(kind)}](
             const std::vector<AuthorLink>& links) -> std::optional<std::vector<AuthorLink>> {
+            const std::string id = currentLinkId(named);
             std::vector<AuthorLink> changed = links;
             const auto found =
                 std::find_if(changed.begin(), changed.end(),
@@ -132,8 +133,9 @@ void AppState::updateAuthorLink(const AuthorLink& link, std::string label, std::
 
 void AppState::removeAuthorLink(const AuthorLink& link, FailureCompletion done) {
     enqueueLinkEdit(
-        [id = link.id()](
+        [this, named = link.id()](
             const std::vector<AuthorLink>& links) -> std::optional<std::vector<AuthorLink>> {
+            const std::string id = currentLinkId(named);
             std::vector<AuthorLink> changed = links;
             std::erase_if(changed, [&](const AuthorLink& each) { return each.id() == id; });
             return changed;
@@ -143,8 +145,9 @@ void AppState::removeAuthorLink(const AuthorLink& link, FailureCompletion done) 
 
 void AppState::moveAuthorLink(const AuthorLink& link, std::int64_t offset, FailureCompletion done) {
     enqueueLinkEdit(
-        [id = link.id(),
+        [this, named = link.id(),
          offset](const std::vector<AuthorLink>& links) -> std::optional<std::vector<AuthorLink>> {
+            const std::string id = currentLinkId(named);
             const auto found =
                 std::find_if(links.begin(), links.end(),
                              [&](const AuthorLink& each) { return each.id() == id; });
@@ -163,6 +166,36 @@ void AppState::moveAuthorLink(const AuthorLink& link, std::int64_t offset, Failu
         std::move(done));
 }
 
+// The service gives every link a new identifier on each save, so an edit queued behind another
+// names an identifier the saved list no longer has: it is followed through the renames the
+// saves since made. A cycle (a service reusing identifiers) ends after as many steps as there
+// are renames.
+std::string AppState::currentLinkId(const std::string& named) const {
+    std::string id = named;
+    for (std::size_t step = 0; step < linkIdRenames_.size(); ++step) {
+        const auto renamed = linkIdRenames_.find(id);
+        if (renamed == linkIdRenames_.end()) {
+            break;
+        }
+        id = renamed->second;
+    }
+    return id;
+}
+
+// A saved list comes back in the order it was sent, so position tells which link each new
+// identifier belongs to; a reply of another length renames nothing.
+void AppState::recordLinkRenames(const std::vector<AuthorLink>& sent,
+                                 const std::vector<AuthorLink>& saved) {
+    if (sent.size() != saved.size()) {
+        return;
+    }
+    for (std::size_t index = 0; index < sent.size(); ++index) {
+        if (sent[index].id() != saved[index].id()) {
+            linkIdRenames_[sent[index].id()] = saved[index].id();
+        }
+    }
+}
+
 void AppState::enqueueLinkEdit(LinkEdit edit, FailureCompletion done) {
     linkEdits_.push_back(QueuedLinkEdit{std::move(edit), std::move(done), scopeEpoch_});
     runNextLinkEdit();
@@ -171,6 +204,9 @@ void AppState::enqueueLinkEdit(LinkEdit edit, FailureCompletion done) {
 // The whole list replaces the profile's links at the service, so each edit starts from the
 // profile the previous one returned; otherwise the later reply would drop the earlier edit.
 void AppState::runNextLinkEdit() {
+    if (!linkEditInFlight_ && linkEdits_.empty()) {
+        linkIdRenames_.clear();  // no edit is left that could name an older identifier
+    }
     while (!linkEditInFlight_ && !linkEdits_.empty()) {
         QueuedLinkEdit next = std::move(linkEdits_.front());
         linkEdits_.pop_front();
@@ -185,17 +221,21 @@ void AppState::runNextLinkEdit() {
             continue;
         }
         linkEditInFlight_ = true;
+        // A copy for the reply, made before either lambda takes the list: their captures
+        // are evaluated in no fixed order.
+        std::vector<AuthorLink> sentLinks = *links;
         runCommunityRequest<Outcome<MyCommunityProfile>>(
             [service = accountService_.get(), links = std::move(*links)](std::stop_token stop) {
                 AccountService::ProfileChanges changes;
                 changes.links = links;
                 return attempt([&] { return service->updateCommunityProfile(changes, stop); });
             },
-            [this, done = std::move(next.done)](Outcome<MyCommunityProfile> outcome,
-                                                bool sameScope) {
+            [this, sent = std::move(sentLinks), done = std::move(next.done)](
+                Outcome<MyCommunityProfile> outcome, bool sameScope) {
                 linkEditInFlight_ = false;
                 if (sameScope) {
                     if (outcome.value) {
+                        recordLinkRenames(sent, outcome.value->links);
                         publish(myProfile_, std::move(outcome.value), &AppState::myProfileChanged);
                         finish(done, std::nullopt);
                     } else {

@@ -76,6 +76,35 @@ TEST(AppStateCommunityLinks, EditsRunInTurnAndAMoveOutOfRangeSendsNothing) {
     EXPECT_EQ(app.requestsTo("PATCH", "/v1/me/profile"), patches + 1);
 }
 
+// Each save gives every link a new identifier: edits queued together still reach the links
+// they were made on, not the identifiers those links had before the first save.
+TEST(AppStateCommunityLinks, EditsQueuedTogetherFollowTheIdentifiersEachSaveRenews) {
+    StandInAppState app;
+    takeUsername(app, "ann");
+    AppState& state = app.state();
+    state.addAuthorLink("Site", "https://ann.example", "website");
+    state.addAuthorLink("News", "https://news.example", "newsletter");
+    state.addAuthorLink("Shop", "https://shop.example", "other");
+    app.harness.settle();
+    const std::vector<AuthorLink> links = state.myProfile()->links;
+    ASSERT_EQ(links.size(), 3u);
+
+    std::vector<std::optional<std::string>> results;
+    const auto record = [&](std::optional<std::string> text) { results.push_back(text); };
+    state.moveAuthorLink(links[1], -1, record);
+    state.updateAuthorLink(links[0], "Home", "https://home.example", "website", record);
+    state.removeAuthorLink(links[2], record);
+    state.moveAuthorLink(links[1], +1, record);
+    app.harness.settle();
+
+    EXPECT_EQ(results, std::vector<std::optional<std::string>>(4, std::nullopt));
+    std::vector<std::string> labels;
+    for (const AuthorLink& link : state.myProfile()->links) {
+        labels.push_back(link.label);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Home", "News"}));
+}
+
 TEST(AppStateCommunityCaches, BooksAndPostsAreCachedPerWriterButNeverAFailure) {
     StandInAppState app;
     takeUsername(app, "ann");
