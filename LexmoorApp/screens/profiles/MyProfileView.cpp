@@ -80,7 +80,11 @@ MyProfileView::MyProfileView(AppState& state, QWidget* parent) : QWidget(parent)
 
     connect(promptButton_, &QAbstractButton::clicked, this, [this] { editProfile(); });
     connect(edit, &QAbstractButton::clicked, this, [this] { editProfile(); });
-    connect(&state_, &AppState::myProfileChanged, this, [this] { choose(); });
+    // Queued: the profile can change inside the author page's own calls (its first load
+    // refreshes the profile, which a signed-out state clears at once), and the page must not
+    // be replaced under them.
+    connect(
+        &state_, &AppState::myProfileChanged, this, [this] { choose(); }, Qt::QueuedConnection);
     choose();
 }
 
@@ -121,8 +125,11 @@ void MyProfileView::choose() {
         return;
     }
     if (page_ != nullptr) {
+        // Later, not now: a nested event loop (a file dialog) may still run inside the page.
+        // It stays a child until then, so it goes with this view at the latest.
         layout_->removeWidget(page_);
-        delete page_;
+        page_->hide();
+        page_->deleteLater();
         page_ = nullptr;
     }
     shownUsername_ = username;

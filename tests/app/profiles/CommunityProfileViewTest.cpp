@@ -286,8 +286,7 @@ TEST(CommunityProfileView, OwnProfileOffersWritingAndShowsInsightsOnlyWhileEnabl
     EXPECT_FALSE(other.isOwnProfile());
 }
 
-// Held replies do not arrive here yet: left disabled until the hold is understood.
-TEST(CommunityProfileView, DISABLED_FollowChangesTheLabelOnlyAfterTheReload) {
+TEST(CommunityProfileView, FollowChangesTheLabelOnlyAfterTheReload) {
     qtTestApplication();
     StandInFixture ground;
     CommunityProfileView view(ground.state(), "bob", CommunityBoard::wordsWeek, 4200, 5400, false);
@@ -300,7 +299,9 @@ TEST(CommunityProfileView, DISABLED_FollowChangesTheLabelOnlyAfterTheReload) {
 
     auto held = ground.standIn().holdNext("GET", "/v1/users/bob");
     button(view, "followButton")->click();
-    ASSERT_TRUE(held->waitUntilArrived());
+    // The reload starts only once the follow's answer reached the card, so the wait runs the
+    // events that carry it.
+    ASSERT_TRUE(ground.waitUntil([&] { return held->arrived(); }));
     ground.processEvents();
     EXPECT_EQ(ground.serviceCount("SELECT COUNT(*) FROM follows;"), 1);
     EXPECT_EQ(button(view, "followButton")->text(), QStringLiteral("Follow"));
@@ -332,8 +333,7 @@ TEST(CommunityProfileView, DISABLED_FollowChangesTheLabelOnlyAfterTheReload) {
     EXPECT_FALSE(view.isVisible());
 }
 
-TEST(CommunityProfileView,
-     DISABLED_AFailedLoadShowsItsMessageAfterBooksAndPostsAndStillRecordsTheView) {
+TEST(CommunityProfileView, AFailedLoadShowsItsMessageAfterBooksAndPostsAndStillRecordsTheView) {
     qtTestApplication();
     StandInFixture ground;
     ground.standIn().failNext("GET", "/v1/users/bob", 500);
@@ -341,7 +341,8 @@ TEST(CommunityProfileView,
     CommunityProfileView view(ground.state(), "bob", std::nullopt, std::nullopt, 0, false);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.show();
-    ASSERT_TRUE(held->waitUntilArrived());
+    // The posts are asked for after three answers, each of which has to reach the card first.
+    ASSERT_TRUE(ground.waitUntil([&] { return held->arrived(); }));
     ground.processEvents();
     EXPECT_EQ(view.phase(), Phase::loading);
     EXPECT_TRUE(shows(view, "loadingIndicator"));

@@ -35,7 +35,7 @@ bool promptShows(const MyProfileView& view) {
     return view.setupPrompt().isVisibleTo(&view) && view.authorPage() == nullptr;
 }
 
-TEST(MyProfileView, DISABLED_ShowsThePromptWithoutAUsernameAndTheAuthorPageWithOne) {
+TEST(MyProfileView, ShowsThePromptWithoutAUsernameAndTheAuthorPageWithOne) {
     qtTestApplication();
     struct Case {
         const char* name;
@@ -77,7 +77,7 @@ TEST(MyProfileView, DISABLED_ShowsThePromptWithoutAUsernameAndTheAuthorPageWithO
     }
 }
 
-TEST(MyProfileView, DISABLED_IsTheProfileSectionsScreenWithItsStripButton) {
+TEST(MyProfileView, IsTheProfileSectionsScreenWithItsStripButton) {
     qtTestApplication();
     StandInFixture ground;
     const app::views::Screen screen =
@@ -90,7 +90,7 @@ TEST(MyProfileView, DISABLED_IsTheProfileSectionsScreenWithItsStripButton) {
     delete screen.widget;
 }
 
-TEST(MyProfileView, DISABLED_ChoosingAUsernameInTheOpenEditorSwitchesToTheAuthorPage) {
+TEST(MyProfileView, ChoosingAUsernameInTheOpenEditorSwitchesToTheAuthorPage) {
     qtTestApplication();
     StandInFixture ground;
     ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
