@@ -1,5 +1,7 @@
 #include "screens/profiles/MyProfileView.h"
 
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -46,12 +48,10 @@ MyProfileView::MyProfileView(AppState& state, QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(prompt_);
     column->setContentsMargins(24, 80, 24, 24);
     column->setSpacing(12);
-    auto* symbol = new QLabel(prompt_);
-    symbol->setObjectName(QStringLiteral("setupSymbol"));
-    symbol->setPixmap(design::SymbolCatalogue::icon("person.text.rectangle",
-                                                    design::Theme::secondaryText(palette()), 40)
-                          .pixmap(40, 40));
-    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    symbol_ = new QLabel(prompt_);
+    symbol_->setObjectName(QStringLiteral("setupSymbol"));
+    paintSymbol();
+    column->addWidget(symbol_, 0, Qt::AlignHCenter);
     QLabel* title = textLabel(QStringLiteral("Set up your author page"), design::TextStyle::title3,
                               design::TextTone::primary, prompt_, "setupTitle");
     QFont semibold = title->font();
@@ -65,7 +65,13 @@ MyProfileView::MyProfileView(AppState& state, QWidget* parent) : QWidget(parent)
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignHCenter);
     text->setMaximumWidth(420);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    // Centred by stretches rather than an alignment: an aligned item gets its height for the
+    // whole column's width, one line, and the wrapped text would be cut.
+    auto* textRow = new QHBoxLayout;
+    textRow->addStretch(1);
+    textRow->addWidget(text, 2);
+    textRow->addStretch(1);
+    column->addLayout(textRow);
     promptButton_ = design::brandButton(QStringLiteral("Edit profile"), true, prompt_);
     promptButton_->setObjectName(QStringLiteral("setupEditButton"));
     column->addWidget(promptButton_, 0, Qt::AlignHCenter);
@@ -106,6 +112,19 @@ void MyProfileView::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         state_.refreshCommunityProfile();
     }
+}
+
+void MyProfileView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        paintSymbol();
+    }
+}
+
+void MyProfileView::paintSymbol() {
+    symbol_->setPixmap(design::SymbolCatalogue::icon("person.text.rectangle",
+                                                     design::Theme::secondaryText(palette()), 40)
+                           .pixmap(40, 40));
 }
 
 void MyProfileView::editProfile() {
