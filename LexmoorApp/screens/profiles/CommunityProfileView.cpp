@@ -26,6 +26,7 @@
 #include "screens/profiles/HeadToHead.h"
 #include "shell/AppState.h"
 #include "shell/ServiceCall.h"
+#include "shell/views/ViewSupport.h"
 
 #include "design/BrandedSheet.h"
 #include "screens/profiles/PostEditorView.h"
@@ -298,7 +299,13 @@ QWidget* CommunityProfileView::buildContent(QWidget* parent) {
         progress->setObjectName(QStringLiteral("loadingIndicator"));
         progress->setRange(0, 0);
         progress->setTextVisible(false);
-        stack->addWidget(progress);
+        // A short, thin bar in the middle of some room, as the launch view's: a full-width
+        // striped bar would be the loudest thing on a card that has nothing to show yet.
+        views::tintBusyIndicator(*progress);
+        progress->setFixedSize(120, 6);
+        stack->addSpacing(48);
+        stack->addWidget(progress, 0, Qt::AlignHCenter);
+        stack->addSpacing(48);
         return body;
     }
     if (!profile_) {

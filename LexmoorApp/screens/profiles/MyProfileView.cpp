@@ -1,5 +1,7 @@
 #include "screens/profiles/MyProfileView.h"
 
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -46,12 +48,10 @@ MyProfileView::MyProfileView(AppState& state, QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(prompt_);
     column->setContentsMargins(24, 80, 24, 24);
     column->setSpacing(12);
-    auto* symbol = new QLabel(prompt_);
-    symbol->setObjectName(QStringLiteral("setupSymbol"));
-    symbol->setPixmap(design::SymbolCatalogue::icon("person.text.rectangle",
-                                                    design::Theme::secondaryText(palette()), 40)
-                          .pixmap(40, 40));
-    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    symbol_ = new QLabel(prompt_);
+    symbol_->setObjectName(QStringLiteral("setupSymbol"));
+    paintSymbol();
+    column->addWidget(symbol_, 0, Qt::AlignHCenter);
     QLabel* title = textLabel(QStringLiteral("Set up your author page"), design::TextStyle::title3,
                               design::TextTone::primary, prompt_, "setupTitle");
     QFont semibold = title->font();
@@ -65,7 +65,13 @@ MyProfileView::MyProfileView(AppState& state, QWidget* parent) : QWidget(parent)
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignHCenter);
     text->setMaximumWidth(420);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    // Centred by stretches rather than an alignment: an aligned item gets its height for the
+    // whole column's width, one line, and the wrapped text would be cut.
+    auto* textRow = new QHBoxLayout;
+    textRow->addStretch(1);
+    textRow->addWidget(text, 2);
+    textRow->addStretch(1);
+    column->addLayout(textRow);
     promptButton_ = design::brandButton(QStringLiteral("Edit profile"), true, prompt_);
     promptButton_->setObjectName(QStringLiteral("setupEditButton"));
     column->addWidget(promptButton_, 0, Qt::AlignHCenter);
@@ -80,7 +86,11 @@ MyProfileView::MyProfileView(AppState& state, QWidget* parent) : QWidget(parent)
 
     connect(promptButton_, &QAbstractButton::clicked, this, [this] { editProfile(); });
     connect(edit, &QAbstractButton::clicked, this, [this] { editProfile(); });
-    connect(&state_, &AppState::myProfileChanged, this, [this] { choose(); });
+    // Queued: the profile can change inside the author page's own calls (its first load
+    // refreshes the profile, which a signed-out state clears at once), and the page must not
+    // be replaced under them.
+    connect(
+        &state_, &AppState::myProfileChanged, this, [this] { choose(); }, Qt::QueuedConnection);
     choose();
 }
 
@@ -104,6 +114,19 @@ void MyProfileView::showEvent(QShowEvent* event) {
     }
 }
 
+void MyProfileView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        paintSymbol();
+    }
+}
+
+void MyProfileView::paintSymbol() {
+    symbol_->setPixmap(design::SymbolCatalogue::icon("person.text.rectangle",
+                                                     design::Theme::secondaryText(palette()), 40)
+                           .pixmap(40, 40));
+}
+
 void MyProfileView::editProfile() {
     if (!sheet_.isNull()) {
         return;
@@ -121,8 +144,11 @@ void MyProfileView::choose() {
         return;
     }
     if (page_ != nullptr) {
+        // Later, not now: a nested event loop (a file dialog) may still run inside the page.
+        // It stays a child until then, so it goes with this view at the latest.
         layout_->removeWidget(page_);
-        delete page_;
+        page_->hide();
+        page_->deleteLater();
         page_ = nullptr;
     }
     shownUsername_ = username;

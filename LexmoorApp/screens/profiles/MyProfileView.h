@@ -7,6 +7,7 @@
 
 #include "screens/profiles/CommunityProfileEditor.h"
 
+class QLabel;
 class QVBoxLayout;
 
 namespace lexmoor::app {
@@ -46,15 +47,19 @@ class MyProfileView final : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void choose();
+    // The prompt's symbol, in the palette's secondary colour.
+    void paintSymbol();
 
     AppState& state_;
     CommunityProfileEditor::CardExporter exporter_;
     std::optional<std::string> shownUsername_;
     QVBoxLayout* layout_;
     QWidget* prompt_;
+    QLabel* symbol_;
     design::BrandButton* promptButton_;
     QWidget* page_ = nullptr;
     // Moves to the window's strip; it may go before this view does.

@@ -14,6 +14,7 @@
 
 #include "app/AppStateHarness.h"
 #include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/StandInFixture.h"
 #include "design/BrandButton.h"
@@ -289,6 +290,47 @@ TEST(CommunityProfileEditor, GravatarOpensOnlyWhileSignedIn) {
     ground.state().signOutAccount();
     ground.settle();
     EXPECT_FALSE(again.editor->gravatarButton().isEnabled());
+}
+
+// The sheet as the writer sees it, light and dark, with a profile filled in.
+TEST(CommunityProfileEditor, PicturesInLightAndDark) {
+    qtTestApplication();
+    StandInFixture ground;
+    ground.send(&ground.ann(), "PATCH", "/v1/me/profile",
+                json::Value{{"pen_name", "Quill & Ink"}, {"bio", "I write at night."}});
+    ground.state().refreshCommunityProfile();
+    ground.settle();
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const QString suffix = scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                        : QStringLiteral("light");
+        ScopedApplicationScheme applied(scheme);
+        QWidget host;
+        EditorSheet opened = openEditor(ground, hostWindow(host));
+        ASSERT_FALSE(opened.sheet.isNull());
+        saveArtifact(grab(*opened.sheet, opened.sheet->size()),
+                     QStringLiteral("profiles-editor-") + suffix);
+    }
+}
+
+// Return in a field is typing, not a choice: with Cancel as the dialog's default button it
+// closed the sheet and dropped every edit.
+TEST(CommunityProfileEditor, ReturnInAFieldKeepsTheSheetAndTheEdit) {
+    qtTestApplication();
+    StandInFixture ground;
+    QWidget host;
+    EditorSheet opened = openEditor(ground, hostWindow(host));
+    CommunityProfileEditor& editor = *opened.editor;
+    for (QLineEdit* field : {&editor.usernameField(), &editor.avatarURLField()}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        field->setText(QStringLiteral("ann_typing"));
+        QTest::keyClick(field, Qt::Key_Return);
+        ground.processEvents();
+        ASSERT_FALSE(opened.sheet.isNull());
+        EXPECT_TRUE(opened.sheet->isVisible());
+        EXPECT_EQ(field->text(), QStringLiteral("ann_typing"));
+    }
+    EXPECT_TRUE(bodiesOf(ground, "PATCH", "/v1/me/profile").empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/StandInFixture.h"
@@ -25,6 +26,7 @@ namespace {
 
 using app::screens::CommunityProfileView;
 using Phase = CommunityProfileView::Phase;
+using app::design::ColorScheme;
 
 // Shows the card as the hub does and lets its load finish.
 void showAndSettle(StandInFixture& ground, CommunityProfileView& view) {
@@ -55,7 +57,7 @@ class CannedWriter {
   public:
     CannedWriter(StandInFixture& ground, const std::string& username)
         : profile_(std::make_shared<Shared>()) {
-        ground.makeWriter(username + "@example.com", username, "Carol King");
+        writer_ = ground.makeWriter(username + "@example.com", username, "Carol King");
         ground.standIn().addRoute(
             "GET", "/v1/users/" + username, service::Access::open,
             [shared = profile_](const service::Request&, service::ServiceContext&) {
@@ -69,7 +71,10 @@ class CannedWriter {
         profile_->value = std::move(value);
     }
 
+    const StandInFixture::Writer& writer() const { return writer_; }
+
   private:
+    StandInFixture::Writer writer_;
     struct Shared {
         std::mutex lock;
         json::Value value;
@@ -286,8 +291,7 @@ TEST(CommunityProfileView, OwnProfileOffersWritingAndShowsInsightsOnlyWhileEnabl
     EXPECT_FALSE(other.isOwnProfile());
 }
 
-// Held replies do not arrive here yet: left disabled until the hold is understood.
-TEST(CommunityProfileView, DISABLED_FollowChangesTheLabelOnlyAfterTheReload) {
+TEST(CommunityProfileView, FollowChangesTheLabelOnlyAfterTheReload) {
     qtTestApplication();
     StandInFixture ground;
     CommunityProfileView view(ground.state(), "bob", CommunityBoard::wordsWeek, 4200, 5400, false);
@@ -300,7 +304,9 @@ TEST(CommunityProfileView, DISABLED_FollowChangesTheLabelOnlyAfterTheReload) {
 
     auto held = ground.standIn().holdNext("GET", "/v1/users/bob");
     button(view, "followButton")->click();
-    ASSERT_TRUE(held->waitUntilArrived());
+    // The reload starts only once the follow's answer reached the card, so the wait runs the
+    // events that carry it.
+    ASSERT_TRUE(ground.waitUntil([&] { return held->arrived(); }));
     ground.processEvents();
     EXPECT_EQ(ground.serviceCount("SELECT COUNT(*) FROM follows;"), 1);
     EXPECT_EQ(button(view, "followButton")->text(), QStringLiteral("Follow"));
@@ -332,8 +338,7 @@ TEST(CommunityProfileView, DISABLED_FollowChangesTheLabelOnlyAfterTheReload) {
     EXPECT_FALSE(view.isVisible());
 }
 
-TEST(CommunityProfileView,
-     DISABLED_AFailedLoadShowsItsMessageAfterBooksAndPostsAndStillRecordsTheView) {
+TEST(CommunityProfileView, AFailedLoadShowsItsMessageAfterBooksAndPostsAndStillRecordsTheView) {
     qtTestApplication();
     StandInFixture ground;
     ground.standIn().failNext("GET", "/v1/users/bob", 500);
@@ -341,7 +346,8 @@ TEST(CommunityProfileView,
     CommunityProfileView view(ground.state(), "bob", std::nullopt, std::nullopt, 0, false);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.show();
-    ASSERT_TRUE(held->waitUntilArrived());
+    // The posts are asked for after three answers, each of which has to reach the card first.
+    ASSERT_TRUE(ground.waitUntil([&] { return held->arrived(); }));
     ground.processEvents();
     EXPECT_EQ(view.phase(), Phase::loading);
     EXPECT_TRUE(shows(view, "loadingIndicator"));
@@ -363,6 +369,67 @@ TEST(CommunityProfileView,
                                   {SQLValue::text(ground.bob().userID)}),
               1);
     saveArtifact(grab(view, view.size()), QStringLiteral("profiles-view-error"));
+}
+
+// What a reader sees, light and dark: a full card with every section and the head-to-head,
+// the loading bar and the load failure.
+TEST(CommunityProfileView, PicturesOfEveryStateInLightAndDark) {
+    qtTestApplication();
+    StandInFixture ground;
+    CannedWriter writer(ground, "carol");
+    writer.set(carol(
+        {{"pen_name", "Quill & Ink"},
+         {"bio", "Short stories about rivers, written before dawn."},
+         {"identity",
+          {{"title", "The Night Owl"}, {"symbol", "moon.stars.fill"}, {"dna_name", "Ember Drift"}}},
+         {"links",
+          {{{"label", "Blog"}, {"url", "https://carol.example/blog"}, {"kind", "website"}}}},
+         {"recent", recent(1370, 5210, 9)},
+         {"followers", 12},
+         {"cheers", 3}}));
+    ASSERT_EQ(ground
+                  .send(&writer.writer(), "POST", "/v1/me/books",
+                        json::Value{{"source", "9780140449136"}})
+                  .statusCode,
+              201);
+    ground.postAs(writer.writer(), "Rain on the Tracks", "<p>Words.</p>");
+
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QString suffix =
+            scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        SCOPED_TRACE(suffix.toStdString());
+        ScopedApplicationScheme applied(scheme);
+        {
+            CommunityProfileView view(ground.state(), "carol", CommunityBoard::wordsWeek, 4200,
+                                      5400, false);
+            showAndSettle(ground, view);
+            ASSERT_EQ(view.phase(), Phase::content);
+            EXPECT_TRUE(shows(view, "booksSection"));
+            saveArtifact(grab(view, view.size()), QStringLiteral("profiles-view-full-") + suffix);
+        }
+        {
+            auto held = ground.standIn().holdNext("GET", "/v1/users/carol");
+            CommunityProfileView view(ground.state(), "carol", std::nullopt, std::nullopt, 0,
+                                      false);
+            view.setAttribute(Qt::WA_DontShowOnScreen);
+            view.show();
+            ASSERT_TRUE(held->waitUntilArrived());
+            ground.processEvents();
+            ASSERT_EQ(view.phase(), Phase::loading);
+            saveArtifact(grab(view, view.size()),
+                         QStringLiteral("profiles-view-loading-") + suffix);
+            held->release();
+            ground.settle();
+        }
+        {
+            ground.standIn().failNext("GET", "/v1/users/carol", 500);
+            CommunityProfileView view(ground.state(), "carol", std::nullopt, std::nullopt, 0,
+                                      false);
+            showAndSettle(ground, view);
+            ASSERT_EQ(view.phase(), Phase::error);
+            saveArtifact(grab(view, view.size()), QStringLiteral("profiles-view-error-") + suffix);
+        }
+    }
 }
 
 // A username is one path segment: a name built to climb into another route reaches only the

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/StandInFixture.h"
@@ -35,7 +36,7 @@ bool promptShows(const MyProfileView& view) {
     return view.setupPrompt().isVisibleTo(&view) && view.authorPage() == nullptr;
 }
 
-TEST(MyProfileView, DISABLED_ShowsThePromptWithoutAUsernameAndTheAuthorPageWithOne) {
+TEST(MyProfileView, ShowsThePromptWithoutAUsernameAndTheAuthorPageWithOne) {
     qtTestApplication();
     struct Case {
         const char* name;
@@ -77,7 +78,7 @@ TEST(MyProfileView, DISABLED_ShowsThePromptWithoutAUsernameAndTheAuthorPageWithO
     }
 }
 
-TEST(MyProfileView, DISABLED_IsTheProfileSectionsScreenWithItsStripButton) {
+TEST(MyProfileView, IsTheProfileSectionsScreenWithItsStripButton) {
     qtTestApplication();
     StandInFixture ground;
     const app::views::Screen screen =
@@ -90,7 +91,7 @@ TEST(MyProfileView, DISABLED_IsTheProfileSectionsScreenWithItsStripButton) {
     delete screen.widget;
 }
 
-TEST(MyProfileView, DISABLED_ChoosingAUsernameInTheOpenEditorSwitchesToTheAuthorPage) {
+TEST(MyProfileView, ChoosingAUsernameInTheOpenEditorSwitchesToTheAuthorPage) {
     qtTestApplication();
     StandInFixture ground;
     ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
@@ -121,6 +122,36 @@ TEST(MyProfileView, DISABLED_ChoosingAUsernameInTheOpenEditorSwitchesToTheAuthor
     ground.settle();
     nextTurns();
     saveArtifact(grab(view), QStringLiteral("profiles-my-profile-page"));
+}
+
+// What the writer sees, light and dark: the own author page, and the prompt, which is made
+// in the light scheme and follows the switch as it does when the desktop's scheme changes.
+TEST(MyProfileView, PicturesOfThePromptAndThePageInLightAndDark) {
+    qtTestApplication();
+    StandInFixture ground;
+    using app::design::ColorScheme;
+    const auto named = [](ColorScheme scheme) {
+        return scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    };
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        ScopedApplicationScheme applied(scheme);
+        MyProfileView page(ground.state());
+        showAndSettle(ground, page);
+        ASSERT_NE(page.authorPage(), nullptr);
+        saveArtifact(grab(*page.authorPage()),
+                     QStringLiteral("profiles-my-profile-page-") + named(scheme));
+    }
+
+    ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
+                       {SQLValue::text(ground.ann().userID)});
+    MyProfileView prompt(ground.state());
+    showAndSettle(ground, prompt);
+    ASSERT_TRUE(promptShows(prompt));
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        ScopedApplicationScheme applied(scheme);
+        nextTurns();
+        saveArtifact(grab(prompt), QStringLiteral("profiles-my-profile-prompt-") + named(scheme));
+    }
 }
 
 }  // namespace

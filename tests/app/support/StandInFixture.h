@@ -46,6 +46,9 @@ class StandInService;
 // Held replies: `auto held = ground.standIn().holdNext("POST", "/v1/me/posts");` then the
 // action, `held->waitUntilArrived()`, look at the screen with processEvents() (never settle()
 // while a request is held: settle waits for every call), `held->release()`, settle().
+// waitUntilArrived() blocks this thread; when the held request is sent only after earlier
+// answers reached the screen (a chain of calls), wait with
+// `ground.waitUntil([&] { return held->arrived(); })`, which runs the events meanwhile.
 class StandInFixture {
   public:
     struct Options {
