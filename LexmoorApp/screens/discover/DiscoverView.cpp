@@ -12,6 +12,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/community/PlainRowButton.h"
 #include "screens/profiles/PostCard.h"
 #include "screens/profiles/PostReaderView.h"
 #include "shell/views/ViewSupport.h"
@@ -31,23 +32,6 @@ design::GlassSurface* cardSurface(QWidget* parent, QVBoxLayout*& inner) {
 
 }  // namespace
 
-AuthorRowButton::AuthorRowButton(QWidget* parent) : QAbstractButton(parent) {
-    setObjectName(QStringLiteral("authorRow"));
-    setCursor(Qt::PointingHandCursor);
-}
-
-QSize AuthorRowButton::sizeHint() const {
-    return layout() != nullptr ? layout()->sizeHint() : QSize();
-}
-
-QSize AuthorRowButton::minimumSizeHint() const {
-    return layout() != nullptr ? layout()->minimumSize() : QSize();
-}
-
-void AuthorRowButton::paintEvent(QPaintEvent*) {
-    // Plain: no chrome, the row's pieces are the picture; its empty space still clicks.
-}
-
 DiscoverView::DiscoverView(AppState& state, QWidget* parent)
     : ScreenView(QStringLiteral("Discover"), parent),
       state_(state),
@@ -58,7 +42,13 @@ DiscoverView::DiscoverView(AppState& state, QWidget* parent)
     auto* stack = new QVBoxLayout(page);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(20);
-    column().addWidget(page, 0, Qt::AlignLeft);
+    // Up to 820 px wide at the leading edge: an aligned widget would keep only its size hint.
+    page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* leading = new QHBoxLayout;
+    leading->setContentsMargins(0, 0, 0, 0);
+    leading->addWidget(page, 1);
+    leading->addStretch(0);
+    column().addLayout(leading);
 
     stack->addWidget(new design::BrandHeader(QStringLiteral("Discover"),
                                              QStringLiteral("Find writers and posts you may like"),
@@ -87,6 +77,8 @@ DiscoverView::DiscoverView(AppState& state, QWidget* parent)
                                 design::TextTone::primary, postsSection_, "postsHeader"));
     header->addStretch();
     followingOnly_ = new design::GlassToggle(QStringLiteral("Following only"), postsSection_);
+    // The toggle's own row stretches; here it keeps its size at the trailing edge.
+    followingOnly_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     followingOnly_->setObjectName(QStringLiteral("followingOnly"));
     followingOnly_->setChecked(state_.discoverFollowingOnly());
     connect(followingOnly_, &design::GlassToggle::toggled, model_,
@@ -151,7 +143,8 @@ QWidget* DiscoverView::accountsCard(const QString& title,
     list->setSpacing(0);
     const std::string lastID = authors.back().id();
     for (const AuthorSummary& author : authors) {
-        auto* row = new AuthorRowButton(card);
+        auto* row = new PlainRowButton(card);
+        row->setObjectName(QStringLiteral("authorRow"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 6, 0, 6);
         line->setSpacing(12);
@@ -242,7 +235,8 @@ QString DiscoverView::authorsCardTitle() const {
 
 std::vector<QAbstractButton*> DiscoverView::authorRows() const {
     std::vector<QAbstractButton*> rows;
-    for (auto* row : authors_->parentWidget()->findChildren<AuthorRowButton*>()) {
+    for (auto* row :
+         authors_->parentWidget()->findChildren<PlainRowButton*>(QStringLiteral("authorRow"))) {
         if (row->isVisibleTo(authors_->parentWidget())) {
             rows.push_back(row);
         }
