@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,14 +12,18 @@
 #include "app/support/Grab.h"
 #include "app/support/StandInFixture.h"
 #include "design/Theme.h"
+#include "screens/community/CommunityView.h"
 #include "screens/community/LeaderboardCard.h"
 #include "screens/community/LeaderboardModel.h"
+#include "screens/profiles/CommunityProfileView.h"
 #include "shell/AppState.h"
 #include "support/StandInService.h"
 
 namespace lexmoor::testing {
 namespace {
 
+using app::screens::CommunityProfileView;
+using app::screens::CommunityView;
 using app::screens::LeaderboardCard;
 using app::screens::LeaderboardModel;
 
@@ -254,6 +259,48 @@ TEST(OnlineBoards, SignedOutTheCardShowsTheLocalBoardsAndAsksNothing) {
         EXPECT_EQ(request.find("/v1/leaderboards/"), std::string::npos) << request;
     }
     saveArtifact(grab(card, {760, 300}), QStringLiteral("community-boards-signed-out"));
+}
+
+// In the hub a row opens the writer's profile as a sheet over it, with the board on show, the
+// writer's own value on it and the row's value; the sheet goes when it closes.
+TEST(OnlineBoards, AHubRowOpensTheProfileSheetWithTheBoardAndBothValues) {
+    qtTestApplication();
+    StandInFixture ground;
+    rank(ground, ground.bob(), 10, 3900);
+    rank(ground, ground.ann(), 20, 1800);
+    CommunityView hub(ground.state());
+    showScreen(hub);
+    ground.settle();
+    nextTurns();
+    auto* card = hub.findChild<LeaderboardCard*>();
+    ASSERT_NE(card, nullptr);
+    choose(*card, CommunityBoard::activeWeek);
+    ground.settle();
+    nextTurns();
+    ASSERT_EQ(rowTexts(*card, QStringLiteral("name")), (QStringList{"Bob Stone", "Ann Reader"}));
+    EXPECT_EQ(hub.findChild<CommunityProfileView*>(), nullptr);
+
+    QAbstractButton* bobRow = card->onlineRows().front();
+    EXPECT_EQ(bobRow->objectName(), QStringLiteral("onlineRow"));
+    EXPECT_EQ(bobRow->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(bobRow, Qt::LeftButton);
+    QTest::mouseClick(bobRow, Qt::LeftButton);
+    const auto sheets = hub.findChildren<CommunityProfileView*>();
+    ASSERT_EQ(sheets.size(), 1);
+    CommunityProfileView* sheet = sheets.front();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->username(), "bob");
+    ground.settle();
+    nextTurns();
+    ASSERT_EQ(sheet->phase(), CommunityProfileView::Phase::content);
+    EXPECT_EQ(visibleTexts(*sheet, QStringLiteral("headToHeadYourValue")), QStringList{"30m"});
+    EXPECT_EQ(visibleTexts(*sheet, QStringLiteral("headToHeadTheirValue")), QStringList{"1h 5m"});
+    saveArtifact(sheet->grab().toImage(), QStringLiteral("community-board-profile-sheet"));
+
+    sheet->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(hub.findChild<CommunityProfileView*>(), nullptr);
 }
 
 }  // namespace
