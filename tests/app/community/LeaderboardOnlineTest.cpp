@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/StandInFixture.h"
+#include "design/ColorScheme.h"
 #include "design/Theme.h"
 #include "screens/community/CommunityView.h"
 #include "screens/community/LeaderboardCard.h"
@@ -194,7 +197,6 @@ TEST(OnlineBoards, AFailedBoardShowsTheErrorUntilAnotherBoardIsChosen) {
     EXPECT_EQ(visibleTexts(card, QStringLiteral("error")),
               QStringList{QString::fromLatin1(LeaderboardModel::kFailure)});
     EXPECT_TRUE(visibleTexts(card, QStringLiteral("standing")).isEmpty());
-    saveArtifact(grab(card, {760, 300}), QStringLiteral("community-online-error"));
 
     choose(card, CommunityBoard::sessionsWeek);
     EXPECT_TRUE(visibleTexts(card, QStringLiteral("error")).isEmpty());
@@ -258,7 +260,6 @@ TEST(OnlineBoards, SignedOutTheCardShowsTheLocalBoardsAndAsksNothing) {
     for (const std::string& request : boardRequests(ground)) {
         EXPECT_EQ(request.find("/v1/leaderboards/"), std::string::npos) << request;
     }
-    saveArtifact(grab(card, {760, 300}), QStringLiteral("community-boards-signed-out"));
 }
 
 // In the hub a row opens the writer's profile as a sheet over it, with the board on show, the
@@ -301,6 +302,62 @@ TEST(OnlineBoards, AHubRowOpensTheProfileSheetWithTheBoardAndBothValues) {
     sheet->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(hub.findChild<CommunityProfileView*>(), nullptr);
+}
+
+// The card grabbed as it lies in the hub: glass on the window's colour.
+QImage onWindow(LeaderboardCard& card) {
+    const QImage shot = grab(card, {760, card.sizeHint().height()});
+    QImage picture(shot.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QApplication::palette().color(QPalette::Window));
+    QPainter(&picture).drawImage(0, 0, shot);
+    return picture;
+}
+
+// Pictures of the rows, the error and the signed-out card, in light and dark; the application
+// palette is set before the card is made, as at launch.
+TEST(OnlineBoards, PicturesInLightAndDark) {
+    qtTestApplication();
+    StandInFixture ground;
+    const auto carol = ground.makeWriter("carol@example.com", "carol", "Carol King");
+    rank(ground, ground.bob(), 300);
+    rank(ground, ground.ann(), 200);
+    rank(ground, carol, 100);
+    rank(ground, ground.makeWriter("dan@example.com", "dan", "Dan Ode"), 50);
+    const auto schemes = {app::design::ColorScheme::light, app::design::ColorScheme::dark};
+    const auto suffix = [](app::design::ColorScheme scheme) {
+        return scheme == app::design::ColorScheme::dark ? QStringLiteral("-dark") : QString();
+    };
+    for (const auto scheme : schemes) {
+        QApplication::setPalette(app::design::paletteFor(scheme));
+        {
+            LeaderboardCard card(ground.state());
+            showScreen(card);
+            ground.settle();
+            nextTurns();
+            ASSERT_EQ(card.onlineRows().size(), 4);
+            saveArtifact(onWindow(card), QStringLiteral("community-online-rows") + suffix(scheme));
+        }
+        ground.standIn().failNext("GET", "/v1/leaderboards/net_words", 500);
+        LeaderboardCard card(ground.state());
+        showScreen(card);
+        ground.settle();
+        nextTurns();
+        ASSERT_EQ(visibleTexts(card, QStringLiteral("error")).size(), 1);
+        saveArtifact(onWindow(card), QStringLiteral("community-online-error") + suffix(scheme));
+    }
+    ground.state().signOutAccount();
+    ground.settle();
+    for (const auto scheme : schemes) {
+        QApplication::setPalette(app::design::paletteFor(scheme));
+        LeaderboardCard card(ground.state());
+        showScreen(card);
+        ground.settle();
+        nextTurns();
+        ASSERT_TRUE(card.localBoards().isVisibleTo(&card));
+        saveArtifact(onWindow(card),
+                     QStringLiteral("community-boards-signed-out") + suffix(scheme));
+    }
+    QApplication::setPalette(app::design::lightPalette());
 }
 
 }  // namespace
