@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "community/AvatarView.h"
+#include "community/WebURL.h"
 #include "design/BrandHeader.h"
 #include "design/Glass.h"
 #include "design/TextStyle.h"
@@ -149,7 +150,10 @@ QWidget* DiscoverView::accountsCard(const QString& title,
         line->setContentsMargins(0, 6, 0, 6);
         line->setSpacing(12);
         const QString name = QString::fromStdString(author.name());
-        line->addWidget(new community::AvatarView(author.avatarURL, name, 34, row));
+        // Only a web address is an avatar; anything else shows the initials.
+        const std::optional<std::string> avatar =
+            author.avatarURL ? webURL(*author.avatarURL) : std::nullopt;
+        line->addWidget(new community::AvatarView(avatar, name, 34, row));
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
         QLabel* shown =
