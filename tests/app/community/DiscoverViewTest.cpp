@@ -207,6 +207,12 @@ TEST(Discover, SignedOutOnlyTheHeaderTheFieldAndTheEmptyFeed) {
     ASSERT_NE(rig.view.emptyFeedLabel(), nullptr);
     EXPECT_EQ(rig.view.emptyFeedLabel()->text(), QStringLiteral("No posts to discover yet."));
     EXPECT_TRUE(rig.view.postCards().empty());
+
+    // The column takes its full width on a wide page, the switch its trailing edge.
+    auto* column = rig.view.findChild<QWidget*>(QStringLiteral("discoverColumn"));
+    EXPECT_EQ(column->width(), DiscoverView::kColumnWidth);
+    QWidget& toggle = rig.view.followingOnly();
+    EXPECT_EQ(toggle.mapTo(column, QPoint(toggle.width(), 0)).x(), column->width());
     saveArtifact(grab(rig.view), QStringLiteral("discover-signed-out"));
 }
 
