@@ -57,6 +57,7 @@ FollowedWritersCard::FollowedWritersCard(AppState& state, QWidget* parent)
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(14);
     column->addWidget(listBox);
+    column->addStretch(1);
 
     connect(model_, &ScreenModel::loaded, this, &FollowedWritersCard::render);
     connect(model_, &FollowedWritersModel::localCommunityChanged, this,

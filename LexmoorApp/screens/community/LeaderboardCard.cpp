@@ -16,6 +16,7 @@
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
 #include "screens/community/LeaderboardPieces.h"
+#include "screens/community/PlainRowButton.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::screens {
@@ -32,23 +33,6 @@ QLabel* mediumLabel(const QString& text, design::TextStyle style, QWidget* paren
 }
 
 }  // namespace
-
-LeaderboardRowButton::LeaderboardRowButton(QWidget* parent) : QAbstractButton(parent) {
-    setObjectName(QStringLiteral("onlineRow"));
-    setFocusPolicy(Qt::TabFocus);
-}
-
-QSize LeaderboardRowButton::sizeHint() const {
-    return layout() != nullptr ? layout()->sizeHint() : QSize();
-}
-
-QSize LeaderboardRowButton::minimumSizeHint() const {
-    return layout() != nullptr ? layout()->minimumSize() : QSize();
-}
-
-void LeaderboardRowButton::paintEvent(QPaintEvent*) {
-    // Plain: the row's pieces are the whole picture.
-}
 
 LeaderboardCard::LeaderboardCard(AppState& state, QWidget* parent)
     : design::GlassSurface(14, std::nullopt, parent),
@@ -78,13 +62,15 @@ LeaderboardCard::LeaderboardCard(AppState& state, QWidget* parent)
             QString::fromUtf8(entry.display.data(), static_cast<qsizetype>(entry.display.size())),
             static_cast<int>(entry.value));
     }
-    picker_->setFixedWidth(220);
+    picker_->setFixedWidth(240);
     connect(picker_, &QComboBox::activated, this, [this](int index) {
         online_->setBoard(static_cast<CommunityBoard>(picker_->itemData(index).toInt()));
     });
     controls->addWidget(design::glassPicker(picker_, onlineBox_));
     controls->addStretch();
     friendsOnly_ = new design::GlassToggle(QStringLiteral("Friends only"), onlineBox_);
+    // The toggle's own row stretches; here it keeps its size at the trailing edge.
+    friendsOnly_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     friendsOnly_->setObjectName(QStringLiteral("friendsOnly"));
     friendsOnly_->setChecked(state_.friendsOnlyLeaderboard());
     connect(friendsOnly_, &design::GlassToggle::toggled, this,
@@ -100,6 +86,8 @@ LeaderboardCard::LeaderboardCard(AppState& state, QWidget* parent)
 
     local_ = new LocalBoardView(state, this);
     column->addWidget(local_);
+    // Height beyond the content stays below it, so the header and the picker keep their size.
+    column->addStretch(1);
     connect(&local_->model(), &LocalBoardModel::localCommunityChanged, this,
             &LeaderboardCard::localCommunityChanged);
 
@@ -120,7 +108,7 @@ void LeaderboardCard::setProfileOpener(ProfileOpener opener) {
 
 QList<QAbstractButton*> LeaderboardCard::onlineRows() const {
     QList<QAbstractButton*> rows;
-    for (auto* row : onlineBox_->findChildren<LeaderboardRowButton*>()) {
+    for (auto* row : onlineBox_->findChildren<PlainRowButton*>(QStringLiteral("onlineRow"))) {
         if (row->isVisibleTo(onlineBox_)) {
             rows.append(row);
         }
@@ -213,7 +201,8 @@ void LeaderboardCard::renderOnline() {
 }
 
 QWidget* LeaderboardCard::onlineRow(const RemoteLeaderboardEntry& entry, QWidget* parent) {
-    auto* button = new LeaderboardRowButton(parent);
+    auto* button = new PlainRowButton(parent);
+    button->setObjectName(QStringLiteral("onlineRow"));
     auto* line = new QHBoxLayout(button);
     line->setContentsMargins(0, 8, 0, 8);
     line->setSpacing(12);
@@ -250,10 +239,11 @@ QWidget* LeaderboardCard::onlineRow(const RemoteLeaderboardEntry& entry, QWidget
     for (QWidget* child : button->findChildren<QWidget*>()) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    // Without a username there is no profile to open: the row is listed but disabled, with the
+    // default pointer.
     const bool opens = entry.username.has_value();
     button->setEnabled(opens);
     if (opens) {
-        button->setCursor(Qt::PointingHandCursor);
         connect(button, &QAbstractButton::clicked, this, [this, entry] {
             if (opener_) {
                 opener_(entry, online_->board(), online_->value());

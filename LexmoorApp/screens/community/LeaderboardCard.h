@@ -47,7 +47,7 @@ class LeaderboardCard final : public design::GlassSurface {
     LocalBoardView& localBoards() const { return *local_; }
     QComboBox& boardPicker() const { return *picker_; }
     design::GlassToggle& friendsOnly() const { return *friendsOnly_; }
-    // The online rows as drawn now (one button per row).
+    // The online rows as drawn now (one chromeless button per row, "onlineRow").
     QList<QAbstractButton*> onlineRows() const;
 
   public Q_SLOTS:
@@ -74,19 +74,6 @@ class LeaderboardCard final : public design::GlassSurface {
     design::GlassToggle* friendsOnly_;
     QVBoxLayout* onlineBody_;
     LocalBoardView* local_;
-};
-
-// One online row: a flat button over the row's pieces, enabled only with a username.
-class LeaderboardRowButton final : public QAbstractButton {
-    Q_OBJECT
-
-  public:
-    explicit LeaderboardRowButton(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace lexmoor::app::screens

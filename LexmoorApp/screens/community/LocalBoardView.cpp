@@ -14,10 +14,6 @@
 
 namespace lexmoor::app::screens {
 
-namespace {
-
-}  // namespace
-
 LocalBoardView::LocalBoardView(AppState& state, QWidget* parent)
     : QWidget(parent), model_(new LocalBoardModel(state, this)) {
     setObjectName(QStringLiteral("localBoards"));
@@ -33,7 +29,7 @@ LocalBoardView::LocalBoardView(AppState& state, QWidget* parent)
             QString::fromUtf8(entry.display.data(), static_cast<qsizetype>(entry.display.size())),
             static_cast<int>(entry.value));
     }
-    picker_->setFixedWidth(200);
+    picker_->setFixedWidth(220);
     connect(picker_, &QComboBox::activated, this, [this](int index) {
         model_->setKind(static_cast<LeaderboardKind>(picker_->itemData(index).toInt()));
     });
@@ -44,6 +40,7 @@ LocalBoardView::LocalBoardView(AppState& state, QWidget* parent)
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
     column->addWidget(rowsBox);
+    column->addStretch(1);
 
     connect(model_, &ScreenModel::loaded, this, &LocalBoardView::render);
     render();

@@ -7,11 +7,13 @@
 #include <QVBoxLayout>
 
 #include "community/AvatarView.h"
+#include "community/WebURL.h"
 #include "design/BrandHeader.h"
 #include "design/Glass.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/community/PlainRowButton.h"
 #include "screens/profiles/PostCard.h"
 #include "screens/profiles/PostReaderView.h"
 #include "shell/views/ViewSupport.h"
@@ -31,23 +33,6 @@ design::GlassSurface* cardSurface(QWidget* parent, QVBoxLayout*& inner) {
 
 }  // namespace
 
-AuthorRowButton::AuthorRowButton(QWidget* parent) : QAbstractButton(parent) {
-    setObjectName(QStringLiteral("authorRow"));
-    setCursor(Qt::PointingHandCursor);
-}
-
-QSize AuthorRowButton::sizeHint() const {
-    return layout() != nullptr ? layout()->sizeHint() : QSize();
-}
-
-QSize AuthorRowButton::minimumSizeHint() const {
-    return layout() != nullptr ? layout()->minimumSize() : QSize();
-}
-
-void AuthorRowButton::paintEvent(QPaintEvent*) {
-    // Plain: no chrome, the row's pieces are the picture; its empty space still clicks.
-}
-
 DiscoverView::DiscoverView(AppState& state, QWidget* parent)
     : ScreenView(QStringLiteral("Discover"), parent),
       state_(state),
@@ -58,7 +43,13 @@ DiscoverView::DiscoverView(AppState& state, QWidget* parent)
     auto* stack = new QVBoxLayout(page);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(20);
-    column().addWidget(page, 0, Qt::AlignLeft);
+    // Up to 820 px wide at the leading edge: an aligned widget would keep only its size hint.
+    page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* leading = new QHBoxLayout;
+    leading->setContentsMargins(0, 0, 0, 0);
+    leading->addWidget(page, 1);
+    leading->addStretch(0);
+    column().addLayout(leading);
 
     stack->addWidget(new design::BrandHeader(QStringLiteral("Discover"),
                                              QStringLiteral("Find writers and posts you may like"),
@@ -87,6 +78,8 @@ DiscoverView::DiscoverView(AppState& state, QWidget* parent)
                                 design::TextTone::primary, postsSection_, "postsHeader"));
     header->addStretch();
     followingOnly_ = new design::GlassToggle(QStringLiteral("Following only"), postsSection_);
+    // The toggle's own row stretches; here it keeps its size at the trailing edge.
+    followingOnly_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     followingOnly_->setObjectName(QStringLiteral("followingOnly"));
     followingOnly_->setChecked(state_.discoverFollowingOnly());
     connect(followingOnly_, &design::GlassToggle::toggled, model_,
@@ -151,12 +144,16 @@ QWidget* DiscoverView::accountsCard(const QString& title,
     list->setSpacing(0);
     const std::string lastID = authors.back().id();
     for (const AuthorSummary& author : authors) {
-        auto* row = new AuthorRowButton(card);
+        auto* row = new PlainRowButton(card);
+        row->setObjectName(QStringLiteral("authorRow"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 6, 0, 6);
         line->setSpacing(12);
         const QString name = QString::fromStdString(author.name());
-        line->addWidget(new community::AvatarView(author.avatarURL, name, 34, row));
+        // Only a web address is an avatar; anything else shows the initials.
+        const std::optional<std::string> avatar =
+            author.avatarURL ? webURL(*author.avatarURL) : std::nullopt;
+        line->addWidget(new community::AvatarView(avatar, name, 34, row));
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
         QLabel* shown =
@@ -242,7 +239,8 @@ QString DiscoverView::authorsCardTitle() const {
 
 std::vector<QAbstractButton*> DiscoverView::authorRows() const {
     std::vector<QAbstractButton*> rows;
-    for (auto* row : authors_->parentWidget()->findChildren<AuthorRowButton*>()) {
+    for (auto* row :
+         authors_->parentWidget()->findChildren<PlainRowButton*>(QStringLiteral("authorRow"))) {
         if (row->isVisibleTo(authors_->parentWidget())) {
             rows.push_back(row);
         }

@@ -61,17 +61,4 @@ class DiscoverView final : public ScreenView {
     QPointer<PostReaderView> reader_;
 };
 
-// An author row: a flat button over the avatar, the names and the title.
-class AuthorRowButton final : public QAbstractButton {
-    Q_OBJECT
-
-  public:
-    explicit AuthorRowButton(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 }  // namespace lexmoor::app::screens

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,9 +17,11 @@
 #include "community/SampleCommunity.h"
 #include "community/SocialService.h"
 #include "design/BrandButton.h"
+#include "design/ColorScheme.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/DateProviding.h"
 #include "screens/community/FollowedWritersCard.h"
+#include "screens/community/LeaderboardCard.h"
 #include "screens/community/LeaderboardPieces.h"
 #include "screens/community/LocalBoardView.h"
 #include "services/AppContainer.h"
@@ -266,6 +270,68 @@ TEST(LocalBoards, PaintingReadsNothingAndAFollowReloadsOnce) {
     nextTurns();
     EXPECT_EQ(board.model().loadCount(), boardLoads + 1);
     EXPECT_EQ(following.model().loadCount(), followingLoads + 1);
+}
+
+// Pictures of the signed-out boards, every kind, and of the followed writers, in light and
+// dark: the application palette is set before the widgets are made, as at launch.
+TEST(LocalBoards, PicturesOfEveryKindInLightAndDark) {
+    qtTestApplication();
+    ScreenFixture ground;
+    // Signed out the card shows the local boards; the signed-out container has its own file.
+    ground.state().signOutAccount();
+    ground.settle();
+    CommunityProfile own = ownProfile(ground);
+    PublicIdentity identity;
+    identity.title = "The Night Owl";
+    own.identity = identity;
+    writeCommunity(ground, {own});
+    showSamples(ground);
+    ground.container().social()->follow(SampleCommunity::profiles(ground.clock().now()).at(3).id);
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        QApplication::setPalette(app::design::paletteFor(scheme));
+        const QString suffix =
+            scheme == app::design::ColorScheme::dark ? QStringLiteral("-dark") : QString();
+        {
+            app::screens::LeaderboardCard card(ground.state());
+            showScreen(card);
+            LocalBoardView& board = card.localBoards();
+            ASSERT_TRUE(board.isVisibleTo(&card));
+            // One picture with the card once per kind, one under the other.
+            std::vector<QImage> shots;
+            for (const auto& entry : EnumTable<LeaderboardKind>::entries) {
+                board.picker().setCurrentIndex(
+                    board.picker().findData(static_cast<int>(entry.value)));
+                board.model().setKind(entry.value);
+                nextTurns();
+                shots.push_back(grab(card, {640, card.sizeHint().height()}));
+            }
+            int height = 0;
+            for (const QImage& shot : shots) {
+                height += shot.height();
+            }
+            QImage sheet(640, height, QImage::Format_ARGB32_Premultiplied);
+            // The cards are glass: in the hub they lie on the window's colour.
+            sheet.fill(QApplication::palette().color(QPalette::Window));
+            QPainter painter(&sheet);
+            int top = 0;
+            for (const QImage& shot : shots) {
+                painter.drawImage(0, top, shot);
+                top += shot.height();
+            }
+            painter.end();
+            saveArtifact(sheet, QStringLiteral("community-local-kinds") + suffix);
+        }
+        {
+            FollowedWritersCard following(ground.state());
+            showScreen(following);
+            const QImage shot = grab(following, {720, following.sizeHint().height()});
+            QImage onWindow(shot.size(), QImage::Format_ARGB32_Premultiplied);
+            onWindow.fill(QApplication::palette().color(QPalette::Window));
+            QPainter(&onWindow).drawImage(0, 0, shot);
+            saveArtifact(onWindow, QStringLiteral("community-followed-writers-card") + suffix);
+        }
+    }
+    QApplication::setPalette(app::design::lightPalette());
 }
 
 }  // namespace

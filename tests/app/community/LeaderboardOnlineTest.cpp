@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,15 +13,20 @@
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/StandInFixture.h"
+#include "design/ColorScheme.h"
 #include "design/Theme.h"
+#include "screens/community/CommunityView.h"
 #include "screens/community/LeaderboardCard.h"
 #include "screens/community/LeaderboardModel.h"
+#include "screens/profiles/CommunityProfileView.h"
 #include "shell/AppState.h"
 #include "support/StandInService.h"
 
 namespace lexmoor::testing {
 namespace {
 
+using app::screens::CommunityProfileView;
+using app::screens::CommunityView;
 using app::screens::LeaderboardCard;
 using app::screens::LeaderboardModel;
 
@@ -189,7 +197,6 @@ TEST(OnlineBoards, AFailedBoardShowsTheErrorUntilAnotherBoardIsChosen) {
     EXPECT_EQ(visibleTexts(card, QStringLiteral("error")),
               QStringList{QString::fromLatin1(LeaderboardModel::kFailure)});
     EXPECT_TRUE(visibleTexts(card, QStringLiteral("standing")).isEmpty());
-    saveArtifact(grab(card, {760, 300}), QStringLiteral("community-online-error"));
 
     choose(card, CommunityBoard::sessionsWeek);
     EXPECT_TRUE(visibleTexts(card, QStringLiteral("error")).isEmpty());
@@ -253,7 +260,104 @@ TEST(OnlineBoards, SignedOutTheCardShowsTheLocalBoardsAndAsksNothing) {
     for (const std::string& request : boardRequests(ground)) {
         EXPECT_EQ(request.find("/v1/leaderboards/"), std::string::npos) << request;
     }
-    saveArtifact(grab(card, {760, 300}), QStringLiteral("community-boards-signed-out"));
+}
+
+// In the hub a row opens the writer's profile as a sheet over it, with the board on show, the
+// writer's own value on it and the row's value; the sheet goes when it closes.
+TEST(OnlineBoards, AHubRowOpensTheProfileSheetWithTheBoardAndBothValues) {
+    qtTestApplication();
+    StandInFixture ground;
+    rank(ground, ground.bob(), 10, 3900);
+    rank(ground, ground.ann(), 20, 1800);
+    CommunityView hub(ground.state());
+    showScreen(hub);
+    ground.settle();
+    nextTurns();
+    auto* card = hub.findChild<LeaderboardCard*>();
+    ASSERT_NE(card, nullptr);
+    choose(*card, CommunityBoard::activeWeek);
+    ground.settle();
+    nextTurns();
+    ASSERT_EQ(rowTexts(*card, QStringLiteral("name")), (QStringList{"Bob Stone", "Ann Reader"}));
+    EXPECT_EQ(hub.findChild<CommunityProfileView*>(), nullptr);
+
+    QAbstractButton* bobRow = card->onlineRows().front();
+    EXPECT_EQ(bobRow->objectName(), QStringLiteral("onlineRow"));
+    EXPECT_EQ(bobRow->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(bobRow, Qt::LeftButton);
+    QTest::mouseClick(bobRow, Qt::LeftButton);
+    const auto sheets = hub.findChildren<CommunityProfileView*>();
+    ASSERT_EQ(sheets.size(), 1);
+    CommunityProfileView* sheet = sheets.front();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->username(), "bob");
+    ground.settle();
+    nextTurns();
+    ASSERT_EQ(sheet->phase(), CommunityProfileView::Phase::content);
+    EXPECT_EQ(visibleTexts(*sheet, QStringLiteral("headToHeadYourValue")), QStringList{"30m"});
+    EXPECT_EQ(visibleTexts(*sheet, QStringLiteral("headToHeadTheirValue")), QStringList{"1h 5m"});
+    saveArtifact(sheet->grab().toImage(), QStringLiteral("community-board-profile-sheet"));
+
+    sheet->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(hub.findChild<CommunityProfileView*>(), nullptr);
+}
+
+// The card grabbed as it lies in the hub: glass on the window's colour.
+QImage onWindow(LeaderboardCard& card) {
+    const QImage shot = grab(card, {760, card.sizeHint().height()});
+    QImage picture(shot.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QApplication::palette().color(QPalette::Window));
+    QPainter(&picture).drawImage(0, 0, shot);
+    return picture;
+}
+
+// Pictures of the rows, the error and the signed-out card, in light and dark; the application
+// palette is set before the card is made, as at launch.
+TEST(OnlineBoards, PicturesInLightAndDark) {
+    qtTestApplication();
+    StandInFixture ground;
+    const auto carol = ground.makeWriter("carol@example.com", "carol", "Carol King");
+    rank(ground, ground.bob(), 300);
+    rank(ground, ground.ann(), 200);
+    rank(ground, carol, 100);
+    rank(ground, ground.makeWriter("dan@example.com", "dan", "Dan Ode"), 50);
+    const auto schemes = {app::design::ColorScheme::light, app::design::ColorScheme::dark};
+    const auto suffix = [](app::design::ColorScheme scheme) {
+        return scheme == app::design::ColorScheme::dark ? QStringLiteral("-dark") : QString();
+    };
+    for (const auto scheme : schemes) {
+        QApplication::setPalette(app::design::paletteFor(scheme));
+        {
+            LeaderboardCard card(ground.state());
+            showScreen(card);
+            ground.settle();
+            nextTurns();
+            ASSERT_EQ(card.onlineRows().size(), 4);
+            saveArtifact(onWindow(card), QStringLiteral("community-online-rows") + suffix(scheme));
+        }
+        ground.standIn().failNext("GET", "/v1/leaderboards/net_words", 500);
+        LeaderboardCard card(ground.state());
+        showScreen(card);
+        ground.settle();
+        nextTurns();
+        ASSERT_EQ(visibleTexts(card, QStringLiteral("error")).size(), 1);
+        saveArtifact(onWindow(card), QStringLiteral("community-online-error") + suffix(scheme));
+    }
+    ground.state().signOutAccount();
+    ground.settle();
+    for (const auto scheme : schemes) {
+        QApplication::setPalette(app::design::paletteFor(scheme));
+        LeaderboardCard card(ground.state());
+        showScreen(card);
+        ground.settle();
+        nextTurns();
+        ASSERT_TRUE(card.localBoards().isVisibleTo(&card));
+        saveArtifact(onWindow(card),
+                     QStringLiteral("community-boards-signed-out") + suffix(scheme));
+    }
+    QApplication::setPalette(app::design::lightPalette());
 }
 
 }  // namespace
