@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -155,6 +156,13 @@ void BrandedSheet::keyPressEvent(QKeyEvent* event) {
         if (cancel_ != nullptr && cancel_->isEnabled() && cancel_->isVisible()) {
             cancel_->click();
         }
+        event->accept();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && qobject_cast<QPushButton*>(focusWidget()) == nullptr) {
+        // Return in a field is typing, not a choice: the dialog would click its default push
+        // button, often Cancel, and drop every edit. A focused button still takes it.
         event->accept();
         return;
     }

@@ -168,15 +168,33 @@ int AdaptiveGrid::arrange(int width, bool apply) const {
     return top - spacing_;
 }
 
+namespace {
+
+// Its colour comes from the palette at paint time: a colour fixed when the line was made
+// stayed the old scheme's after a switch between light and dark (dark on dark).
+class Divider final : public QFrame {
+  public:
+    Divider(QWidget* parent, double opacity) : QFrame(parent), opacity_(opacity) {
+        setFrameShape(QFrame::HLine);
+        setFrameShadow(QFrame::Plain);
+        setObjectName(QStringLiteral("divider"));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, height() / 2, width(), 1),
+                         design::Theme::primary(palette(), opacity_));
+    }
+
+  private:
+    double opacity_;
+};
+
+}  // namespace
+
 QFrame* divider(QWidget* parent, double opacity) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setObjectName(QStringLiteral("divider"));
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, design::Theme::primary(palette, opacity));
-    line->setPalette(palette);
-    return line;
+    return new Divider(parent, opacity);
 }
 
 }  // namespace lexmoor::app::screens

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -440,6 +441,34 @@ TEST(BrandedSheet, EscapeClosesOnlyThroughTheCancelButton) {
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
+}
+
+TEST(BrandedSheet, ReturnInAFieldClicksNoButtonButAFocusedButtonTakesIt) {
+    qtTestApplication();
+    BrandedSheet sheet(QStringLiteral("Edit goal"), std::nullopt, std::nullopt, 420, 200, false);
+    auto* content = new QWidget();
+    auto* field = new QLineEdit(content);
+    // A plain push button in a dialog is its default: Return anywhere would click it.
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(field);
+    column->addWidget(cancel);
+    QObject::connect(cancel, &QAbstractButton::clicked, &sheet, &QDialog::reject);
+    sheet.setContent(content);
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    sheet.show();
+
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        field->setFocus();
+        field->setText(QStringLiteral("typing"));
+        QTest::keyClick(field, key);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(field->text(), QStringLiteral("typing"));
+    }
+
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(sheet.isVisible());
 }
 
 TEST(DateRangeMenu, NineRangesInOrderOneCheckedAndAChoiceEmitsAtOnce) {
