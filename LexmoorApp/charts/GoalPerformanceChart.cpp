@@ -49,6 +49,18 @@ QColor GoalPerformanceChart::metGreen() {
     return QColor(0x34, 0xc7, 0x59);
 }
 
+namespace {
+
+QColor categoryColor(const GoalPeriodResult& result) {
+    const QString name = GoalPerformanceChart::category(result);
+    if (name == QStringLiteral("Met")) {
+        return GoalPerformanceChart::metGreen();
+    }
+    return name == QStringLiteral("Close") ? Theme::gold() : Theme::ember();
+}
+
+}  // namespace
+
 QString GoalPerformanceChart::category(const GoalPeriodResult& result) {
     const double attainment = result.attainment();
     if (result.target > 0 && attainment >= 100) {
@@ -103,10 +115,12 @@ void GoalPerformanceChart::setHistory(GoalPerformanceHistory history, QWidget* a
                 {PlotValue::time(result.start), PlotValue::number(result.attainment())});
         }
         spec.marks.push_back(attainment);
+        // Coloured directly rather than through the chart's colour scale: the key row below
+        // is the chart's one key, and a scale would draw a second legend under the plot.
         for (const GoalPeriodResult& result : history_.results) {
             spec.marks.push_back(PointMark{PlotValue::time(result.start),
                                            PlotValue::number(result.attainment()), std::nullopt,
-                                           MarkColor::keyed(category(result)), kSymbolSize});
+                                           MarkColor::fixed(categoryColor(result)), kSymbolSize});
         }
         const QColor secondary = Theme::secondaryText(palette());
         spec.marks.push_back(RuleMark{std::nullopt,
@@ -119,9 +133,6 @@ void GoalPerformanceChart::setHistory(GoalPerformanceHistory history, QWidget* a
         spec.annotations.push_back(Annotation{std::nullopt, PlotValue::number(100), std::nullopt,
                                               QStringLiteral("100%"), Annotation::Position::top,
                                               Annotation::Alignment::trailing, 0, 4});
-        spec.colors =
-            ColorScale{{QStringLiteral("Met"), QStringLiteral("Close"), QStringLiteral("Missed")},
-                       {metGreen(), Theme::gold(), Theme::ember()}};
         spec.yAxis.title = QStringLiteral("% of target");
 
         QVBoxLayout* column = nullptr;

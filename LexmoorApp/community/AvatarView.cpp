@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "community/GuardedContinuation.h"
 #include "community/ImageFill.h"
 #include "community/Initials.h"
 #include "community/RemoteImageLoader.h"
@@ -82,7 +83,7 @@ void AvatarView::load() {
         setImage(std::move(*kept));
         return;
     }
-    loader_.image(*url_).then(this, [this, generation](const QImage& image) {
+    continueWhileAlive(loader_.image(*url_), this, [this, generation](const QImage& image) {
         if (generation == generation_) {
             setImage(image);
         }

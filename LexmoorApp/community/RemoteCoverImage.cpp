@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "community/CoverCache.h"
+#include "community/GuardedContinuation.h"
 #include "community/ImageFill.h"
 #include "design/Painting.h"
 #include "design/SymbolCatalogue.h"
@@ -73,7 +74,7 @@ void RemoteCoverImage::load() {
         setImage(std::move(*kept));
         return;
     }
-    cache_.image(*address).then(this, [this, generation](const QImage& image) {
+    continueWhileAlive(cache_.image(*address), this, [this, generation](const QImage& image) {
         if (generation == generation_) {
             setImage(image);
         }

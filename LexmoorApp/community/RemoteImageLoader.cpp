@@ -7,6 +7,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <mutex>
 
+#include "community/GuardedContinuation.h"
 #include "community/WebURL.h"
 #include "service-client/ServiceAddress.h"
 
@@ -87,14 +88,17 @@ QFuture<QImage> RemoteImageLoader::image(const std::string& address, Job job) {
     auto& waiting = inFlight_[address];
     waiting.push_back(std::move(promise));
     if (waiting.size() == 1) {
-        QtConcurrent::run(&pool_, [job = std::move(job), stop = stop_.get_token()]() -> QImage {
-            try {
-                return job(stop);
-            } catch (...) {
-                // A picture that fails is no picture; nothing else is lost.
-                return QImage();
-            }
-        }).then(this, [this, address](const QImage& image) { finish(address, image); });
+        auto work =
+            QtConcurrent::run(&pool_, [job = std::move(job), stop = stop_.get_token()]() -> QImage {
+                try {
+                    return job(stop);
+                } catch (...) {
+                    // A picture that fails is no picture; nothing else is lost.
+                    return QImage();
+                }
+            });
+        continueWhileAlive(std::move(work), this,
+                           [this, address](const QImage& image) { finish(address, image); });
     }
     return future;
 }

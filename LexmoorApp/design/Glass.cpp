@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 
 #include "design/Painting.h"
 #include "design/SymbolCatalogue.h"
@@ -46,17 +47,27 @@ class PickerArrow final : public QWidget {
   public:
     static constexpr int kWidth = 16;
 
-    explicit PickerArrow(QComboBox& picker) : QWidget(&picker) {
+    explicit PickerArrow(QComboBox& picker) : QWidget(&picker), picker_(picker) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         picker.installEventFilter(this);
         follow(picker);
+        watchHolder();
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize) {
-            follow(*static_cast<QWidget*>(watched));
+        if (watched == &picker_) {
+            if (event->type() == QEvent::Resize) {
+                follow(picker_);
+            } else if (event->type() == QEvent::ParentChange) {
+                watchHolder();
+            }
+        } else if (watched == holder_ && event->type() == QEvent::PaletteChange) {
+            // The style sheet fixes the picker's palette at polishing, so the picker misses
+            // what its holder gets (the switch between light and dark); polished again, its
+            // text and its popup list follow.
+            picker_.setStyleSheet(picker_.styleSheet());
         }
         return false;
     }
@@ -72,6 +83,19 @@ class PickerArrow final : public QWidget {
     void follow(const QWidget& picker) {
         setGeometry(picker.width() - kWidth, 0, kWidth, picker.height());
     }
+    void watchHolder() {
+        if (holder_) {
+            holder_->removeEventFilter(this);
+        }
+        holder_ = picker_.parentWidget();
+        if (holder_) {
+            holder_->installEventFilter(this);
+        }
+    }
+
+    QComboBox& picker_;
+    // The picker's parent, whose palette changes are the picker's to follow.
+    QPointer<QWidget> holder_;
 };
 
 GlassSurface* wrap(QWidget* control, QWidget* parent, int horizontal, int vertical) {

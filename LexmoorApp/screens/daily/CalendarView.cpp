@@ -113,9 +113,10 @@ CalendarView::CalendarView(AppState& state, QWidget* parent)
     heatmapScroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     heatmapScroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     heatmapScroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Transparent by not filling, not by a style sheet: a style sheet fixes the palettes of
+    // the scroller and the grid, which then miss the switch between light and dark.
+    heatmapScroller_->setAutoFillBackground(false);
     heatmapScroller_->viewport()->setAutoFillBackground(false);
-    heatmapScroller_->setStyleSheet(
-        QStringLiteral("QScrollArea#heatmapScroller { background: transparent; }"));
     heatmapScroller_->setFixedHeight(heatmap_->sizeHint().height() +
                                      heatmapScroller_->horizontalScrollBar()->sizeHint().height());
     QScrollBar* bar = heatmapScroller_->horizontalScrollBar();

@@ -249,7 +249,7 @@ TEST_F(ChartTexts, GoalPerformance) {
          weekly,
          "title: Goal performance\nsubtitle: Weekly attainment across completed periods\n"
          "empty: no\nsummary: [Goal performance. 12 met, 3 missed, success rate 80 percent.]\n"
-         "x axis: \ny axis: % of target\nlegend: Met Close Missed\nkeys: Met Close Missed",
+         "x axis: \ny axis: % of target\nlegend:\nkeys: Met Close Missed",
          {{"Met", "12"},
           {"Missed", "3"},
           {"Success", "80%"},

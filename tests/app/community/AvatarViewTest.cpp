@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -97,6 +98,43 @@ TEST(AvatarViewPicture, ARefusedOrFailedAddressKeepsTheBadge) {
                          app::design::Theme::brandGradient().stops().front().second, 60));
     }
     EXPECT_EQ(server.hits(), 1u);
+}
+
+// Closed while its picture loads: the load still ends and is kept for the next asker, the
+// closed view is left alone, and a view still open gets the picture.
+TEST(AvatarViewLifetime, AViewClosedWhileItsPictureLoadsIsLeftAlone) {
+    OwnCacheHome home;
+    HeldPictureServer server(solidPicture({40, 40}, Qt::red));
+    RemoteImageLoader loader;
+    const std::string address = server.origin() + "/avatar.png";
+    auto closed = std::make_unique<AvatarView>(address, "Ann Lee", kSize, nullptr, &loader);
+    AvatarView open(address, "Bo Park", kSize, nullptr, &loader);
+    closed->show();
+    open.show();
+    ASSERT_TRUE(server.holding(1));
+    closed.reset();
+    server.release();
+    settleLoads(loader);
+    EXPECT_FALSE(open.image().isNull());
+    EXPECT_TRUE(loader.cached(address).has_value());
+    EXPECT_EQ(server.hits(), 1u);
+}
+
+// The loader itself going while a picture loads cancels its askers: the view keeps its badge.
+TEST(AvatarViewLifetime, ALoaderClosedWhileLoadingLeavesTheBadge) {
+    OwnCacheHome home;
+    HeldPictureServer server(solidPicture({40, 40}, Qt::red));
+    auto loader = std::make_unique<RemoteImageLoader>();
+    AvatarView avatar(server.origin() + "/avatar.png", "Ann Lee", kSize, nullptr, loader.get());
+    avatar.show();
+    ASSERT_TRUE(server.holding(1));
+    loader.reset();
+    server.release();
+    for (int turn = 0; turn < 5; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(avatar.image().isNull());
+    EXPECT_EQ(avatar.initials(), "AL");
 }
 
 }  // namespace

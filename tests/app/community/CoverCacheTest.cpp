@@ -329,5 +329,23 @@ TEST(RemoteCoverImagePicture, AspectFilledWithRoundedCornersOrThePlaceholder) {
     EXPECT_LT(empty.pixelColor(4, 4).alpha(), 40);
 }
 
+// Closed while its cover loads: the load still ends (kept in memory and on disk for the next
+// view), and the closed view is left alone.
+TEST(RemoteCoverImageLifetime, AViewClosedWhileItsCoverLoadsIsLeftAlone) {
+    OwnCacheHome home;
+    HeldPictureServer server(solidPicture({60, 90}, Qt::red));
+    CoverGround ground(server.origin());
+    auto closed = ground.view("/covers/1.png");
+    ASSERT_TRUE(server.holding(1));
+    closed.reset();
+    server.release();
+    settleLoads(*ground.loader);
+    EXPECT_EQ(home.coverFiles().size(), 1);
+    const QImage again = ground.shown("/covers/1.png");
+    ASSERT_FALSE(again.isNull());
+    EXPECT_EQ(again.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(server.hits(), 1u);
+}
+
 }  // namespace
 }  // namespace lexmoor::testing

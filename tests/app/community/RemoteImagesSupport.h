@@ -13,7 +13,11 @@
 #include <QTest>
 #include <QtEndian>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 
 #include "app/QtTestApplication.h"
@@ -100,6 +104,41 @@ inline QByteArray announcedHugePNG(std::uint32_t side) {
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", pixels) +
            chunk("IEND", {});
 }
+
+// A server whose every picture waits until the test opens the gate, so a view can be closed
+// while its load is still running. The wait is bounded: a test that never opens it fails.
+class HeldPictureServer {
+  public:
+    explicit HeldPictureServer(QByteArray picture)
+        : server_([picture, gate = opened_.get_future().share(),
+                   arrived = arrived_](const LoggedRequest&) {
+              ++*arrived;
+              EXPECT_EQ(gate.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+              return ScriptedReply::ok(picture.toStdString());
+          }) {}
+    ~HeldPictureServer() { release(); }
+
+    std::string origin() const { return server_.origin(); }
+    // True once `count` requests are being held (bounded wait).
+    bool holding(std::size_t count) const {
+        return QTest::qWaitFor([&] { return *arrived_ >= count; }, 20'000);
+    }
+    std::size_t hits() const { return server_.hits(); }
+    void release() {
+        if (!released_) {
+            released_ = true;
+            opened_.set_value();
+        }
+    }
+
+  private:
+    // Before the server: its script holds both.
+    std::promise<void> opened_;
+    std::shared_ptr<std::atomic<std::size_t>> arrived_ =
+        std::make_shared<std::atomic<std::size_t>>(0);
+    bool released_ = false;
+    ScriptedServer server_;
+};
 
 // Waits, boundedly, for a future of the main thread's loader to finish; its value.
 inline QImage awaitImage(QFuture<QImage> future) {

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/QtTestApplication.h"
+#include "app/support/ApplicationScheme.h"
 #include "design/ColorScheme.h"
 
 namespace lexmoor::testing {
@@ -61,17 +62,5 @@ inline ::testing::AssertionResult colourNear(const QColor& actual, double red, d
 inline QColor pixelAt(const QImage& image, int x, int y) {
     return QColor::fromRgba(qUnpremultiply(image.pixel(x, y)));
 }
-
-// Sets the application palette for one test and puts the light one back after it.
-class ScopedApplicationScheme {
-  public:
-    explicit ScopedApplicationScheme(app::design::ColorScheme scheme) {
-        qtTestApplication();
-        QApplication::setPalette(app::design::paletteFor(scheme));
-    }
-    ~ScopedApplicationScheme() { QApplication::setPalette(app::design::lightPalette()); }
-    ScopedApplicationScheme(const ScopedApplicationScheme&) = delete;
-    ScopedApplicationScheme& operator=(const ScopedApplicationScheme&) = delete;
-};
 
 }  // namespace lexmoor::testing

@@ -10,6 +10,7 @@
 
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
@@ -491,14 +492,32 @@ TEST(CalendarScreen, Picture) {
     CalendarView view(ground.state());
     showScreen(view);
     click(view, ground.container().statistics()->calendar().dayKey(ground.ground().lastDay));
-    // Back to the current week, as the screen opens.
-    QScrollBar* bar = view.heatmapScroller().horizontalScrollBar();
-    bar->setValue(bar->maximum());
-    EXPECT_FALSE(visibleNamed(view, QStringLiteral("daySessionRow")).isEmpty());
-    saveArtifact(grab(view), QStringLiteral("screens-calendar"));
-    // The grid's first weeks, with the weekday labels.
-    bar->setValue(0);
-    saveArtifact(renderTransparent(view.heatmap()), QStringLiteral("screens-calendar-grid"));
+    // Light first, then dark on the open screen, as when the desktop switches its scheme.
+    for (const app::design::ColorScheme scheme :
+         {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const QString suffix =
+            scheme == app::design::ColorScheme::dark ? QStringLiteral("-dark") : QString();
+        SCOPED_TRACE(suffix.toStdString());
+        ScopedApplicationScheme applied(scheme);
+        nextTurns();
+        // Back to the current week, as the screen opens.
+        QScrollBar* bar = view.heatmapScroller().horizontalScrollBar();
+        // The grid and its scroll bar follow the switch: empty days and the selection ring
+        // are drawn from the palette.
+        const QPalette expected = app::design::paletteFor(scheme);
+        for (const QWidget* part :
+             {static_cast<const QWidget*>(&view.heatmap()), static_cast<const QWidget*>(bar)}) {
+            EXPECT_EQ(part->palette().color(QPalette::WindowText).name().toStdString(),
+                      expected.color(QPalette::WindowText).name().toStdString());
+        }
+        bar->setValue(bar->maximum());
+        EXPECT_FALSE(visibleNamed(view, QStringLiteral("daySessionRow")).isEmpty());
+        saveArtifact(grab(view), QStringLiteral("screens-calendar") + suffix);
+        // The grid's first weeks, with the weekday labels.
+        bar->setValue(0);
+        saveArtifact(renderTransparent(view.heatmap()),
+                     QStringLiteral("screens-calendar-grid") + suffix);
+    }
 }
 
 }  // namespace

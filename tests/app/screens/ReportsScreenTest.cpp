@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSpinBox>
@@ -9,6 +10,7 @@
 
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
@@ -190,6 +192,38 @@ TEST(ReportsScreen, EveryKindDrawn) {
               QString::fromStdString(DurationFormatter::short_(comparison->rows[1].previous)));
     EXPECT_EQ(visibleNamed(view, QStringLiteral("comparisonDivider")).size(), 5);
     saveArtifact(grab(view), QStringLiteral("screens-reports-compare"));
+}
+
+// Every kind once more after the desktop switched to dark with the screen open, to be looked
+// at; the pickers follow the switch.
+TEST(ReportsScreen, EveryKindDrawnInDark) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ReportsView view(ground.state());
+    showScreen(view);
+    ScopedApplicationScheme dark(app::design::ColorScheme::dark);
+    nextTurns();
+    const QColor darkText = app::design::darkPalette().color(QPalette::Text);
+    for (const QWidget* part : {static_cast<QWidget*>(&view.kindPicker()),
+                                static_cast<QWidget*>(view.kindPicker().view())}) {
+        EXPECT_EQ(part->palette().color(QPalette::Text).name().toStdString(),
+                  darkText.name().toStdString());
+    }
+    const std::pair<ReportKind, const char*> kinds[] = {
+        {ReportKind::weekly, "weekly"},
+        {ReportKind::monthly, "monthly"},
+        {ReportKind::yearly, "yearly"},
+        {ReportKind::yearInReview, "year-in-review"},
+    };
+    for (const auto& [kind, name] : kinds) {
+        chooseKind(view, kind);
+        saveArtifact(grab(view), QStringLiteral("screens-reports-%1-dark").arg(name));
+    }
+    chooseKind(view, ReportKind::comparison);
+    chooseProject(view.firstProjectPicker(), ground.ground().alpha);
+    chooseProject(view.secondProjectPicker(), ground.ground().gamma);
+    ASSERT_TRUE(shows(view, "comparisonCard"));
+    saveArtifact(grab(view), QStringLiteral("screens-reports-compare-dark"));
 }
 
 TEST(ReportsScreen, AFutureWeekHasNoBestDay) {

@@ -9,6 +9,7 @@
 #include "analytics/AnalyticsService.h"
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
@@ -620,14 +621,25 @@ TEST(StatisticsScreen, Pictures) {
     view.model().setRange(DateRangeOption::thisYear);
     view.rangeMenu().setRange(DateRangeOption::thisYear);
     showScreen(view);
-    for (const StatisticsTab tab : allCases<StatisticsTab>()) {
-        chooseTab(view, tab);
-        const QString name =
-            QStringLiteral("screens-statistics-") +
-            QString::fromUtf8(rawValue(tab).data(), static_cast<qsizetype>(rawValue(tab).size()));
-        saveArtifact(grab(view), name);
-        // The whole tab, for the cards below the fold.
-        saveArtifact(grab(view, QSize(1280, 2000)), name + QStringLiteral("-page"));
+    // Light first, then dark on the open page, as when the desktop switches its scheme.
+    for (const app::design::ColorScheme scheme :
+         {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const bool dark = scheme == app::design::ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ScopedApplicationScheme applied(scheme);
+        nextTurns();
+        for (const StatisticsTab tab : allCases<StatisticsTab>()) {
+            chooseTab(view, tab);
+            const QString name = QStringLiteral("screens-statistics-") +
+                                 QString::fromUtf8(rawValue(tab).data(),
+                                                   static_cast<qsizetype>(rawValue(tab).size())) +
+                                 (dark ? QStringLiteral("-dark") : QString());
+            if (!dark) {
+                saveArtifact(grab(view), name);
+            }
+            // The whole tab, for the cards below the fold.
+            saveArtifact(grab(view, QSize(1280, 2000)), name + QStringLiteral("-page"));
+        }
     }
 }
 
