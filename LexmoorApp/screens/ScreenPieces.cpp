@@ -168,15 +168,35 @@ int AdaptiveGrid::arrange(int width, bool apply) const {
     return top - spacing_;
 }
 
+namespace {
+
+// The line takes its colour when drawn: one fixed when it was made would keep the old scheme's
+// ink after a switch between light and dark.
+class DividerLine final : public QFrame {
+  public:
+    DividerLine(QWidget* parent, double opacity) : QFrame(parent), opacity_(opacity) {
+        setFrameShape(QFrame::HLine);
+        setFrameShadow(QFrame::Plain);
+        setObjectName(QStringLiteral("divider"));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect line = frameRect();
+        const int y = line.y() + line.height() / 2;
+        painter.setPen(QPen(design::Theme::primary(palette(), opacity_), lineWidth()));
+        painter.drawLine(QPoint(line.left(), y), QPoint(line.left() + line.width(), y));
+    }
+
+  private:
+    double opacity_;
+};
+
+}  // namespace
+
 QFrame* divider(QWidget* parent, double opacity) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setObjectName(QStringLiteral("divider"));
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, design::Theme::primary(palette, opacity));
-    line->setPalette(palette);
-    return line;
+    return new DividerLine(parent, opacity);
 }
 
 }  // namespace lexmoor::app::screens
