@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QTest>
@@ -620,6 +621,13 @@ TEST(SettingsView, ASwitchOfSchemeReachesPickersIconsAndDividers) {
         const QColor trash = inkOf(remove->icon().pixmap(16).toImage());
         EXPECT_TRUE(nearRGB(trash, app::design::Theme::secondaryText(palette)))
             << trash.name().toStdString();
+        // The confirmation, a window of its own, wears the page's scheme too.
+        page.child<QAbstractButton>(QStringLiteral("deleteHistory")).click();
+        auto* box = page.view.findChild<QMessageBox*>(QStringLiteral("dataConfirmation"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->palette().color(QPalette::Window), palette.color(QPalette::Window));
+        box->button(QMessageBox::Cancel)->click();
+        nextTurns();
         const QImage line = renderTransparent(*divider);
         EXPECT_GT(qAlpha(line.pixel(line.width() / 2, line.height() / 2)), 0);
         EXPECT_TRUE(nearRGB(
