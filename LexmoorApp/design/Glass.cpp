@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 
 #include "design/Painting.h"
 #include "design/SymbolCatalogue.h"
@@ -41,33 +40,57 @@ class GlassBorder final : public QWidget {
     GlassSurface& surface_;
 };
 
+QString sheetColour(const QColor& colour) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
+// Fusion paints a combo box as a bevelled button whatever its palette; the glass is the bezel
+// here, so only the text and the arrow remain. A widget with a style sheet keeps the palette it
+// was polished with and inherits no other, so the sheet names the surface's text colours and is
+// written anew when the surface's palette changes.
+void restyle(QComboBox& picker, const QPalette& palette) {
+    picker.setStyleSheet(
+        QStringLiteral("QComboBox { border: none; background: transparent; padding: 0px; "
+                       "color: %1; }"
+                       "QComboBox:disabled { color: %2; }"
+                       "QComboBox::drop-down { border: none; width: 16px; }"
+                       "QComboBox::down-arrow { image: none; }"
+                       // The menu takes the picker's palette, so it is named here as well.
+                       "QComboBox QAbstractItemView { color: %3; background: %4; "
+                       "selection-color: %5; selection-background-color: %6; }")
+            .arg(sheetColour(palette.color(QPalette::Active, QPalette::ButtonText)),
+                 sheetColour(palette.color(QPalette::Disabled, QPalette::ButtonText)),
+                 sheetColour(palette.color(QPalette::Active, QPalette::Text)),
+                 sheetColour(palette.color(QPalette::Active, QPalette::Base)),
+                 sheetColour(palette.color(QPalette::Active, QPalette::HighlightedText)),
+                 sheetColour(palette.color(QPalette::Active, QPalette::Highlight))));
+}
+
 // The picker's arrow: the up-and-down chevron of a menu picker, in the palette's secondary text,
 // laid over the combo box's drop-down area and passing clicks through to it.
 class PickerArrow final : public QWidget {
   public:
     static constexpr int kWidth = 16;
 
-    explicit PickerArrow(QComboBox& picker) : QWidget(&picker), picker_(picker) {
+    explicit PickerArrow(QComboBox& picker) : QWidget(&picker) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         picker.installEventFilter(this);
         follow(picker);
-        watchHolder();
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &picker_) {
-            if (event->type() == QEvent::Resize) {
-                follow(picker_);
-            } else if (event->type() == QEvent::ParentChange) {
-                watchHolder();
-            }
-        } else if (watched == holder_ && event->type() == QEvent::PaletteChange) {
-            // The style sheet fixes the picker's palette at polishing, so the picker misses
-            // what its holder gets (the switch between light and dark); polished again, its
-            // text and its popup list follow.
-            picker_.setStyleSheet(picker_.styleSheet());
+        if (watched != parent() && event->type() == QEvent::PaletteChange) {
+            restyle(*static_cast<QComboBox*>(parent()), static_cast<QWidget*>(watched)->palette());
+            return false;
+        }
+        if (watched == parent() && event->type() == QEvent::Resize) {
+            follow(*static_cast<QWidget*>(watched));
         }
         return false;
     }
@@ -76,26 +99,19 @@ class PickerArrow final : public QWidget {
         const qreal side = std::min<qreal>(12, height());
         SymbolCatalogue::paint(painter, "chevron.up.chevron.down",
                                QRectF((width() - side) / 2, (height() - side) / 2, side, side),
-                               Theme::secondaryText(palette()));
+                               Theme::secondaryText(surfacePalette()));
     }
 
   private:
+    // The picker's own palette stays the one it was polished with; its surface's is current.
+    QPalette surfacePalette() const {
+        const QWidget* picker = parentWidget();
+        return picker->parentWidget() != nullptr ? picker->parentWidget()->palette()
+                                                 : picker->palette();
+    }
     void follow(const QWidget& picker) {
         setGeometry(picker.width() - kWidth, 0, kWidth, picker.height());
     }
-    void watchHolder() {
-        if (holder_) {
-            holder_->removeEventFilter(this);
-        }
-        holder_ = picker_.parentWidget();
-        if (holder_) {
-            holder_->installEventFilter(this);
-        }
-    }
-
-    QComboBox& picker_;
-    // The picker's parent, whose palette changes are the picker's to follow.
-    QPointer<QWidget> holder_;
 };
 
 GlassSurface* wrap(QWidget* control, QWidget* parent, int horizontal, int vertical) {
@@ -111,7 +127,9 @@ GlassSurface* wrap(QWidget* control, QWidget* parent, int horizontal, int vertic
 
 // The control shows the surface through it: no bezel, no base fill of its own.
 void clearBackground(QWidget& control) {
-    QPalette palette = control.palette();
+    // Only these two roles become the control's own: a copy of its whole palette would keep
+    // today's text colours through a change of scheme.
+    QPalette palette = control.testAttribute(Qt::WA_SetPalette) ? control.palette() : QPalette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Button, Qt::transparent);
     control.setPalette(palette);
@@ -204,17 +222,14 @@ GlassSurface* glassField(QWidget* control, QWidget* parent) {
 }
 
 GlassSurface* glassPicker(QComboBox* picker, QWidget* parent) {
+    GlassSurface* surface = wrap(picker, parent, 10, 4);
     if (picker != nullptr) {
-        // Fusion paints a combo box as a bevelled button whatever its palette; the glass is
-        // the bezel here, so only the text and the arrow remain.
         picker->setFrame(false);
-        picker->setStyleSheet(
-            QStringLiteral("QComboBox { border: none; background: transparent; padding: 0px; }"
-                           "QComboBox::drop-down { border: none; width: 16px; }"
-                           "QComboBox::down-arrow { image: none; }"));
-        new PickerArrow(*picker);
+        restyle(*picker, surface->palette());
+        // The surface hears of every scheme change the picker's fixed palette would miss.
+        surface->installEventFilter(new PickerArrow(*picker));
     }
-    return wrap(picker, parent, 10, 4);
+    return surface;
 }
 
 GlassSurface* glassControl(QWidget* control, QWidget* parent) {

@@ -1,5 +1,6 @@
 #include "screens/community/NotificationsView.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,9 @@ NotificationsView::NotificationsView(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("notificationsSheet"));
     setWindowTitle(QStringLiteral("Notifications"));
     setWindowModality(Qt::WindowModal);
+    // A window takes nothing from its parent by default: the sheet wears the scheme the writer
+    // chose for the window it covers.
+    setAttribute(Qt::WA_WindowPropagation);
     setFixedSize(kWidth, kHeight);
 
     auto* layout = new QVBoxLayout(this);
@@ -107,6 +111,27 @@ void NotificationsView::render() {
     column->addStretch(1);
     list_->setWidget(rows);
     content_->addWidget(list_, 1);
+    paintSymbols();
+}
+
+void NotificationsView::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        paintSymbols();
+    }
+}
+
+// A symbol is a picture in one colour: read ones are drawn again when the scheme changes.
+void NotificationsView::paintSymbols() {
+    const int size = design::pixelSize(TextStyle::callout) + 4;
+    for (auto* symbol : findChildren<QLabel*>(QStringLiteral("notificationSymbol"))) {
+        const QColor tone = symbol->property("read").toBool()
+                                ? design::Theme::secondaryText(palette())
+                                : design::Theme::accent();
+        const std::string name =
+            symbol->parentWidget()->property("symbol").toString().toStdString();
+        symbol->setPixmap(design::SymbolCatalogue::icon(name, tone, size).pixmap(size, size));
+    }
 }
 
 QWidget* NotificationsView::row(const AppNotification& notification, QWidget* parent) {
@@ -120,13 +145,9 @@ QWidget* NotificationsView::row(const AppNotification& notification, QWidget* pa
     line->setContentsMargins(0, 8, 0, 8);
     line->setSpacing(8);
 
-    const QColor tone =
-        notification.read ? design::Theme::secondaryText(palette()) : design::Theme::accent();
-    const int size = design::pixelSize(TextStyle::callout) + 4;
     auto* symbol = new QLabel(button);
     symbol->setObjectName(QStringLiteral("notificationSymbol"));
-    symbol->setPixmap(
-        design::SymbolCatalogue::icon(notification.systemImage(), tone, size).pixmap(size, size));
+    symbol->setProperty("read", notification.read);
     symbol->setFixedWidth(kSymbolWidth);
     symbol->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     line->addWidget(symbol, 0, Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "screens/settings/ApplicationsCard.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,6 +135,23 @@ void ApplicationsCard::render() {
         }
         list_->addWidget(divider());
     }
+    paintRemoveIcons();
+}
+
+void ApplicationsCard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        paintRemoveIcons();
+    }
+}
+
+// An icon is a picture in one colour: it is drawn again when the scheme changes.
+void ApplicationsCard::paintRemoveIcons() {
+    const QIcon trash =
+        design::SymbolCatalogue::icon("trash", design::Theme::secondaryText(palette()));
+    for (auto* remove : findChildren<QToolButton*>(QStringLiteral("removeApplication"))) {
+        remove->setIcon(trash);
+    }
 }
 
 QWidget* ApplicationsCard::applicationRow(const ApplicationRow& row) {
@@ -187,8 +205,6 @@ QWidget* ApplicationsCard::applicationRow(const ApplicationRow& row) {
     auto* remove = new QToolButton(entry);
     remove->setObjectName(QStringLiteral("removeApplication"));
     remove->setAutoRaise(true);
-    remove->setIcon(
-        design::SymbolCatalogue::icon("trash", design::Theme::secondaryText(palette())));
     remove->setToolTip(QStringLiteral("Remove this application"));
     connect(remove, &QToolButton::clicked, this, [this, application] {
         if (!state_.isNull()) {

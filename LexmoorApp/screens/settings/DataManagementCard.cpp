@@ -183,6 +183,8 @@ void DataManagementCard::confirm(DataManagementModel::Confirmation confirmation)
     confirmation_ = box;
     box->setObjectName(QStringLiteral("dataConfirmation"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // A window of its own inherits no palette: this one wears the scheme of the page it asks for.
+    box->setAttribute(Qt::WA_WindowPropagation);
     box->setIcon(QMessageBox::Warning);
     box->setWindowModality(Qt::WindowModal);
     design::PlainText::setMessage(*box, DataManagementModel::confirmationTitle(confirmation),

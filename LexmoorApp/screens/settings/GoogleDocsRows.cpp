@@ -225,6 +225,8 @@ void GoogleDocsApplicationRow::confirmDisconnect() {
     confirmation_ = box;
     box->setObjectName(QStringLiteral("googleDocsDisconnectConfirmation"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // A window of its own inherits no palette: this one wears the scheme of the page it asks for.
+    box->setAttribute(Qt::WA_WindowPropagation);
     box->setIcon(QMessageBox::Warning);
     box->setWindowModality(Qt::WindowModal);
     design::PlainText::setMessage(

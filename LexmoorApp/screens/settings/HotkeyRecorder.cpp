@@ -194,6 +194,8 @@ void HotkeyRecorder::sync() {
     if (recording_) {
         design::applyTextStyle(*text_, design::TextStyle::body, design::Theme::accent());
     } else {
+        // The recording colour goes with the rest of its palette, so the tone follows the scheme.
+        text_->setPalette(QPalette());
         design::applyTextStyle(*text_, design::TextStyle::body, design::TextTone::secondary);
     }
     text_->setFont(design::monospacedFont(design::pixelSize(design::TextStyle::body)));

@@ -12,6 +12,7 @@
 #include "design/TextPieces.h"
 #include "design/TextStyle.h"
 #include "model/EnumTable.h"
+#include "screens/ScreenPieces.h"
 
 namespace lexmoor::app::settings {
 
@@ -68,16 +69,7 @@ PermissionCenterView::PermissionCenterView(AppState& state, QWidget* parent)
         lines->addWidget(row.buttons);
         column->addWidget(block);
         if (index + 1 < kinds.size()) {
-            auto* divider = new QFrame;
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFrameShadow(QFrame::Plain);
-            divider->setObjectName(QStringLiteral("divider"));
-            QPalette faint = divider->palette();
-            QColor line = faint.color(QPalette::WindowText);
-            line.setAlphaF(0.12F);
-            faint.setColor(QPalette::WindowText, line);
-            divider->setPalette(faint);
-            column->addWidget(divider);
+            column->addWidget(screens::divider(nullptr, 0.12));
         }
         connect(row.grant, &QAbstractButton::clicked, this, [this, kind] {
             if (!state_.isNull()) {

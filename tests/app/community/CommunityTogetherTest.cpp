@@ -11,6 +11,7 @@
 #include "app/community/CommunityScriptedHub.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ZoneAndLocale.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
@@ -159,7 +160,7 @@ TEST(CommunityTogether, WithoutAGoalTheSharingCardFollowsTheHeader) {
                              ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
                              .front();
     EXPECT_EQ(view.sharingCard()->geometry().top(), header->geometry().bottom() + 1 + 20);
-    saveArtifact(grab(view), QStringLiteral("community-hub-without-goal"));
+    saveLightAndDark(view, QStringLiteral("community-hub-without-goal"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/community/CommunityScriptedHub.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "screens/ScreenPieces.h"
 #include "screens/community/ChallengesCard.h"
 #include "screens/community/CommunityModel.h"
@@ -75,7 +76,7 @@ TEST(CommunityHub, TheFrameFollowsTheStateAndKeepsSlots) {
     EXPECT_TRUE(view.leaderboardsSlot()->isVisible());
     EXPECT_NE(view.challengesCard(), nullptr);
     EXPECT_NE(view.duoCard(), nullptr);
-    saveArtifact(grab(view), QStringLiteral("community-hub-signed-in"));
+    saveLightAndDark(view, QStringLiteral("community-hub-signed-in"));
 }
 
 TEST(CommunityHub, ProfileThenNotificationsThenTheGoal) {
@@ -151,7 +152,7 @@ TEST(CommunityHub, SignedOutNeitherChallengesNorDuos) {
     EXPECT_TRUE(hub.scripted.sent("/v1/challenges").empty());
     EXPECT_TRUE(hub.scripted.sent("/v1/duos").empty());
     EXPECT_TRUE(view.sharingCard()->isVisible());
-    saveArtifact(grab(view), QStringLiteral("community-hub-signed-out"));
+    saveLightAndDark(view, QStringLiteral("community-hub-signed-out"));
 }
 
 TEST(CommunityChallenges, RowsAsTheServiceSendsThem) {
@@ -203,7 +204,7 @@ TEST(CommunityChallenges, RowsAsTheServiceSendsThem) {
     QTest::mouseClick(boardRows[2], Qt::LeftButton, {},
                       QPoint(boardRows[2]->width() / 2, boardRows[2]->height() / 2));
     EXPECT_EQ(hub.scripted.state().viewedAuthorUsername(), std::optional<std::string>("w3"));
-    saveArtifact(grab(view), QStringLiteral("community-challenges"));
+    saveLightAndDark(view, QStringLiteral("community-challenges"), {1280, 1400});
 }
 
 TEST(CommunityChallenges, NoneSaysSoAndJoinSendsThenReloads) {
@@ -261,7 +262,7 @@ TEST(CommunityDuos, InvitationsAndActiveDuosAsTheServiceSendsThem) {
     ASSERT_EQ(bars.size(), 2);
     EXPECT_NEAR(bars[0]->drawnFraction(), 9'800.0 / 15'000.0, 1e-12);
     EXPECT_EQ(bars[1]->drawnFraction(), 0.0) << "a target of 0 draws an empty bar";
-    saveArtifact(grab(view), QStringLiteral("community-duos"));
+    saveLightAndDark(view, QStringLiteral("community-duos"), {1280, 1400});
 
     // Accept and End go to the service, then the list reloads.
     const std::size_t before = hub.scripted.sent("/v1/duos").size();

@@ -8,6 +8,7 @@
 #include "app/community/CommunityScriptedHub.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
+#include "design/ColorScheme.h"
 #include "design/Theme.h"
 #include "screens/community/NotificationsView.h"
 #include "screens/community/PlainRowButton.h"
@@ -92,6 +93,22 @@ TEST(Notifications, RowsShowTheirSymbolsAndTheServiceTextAsItCame) {
     EXPECT_EQ(visibleNamed(*sheet.sheet->listArea()->widget(), QStringLiteral("divider")).size(),
               2);
     saveArtifact(sheet.sheet->grab().toImage(), QStringLiteral("community-notifications"));
+}
+
+TEST(Notifications, TheSheetWearsItsWindowsSchemeAndFollowsAChange) {
+    Sheet sheet(kInbox);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark);
+        const QPalette palette = dark ? app::design::darkPalette() : app::design::lightPalette();
+        sheet.parent.setPalette(palette);
+        EXPECT_EQ(sheet.sheet->palette().color(QPalette::Window), palette.color(QPalette::Window));
+        const QColor ink = inkOf(*sheet.row("n2")->findChild<QLabel*>("notificationSymbol"));
+        EXPECT_TRUE(near(ink, app::design::Theme::secondaryText(palette)))
+            << ink.name().toStdString();
+        saveArtifact(sheet.sheet->grab().toImage(),
+                     dark ? QStringLiteral("community-notifications-dark")
+                          : QStringLiteral("community-notifications-light"));
+    }
 }
 
 TEST(Notifications, ARowOpensItsActorAfterClosing) {

@@ -11,6 +11,7 @@
 #include "app/screens/ScreenTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/SmallViews.h"
 #include "fakes/RecordingDatabase.h"
@@ -79,8 +80,7 @@ TEST(ApplicationsCard, ExactCountApplicationsLeadAndAloneCarryTheBadge) {
                            "Activity tracking · Word count unavailable"}));
     // No Google Docs row: the connect row leads the card.
     EXPECT_EQ(visibleNamed(card, QStringLiteral("googleDocsConnect")).size(), 1);
-    saveArtifact(grab(page.view, {1280, 2600}), QStringLiteral("settings-page-full"));
-    saveArtifact(grab(*card.parentWidget(), QSize()), QStringLiteral("settings-applications"));
+    saveLightAndDark(*card.parentWidget(), QStringLiteral("settings-applications"), QSize());
 
     recordOnly(ground, {});
     EXPECT_EQ(visibleTexts(card, QStringLiteral("noApplications")),

@@ -13,6 +13,7 @@
 #include "app/screens/ScreenTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "services/BackupService.h"
 #include "services/DataManagementService.h"
@@ -106,7 +107,7 @@ TEST(DataManagementCard, BackupsListTheTenNewestAndTheManualBackupHeadsThem) {
     EXPECT_EQ(visibleTexts(card, QStringLiteral("backupName")), newest);
     EXPECT_EQ(visibleTexts(card, QStringLiteral("backupSize")).front(),
               QLocale().formattedDataSize(listed.front().byteSize, 1, QLocale::DataSizeSIFormat));
-    saveArtifact(grab(*card.parentWidget(), QSize()), QStringLiteral("settings-data"));
+    saveLightAndDark(*card.parentWidget(), QStringLiteral("settings-data"), QSize());
 
     visibleNamed<QAbstractButton>(card, QStringLiteral("revealBackup")).front()->click();
     EXPECT_EQ(page.revealer->revealed, std::vector<fs::path>{listed.front().url});

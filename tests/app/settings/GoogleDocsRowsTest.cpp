@@ -15,6 +15,7 @@
 #include "app/screens/ScreenTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "fakes/FakeUrlOpener.h"
 #include "screens/settings/ApplicationsCard.h"
 
@@ -131,8 +132,8 @@ TEST(GoogleDocsRows, CodeCopyAndTheLastAnswerToArrive) {
     docs.settle();
     ASSERT_TRUE(docs.shows("googleDocsCode"));
     EXPECT_EQ(visibleTexts(docs.card(), QStringLiteral("googleDocsCode")), QStringList{"CODE-1"});
-    saveArtifact(grab(*docs.card().parentWidget(), QSize()),
-                 QStringLiteral("settings-google-docs-code"));
+    saveLightAndDark(*docs.card().parentWidget(), QStringLiteral("settings-google-docs-code"),
+                     QSize());
 
     QApplication::clipboard()->setText(QStringLiteral("something else"));
     docs.button("googleDocsCopy").click();
@@ -160,8 +161,8 @@ TEST(GoogleDocsRows, ConnectedRowDocumentsAndTheDisconnect) {
     EXPECT_FALSE(docs.shows("googleDocsConnect"));
     EXPECT_EQ(visibleTexts(docs.card(), QStringLiteral("googleDocsDocumentWords")),
               (QStringList{"12,345 words", "0 words"}));
-    saveArtifact(grab(*docs.card().parentWidget(), QSize()),
-                 QStringLiteral("settings-google-docs-connected"));
+    saveLightAndDark(*docs.card().parentWidget(), QStringLiteral("settings-google-docs-connected"),
+                     QSize());
 
     // Disconnect, then Cancel: nothing asked of the service.
     docs.button("googleDocsDisconnect").click();

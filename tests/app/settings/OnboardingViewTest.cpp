@@ -16,6 +16,7 @@
 #include "app/AppStateHarness.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/GlassSwitch.h"
 #include "model/Uuid.h"
@@ -111,8 +112,8 @@ TEST(Onboarding, TheFooterLeadsThroughTheSixSteps) {
         EXPECT_EQ(named(view, "onboardingForward").text(), row.forward);
         EXPECT_EQ(named<QStackedWidget>(view, "onboardingSteps").currentWidget()->objectName(),
                   row.page);
-        saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
-                     QStringLiteral("settings-onboarding-step%1").arg(row.step));
+        saveLightAndDark(view, QStringLiteral("settings-onboarding-step%1").arg(row.step),
+                         {OnboardingView::kWidth, OnboardingView::kHeight});
         if (row.step < 5) {
             click(view, "onboardingForward");
         }
@@ -144,8 +145,8 @@ TEST(Onboarding, AModeRowSavesAtOnceAndTheStepStays) {
         EXPECT_EQ(SettingsRepository(ground.container().database()).load().trackingMode, mode);
         EXPECT_EQ(view.model().step(), 2);
     }
-    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
-                 "settings-onboarding-mode-manual");
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-mode-manual"),
+                     {OnboardingView::kWidth, OnboardingView::kHeight});
 }
 
 TEST(Onboarding, ApplicationsListExactCountFirstAndTogglesWriteTheSelection) {
@@ -173,8 +174,8 @@ TEST(Onboarding, ApplicationsListExactCountFirstAndTogglesWriteTheSelection) {
     const QString wordSwitch = QStringLiteral("application-") + QString::fromStdString(word.id);
     EXPECT_TRUE(named<app::design::GlassSwitch>(view, obsidianSwitch).isChecked());
     EXPECT_FALSE(named<app::design::GlassSwitch>(view, wordSwitch).isChecked());
-    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
-                 "settings-onboarding-applications");
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-applications"),
+                     {OnboardingView::kWidth, OnboardingView::kHeight});
 
     click(view, obsidianSwitch);
     EXPECT_TRUE(ground.state().settings().selectedApplicationIDs.empty());
@@ -217,8 +218,8 @@ TEST(Onboarding, InstalledApplicationsAreOfferedAndSwitchingOneOnRecordsAndSelec
     showSheet(view);
     click(view, "onboardingForward");
     EXPECT_EQ(listedNames(view), (QStringList{"LibreOffice Writer", "Firefox"}));
-    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
-                 "settings-onboarding-installed");
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-installed"),
+                     {OnboardingView::kWidth, OnboardingView::kHeight});
 
     click(view, "installed-org.libreoffice.script");
     harness.settle();
@@ -253,8 +254,8 @@ TEST(Onboarding, WithoutWordOrPagesTheWordStepPointsToGoogleDocs) {
               "Word and Pages do not run on Linux. Exact counts come from Google Docs (previous "
               "step).");
     EXPECT_FALSE(visible(view, "grantAutomation"));
-    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
-                 "settings-onboarding-word-none");
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-word-none"),
+                     {OnboardingView::kWidth, OnboardingView::kHeight});
 }
 
 TEST(Onboarding, TheFirstProjectTakesAWholeTargetAndBecomesCurrent) {
@@ -295,8 +296,8 @@ TEST(Onboarding, TheFirstProjectTakesAWholeTargetAndBecomesCurrent) {
     click(view, "onboardingBack");
     named<QLineEdit>(view, "projectTitle").setText("  Novel\t");
     named<QLineEdit>(view, "projectTarget").setText(" 12000 ");
-    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
-                 "settings-onboarding-project");
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-project"),
+                     {OnboardingView::kWidth, OnboardingView::kHeight});
     click(view, "onboardingForward");
     EXPECT_EQ(view.model().step(), 5);
     const std::optional<Project> current = ground.state().currentProject();
@@ -396,8 +397,8 @@ TEST(Onboarding, APairingCodeShowsWithCopyAndAFailedNewCodeBringsBackTheButton) 
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
     click(view, "copyPairingCode");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("KX7-42"));
-    saveArtifact(grab(view, {OnboardingView::kWidth, OnboardingView::kHeight}),
-                 "settings-onboarding-pairing");
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-pairing"),
+                     {OnboardingView::kWidth, OnboardingView::kHeight});
 
     click(view, "newPairingCode");
     harness.settle();

@@ -15,6 +15,7 @@
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "fakes/FakeFileRevealing.h"
 #include "platform/FakeBusService.h"
@@ -87,7 +88,7 @@ TEST(PrivacyView, SaysWhatThisDesktopRecordsAndAsksFor) {
         EXPECT_FALSE(text.contains("Mac")) << text.toStdString();
     }
 
-    saveArtifact(grab(view, {1100, 1500}), "settings-privacy");
+    saveLightAndDark(view, QStringLiteral("settings-privacy"), {1100, 1500});
 }
 
 TEST(PrivacyView, TheShortcutsLeadToTheSettingsPageAndThePrivacyPage) {

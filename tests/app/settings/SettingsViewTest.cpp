@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QTest>
@@ -14,11 +15,15 @@
 
 #include "app/AppStateHarness.h"
 #include "app/QtTestApplication.h"
+#include "app/screens/ScreenTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "community/SocialService.h"
+#include "design/ColorScheme.h"
 #include "design/GlassSwitch.h"
+#include "design/Theme.h"
 #include "fakes/FakeLoginItemService.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/EnumTable.h"
@@ -576,6 +581,61 @@ TEST(SettingsView, TheCommunityCardWritesNamesSharingAndTheFile) {
     EXPECT_EQ(state.selectedSection(), app::SidebarSection::privacy);
 }
 
+// The colour of the most opaque pixel: the ink of a one-colour picture.
+QColor inkOf(const QImage& picture) {
+    QColor ink(0, 0, 0, 0);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.alpha() > ink.alpha()) {
+                ink = pixel;
+            }
+        }
+    }
+    return ink;
+}
+
+bool nearRGB(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+}
+
+TEST(SettingsView, ASwitchOfSchemeReachesPickersIconsAndDividers) {
+    ScreenFixture ground;
+    SettingsPage page(ground.state());
+    showScreen(page.view);
+    auto* remove = page.view.findChild<QToolButton*>(QStringLiteral("removeApplication"));
+    auto* divider = page.view.findChild<QWidget*>(QStringLiteral("permissionCenter"))
+                        ->findChild<QFrame*>(QStringLiteral("divider"));
+    ASSERT_NE(remove, nullptr);
+    ASSERT_NE(divider, nullptr);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark);
+        const QPalette palette = dark ? app::design::darkPalette() : app::design::lightPalette();
+        page.view.setPalette(palette);
+        for (const QComboBox* picker : page.view.findChildren<QComboBox*>()) {
+            EXPECT_TRUE(nearRGB(picker->palette().color(QPalette::ButtonText),
+                                palette.color(QPalette::ButtonText)))
+                << picker->currentText().toStdString();
+        }
+        const QColor trash = inkOf(remove->icon().pixmap(16).toImage());
+        EXPECT_TRUE(nearRGB(trash, app::design::Theme::secondaryText(palette)))
+            << trash.name().toStdString();
+        // The confirmation, a window of its own, wears the page's scheme too.
+        page.child<QAbstractButton>(QStringLiteral("deleteHistory")).click();
+        auto* box = page.view.findChild<QMessageBox*>(QStringLiteral("dataConfirmation"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->palette().color(QPalette::Window), palette.color(QPalette::Window));
+        box->button(QMessageBox::Cancel)->click();
+        nextTurns();
+        const QImage line = renderTransparent(*divider);
+        EXPECT_GT(qAlpha(line.pixel(line.width() / 2, line.height() / 2)), 0);
+        EXPECT_TRUE(nearRGB(
+            QColor::fromRgba(qUnpremultiply(line.pixel(line.width() / 2, line.height() / 2))),
+            palette.color(QPalette::WindowText)));
+    }
+}
+
 TEST(SettingsView, PaintingAndHoverQueryNothingAndADataChangeLoadsOnce) {
     qtTestApplication();
     ScreenFixture ground;
@@ -585,7 +645,7 @@ TEST(SettingsView, PaintingAndHoverQueryNothingAndADataChangeLoadsOnce) {
     QWidget& content = *page.view.scrollArea().widget();
     const QSize full(1280, content.heightForWidth(1280) > 0 ? content.heightForWidth(1280)
                                                             : content.sizeHint().height());
-    saveArtifact(grab(content, full), "settings-page-full");
+    saveLightAndDark(content, QStringLiteral("settings-page-full"), full);
     page.view.show();
     QCoreApplication::processEvents();
     const auto loads = page.view.model().loadCount();
