@@ -86,6 +86,9 @@ BrandedSheet::BrandedSheet(const QString& title, std::optional<QString> subtitle
       body_(new QWidget()),
       bodyLayout_(new QVBoxLayout(body_)) {
     setWindowModality(Qt::WindowModal);
+    // A window takes nothing from its parent by default: a sheet wears the scheme the writer
+    // chose for the window it covers.
+    setAttribute(Qt::WA_WindowPropagation);
     setWindowTitle(title);
     setFixedWidth(width);
     if (height) {

@@ -797,6 +797,7 @@ void AuthorPageView::requestDelete(const Post& post) {
     }
     auto* box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_WindowPropagation);  // the covered window's scheme
     box->setWindowTitle(QStringLiteral("Delete this post?"));
     box->setIcon(QMessageBox::NoIcon);
     design::PlainText::setMessage(*box, QStringLiteral("Delete this post?"),

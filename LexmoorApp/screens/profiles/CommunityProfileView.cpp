@@ -109,6 +109,7 @@ CommunityProfileView::CommunityProfileView(AppState& state, std::string username
       embedded_(embedded) {
     setObjectName(QStringLiteral("communityProfileView"));
     setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_WindowPropagation);  // the covered window's scheme
     setWindowTitle(QStringLiteral("Profile"));
     layout_ = new QVBoxLayout(this);
     const int inset = embedded_ ? 0 : kInset;

@@ -42,6 +42,7 @@ PostReaderView::PostReaderView(AppState& state, Post post, std::function<void()>
     : QDialog(parent), state_(state), post_(std::move(post)), onChanged_(std::move(onChanged)) {
     setObjectName(QStringLiteral("postReader"));
     setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_WindowPropagation);  // the covered window's scheme
     setFixedSize(720, 700);
 
     auto* outer = new QVBoxLayout(this);

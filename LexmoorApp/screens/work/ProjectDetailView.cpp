@@ -814,6 +814,7 @@ void ProjectDetailView::confirmDelete() {
     confirmation_ = box;
     box->setObjectName(QStringLiteral("deleteConfirmation"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_WindowPropagation);  // the covered window's scheme
     box->setIcon(QMessageBox::Warning);
     box->setWindowModality(Qt::WindowModal);
     design::PlainText::setMessage(*box, QStringLiteral("Delete this project?"),

@@ -75,6 +75,7 @@ QString orDash(const std::optional<std::string>& text) {
 
 QMessageBox* confirmationBox(QWidget* parent) {
     auto* box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_WindowPropagation);  // the covered window's scheme
     box->setIcon(QMessageBox::Warning);
     box->setWindowTitle(QStringLiteral("Delete this session?"));
     box->setText(QStringLiteral("Delete this session?"));

@@ -22,6 +22,7 @@
 #include "app/support/ManualAnimationDriver.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/ColorScheme.h"
 #include "design/DateRangeMenu.h"
 #include "design/FormControls.h"
 #include "design/GlassSwitch.h"
@@ -469,6 +470,21 @@ TEST(BrandedSheet, ReturnInAFieldClicksNoButtonButAFocusedButtonTakesIt) {
     cancel->setFocus();
     QTest::keyClick(cancel, Qt::Key_Return);
     EXPECT_FALSE(sheet.isVisible());
+}
+
+// The writer's scheme is the dashboard window's own palette; a sheet is a window of its own
+// and would otherwise wear the desktop's.
+TEST(BrandedSheet, WearsTheSchemeOfTheWindowItCoversAndFollowsIt) {
+    qtTestApplication();
+    QWidget window;
+    window.setPalette(app::design::darkPalette());
+    BrandedSheet sheet(QStringLiteral("Edit goal"), std::nullopt, std::nullopt, 420, 200, false,
+                       &window);
+    EXPECT_EQ(sheet.palette().color(QPalette::Window),
+              app::design::darkPalette().color(QPalette::Window));
+    window.setPalette(app::design::lightPalette());
+    EXPECT_EQ(sheet.palette().color(QPalette::Window),
+              app::design::lightPalette().color(QPalette::Window));
 }
 
 TEST(DateRangeMenu, NineRangesInOrderOneCheckedAndAChoiceEmitsAtOnce) {
