@@ -19,7 +19,9 @@ using app::screens::StatisticsTab;
 
 // One load of the statistics page's visible tab, as every refresh repeats it while the writer
 // types: the tab's reads and the values prepared from them, after a stored change (so the
-// figures the statistics service keeps for an unchanged store cannot serve). All time starts
+// figures the statistics service keeps for an unchanged store cannot serve). The page has
+// been loaded once before, untimed, as it has when a refresh comes: what the service keeps
+// across changes (the rises of ended sessions) serves as it does in the app. All time starts
 // at the first tracked day, as on the page once that is read.
 void BM_StatisticsTab(benchmark::State& state, HistorySize size, StatisticsTab tab,
                       DateRangeOption range) {
@@ -32,6 +34,7 @@ void BM_StatisticsTab(benchmark::State& state, HistorySize size, StatisticsTab t
     view.range = range;
     view.earliestDataDate = services.statistics->firstDataDate();
     const Date now = services.clock->now();
+    benchmark::DoNotOptimize(app::screens::loadStatisticsTab(tabServices, view, now));
     for (auto _ : state) {
         if (!freshChangeStamp(state, *services.database)) {
             break;

@@ -1,5 +1,7 @@
 #include "statistics/ChartQueries.h"
 
+#include <string_view>
+
 namespace lexmoor::chartqueries {
 const std::string& sessionsStartedIn() {
     static const std::string sql =
@@ -25,18 +27,47 @@ const std::string& completedPatternSessions() {
     return sql;
 }
 
+namespace {
+
+// Each session's window is read from its own row, so the bounds are the stored values; the
+// row's document and bounds come along so that the rises can be kept for that window. A
+// session without samples gives one row with a NULL count. The outer loop walks the sessions
+// by their unique id and the inner one the snapshot index (document, time, rowid), so SQLite
+// returns this order without sorting: a long history holds hundreds of thousands of samples.
+std::string characterCountsOfSessions(std::string_view extraColumns) {
+    return "SELECT s.id AS session_id, w.character_count AS character_count,"
+           " s.document_id AS document_id, s.started_at AS started_at, s.ended_at AS ended_at" +
+           std::string(extraColumns) +
+           " FROM sessions AS s"
+           " LEFT JOIN word_count_snapshots AS w ON w.document_id = s.document_id"
+           " AND w.timestamp >= s.started_at AND w.timestamp <= COALESCE(s.ended_at, ?2)"
+           " AND w.character_count IS NOT NULL"
+           " WHERE s.id IN (SELECT value FROM json_each(?1))"
+           " ORDER BY s.id, w.timestamp, w.rowid;";
+}
+
+}  // namespace
+
 const std::string& sessionCharacterCounts() {
-    // Each session's window is read from its own row, so the bounds are the stored values.
-    // The outer loop walks the sessions by their unique id and the inner one the snapshot
-    // index (document, time, rowid), so SQLite returns this order without sorting: a long
-    // history holds hundreds of thousands of samples.
+    static const std::string sql = characterCountsOfSessions("");
+    return sql;
+}
+
+const std::string& sessionCharacterCountsWithWatermark() {
+    // Constant subqueries, run once for the statement and read in its snapshot.
+    static const std::string sql = characterCountsOfSessions(
+        ", (SELECT MAX(rowid) FROM word_count_snapshots) AS last_row_id,"
+        " (SELECT id FROM word_count_snapshots WHERE rowid ="
+        " (SELECT MAX(rowid) FROM word_count_snapshots)) AS last_id");
+    return sql;
+}
+
+const std::string& samplesAfterRow() {
+    // One row even when nothing was appended; the appended rows come by row id.
     static const std::string sql =
-        "SELECT s.id AS session_id, w.character_count AS character_count"
-        " FROM sessions AS s"
-        " JOIN word_count_snapshots AS w ON w.document_id = s.document_id"
-        " AND w.timestamp >= s.started_at AND w.timestamp <= COALESCE(s.ended_at, ?2)"
-        " WHERE s.id IN (SELECT value FROM json_each(?1)) AND w.character_count IS NOT NULL"
-        " ORDER BY s.id, w.timestamp, w.rowid;";
+        "SELECT t.id_at_row, w.rowid AS row_id, w.id, w.document_id, w.timestamp"
+        " FROM (SELECT (SELECT id FROM word_count_snapshots WHERE rowid = ?1) AS id_at_row) AS t"
+        " LEFT JOIN word_count_snapshots AS w ON w.rowid > ?1;";
     return sql;
 }
 

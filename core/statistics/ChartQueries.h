@@ -17,8 +17,16 @@ const std::string& patternSessionsStartedIn();
 const std::string& completedPatternSessions();
 // ?1 a JSON array of session ids, ?2 the end of an open session's window: the character
 // counts of each session's own document inside [start, end], by session id then time (ties
-// in insertion order).
+// in insertion order), each with the session's stored document, start and end; one row with
+// a NULL count for a session without samples.
 const std::string& sessionCharacterCounts();
+// The same with two columns more, equal on every row: the newest sample's row id and its id,
+// read in the same snapshot.
+const std::string& sessionCharacterCountsWithWatermark();
+// ?1 a sample row id: the id of the row with that row id (NULL for none) on every row, then
+// each sample beyond it with its row id, id, document and time; one row with NULL sample
+// columns when there are none. Reads by row id only.
+const std::string& samplesAfterRow();
 // ?1 document id, ?2 window start, ?3 window end (both included): the character counts in
 // time order.
 const std::string& windowCharacterCounts();

@@ -21,6 +21,7 @@
 #include "statistics/DailyStatistics.h"
 #include "statistics/DaySeries.h"
 #include "statistics/GoalProgress.h"
+#include "statistics/KeptSessionRises.h"
 #include "statistics/LifetimeRows.h"
 #include "statistics/LifetimeStatistics.h"
 #include "statistics/PeriodStatistics.h"
@@ -49,6 +50,8 @@ namespace lexmoor {
 // connection, a commit by another connection or a new day computes them afresh. Nothing is
 // kept when the store gives no stamp, when a read failed, or when a figure stands on the
 // moment of reading (an unreadable date) or a made-up id; refreshSettings() drops them all.
+// The rises behind the paces of ended sessions are kept apart from the stamp, which every
+// sample of a running session moves: see KeptSessionRises.
 //
 // Reads cost a fixed number of statements whatever the length of the history (counts, sums
 // and best rows are computed by SQLite); seconds are summed here in day order so that the
@@ -200,6 +203,8 @@ class StatisticsService {
     std::vector<Session> sessionsStartedIn(std::string_view what, Date from, Date to);
     // The typing pace of each given session over its own time, by session id, in one read.
     std::map<std::string, double, std::less<>> typingPaces(const std::vector<Session>& sessions);
+    // Brings the kept rises up to the store's samples (dropping them all when that read fails).
+    void advanceKeptRises();
 
     // Runs a read; the store's error yields `fallback` and goes to storeFailures_.
     template <class Read, class Result>
@@ -237,6 +242,8 @@ class StatisticsService {
     std::optional<KeptStreakDays> keptStreakDays_;
     std::optional<KeptStreak> keptStreak_;
     std::optional<KeptLifetime> keptLifetime_;
+    // The rises of ended sessions' samples; owning thread only.
+    KeptSessionRises keptRises_;
 };
 
 }  // namespace lexmoor

@@ -39,6 +39,42 @@ std::optional<double> computePace(double activeSeconds, const std::vector<std::i
                   static_cast<double>(typed));
 }
 
+// A stored time as SQLite compares it: only a number is one.
+std::optional<Date> storedDate(const RowView& row, std::size_t column) {
+    if (const auto real = row.real(column)) {
+        return Date(*real);
+    }
+    if (const auto integer = row.integer(column)) {
+        return Date(static_cast<double>(*integer));
+    }
+    return std::nullopt;
+}
+
+// The stored document, start and end of an ended session (from `column` on); absent for an
+// open session or one whose stored values a kept figure could not stand on.
+std::optional<SampleWindow> endedWindow(const RowView& row, std::size_t column) {
+    auto document = row.text(column);
+    const auto start = storedDate(row, column + 1);
+    const auto end = storedDate(row, column + 2);
+    if (!document || !start || !end) {
+        return std::nullopt;
+    }
+    return SampleWindow{.documentID = std::string(*document), .start = *start, .end = *end};
+}
+
+// The newest sample's row id and its id (from `column` on); absent when unreadable.
+std::optional<KeptSessionRises::Watermark> watermarkOf(const RowView& row, std::size_t column) {
+    if (row.isNull(column)) {
+        return KeptSessionRises::Watermark{.lastRowID = 0, .lastID = std::nullopt};
+    }
+    const auto lastRowID = row.int64Value(column);
+    if (!lastRowID) {
+        return std::nullopt;
+    }
+    return KeptSessionRises::Watermark{.lastRowID = *lastRowID,
+                                       .lastID = row.stringValue(column + 1)};
+}
+
 // The type's place among the cases.
 std::size_t caseIndex(SessionType type) {
     const auto& entries = EnumTable<SessionType>::entries;
@@ -56,66 +92,175 @@ std::size_t caseIndex(SessionType type) {
 
 std::map<std::string, double, std::less<>> StatisticsService::typingPaces(
     const std::vector<Session>& sessions) {
-    std::vector<std::string> ids;
-    std::unordered_map<std::string, double> activeSeconds;
+    using Paces = std::map<std::string, double, std::less<>>;
+    // Without a document or active time there is no pace, so no samples are read.
+    std::vector<const Session*> wanted;
     for (const Session& session : sessions) {
-        // Without a document or active time there is no pace, so no samples are read.
         if (session.documentID && session.activeSeconds > 0) {
-            ids.push_back(session.id);
-            activeSeconds.emplace(session.id, session.activeSeconds);
+            wanted.push_back(&session);
         }
     }
-    if (ids.empty()) {
+    if (wanted.empty()) {
         return {};
     }
+    // Rises are kept only outside a transaction (whose writes may yet be undone) of a store
+    // that can tell its changes; the watermark is brought up to date before any is used.
+    const bool keeping = changeStamp().has_value();
+    if (!keeping) {
+        keptRises_.clear();
+    } else if (keptRises_.watermark()) {
+        advanceKeptRises();
+    }
+    const bool warm = keptRises_.watermark().has_value();
+
+    Paces found;
+    std::vector<std::string> ids;
+    std::unordered_map<std::string, double> activeSeconds;
+    for (const Session* session : wanted) {
+        if (warm && session->endedAt) {
+            const SampleWindow window{.documentID = *session->documentID,
+                                      .start = session->startedAt,
+                                      .end = *session->endedAt};
+            if (const auto rises = keptRises_.find(session->id, window)) {
+                if (const auto pace = paceOf(session->activeSeconds, rises->samples,
+                                             static_cast<double>(rises->typed))) {
+                    found.emplace(session->id, *pace);
+                }
+                continue;
+            }
+        }
+        ids.push_back(session->id);
+        activeSeconds.emplace(session->id, session->activeSeconds);
+    }
+    if (ids.empty()) {
+        return found;
+    }
+
+    struct Kept {
+        std::string sessionID;
+        SampleWindow window;
+        SessionRises rises;
+    };
+    struct Read {
+        Paces paces;
+        std::vector<Kept> kept;
+        std::optional<KeptSessionRises::Watermark> watermark;
+    };
+    // A store without kept rises reads its watermark in the same statement as the samples.
+    const bool withWatermark = keeping && !warm;
     // The samples stream in session order and each session's rises are summed as they pass:
     // building a row per sample cost most of a second on a long history.
-    return tryRead(
+    Read result;
+    const bool complete = tryRead(
         "pace samples",
         [&] {
-            std::map<std::string, double, std::less<>> found;
+            bool started = false;
             std::string current;
-            std::int64_t samples = 0;
-            std::int64_t typed = 0;
+            std::optional<SampleWindow> window;
+            SessionRises rises;
             std::int64_t last = 0;
             const auto finish = [&] {
                 const auto seconds = activeSeconds.find(current);
                 if (seconds == activeSeconds.end()) {
                     return;
                 }
-                if (const auto pace = paceOf(seconds->second, samples, static_cast<double>(typed))) {
-                    found.emplace(current, *pace);
+                if (const auto pace =
+                        paceOf(seconds->second, rises.samples, static_cast<double>(rises.typed))) {
+                    result.paces.emplace(current, *pace);
+                }
+                if (keeping && window) {
+                    result.kept.push_back(
+                        Kept{.sessionID = current, .window = *window, .rises = rises});
                 }
             };
             database_->forEachRow(
-                sql::sessionCharacterCounts(),
+                withWatermark ? sql::sessionCharacterCountsWithWatermark()
+                              : sql::sessionCharacterCounts(),
                 {SQLValue::text(json::encodeText(ids)), SQLValue::date(dateProvider_->now())},
                 [&](const RowView& row) {
+                    const std::string_view id = row.text(0).value_or(std::string_view());
+                    if (!started || id != current) {
+                        if (started) {
+                            finish();
+                        } else if (withWatermark) {
+                            result.watermark = watermarkOf(row, 5);
+                        }
+                        started = true;
+                        current.assign(id);
+                        window = endedWindow(row, 2);
+                        rises = SessionRises();
+                    }
                     const auto count = row.intValue(1);
                     if (!count) {
                         return;
                     }
-                    const std::string_view id = row.text(0).value_or(std::string_view());
-                    if (samples == 0 || id != current) {
-                        if (samples > 0) {
-                            finish();
+                    if (rises.samples > 0) {
+                        if (const std::int64_t rise = saturatingSubtract(*count, last); rise > 0) {
+                            rises.typed = saturatingAdd(rises.typed, rise);
                         }
-                        current.assign(id);
-                        samples = 0;
-                        typed = 0;
-                    } else if (const std::int64_t rise = saturatingSubtract(*count, last);
-                               rise > 0) {
-                        typed = saturatingAdd(typed, rise);
                     }
                     last = *count;
-                    ++samples;
+                    ++rises.samples;
                 });
-            if (samples > 0) {
+            if (started) {
                 finish();
             }
-            return found;
+            return true;
         },
-        std::map<std::string, double, std::less<>>());
+        false);
+    // A read that failed part way gives no paces and keeps nothing.
+    if (!complete) {
+        return found;
+    }
+    if (withWatermark && result.watermark) {
+        keptRises_.restart(*result.watermark);
+    }
+    if (keptRises_.watermark()) {
+        for (const Kept& kept : result.kept) {
+            keptRises_.keep(kept.sessionID, kept.window, kept.rises);
+        }
+    }
+    found.insert(result.paces.begin(), result.paces.end());
+    return found;
+}
+
+void StatisticsService::advanceKeptRises() {
+    const std::int64_t rowID = keptRises_.watermark()->lastRowID;
+    struct Changes {
+        std::optional<std::string> idAtWatermark;
+        std::vector<KeptSessionRises::Appended> appended;
+    };
+    Changes changes;
+    const bool complete = tryRead(
+        "appended samples",
+        [&] {
+            bool first = true;
+            bool readable = true;
+            database_->forEachRow(
+                sql::samplesAfterRow(), {SQLValue::integer(rowID)}, [&](const RowView& row) {
+                    if (first) {
+                        first = false;
+                        changes.idAtWatermark = row.stringValue(0);
+                    }
+                    if (row.isNull(1)) {
+                        return;
+                    }
+                    const auto appendedRow = row.int64Value(1);
+                    readable = readable && appendedRow.has_value();
+                    changes.appended.push_back(
+                        KeptSessionRises::Appended{.rowID = appendedRow.value_or(0),
+                                                   .id = row.stringValue(2),
+                                                   .documentID = row.stringValue(3),
+                                                   .timestamp = storedDate(row, 4)});
+                });
+            return !first && readable;
+        },
+        false);
+    if (!complete) {
+        keptRises_.clear();
+        return;
+    }
+    keptRises_.advance(changes.idAtWatermark, changes.appended);
 }
 
 std::vector<SessionPoint> StatisticsService::sessionPoints(const SessionFilter& filter) {
