@@ -214,7 +214,10 @@ GlassSurface* glassPicker(QComboBox* picker, QWidget* parent) {
                            "QComboBox::down-arrow { image: none; }"));
         new PickerArrow(*picker);
     }
-    return wrap(picker, parent, 10, 4);
+    GlassSurface* surface = wrap(picker, parent, 10, 4);
+    // A picker is one line high however tall its row is.
+    surface->setSizePolicy(surface->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    return surface;
 }
 
 GlassSurface* glassControl(QWidget* control, QWidget* parent) {
