@@ -109,7 +109,8 @@ GlassSurface* wrap(QWidget* control, QWidget* parent, int horizontal, int vertic
     return surface;
 }
 
-// The control shows the surface through it: no bezel, no base fill of its own.
+}  // namespace
+
 void clearBackground(QWidget& control) {
     QPalette palette = control.palette();
     palette.setColor(QPalette::Base, Qt::transparent);
@@ -117,8 +118,6 @@ void clearBackground(QWidget& control) {
     control.setPalette(palette);
     control.setAutoFillBackground(false);
 }
-
-}  // namespace
 
 void paintGlassFill(QPainter& painter, const QRectF& rect, qreal cornerRadius,
                     const QPalette& palette, const std::optional<QColor>& tint) {
