@@ -16,8 +16,12 @@
 #include "design/ColorScheme.h"
 #include "live/SprintView.h"
 #include "screens/review/AchievementsView.h"
+#include "screens/work/ProjectDetailModel.h"
+#include "screens/work/ProjectDetailView.h"
+#include "screens/work/ProjectsView.h"
 #include "screens/writing/SessionsView.h"
 #include "services/AppContainer.h"
+#include "services/ProjectService.h"
 #include "shell/AppState.h"
 #include "store/SprintRepository.h"
 
@@ -126,6 +130,22 @@ const SwitchCase kCases[] = {
      [](ScreenFixture& ground) {
          auto view = std::make_unique<app::screens::AchievementsView>(ground.state());
          showScreen(*view);
+         QWidget* shown = view.get();
+         return Screen{std::move(view), shown};
+     }},
+    {"project-detail",
+     [](ScreenFixture& ground) {
+         // Milestones and rules: symbols in the secondary tone, a badge in the primary one.
+         const Project project = ground.container().projects()->createProject(
+             "Switched", ProjectType::article, std::nullopt, 1000, 0, std::nullopt, false);
+         ground.container().projects()->addMilestone(project.id, "Act one", std::nullopt,
+                                                     std::nullopt);
+         ground.state().setSelectedProjectID(project.id);
+         auto view = std::make_unique<app::screens::ProjectsView>(ground.state());
+         showScreen(*view);
+         view->page()->model().addRule(AssociationRule::RuleType::folderPath,
+                                       QStringLiteral("/srv/switched"));
+         nextTurns();
          QWidget* shown = view.get();
          return Screen{std::move(view), shown};
      }},
