@@ -9,6 +9,7 @@
 #include "charts/ChartContent.h"
 #include "charts/ChartText.h"
 #include "design/Format.h"
+#include "design/PaletteFollowing.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "model/EnumTable.h"
@@ -137,7 +138,20 @@ void GoalPerformanceChart::setHistory(GoalPerformanceHistory history, QWidget* a
 
         QVBoxLayout* column = nullptr;
         QWidget* content = makeContentColumn(column);
-        chart_ = makeChartView(std::move(spec), 200, content);
+        const std::size_t targetRule = spec.marks.size() - 1;
+        chart_ = makeChartView(spec, 200, content);
+        // The 100 % line is in the secondary text colour, which a switch between light and dark
+        // changes; the spec holds colours, so it is given again in the new one.
+        design::followPalette(*chart_, "targetRule",
+                              [chart = chart_.data(), spec = std::move(spec),
+                               targetRule](const QPalette& palette) mutable {
+                                  auto& rule = std::get<RuleMark>(spec.marks[targetRule]);
+                                  const QColor colour = Theme::secondaryText(palette);
+                                  if (rule.color != colour) {
+                                      rule.color = colour;
+                                      chart->setData(spec);
+                                  }
+                              });
         column->addWidget(chart_);
         column->addWidget(summaryRow(figures_, content));
         keyRow_ = new KeyRow({{QStringLiteral("Met"), metGreen()},

@@ -125,7 +125,8 @@ GlassSurface* wrap(QWidget* control, QWidget* parent, int horizontal, int vertic
     return surface;
 }
 
-// The control shows the surface through it: no bezel, no base fill of its own.
+}  // namespace
+
 void clearBackground(QWidget& control) {
     // Only these two roles become the control's own: a copy of its whole palette would keep
     // today's text colours through a change of scheme.
@@ -135,8 +136,6 @@ void clearBackground(QWidget& control) {
     control.setPalette(palette);
     control.setAutoFillBackground(false);
 }
-
-}  // namespace
 
 void paintGlassFill(QPainter& painter, const QRectF& rect, qreal cornerRadius,
                     const QPalette& palette, const std::optional<QColor>& tint) {
@@ -229,6 +228,8 @@ GlassSurface* glassPicker(QComboBox* picker, QWidget* parent) {
         // The surface hears of every scheme change the picker's fixed palette would miss.
         surface->installEventFilter(new PickerArrow(*picker));
     }
+    // A picker is one line high however tall its row is.
+    surface->setSizePolicy(surface->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     return surface;
 }
 

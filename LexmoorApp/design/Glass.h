@@ -65,4 +65,9 @@ GlassSurface* glassField(QWidget* control, QWidget* parent = nullptr);
 GlassSurface* glassPicker(QComboBox* picker, QWidget* parent = nullptr);
 GlassSurface* glassControl(QWidget* control, QWidget* parent = nullptr);
 
+// Lets what lies behind `control` show through: no base or button fill of its own. Only those
+// two roles are fixed (to transparent), so its text still follows the scheme in force, as a
+// style sheet's background would not let it.
+void clearBackground(QWidget& control);
+
 }  // namespace lexmoor::app::design

@@ -86,7 +86,8 @@ GlassToggle::GlassToggle(const QString& label, QWidget* parent)
     row->setSpacing(8);
     row->addWidget(switch_, 0, Qt::AlignVCenter);
     row->addWidget(label_, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    // As wide as the switch and its label, so a row places it like any other control.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(switch_, &GlassSwitch::toggled, this, &GlassToggle::toggled);
 }
 

@@ -173,4 +173,35 @@ void PermissionBadge::paintEvent(QPaintEvent*) {
     painter.drawText(capsule, Qt::AlignCenter, text());
 }
 
+namespace {
+
+// Its colour comes from the palette at paint time: a colour fixed when the line was made
+// stayed the old scheme's after a switch between light and dark (dark on dark).
+class Divider final : public QFrame {
+  public:
+    Divider(QWidget* parent, double opacity, Qt::Orientation orientation)
+        : QFrame(parent), opacity_(opacity) {
+        setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+        setFrameShadow(QFrame::Plain);
+        setObjectName(QStringLiteral("divider"));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect line = frameShape() == QFrame::HLine ? QRect(0, height() / 2, width(), 1)
+                                                         : QRect(width() / 2, 0, 1, height());
+        painter.fillRect(line, Theme::primary(palette(), opacity_));
+    }
+
+  private:
+    double opacity_;
+};
+
+}  // namespace
+
+QFrame* hairline(QWidget* parent, double opacity, Qt::Orientation orientation) {
+    return new Divider(parent, opacity, orientation);
+}
+
 }  // namespace lexmoor::app::design

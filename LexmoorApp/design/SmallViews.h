@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFrame>
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -99,5 +101,10 @@ class PermissionBadge final : public QWidget {
   private:
     PermissionState state_;
 };
+
+// A hairline between the rows of a list (or, vertical, between columns): the palette's primary
+// colour at `opacity`, taken when it paints, so it follows a switch between light and dark.
+QFrame* hairline(QWidget* parent, double opacity = 0.1,
+                 Qt::Orientation orientation = Qt::Horizontal);
 
 }  // namespace lexmoor::app::design

@@ -18,6 +18,7 @@
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/Painting.h"
+#include "design/PaletteFollowing.h"
 #include "design/QuorvaneMark.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
@@ -68,9 +69,9 @@ QLabel* styledLabel(const QString& text, const QFont& font, TextTone tone = Text
     return made;
 }
 
-QLabel* symbolLabel(std::string_view symbol, const QColor& colour, int side) {
+QLabel* symbolLabel(std::string_view symbol, design::PaletteColour colour, int side) {
     auto* made = new QLabel;
-    made->setPixmap(SymbolCatalogue::icon(symbol, colour, side).pixmap(side, side));
+    design::setSymbol(*made, symbol, std::move(colour), side);
     made->setFixedSize(side, side);
     return made;
 }
@@ -295,7 +296,8 @@ QWidget* MenuBarPopover::buildToday() {
 
     auto* streakRow = new QWidget;
     QHBoxLayout* streakLayout = row(streakRow, 4);
-    streakLayout->addWidget(symbolLabel(SymbolCatalogue::flameFill, QColor(255, 149, 0), 14));
+    streakLayout->addWidget(
+        symbolLabel(SymbolCatalogue::flameFill, design::fixedColour(QColor(255, 149, 0)), 14));
     streak_ = label(QString(), TextStyle::callout);
     streakLayout->addWidget(streak_);
     streakLayout->addStretch(1);
@@ -375,7 +377,7 @@ QWidget* MenuBarPopover::buildSprint() {
 
     sprintActive_ = new QWidget;
     QHBoxLayout* activeLayout = row(sprintActive_, 8);
-    activeLayout->addWidget(symbolLabel("timer", Theme::accent(), 16));
+    activeLayout->addWidget(symbolLabel("timer", design::fixedColour(Theme::accent()), 16));
     sprintClock_ = label(QString(), TextStyle::headline);
     sprintWords_ = label(QString(), TextStyle::callout, TextTone::secondary);
     BrandButton* finish = design::brandButton(QStringLiteral("Finish"), false);
@@ -388,8 +390,7 @@ QWidget* MenuBarPopover::buildSprint() {
 
     sprintPresets_ = new QWidget;
     QHBoxLayout* presetLayout = row(sprintPresets_, 8);
-    const QColor secondary = Theme::secondaryText(palette());
-    presetLayout->addWidget(symbolLabel("timer", secondary, 12));
+    presetLayout->addWidget(symbolLabel("timer", Theme::secondaryText, 12));
     presetLayout->addWidget(
         label(QStringLiteral("Sprint"), TextStyle::caption, TextTone::secondary));
     presetLayout->addStretch(1);

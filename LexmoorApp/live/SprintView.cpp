@@ -18,6 +18,7 @@
 #include "design/Headers.h"
 #include "design/Painting.h"
 #include "design/PlainText.h"
+#include "design/SmallViews.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "live/BuddySprintsSection.h"
@@ -141,10 +142,14 @@ class StatusBadge final : public QLabel {
                 colour_ = QColor(0x34, 0xC7, 0x59);
                 break;
             case Sprint::Status::cancelled:
-                colour_ = design::Theme::secondaryText(palette());
+                // The secondary tone of the scheme in force, which the capsule follows too.
                 break;
         }
-        design::applyTextStyle(*this, TextStyle::caption, colour_);
+        if (colour_) {
+            design::applyTextStyle(*this, TextStyle::caption, *colour_);
+        } else {
+            design::applyTextStyle(*this, TextStyle::caption, TextTone::secondary);
+        }
         QFont medium = font();
         medium.setWeight(QFont::Medium);
         setFont(medium);
@@ -153,14 +158,14 @@ class StatusBadge final : public QLabel {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
-    const QColor& colour() const { return colour_; }
+    QColor colour() const { return colour_.value_or(palette().color(foregroundRole())); }
 
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = colour_;
-        fill.setAlphaF(colour_.alphaF() * 0.15f);
+        QColor fill = colour();
+        fill.setAlphaF(fill.alphaF() * 0.15f);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         const QRectF capsule = rect();
@@ -170,7 +175,7 @@ class StatusBadge final : public QLabel {
     }
 
   private:
-    QColor colour_;
+    std::optional<QColor> colour_;
 };
 
 // A figure of the live card: the upper-cased title over the value.
@@ -630,13 +635,9 @@ void SprintView::renderHistory() {
         historyRows_->addWidget(line);
 
         if (i + 1 < history.size()) {
-            auto* divider = new QFrame;
+            QFrame* divider = design::hairline(nullptr);
             divider->setObjectName(QStringLiteral("historyDivider"));
-            divider->setFrameShape(QFrame::HLine);
             divider->setFixedHeight(1);
-            divider->setStyleSheet(
-                QStringLiteral("background: %1; border: none;")
-                    .arg(design::Theme::primary(palette(), 0.1).name(QColor::HexArgb)));
             historyRows_->addWidget(divider);
         }
     }

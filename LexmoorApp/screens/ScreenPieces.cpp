@@ -9,6 +9,7 @@
 
 #include "design/Format.h"
 #include "design/PlainText.h"
+#include "design/SmallViews.h"
 #include "design/Theme.h"
 #include "model/Numeric.h"
 
@@ -168,33 +169,8 @@ int AdaptiveGrid::arrange(int width, bool apply) const {
     return top - spacing_;
 }
 
-namespace {
-
-// Its colour comes from the palette at paint time: a colour fixed when the line was made
-// stayed the old scheme's after a switch between light and dark (dark on dark).
-class Divider final : public QFrame {
-  public:
-    Divider(QWidget* parent, double opacity) : QFrame(parent), opacity_(opacity) {
-        setFrameShape(QFrame::HLine);
-        setFrameShadow(QFrame::Plain);
-        setObjectName(QStringLiteral("divider"));
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(QRect(0, height() / 2, width(), 1),
-                         design::Theme::primary(palette(), opacity_));
-    }
-
-  private:
-    double opacity_;
-};
-
-}  // namespace
-
 QFrame* divider(QWidget* parent, double opacity) {
-    return new Divider(parent, opacity);
+    return design::hairline(parent, opacity);
 }
 
 }  // namespace lexmoor::app::screens

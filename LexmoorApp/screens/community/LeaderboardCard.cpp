@@ -69,8 +69,6 @@ LeaderboardCard::LeaderboardCard(AppState& state, QWidget* parent)
     controls->addWidget(design::glassPicker(picker_, onlineBox_));
     controls->addStretch();
     friendsOnly_ = new design::GlassToggle(QStringLiteral("Friends only"), onlineBox_);
-    // The toggle's own row stretches; here it keeps its size at the trailing edge.
-    friendsOnly_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     friendsOnly_->setObjectName(QStringLiteral("friendsOnly"));
     friendsOnly_->setChecked(state_.friendsOnlyLeaderboard());
     connect(friendsOnly_, &design::GlassToggle::toggled, this,

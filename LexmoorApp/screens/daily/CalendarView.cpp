@@ -288,13 +288,9 @@ QWidget* CalendarView::dailyDetail() {
         net->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(net, 0, Qt::AlignVCenter);
         layout->addWidget(row);
-        auto* divider = new QFrame(content);
+        QFrame* divider = design::hairline(content);
         divider->setObjectName(QStringLiteral("daySessionDivider"));
         divider->setFixedHeight(1);
-        divider->setAutoFillBackground(true);
-        QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, design::Theme::primary(this->palette(), 0.1));
-        divider->setPalette(palette);
         layout->addWidget(divider);
     }
     return card(content, "detailPanel");

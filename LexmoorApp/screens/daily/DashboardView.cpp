@@ -491,13 +491,9 @@ QWidget* DashboardView::recentSessionsCard() {
         line->addWidget(trailingWidget, 0, Qt::AlignVCenter);
         layout->addWidget(row);
         if (index + 1 < data.recentSessions.size()) {
-            auto* divider = new QFrame(content);
+            QFrame* divider = design::hairline(content);
             divider->setObjectName(QStringLiteral("sessionDivider"));
             divider->setFixedHeight(1);
-            divider->setAutoFillBackground(true);
-            QPalette palette = divider->palette();
-            palette.setColor(QPalette::Window, design::Theme::primary(this->palette(), 0.1));
-            divider->setPalette(palette);
             layout->addWidget(divider);
         }
     }

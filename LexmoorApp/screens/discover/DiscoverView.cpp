@@ -78,8 +78,6 @@ DiscoverView::DiscoverView(AppState& state, QWidget* parent)
                                 design::TextTone::primary, postsSection_, "postsHeader"));
     header->addStretch();
     followingOnly_ = new design::GlassToggle(QStringLiteral("Following only"), postsSection_);
-    // The toggle's own row stretches; here it keeps its size at the trailing edge.
-    followingOnly_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     followingOnly_->setObjectName(QStringLiteral("followingOnly"));
     followingOnly_->setChecked(state_.discoverFollowingOnly());
     connect(followingOnly_, &design::GlassToggle::toggled, model_,

@@ -17,7 +17,6 @@
 #include <array>
 
 #include "card/WriterCardFooter.h"
-#include "screens/linux/FileDialogPicker.h"
 #include "card/WriterCardView.h"
 #include "community/AvatarView.h"
 #include "community/RecentActivityBars.h"
@@ -26,11 +25,13 @@
 #include "design/BrandedSheet.h"
 #include "design/Format.h"
 #include "design/Glass.h"
+#include "design/PaletteFollowing.h"
 #include "design/PlainText.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/linux/FileDialogPicker.h"
 #include "screens/profiles/AuthorLinkButton.h"
 #include "screens/profiles/AuthorPageModel.h"
 #include "screens/profiles/PostCard.h"
@@ -110,8 +111,7 @@ QWidget* sectionTitle(const QString& title, const std::optional<QString>& subtit
 QToolButton* iconButton(std::string_view symbol, const QString& help, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
-    button->setIcon(
-        design::SymbolCatalogue::icon(symbol, design::Theme::secondaryText(parent->palette()), 14));
+    design::setSymbol(*button, symbol, design::Theme::secondaryText, 14);
     button->setIconSize(QSize(14, 14));
     button->setCursor(Qt::PointingHandCursor);
     design::PlainText::setToolTip(*button, help);
@@ -221,8 +221,8 @@ void AuthorPageView::buildCardSlot(QVBoxLayout& column) {
     card_ = new card::WriterCardView(data, true, std::nullopt, kCardBottomInset, 14,
                                      state_.container().dateProvider(), slot);
     layout->addWidget(card_, 0, 0);
-    footer_ = new card::WriterCardFooter(state_, data,
-                                         std::make_shared<FileDialogPicker>(this), slot);
+    footer_ =
+        new card::WriterCardFooter(state_, data, std::make_shared<FileDialogPicker>(this), slot);
     layout->addWidget(footer_, 0, 0, Qt::AlignBottom);
     footer_->raise();
     column.addWidget(slot);

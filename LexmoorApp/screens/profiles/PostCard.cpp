@@ -17,6 +17,7 @@
 
 #include "community/AvatarView.h"
 #include "design/Glass.h"
+#include "design/PaletteFollowing.h"
 #include "design/PlainText.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
@@ -286,8 +287,7 @@ void PostCard::build() {
         delete_ = new QToolButton(this);
         delete_->setObjectName(QStringLiteral("postCardDelete"));
         delete_->setAutoRaise(true);
-        delete_->setIcon(
-            design::SymbolCatalogue::icon("trash", design::Theme::secondaryText(palette()), 16));
+        design::setSymbol(*delete_, "trash", design::Theme::secondaryText, 16);
         delete_->setCursor(Qt::PointingHandCursor);
         design::PlainText::setToolTip(*delete_, QStringLiteral("Delete post"));
         connect(delete_, &QToolButton::clicked, this, [this] {

@@ -22,6 +22,7 @@
 #include "design/Fonts.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
+#include "design/PaletteFollowing.h"
 #include "design/PlainText.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
@@ -253,7 +254,7 @@ QWidget* PostEditorView::makeToolbar() {
     row->addWidget(colour);
 
     QToolButton* link = toolButton({}, QStringLiteral("Link"), bar);
-    link->setIcon(design::SymbolCatalogue::icon("link", palette().color(QPalette::WindowText)));
+    design::setSymbol(*link, "link", design::Theme::primaryText);
     connect(link, &QToolButton::clicked, this, &PostEditorView::askForLink);
     row->addWidget(link);
 

@@ -8,6 +8,7 @@
 #include "design/BrandHeader.h"
 #include "design/Format.h"
 #include "design/Glass.h"
+#include "design/PaletteFollowing.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
@@ -45,9 +46,10 @@ QString paletteName(CardPalette palette) {
     return {};
 }
 
-QLabel* symbolLabel(std::string_view symbol, const QColor& colour, int size, QWidget* parent) {
+QLabel* symbolLabel(std::string_view symbol, design::PaletteColour colour, int size,
+                    QWidget* parent) {
     auto* result = new QLabel(parent);
-    result->setPixmap(design::SymbolCatalogue::icon(symbol, colour, size).pixmap(size, size));
+    design::setSymbol(*result, symbol, std::move(colour), size);
     result->setFixedSize(size, size);
     return result;
 }
@@ -96,8 +98,10 @@ QWidget* AchievementsView::card(std::size_t index, QWidget* parent) const {
     const AchievementCardData& card = model_->data().cards[index];
     const Achievement& achievement = card.achievement;
     const bool unlocked = achievement.isUnlocked;
-    const QColor secondary = design::Theme::secondaryText(palette());
-    const QColor tone = unlocked ? design::Theme::accent() : secondary;
+    // Locked cards speak in the secondary tone of the scheme in force.
+    const design::PaletteColour tone = unlocked
+                                           ? design::fixedColour(design::Theme::accent())
+                                           : design::PaletteColour(design::Theme::secondaryText);
 
     auto* surface = new design::GlassSurface(14, std::nullopt, parent);
     surface->setObjectName(QStringLiteral("achievementCard"));
@@ -114,7 +118,8 @@ QWidget* AchievementsView::card(std::size_t index, QWidget* parent) const {
     top->addWidget(icon, 0, Qt::AlignVCenter);
     top->addStretch(1);
     if (unlocked) {
-        QLabel* seal = symbolLabel("checkmark.seal.fill", kGreen, iconSize, surface);
+        QLabel* seal =
+            symbolLabel("checkmark.seal.fill", design::fixedColour(kGreen), iconSize, surface);
         seal->setObjectName(QStringLiteral("achievementSeal"));
         top->addWidget(seal, 0, Qt::AlignVCenter);
     }
@@ -134,9 +139,12 @@ QWidget* AchievementsView::card(std::size_t index, QWidget* parent) const {
         hint->setSpacing(4);
         hint->addWidget(
             symbolLabel("paintpalette", tone, design::pixelSize(TextStyle::caption2), surface));
-        hint->addWidget(textLabel(QStringLiteral("Unlocks the ") + paletteName(*card.palette) +
-                                      QStringLiteral(" card color"),
-                                  TextStyle::caption2, tone, surface, "achievementPalette"));
+        const QString unlocks = QStringLiteral("Unlocks the ") + paletteName(*card.palette) +
+                                QStringLiteral(" card color");
+        hint->addWidget(unlocked ? textLabel(unlocks, TextStyle::caption2, design::Theme::accent(),
+                                             surface, "achievementPalette")
+                                 : textLabel(unlocks, TextStyle::caption2, TextTone::secondary,
+                                             surface, "achievementPalette"));
         hint->addStretch(1);
         column->addLayout(hint);
     }

@@ -26,6 +26,7 @@
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
+#include "design/SmallViews.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "model/DurationFormatter.h"
@@ -83,7 +84,7 @@ design::GlassSegmented* segmented(std::initializer_list<std::pair<Enum, const ch
 
 charts::MatrixMetric chartMetric(MatrixMetric metric) {
     return metric == MatrixMetric::activeMinutes ? charts::MatrixMetric::activeMinutes
-                                                  : charts::MatrixMetric::words;
+                                                 : charts::MatrixMetric::words;
 }
 
 }  // namespace
@@ -270,12 +271,8 @@ QWidget* StatisticsView::summaryPanel() {
     hero->setObjectName(QStringLiteral("summaryHero"));
     row->addWidget(hero, 0, Qt::AlignTop);
 
-    auto* divider = new QFrame(content);
+    QFrame* divider = design::hairline(content, 0.12, Qt::Vertical);
     divider->setFixedSize(1, 96);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, design::Theme::primary(this->palette(), 0.12));
-    divider->setPalette(palette);
     row->addWidget(divider, 0, Qt::AlignTop);
 
     auto* rows = new QWidget(content);

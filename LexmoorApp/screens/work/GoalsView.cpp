@@ -11,6 +11,7 @@
 #include "design/BrandedSheet.h"
 #include "design/Format.h"
 #include "design/Glass.h"
+#include "design/PaletteFollowing.h"
 #include "design/SmallViews.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
@@ -123,8 +124,7 @@ QWidget* GoalsView::goalCard(std::size_t index) {
     remove->setObjectName(QStringLiteral("deleteGoal"));
     remove->setAutoRaise(true);
     remove->setCursor(Qt::PointingHandCursor);
-    remove->setIcon(
-        design::SymbolCatalogue::icon("trash", design::Theme::secondaryText(palette()), 16));
+    design::setSymbol(*remove, "trash", design::Theme::secondaryText, 16);
     remove->setToolTip(QStringLiteral("Delete goal"));
     const std::string goalID = goal.id;
     connect(remove, &QToolButton::clicked, this, [this, goalID] { model_->deleteGoal(goalID); });

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "charts/DocumentWordCountChart.h"
 #include "charts/MilestoneTimeline.h"
@@ -26,6 +27,7 @@
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/Headers.h"
+#include "design/PaletteFollowing.h"
 #include "design/PlainText.h"
 #include "design/ProgressRing.h"
 #include "design/SmallViews.h"
@@ -50,14 +52,22 @@ const QColor kGreen(52, 168, 83);
 const QColor kRed(217, 48, 37);
 const QColor kOrange(235, 137, 20);
 
-// A capsule of `text` in `colour` on that colour at 15 %.
+// A capsule of `text` in `ink` on that colour at 15 %: a fixed colour, or a tone of the
+// palette in force, which the capsule follows through a switch between light and dark.
+using BadgeInk = std::variant<QColor, TextTone>;
+
 class Badge final : public QLabel {
   public:
-    Badge(const QString& text, const QColor& colour, TextStyle style, int horizontal, int vertical,
+    Badge(const QString& text, const BadgeInk& ink, TextStyle style, int horizontal, int vertical,
           QWidget* parent)
-        : QLabel(parent), colour_(colour) {
+        : QLabel(parent) {
         design::PlainText::setText(*this, text);
-        design::applyTextStyle(*this, style, colour);
+        if (const auto* colour = std::get_if<QColor>(&ink)) {
+            colour_ = *colour;
+            design::applyTextStyle(*this, style, *colour);
+        } else {
+            design::applyTextStyle(*this, style, std::get<TextTone>(ink));
+        }
         setContentsMargins(horizontal, vertical, horizontal, vertical);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -66,8 +76,8 @@ class Badge final : public QLabel {
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = colour_;
-        fill.setAlphaF(0.15f);
+        QColor fill = colour_.value_or(palette().color(foregroundRole()));
+        fill.setAlphaF(0.15f * fill.alphaF());
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         const QRectF box = QRectF(rect());
@@ -77,7 +87,7 @@ class Badge final : public QLabel {
     }
 
   private:
-    QColor colour_;
+    std::optional<QColor> colour_;
 };
 
 // A card: a leading column 12 apart, 20 inside, on glass.
@@ -97,13 +107,13 @@ QLabel* placeholder(const QString& text, int height, QWidget* parent, const char
     return label;
 }
 
-QToolButton* symbolButton(std::string_view symbol, const QColor& colour, QWidget* parent,
+QToolButton* symbolButton(std::string_view symbol, design::PaletteColour colour, QWidget* parent,
                           const char* name) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(design::SymbolCatalogue::icon(symbol, colour, 16));
+    design::setSymbol(*button, symbol, std::move(colour), 16);
     return button;
 }
 
@@ -356,9 +366,9 @@ QWidget* ProjectDetailView::deadlinePlanCard() {
     if (plan) {
         struct Look {
             const char* text;
-            QColor colour;
+            BadgeInk ink;
         };
-        Look look{"No pace yet", design::Theme::secondaryText(palette())};
+        Look look{"No pace yet", TextTone::secondary};
         switch (plan->status) {
             case DeadlinePlan::Status::complete:
                 look = {"Complete", kGreen};
@@ -376,7 +386,7 @@ QWidget* ProjectDetailView::deadlinePlanCard() {
                 break;
         }
         auto* badge =
-            new Badge(QString::fromLatin1(look.text), look.colour, TextStyle::caption, 8, 3, card);
+            new Badge(QString::fromLatin1(look.text), look.ink, TextStyle::caption, 8, 3, card);
         badge->setObjectName(QStringLiteral("planBadge"));
         QFont medium = badge->font();
         medium.setWeight(QFont::Medium);
@@ -579,7 +589,7 @@ QWidget* ProjectDetailView::milestonesSection() {
         column->addWidget(textLabel(QStringLiteral("No milestones yet."), TextStyle::body,
                                     TextTone::secondary, card, "noMilestones"));
     }
-    const QColor secondary = design::Theme::secondaryText(palette());
+    const design::PaletteColour secondary = design::Theme::secondaryText;
     for (const Milestone& milestone : data.milestones) {
         auto* row = new QWidget(card);
         row->setObjectName(QStringLiteral("milestoneRow"));
@@ -587,8 +597,9 @@ QWidget* ProjectDetailView::milestonesSection() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         const bool done = milestone.completedAt.has_value();
-        QToolButton* toggle = symbolButton(done ? "checkmark.circle.fill" : "circle",
-                                           done ? kGreen : secondary, row, "toggleMilestone");
+        QToolButton* toggle =
+            symbolButton(done ? "checkmark.circle.fill" : "circle",
+                         done ? design::fixedColour(kGreen) : secondary, row, "toggleMilestone");
         connect(
             toggle, &QToolButton::clicked, model_,
             [this, milestone] { model_->toggleMilestone(milestone); }, Qt::QueuedConnection);
@@ -656,14 +667,14 @@ QWidget* ProjectDetailView::rulesSection() {
     column->addWidget(new design::SectionHeader(
         QStringLiteral("Automatic association rules"),
         QStringLiteral("Assign documents to this project by path or name"), card));
-    const QColor secondary = design::Theme::secondaryText(palette());
+    const design::PaletteColour secondary = design::Theme::secondaryText;
     for (const AssociationRule& rule : data.rules) {
         auto* row = new QWidget(card);
         row->setObjectName(QStringLiteral("ruleRow"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        auto* badge = new Badge(badgeText(rule.type), design::Theme::primaryText(palette()),
-                                TextStyle::caption, 6, 2, row);
+        auto* badge =
+            new Badge(badgeText(rule.type), TextTone::primary, TextStyle::caption, 6, 2, row);
         badge->setObjectName(QStringLiteral("ruleBadge"));
         line->addWidget(badge);
         QLabel* value = textLabel(QString::fromStdString(rule.value), TextStyle::callout,

@@ -55,7 +55,6 @@ ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> pro
     description_->setFixedHeight(60);
     description_->setFrameShape(QFrame::NoFrame);
     description_->viewport()->setAutoFillBackground(false);
-    description_->setStyleSheet(QStringLiteral("background: transparent;"));
     design::GlassLabeled::addRow(*form_, QStringLiteral("Description"),
                                  design::glassField(description_, this));
 

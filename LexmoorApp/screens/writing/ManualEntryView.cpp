@@ -86,7 +86,6 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
     notes_->setFixedHeight(56);
     notes_->setFrameShape(QFrame::NoFrame);
     notes_->viewport()->setAutoFillBackground(false);
-    notes_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     design::GlassLabeled::addRow(*form, QStringLiteral("Notes"), design::glassField(notes_, this));
     column->addLayout(form);
 

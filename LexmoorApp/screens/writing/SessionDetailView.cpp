@@ -214,7 +214,6 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     notes_->setMinimumHeight(70);
     notes_->setFrameShape(QFrame::NoFrame);
     notes_->viewport()->setAutoFillBackground(false);
-    notes_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     notesLayout->addWidget(design::glassField(notes_, page));
     column->addStretch(1);
 

@@ -24,12 +24,14 @@
 #include "design/BrandedSheet.h"
 #include "design/Format.h"
 #include "design/Glass.h"
+#include "design/PaletteFollowing.h"
 #include "design/SmallViews.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "model/DurationFormatter.h"
 #include "model/SessionType.h"
+#include "screens/ScreenPieces.h"
 #include "screens/writing/ManualEntryView.h"
 #include "screens/writing/SessionDetailView.h"
 #include "screens/writing/SessionListModel.h"
@@ -254,6 +256,39 @@ class SessionRowDelegate final : public QStyledItemDelegate {
     const std::optional<std::string>& selection_;
 };
 
+// The column titles in the secondary text colour of the palette in force, on no fill of
+// their own, each inset by half the column spacing like the cells below it.
+class SessionTableHeader final : public QHeaderView {
+  public:
+    explicit SessionTableHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        viewport()->setAutoFillBackground(false);
+    }
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid() || model() == nullptr) {
+            return;
+        }
+        const QRect cell = rect.adjusted(kColumnSpacing / 2, 0, -kColumnSpacing / 2, 0);
+        const auto alignment =
+            Qt::Alignment(
+                model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole).toInt()) |
+            Qt::AlignVCenter;
+        const QString text = fontMetrics().elidedText(
+            model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString(),
+            Qt::ElideRight, cell.width());
+        painter->save();
+        painter->setFont(font());
+        painter->setPen(Theme::secondaryText(palette()));
+        painter->drawText(cell, static_cast<int>(alignment), text);
+        painter->restore();
+    }
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        // The text and 8 px above and below it.
+        return {sectionSize(logicalIndex), fontMetrics().height() + 16};
+    }
+};
+
 }  // namespace
 
 SessionsView::SessionsView(AppState& state, QWidget* parent)
@@ -276,13 +311,9 @@ SessionsView::SessionsView(AppState& state, QWidget* parent)
     column().addSpacing(12);
     column().addWidget(buildFilterBar());
     column().addSpacing(12);
-    auto* divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::Window, Theme::primary(palette(), 0.12));
-    divider->setPalette(dividerPalette);
-    column().addWidget(divider);
+    QFrame* line = divider(this, 0.12);
+    line->setFixedHeight(1);
+    column().addWidget(line);
 
     stack_ = new QStackedWidget(this);
     items_ = new SessionTableItems(*model_, this);
@@ -301,20 +332,17 @@ SessionsView::SessionsView(AppState& state, QWidget* parent)
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // No fill of its own, and no style sheet: one would fix the palette it was polished with,
+    // leaving the rows the old scheme's after a switch between light and dark.
     table_->viewport()->setAutoFillBackground(false);
-    table_->setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    QHeaderView* header = table_->horizontalHeader();
+    QHeaderView* header = new SessionTableHeader(table_);
+    table_->setHorizontalHeader(header);
     header->setHighlightSections(false);
     header->setSectionsClickable(false);
     header->setMinimumSectionSize(kColumns[remove].width + kColumnSpacing);
-    const QColor caption = Theme::secondaryText(palette());
-    header->setStyleSheet(QStringLiteral("QHeaderView::section { background: transparent; border: "
-                                         "none; padding: 8px %1px; color: %2; }")
-                              .arg(kColumnSpacing / 2)
-                              .arg(caption.name(QColor::HexArgb)));
     QFont captionFont = design::font(TextStyle::caption);
     captionFont.setWeight(QFont::DemiBold);
     header->setFont(captionFont);
@@ -377,9 +405,7 @@ QWidget* SessionsView::buildFilterBar() {
     row->setSpacing(12);
 
     auto* magnifier = new QLabel(bar);
-    magnifier->setPixmap(
-        design::SymbolCatalogue::icon("magnifyingglass", Theme::secondaryText(palette()), 14)
-            .pixmap(14, 14));
+    design::setSymbol(*magnifier, "magnifyingglass", Theme::secondaryText, 14);
     row->addWidget(magnifier);
 
     search_ = new QLineEdit(bar);

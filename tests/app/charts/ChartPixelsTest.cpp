@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/QtTestApplication.h"
+#include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "charts/DistributionHistograms.h"
@@ -173,6 +174,22 @@ TEST_F(ChartPixels, GoalPointsTakeTheirCategoryColourAndTheRuleIsDashedAt100) {
         wasOn = on;
     }
     EXPECT_GE(changes, 6);
+
+    // The rule is in the secondary text colour of the scheme in force, through a switch too.
+    const auto ruleColour = [&chart] {
+        QCoreApplication::processEvents();  // the palette reaches the chart by posted events
+        for (const Mark& mark : chart.data().marks) {
+            if (const auto* rule = std::get_if<RuleMark>(&mark)) {
+                return rule->color;
+            }
+        }
+        return QColor();
+    };
+    {
+        lexmoor::testing::ScopedApplicationScheme dark(design::ColorScheme::dark);
+        EXPECT_EQ(ruleColour(), Theme::secondaryText(design::darkPalette()));
+    }
+    EXPECT_EQ(ruleColour(), Theme::secondaryText(design::lightPalette()));
 }
 
 ProjectPhaseEffort effortOf(const char* name) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include "design/ColorScheme.h"
 #include "design/DateRangeMenu.h"
 #include "design/FormControls.h"
+#include "design/Glass.h"
 #include "design/GlassSwitch.h"
 #include "design/QuorvaneMark.h"
 #include "design/SmallViews.h"
@@ -174,6 +177,28 @@ TEST(GlassToggle, ClickSlidesOnAndOnlyTheSwitchToggles) {
     const SwitchProbe off = probe(toggle);
     EXPECT_TRUE(near(off.at(10), Qt::white, 4)) << "knob at the left";
     EXPECT_LT(off.at(30).alphaF(), 0.3) << "faint capsule";
+}
+
+// Rows give their controls what room is left; a toggle and a picker keep their own size in it.
+TEST(GlassToggle, AndThePickerKeepTheirNaturalSizeInARoomyRow) {
+    qtTestApplication();
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* toggle = new GlassToggle(QStringLiteral("Friends only"), &row);
+    auto* picker = new QComboBox;
+    picker->addItem(QStringLiteral("Words"));
+    app::design::GlassSurface* pickerSurface = app::design::glassPicker(picker, &row);
+    layout->addWidget(toggle);
+    layout->addWidget(pickerSurface);
+    row.resize(900, 200);
+    row.setAttribute(Qt::WA_DontShowOnScreen);
+    row.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(toggle->width(), toggle->sizeHint().width());
+    EXPECT_EQ(pickerSurface->height(), pickerSurface->sizeHint().height());
+    EXPECT_GT(pickerSurface->width(), toggle->width()) << "the picker still takes the width";
+    saveArtifact(grab(row, {600, 120}), "controls-roomy-row");
 }
 
 bool isEmber(const QColor& c) {
