@@ -10,6 +10,7 @@
 
 #include "design/BrandButton.h"
 #include "design/SymbolCatalogue.h"
+#include "design/PaletteFollowing.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
 #include "screens/community/PlainRowButton.h"
@@ -111,27 +112,6 @@ void NotificationsView::render() {
     column->addStretch(1);
     list_->setWidget(rows);
     content_->addWidget(list_, 1);
-    paintSymbols();
-}
-
-void NotificationsView::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        paintSymbols();
-    }
-}
-
-// A symbol is a picture in one colour: read ones are drawn again when the scheme changes.
-void NotificationsView::paintSymbols() {
-    const int size = design::pixelSize(TextStyle::callout) + 4;
-    for (auto* symbol : findChildren<QLabel*>(QStringLiteral("notificationSymbol"))) {
-        const QColor tone = symbol->property("read").toBool()
-                                ? design::Theme::secondaryText(palette())
-                                : design::Theme::accent();
-        const std::string name =
-            symbol->parentWidget()->property("symbol").toString().toStdString();
-        symbol->setPixmap(design::SymbolCatalogue::icon(name, tone, size).pixmap(size, size));
-    }
 }
 
 QWidget* NotificationsView::row(const AppNotification& notification, QWidget* parent) {
@@ -147,8 +127,12 @@ QWidget* NotificationsView::row(const AppNotification& notification, QWidget* pa
 
     auto* symbol = new QLabel(button);
     symbol->setObjectName(QStringLiteral("notificationSymbol"));
-    symbol->setProperty("read", notification.read);
     symbol->setFixedWidth(kSymbolWidth);
+    // Read ones in the secondary tone of the scheme in force.
+    design::setSymbol(*symbol, notification.systemImage(),
+                      notification.read ? design::PaletteColour(&design::Theme::secondaryText)
+                                        : design::fixedColour(design::Theme::accent()),
+                      design::pixelSize(TextStyle::callout) + 4);
     symbol->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     line->addWidget(symbol, 0, Qt::AlignTop);
 

@@ -30,11 +30,9 @@ class NotificationsView final : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
     void render();
-    void paintSymbols();
     QWidget* row(const AppNotification& notification, QWidget* parent);
     void openActor(const std::optional<std::string>& actor);
 

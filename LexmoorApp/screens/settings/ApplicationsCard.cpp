@@ -16,6 +16,7 @@
 #include "design/SymbolCatalogue.h"
 #include "design/TextPieces.h"
 #include "design/TextStyle.h"
+#include "design/PaletteFollowing.h"
 #include "design/Theme.h"
 #include "model/EnumTable.h"
 #include "screens/settings/CapabilityCapsule.h"
@@ -135,23 +136,6 @@ void ApplicationsCard::render() {
         }
         list_->addWidget(divider());
     }
-    paintRemoveIcons();
-}
-
-void ApplicationsCard::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        paintRemoveIcons();
-    }
-}
-
-// An icon is a picture in one colour: it is drawn again when the scheme changes.
-void ApplicationsCard::paintRemoveIcons() {
-    const QIcon trash =
-        design::SymbolCatalogue::icon("trash", design::Theme::secondaryText(palette()));
-    for (auto* remove : findChildren<QToolButton*>(QStringLiteral("removeApplication"))) {
-        remove->setIcon(trash);
-    }
 }
 
 QWidget* ApplicationsCard::applicationRow(const ApplicationRow& row) {
@@ -206,6 +190,7 @@ QWidget* ApplicationsCard::applicationRow(const ApplicationRow& row) {
     remove->setObjectName(QStringLiteral("removeApplication"));
     remove->setAutoRaise(true);
     remove->setToolTip(QStringLiteral("Remove this application"));
+    design::setSymbol(*remove, "trash", &design::Theme::secondaryText);
     connect(remove, &QToolButton::clicked, this, [this, application] {
         if (!state_.isNull()) {
             removeApplication(*state_, application);

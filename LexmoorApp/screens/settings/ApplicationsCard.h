@@ -33,10 +33,8 @@ class ApplicationsCard final : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
-    void paintRemoveIcons();
     void render();
     QWidget* applicationRow(const ApplicationRow& row);
 
