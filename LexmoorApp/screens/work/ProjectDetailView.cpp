@@ -360,9 +360,11 @@ QWidget* ProjectDetailView::deadlinePlanCard() {
     QVBoxLayout* column = nullptr;
     design::GlassSurface* card = sectionCard(this, &column, "deadlinePlanCard");
     auto* top = new QHBoxLayout();
+    // The header takes the free width: beside a stretch, its wrapping subtitle was given only
+    // its narrowest width and broke into two lines on a wide card.
     top->addWidget(new design::SectionHeader(QStringLiteral("Deadline plan"),
-                                             QStringLiteral("What it takes from here"), card));
-    top->addStretch(1);
+                                             QStringLiteral("What it takes from here"), card),
+                   1);
     if (plan) {
         struct Look {
             const char* text;
