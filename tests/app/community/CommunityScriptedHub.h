@@ -9,6 +9,7 @@
 
 #include "app/CommunityHarness.h"
 #include "app/QtTestApplication.h"
+#include "app/support/Grab.h"
 #include "app/support/ZoneAndLocale.h"
 
 namespace lexmoor::testing {
@@ -64,17 +65,7 @@ struct CommunityScriptedHub {
 
 // The colour of the most opaque pixel of a label's picture: what a symbol is drawn in.
 inline QColor inkOf(const QLabel& label) {
-    const QImage image = label.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-    QColor best(Qt::transparent);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            if (colour.alpha() > best.alpha()) {
-                best = colour;
-            }
-        }
-    }
-    return best;
+    return inkOf(label.pixmap().toImage());
 }
 
 inline bool near(const QColor& a, const QColor& b, int tolerance = 24) {

@@ -34,20 +34,6 @@ bool sameInk(const QColor& a, const QColor& b) {
     return a.alpha() > 0 && a.rgb() == b.rgb();
 }
 
-// The most opaque pixel of a picture: the ink a symbol is drawn in.
-QColor inkOf(const QImage& image) {
-    QColor ink = Qt::transparent;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() > ink.alpha()) {
-                ink = pixel;
-            }
-        }
-    }
-    return ink;
-}
-
 // The visible widgets under `root` that still hold the light scheme's text ink or its white
 // base while the dark scheme is in force: in their palette, or drawn into a symbol.
 QStringList keepingTheLightLook(QWidget& root) {

@@ -582,19 +582,6 @@ TEST(SettingsView, TheCommunityCardWritesNamesSharingAndTheFile) {
 }
 
 // The colour of the most opaque pixel: the ink of a one-colour picture.
-QColor inkOf(const QImage& picture) {
-    QColor ink(0, 0, 0, 0);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            if (pixel.alpha() > ink.alpha()) {
-                ink = pixel;
-            }
-        }
-    }
-    return ink;
-}
-
 bool nearRGB(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
            std::abs(a.blue() - b.blue()) <= 8;

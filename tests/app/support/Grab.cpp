@@ -83,4 +83,18 @@ QString saveArtifact(const QImage& image, const QString& name) {
     return path;
 }
 
+QColor inkOf(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QColor ink(Qt::transparent);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor pixel = argb.pixelColor(x, y);
+            if (pixel.alpha() > ink.alpha()) {
+                ink = pixel;
+            }
+        }
+    }
+    return ink;
+}
+
 }  // namespace lexmoor::testing

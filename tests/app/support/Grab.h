@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -15,6 +16,10 @@ QImage grab(QWidget& widget, QSize size = {1280, 900});
 // The widget drawn into a transparent ARGB32 premultiplied image at its current size (or
 // `size` when given), without its background: alpha probes read what the widget itself paints.
 QImage renderTransparent(QWidget& widget, QSize size = {});
+
+// The most opaque pixel of `image` (transparent for an empty one): the ink a one-colour symbol
+// is drawn in.
+QColor inkOf(const QImage& image);
 
 // Writes `image` as `name`.png into the test artifacts folder (made when missing) and returns
 // the file's path; empty, with a test failure, when it cannot be written.
