@@ -167,9 +167,6 @@ CommunityProfileEditor::CommunityProfileEditor(AppState& state, CardExporter exp
     buttons->addStretch(1);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cancelButton"));
-    // The dialog's only push button would become its default, and Return in a field would
-    // cancel the sheet with its edits.
-    cancel_->setAutoDefault(false);
     saveButton_ = design::brandButton(QStringLiteral("Save"), true, this);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     buttons->addWidget(cancel_);
