@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache lld
     libsqlite3-dev libicu-dev nlohmann-json3-dev libsystemd-dev libssl-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libasio-dev

@@ -24,7 +24,7 @@
 namespace lexmoor {
 namespace {
 
-namespace sql = statisticsqueries;
+namespace statsql = statisticsqueries;
 
 // The backward count of the current streak never looks further back.
 constexpr int kMaximumBackwardDays = 100'000;
@@ -119,7 +119,7 @@ std::optional<Date> StatisticsService::firstDataDate() {
     const auto aggregates = tryRead(
         "first aggregate date",
         [this] {
-            return database_->queryOne(sql::firstAggregateDate(),
+            return database_->queryOne(statsql::firstAggregateDate(),
                                        {SQLValue::date(dateProvider_->now())});
         },
         std::optional<Row>());
@@ -129,7 +129,7 @@ std::optional<Date> StatisticsService::firstDataDate() {
     const auto sessions = tryRead(
         "first session date",
         [this] {
-            return database_->queryOne(sql::firstCompletedSessionStart(),
+            return database_->queryOne(statsql::firstCompletedSessionStart(),
                                        {SQLValue::date(dateProvider_->now())});
         },
         std::optional<Row>());
@@ -156,7 +156,7 @@ std::vector<DailyStatistics> StatisticsService::dailyStatistics(Date from, Date 
     const std::vector<Date> days = calendar_.days(from, to);
     const auto rows = tryRead(
         "daily range",
-        [&] { return database_->query(sql::dailyRange(), rangeParameters(days, start, end)); },
+        [&] { return database_->query(statsql::dailyRange(), rangeParameters(days, start, end)); },
         std::vector<Row>());
     std::unordered_map<std::string, DailyAggregate> byKey;
     for (const Row& row : rows) {
@@ -247,19 +247,19 @@ StatisticsService::PeriodTotals StatisticsService::periodTotals(const std::vecto
                   [&] {
                       Database::Parameters withThreshold = parameters;
                       withThreshold.push_back(SQLValue::integer(settings_.streakThresholdWords()));
-                      return database_->queryOne(sql::rangeTotals(), withThreshold);
+                      return database_->queryOne(statsql::rangeTotals(), withThreshold);
                   },
                   std::optional<Row>());
     if (row) {
-        totals.netWords = sql::splitSumTotal(*row, "net");
-        totals.wordsAdded = sql::splitSumTotal(*row, "added");
-        totals.wordsRemoved = sql::splitSumTotal(*row, "removed");
-        totals.sessions = sql::splitSumTotal(*row, "sessions");
+        totals.netWords = statsql::splitSumTotal(*row, "net");
+        totals.wordsAdded = statsql::splitSumTotal(*row, "added");
+        totals.wordsRemoved = statsql::splitSumTotal(*row, "removed");
+        totals.sessions = statsql::splitSumTotal(*row, "sessions");
         totals.writingDays = row->int64("writing_days").value_or(0);
     }
     if (withSeconds) {
         const auto rows = tryRead(
-            "period seconds", [&] { return database_->query(sql::rangeSeconds(), parameters); },
+            "period seconds", [&] { return database_->query(statsql::rangeSeconds(), parameters); },
             std::vector<Row>());
         // Day order, as the figures are defined.
         for (const Row& secondsRow : rows) {
@@ -275,7 +275,7 @@ std::optional<BestDay> StatisticsService::periodBestDay(const std::vector<Date>&
     const auto row = tryRead(
         "period best day",
         [&] {
-            return database_->queryOne(sql::rangeBestDay(),
+            return database_->queryOne(statsql::rangeBestDay(),
                                        rangeParameters(days, calendar_.startOfDay(start), end));
         },
         std::optional<Row>());
@@ -380,7 +380,8 @@ std::shared_ptr<const StatisticsService::StreakDays> StatisticsService::streakDa
     }
     const std::uint64_t failures = storeFailures_.failures();
     const auto rows = tryRead(
-        "streak days", [this] { return readDays(sql::streakColumns(), &lifetimerows::streakDay); },
+        "streak days",
+        [this] { return readDays(statsql::streakColumns(), &lifetimerows::streakDay); },
         std::vector<lifetimerows::DayRow>());
     auto days = std::make_shared<const StreakDays>(
         lifetimerows::qualifyingDays(rows, settings_.streakThresholdWords(), dateProvider_->now()));
@@ -573,7 +574,7 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
     const auto readAggregates = [this](bool byDate) {
         return tryRead(
             "lifetime days",
-            [&] { return readDays(sql::lifetimeColumns(byDate), &lifetimerows::lifetimeDay); },
+            [&] { return readDays(statsql::lifetimeColumns(byDate), &lifetimerows::lifetimeDay); },
             std::vector<lifetimerows::DayRow>());
     };
     std::vector<lifetimerows::DayRow> aggregateRows = readAggregates(false);
@@ -600,7 +601,7 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
         // day.
         result.bestDay.reset();
         if (const auto best = tryRead(
-                "lifetime best day", [this] { return database_->queryOne(sql::allBestDay()); },
+                "lifetime best day", [this] { return database_->queryOne(statsql::allBestDay()); },
                 std::optional<Row>());
             best && best->int64("sessions").value_or(0) >= 1) {
             result.bestDay = BestDay{.date = rowmap::dateOrNow(*best, "date", *dateProvider_),
@@ -613,7 +614,7 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
         "lifetime sessions",
         [&] {
             lifetimerows::SessionFiguresReader reader(now);
-            database_->forEachRow(sql::completedSessionColumns(), {},
+            database_->forEachRow(statsql::completedSessionColumns(), {},
                                   [&reader](const RowView& row) { reader.add(row); });
             return std::move(reader).finish();
         },
@@ -631,7 +632,8 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
         result.bestSessionWords.reset();
         result.bestSessionID.reset();
         if (const auto best = tryRead(
-                "lifetime best session", [this] { return database_->queryOne(sql::bestSession()); },
+                "lifetime best session",
+                [this] { return database_->queryOne(statsql::bestSession()); },
                 std::optional<Row>())) {
             result.bestSessionWords = best->int64("nwc");
             result.bestSessionID = rowmap::idOrNew(*best);
@@ -639,7 +641,7 @@ LifetimeStatistics StatisticsService::lifetimeStatistics() {
     }
 
     if (const auto projects = tryRead(
-            "lifetime projects", [this] { return database_->queryOne(sql::projectCounts()); },
+            "lifetime projects", [this] { return database_->queryOne(statsql::projectCounts()); },
             std::optional<Row>())) {
         result.projectCount = projects->int64("projects").value_or(0);
         result.completedProjects = projects->int64("completed").value_or(0);
@@ -728,7 +730,7 @@ std::optional<double> StatisticsService::currentValue(const Goal& goal, Date at,
             const auto rows = tryRead(
                 "goal projects",
                 [&] {
-                    return database_->query(sql::projectWordCounts(),
+                    return database_->query(statsql::projectWordCounts(),
                                             {SQLValue::text(json::encodeText(figures.projectIDs))});
                 },
                 std::vector<Row>());

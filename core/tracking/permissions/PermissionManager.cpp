@@ -12,8 +12,6 @@ namespace lexmoor {
 
 namespace {
 
-constexpr std::int64_t kPermissionDeniedCode = -1743;
-
 PermissionState notificationState(NotificationAuthorizing::Answer answer) {
     switch (answer) {
         case NotificationAuthorizing::Answer::answered:
@@ -112,7 +110,8 @@ PermissionState PermissionManager::probeAutomation() const {
         }
         const AppleScriptOutcome outcome = executor.probe(std::string(target.script));
         probed = true;
-        if (!outcome.isSuccess() && outcome.failureValue().code == kPermissionDeniedCode) {
+        if (!outcome.isSuccess() &&
+            outcome.failureValue().code == kAutomationPermissionDeniedCode) {
             denied = true;
         }
     }

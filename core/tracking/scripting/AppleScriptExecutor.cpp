@@ -12,8 +12,6 @@ namespace lexmoor {
 
 namespace {
 
-constexpr std::int64_t kPermissionDeniedCode = -1743;
-
 std::mutex& callbackMutex() {
     static std::mutex mutex;
     return mutex;
@@ -47,7 +45,7 @@ std::optional<std::string> AppleScriptExecutor::execute(const std::string& scrip
         return outcome.text();
     }
     const std::int64_t code = outcome.failureValue().code;
-    if (code == kPermissionDeniedCode) {
+    if (code == kAutomationPermissionDeniedCode) {
         throw ScriptError::permissionDenied();
     }
     throw ScriptError::executionFailed(code);
@@ -100,7 +98,7 @@ AppleScriptOutcome AppleScriptExecutor::rawRun(const std::string& script) {
             .brief = std::move(result.error.brief),
             .message = std::move(result.error.message),
         };
-        if (failure.code == kPermissionDeniedCode) {
+        if (failure.code == kAutomationPermissionDeniedCode) {
             Log::integrations().error("AppleScript denied (-1743) " + label);
             // Copied under the lock and called outside it, so the callback may replace itself.
             if (const Callback callback = onPermissionDenied()) {

@@ -8,6 +8,9 @@
 
 namespace lexmoor {
 
+// The error number a script run gives when the writer has not allowed automation of the target.
+inline constexpr std::int64_t kAutomationPermissionDeniedCode = -1743;
+
 // A failed script run as the diagnostics report shows it: {"code", "appName", "brief",
 // "message"}, absent texts left out.
 struct AppleScriptFailure {
