@@ -71,9 +71,8 @@ class KeyWindow {
     KeyWindow& operator=(const KeyWindow&) = delete;
 
     // Gives the window the focus once the window manager shows it, and waits until the server
-    // and the window manager both have it focused. The client window maps inside a frame that
-    // openbox shows later (the focus is refused until then), and openbox focuses the window it
-    // has just shown itself: typing before it settled would reach another window.
+    // has it focused and the window manager says it is the active window: then no focus change
+    // of the manager's is still on its way, and typed keys come here.
     bool focus() {
         return until([] {},
                      [&] {
