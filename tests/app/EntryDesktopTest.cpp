@@ -286,9 +286,9 @@ class EntryDesktopTest : public EntryTest {
     }
 
     // Launches the primary and starts a manual session through the hotkey once its window
-    // shows and its engine runs (the hotkey is grabbed before that). The engine keeps only a session
-    // with at least a second of activity, a rule on the real clock in this process: so this is
-    // the one wait that is not for an event, a little over that second.
+    // shows and its engine runs (the hotkey is grabbed before that). The engine keeps only a
+    // session with at least a second of activity, a rule on the real clock in this process: so this
+    // is the one wait that is not for an event, a little over that second.
     std::unique_ptr<QuorvaneProcess> launchInManualSession(const std::string& display) {
         prepareHotkey();
         DesktopWatcher watcher(display);
@@ -455,7 +455,7 @@ TEST_F(EntryDesktopTest, SigtermInAManualSessionEndsItAndLeavesTheDatabaseWhole)
     ASSERT_FALSE(HasFailure());
 
     primary->signal(SIGTERM);
-    ASSERT_EQ(primary->waitForExit(5s), 0) << primary->errors();
+    ASSERT_EQ(primary->waitForExit(kGenerousTimeout), 0) << primary->errors();
     expectWholeWithNoOpenSession();
 }
 

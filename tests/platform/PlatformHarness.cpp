@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -88,6 +89,64 @@ std::optional<std::string> readReadyLine(int fd) {
     return line;
 }
 
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// Whether the window manager answers a _NET_REQUEST_FRAME_EXTENTS for a window never mapped
+// before `deadline`. Openbox sets _NET_SUPPORTING_WM_CHECK before its start-up ends and drops
+// what clients ask until then (a window mapped meanwhile is never managed), and it ends the
+// start-up by focusing a window of its own: so the request is asked again until answered, and
+// an answer means later windows are managed and keep the focus they are given.
+bool answersRequests(xcb_connection_t* connection, xcb_window_t root,
+                     std::chrono::steady_clock::time_point deadline) {
+    const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_window_t window = xcb_generate_id(connection);
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &mask);
+    const auto answered = [&] {
+        auto* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
+            nullptr);
+        const bool found = reply != nullptr && xcb_get_property_value_length(reply) == 16;
+        std::free(reply);
+        return found;
+    };
+    bool ready = false;
+    while (!ready && std::chrono::steady_clock::now() < deadline &&
+           xcb_connection_has_error(connection) == 0) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = request;
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        // A running manager answers at once; one still starting has dropped the request, so it
+        // is asked again after a while.
+        pollfd entry{.fd = xcb_get_file_descriptor(connection), .events = POLLIN, .revents = 0};
+        ::poll(&entry, 1, 100);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            std::free(event);
+        }
+        ready = answered();
+    }
+    xcb_destroy_window(connection, window);
+    xcb_flush(connection);
+    return ready;
+}
+
 class HarnessEnvironment final : public ::testing::Environment {
   public:
     void TearDown() override { PlatformHarness::instance().stopAll(); }
@@ -128,7 +187,8 @@ std::optional<std::string> PlatformHarness::desktopDisplay(std::string& reason) 
 }
 
 // Starts openbox on `display` and waits until it manages the screen: a window manager sets
-// _NET_SUPPORTING_WM_CHECK on the root once it has taken over.
+// _NET_SUPPORTING_WM_CHECK on the root once it has taken over, and answers requests once its
+// start-up has ended.
 void PlatformHarness::startWindowManager(const std::string& display) {
     Server& server = windowManager_;
     server.tried = true;
@@ -209,7 +269,7 @@ void PlatformHarness::startWindowManager(const std::string& display) {
             std::free(event);
         }
     }
-    const bool ready = managed();
+    const bool ready = managed() && answersRequests(connection, root, deadline);
     xcb_disconnect(connection);
     if (!ready) {
         server.failure = "openbox did not take over the desktop display";

@@ -10,6 +10,9 @@ namespace lexmoor::testing {
 
 // Long enough for a loaded machine or a sanitizer build; a passing test never waits it out.
 inline constexpr auto kGenerousTimeout = std::chrono::seconds(20);
+// The same, for Qt's waits (QTRY_*_WITH_TIMEOUT, QTest::qWaitFor), which take milliseconds.
+inline constexpr int kGenerousTimeoutMilliseconds =
+    static_cast<int>(std::chrono::milliseconds(kGenerousTimeout).count());
 
 // What a callback on another thread reported, in order; the test waits for a count.
 template <class T>

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/Waiting.h"
 #include "service-client/SecretStoreError.h"
 #include "service-client/linux/KeychainSecretStore.h"
 #include "support/SecretServiceHarness.h"
@@ -78,7 +79,9 @@ TEST(KeychainSecretStore, ALockedKeyringFailsPromptlyAndKeepsTheValueUnwritten) 
     EXPECT_EQ(failureOf([&] { store.string("api-token"); }), SecretStoreError::Case::keychain);
     EXPECT_EQ(failureOf([&] { store.set("new-token", "api-token"); }),
               SecretStoreError::Case::keychain);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // Promptly: a call left waiting on an unlock prompt would run into the bus's 25-second reply
+    // timeout; the bound is generous so that a loaded machine does not fail it.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, testing::kGenerousTimeout);
     EXPECT_FALSE(harness.anyFileHolds("kept-token"));
     EXPECT_FALSE(harness.anyFileHolds("new-token"));
 }

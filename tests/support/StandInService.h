@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/DateProviding.h"
+#include "platform/Waiting.h"
 #include "service/Service.h"
 #include "store/SQLiteDatabase.h"
 #include "support/TemporaryFolder.h"
@@ -67,7 +68,7 @@ class StandInService {
     class HeldReply {
       public:
         // Waits (on the real clock, bounded) until the request has arrived and waits itself.
-        bool waitUntilArrived(std::chrono::milliseconds bound = std::chrono::seconds(10));
+        bool waitUntilArrived(std::chrono::milliseconds bound = kGenerousTimeout);
         bool arrived() const;
         // Lets the request go on; harmless when it already went or never came.
         void release();

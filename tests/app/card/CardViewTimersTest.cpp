@@ -20,6 +20,7 @@
 #include "design/Theme.h"
 #include "model/DateProviding.h"
 #include "model/EnumTable.h"
+#include "platform/Waiting.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -107,7 +108,7 @@ TEST_P(CardViewTimersTest, TheTimerRunsOnlyWhileShownAndNotMinimized) {
     const Moving view = make(true);
     showWindow();
     EXPECT_TRUE(view.running());
-    QTRY_VERIFY_WITH_TIMEOUT(view.paints() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(view.paints() > 0, kGenerousTimeoutMilliseconds);
 
     window->hide();
     EXPECT_FALSE(view.running());
@@ -126,7 +127,7 @@ TEST_P(CardViewTimersTest, TheTimerRunsOnlyWhileShownAndNotMinimized) {
 TEST_P(CardViewTimersTest, AStillViewNeverStartsOneAndDrawsTimeZero) {
     const Moving view = make(false);
     showWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(view.paints() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(view.paints() > 0, kGenerousTimeoutMilliseconds);
     EXPECT_FALSE(view.running());
     EXPECT_EQ(view.time(), 0.0);
     clock->advance(30);

@@ -15,6 +15,7 @@
 #include "app/support/ZoneAndLocale.h"
 #include "card/WriterCardView.h"
 #include "fakes/RecordingDatabase.h"
+#include "platform/Waiting.h"
 #include "shell/AppState.h"
 
 namespace lexmoor::testing {
@@ -181,7 +182,7 @@ TEST(WriterCardView, NewDataKeepsTheEffectsClock) {
     WriterCardView card(sampleCardData(), true, 760, 0, 14);
     card.setAttribute(Qt::WA_DontShowOnScreen);
     card.show();
-    QTRY_VERIFY_WITH_TIMEOUT(card.effectsTime() > 0.05, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(card.effectsTime() > 0.05, kGenerousTimeoutMilliseconds);
     const double before = card.effectsTime();
     app::WriterCardData next = sampleCardData();
     next.allTimeWords = 60'000;

@@ -12,6 +12,7 @@
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/SchemeGrab.h"
+#include "platform/Waiting.h"
 #include "screens/ScreenPieces.h"
 #include "screens/community/ChallengesCard.h"
 #include "screens/community/CommunityModel.h"
@@ -89,7 +90,7 @@ TEST(CommunityHub, ProfileThenNotificationsThenTheGoal) {
     CommunityView view(state);
     showScreen(view);
     // Runs the replies that come in, never waiting for the held one.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kGenerousTimeout;
     while (gate->held() == 0 && std::chrono::steady_clock::now() < deadline) {
         pump(hub.scripted.harness);
         QCoreApplication::processEvents();

@@ -281,11 +281,16 @@ TEST(PanelsOnTheDesktop, WithoutACompositorTheCornersShowTheRootNotBlack) {
     qtTestApplication();
     const PaintedRoot root(display);
     LEXMOOR_REQUIRE_PANELS(panels, display);
-    const QImage screen = screenshot(display, "live-panels-no-compositor");
-    ASSERT_FALSE(screen.isNull()) << "imagemagick's import is installed by install-deps";
     const QRect hud = panels.hudPlace();
+    QImage screen;
+    // A window is viewable before its process has painted it; until then the root shows through.
+    const bool cardPainted = pumpUntil([&] {
+        screen = screenshot(display, "live-panels-no-compositor");
+        return !screen.isNull() && !near(screen.pixel(hud.center()), kRootColour | 0xFF000000u);
+    });
+    ASSERT_FALSE(screen.isNull()) << "imagemagick's import is installed by install-deps";
+    ASSERT_TRUE(cardPainted) << "the card";
     expectCornersShowTheRoot(screen, hud, panels.islandPlace());
-    EXPECT_FALSE(near(screen.pixel(hud.center()), kRootColour | 0xFF000000u)) << "the card";
 }
 
 TEST(PanelsOnTheDesktop, UnderACompositorTheCardIsTranslucentWithItsShadow) {

@@ -6,6 +6,7 @@
 // deliver it (the keycode as native scan code, the held modifiers).
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Runs `step` until `done` or the generous bound.
+template <class Step, class Done>
+bool until(Step step, Done done) {
+    const auto deadline = Clock::now() + kGenerousTimeout;
+    while (!done()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        step();
+        ::poll(nullptr, 0, 10);
+    }
+    return true;
+}
+
 // A window of the test on the desktop that takes the keyboard focus and reports key presses.
 class KeyWindow {
   public:
@@ -37,33 +53,38 @@ class KeyWindow {
             return;
         }
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        root_ = screen->root;
         window_ = xcb_generate_id(connection_);
-        const std::uint32_t events = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        const std::uint32_t events = XCB_EVENT_MASK_KEY_PRESS;
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 100, 100, 300,
                           200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_EVENT_MASK, &events);
         xcb_map_window(connection_, window_);
-        xcb_flush(connection_);
+        constexpr char kActive[] = "_NET_ACTIVE_WINDOW";
+        auto* atom = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, sizeof kActive - 1, kActive), nullptr);
+        activeWindowAtom_ = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(atom);
     }
     ~KeyWindow() { xcb_disconnect(connection_); }
     KeyWindow(const KeyWindow&) = delete;
     KeyWindow& operator=(const KeyWindow&) = delete;
 
-    // Waits until the window is mapped, then gives it the focus.
+    // Gives the window the focus once the window manager shows it, and waits until the server
+    // has it focused and the window manager says it is the active window: then no focus change
+    // of the manager's is still on its way, and typed keys come here.
     bool focus() {
-        const auto deadline = Clock::now() + kGenerousTimeout;
-        while (!mapped_ && Clock::now() < deadline) {
-            if (auto* event = xcb_poll_for_event(connection_)) {
-                mapped_ = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-                std::free(event);
-            } else {
-                ::poll(nullptr, 0, 10);
-            }
-        }
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
-        std::free(
-            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-        return mapped_;
+        return until([] {},
+                     [&] {
+                         if (!viewable()) {
+                             return false;
+                         }
+                         if (focused() != window_) {
+                             xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window_,
+                                                 XCB_CURRENT_TIME);
+                         }
+                         return focused() == window_ && active() == window_;
+                     });
     }
 
     // Hands every key press that arrived to `target` as Qt would; true once a press of a key
@@ -96,9 +117,38 @@ class KeyWindow {
     }
 
   private:
+    bool viewable() {
+        auto* attributes = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window_), nullptr);
+        const bool shown = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        return shown;
+    }
+    xcb_window_t focused() {
+        auto* reply =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const xcb_window_t window = reply != nullptr ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
+        std::free(reply);
+        return window;
+    }
+    // The window the window manager says is active.
+    xcb_window_t active() {
+        auto* reply = xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, root_, activeWindowAtom_, XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        xcb_window_t window = XCB_WINDOW_NONE;
+        if (reply != nullptr && xcb_get_property_value_length(reply) == 4) {
+            window = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        }
+        std::free(reply);
+        return window;
+    }
+
     xcb_connection_t* connection_;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
     xcb_window_t window_ = XCB_WINDOW_NONE;
-    bool mapped_ = false;
+    xcb_atom_t activeWindowAtom_ = XCB_ATOM_NONE;
 };
 
 int xdotool(const std::string& display, const QStringList& arguments) {
@@ -111,20 +161,6 @@ int xdotool(const std::string& display, const QStringList& arguments) {
         return -1;
     }
     return process.exitCode();
-}
-
-// Runs `step` until `done` or the generous bound.
-template <class Step, class Done>
-bool until(Step step, Done done) {
-    const auto deadline = Clock::now() + kGenerousTimeout;
-    while (!done()) {
-        if (Clock::now() > deadline) {
-            return false;
-        }
-        step();
-        ::poll(nullptr, 0, 10);
-    }
-    return true;
 }
 
 TEST(HotkeyDesktop, TypedKeysAreRecordedAndTheGrabStartsASessionOnlyWhenNotRecording) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/Json.h"
+#include "platform/Waiting.h"
 #include "service-client/HTTPResponse.h"
 #include "store/SQLValue.h"
 
@@ -112,7 +113,7 @@ class StandInFixture {
     // Runs processEvents() until `condition` holds, for at most `bound` of real time (calls to
     // the stand-in take real time); false when it never did.
     bool waitUntil(const std::function<bool()>& condition,
-                   std::chrono::milliseconds bound = std::chrono::seconds(10));
+                   std::chrono::milliseconds bound = kGenerousTimeout);
 
   private:
     struct Parts;
