@@ -206,11 +206,7 @@ void PlatformHarness::startWindowManager(const std::string& display) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-    constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
-    auto* atomReply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof kCheck - 1, kCheck), nullptr);
-    const xcb_atom_t check = atomReply != nullptr ? atomReply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(atomReply);
+    const xcb_atom_t check = internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
     const auto managed = [&] {
         auto* reply = xcb_get_property_reply(
             connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1),
