@@ -8,6 +8,7 @@
 #include "design/Theme.h"
 #include "shell/views/SignInFlowView.h"
 #include "shell/views/ViewSupport.h"
+#include "shell/views/WelcomeNotices.h"
 
 namespace lexmoor::app::views {
 
@@ -75,6 +76,7 @@ WelcomeView::WelcomeView(AppState& state, QWidget* parent) : BrandBackground(par
     header->addLayout(texts);
     layout->addLayout(header);
 
+    layout->addWidget(new WelcomeNotices(state, column));
     layout->addWidget(new SignInFlowView(state, column), 0, Qt::AlignHCenter);
 
     auto* privacy = label(QStringLiteral("Your manuscript never leaves this computer. Quorvane "

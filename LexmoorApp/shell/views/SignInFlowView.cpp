@@ -21,7 +21,7 @@ SignInFlowView::SignInFlowView(AppState& state, QWidget* parent)
     layout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (auto signal :
          {&AppState::deviceAuthorizationChanged, &AppState::isDeviceSignInPresentedChanged,
-          &AppState::deviceSignInErrorChanged}) {
+          &AppState::deviceSignInErrorChanged, &AppState::isWaitingForKeyringChanged}) {
         connect(&state, signal, this, &SignInFlowView::redraw);
     }
     redraw();
@@ -63,6 +63,11 @@ void SignInFlowView::redraw() {
     design::applyTextStyle(*code, TextStyle::body, TextTone::primary);
     code->setFont(design::userCodeFont());
     layout_->addWidget(code);
+    if (state.isWaitingForKeyring()) {
+        // The approval came; the token now waits for the keyring's own prompt.
+        layout_->addWidget(label(QStringLiteral("Waiting for the keyring…"), TextStyle::callout,
+                                 TextTone::secondary, this, "keyringWait"));
+    }
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
