@@ -44,8 +44,7 @@ void SignInFlowView::redraw() {
     showsCode_ = state.isDeviceSignInPresented() && authorization.has_value();
     if (!showsCode_) {
         addError();
-        auto* signIn =
-            design::brandButton(QStringLiteral("Sign in with your browser"), true, this);
+        auto* signIn = design::brandButton(QStringLiteral("Sign in with your browser"), true, this);
         signIn->setSymbol(design::SymbolCatalogue::signInBadge);
         signIn->setObjectName("signInButton");
         connect(signIn, &QAbstractButton::clicked, &state, &AppState::beginDeviceSignIn);
