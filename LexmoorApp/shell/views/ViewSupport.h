@@ -36,9 +36,14 @@ inline void tintBusyIndicator(QWidget& indicator) {
     indicator.setPalette(palette);
 }
 
+// Labels show their text as it stands: much of it comes from the service or the writer's data,
+// and Qt's guess would read a leading tag as rich text, running markup and loading `<img>`
+// sources, local files included.
 inline QLabel* label(const QString& text, design::TextStyle style, const QColor& colour,
                      QWidget* parent, const char* name = nullptr) {
-    auto* result = new QLabel(text, parent);
+    auto* result = new QLabel(parent);
+    result->setTextFormat(Qt::PlainText);
+    result->setText(text);
     result->setWordWrap(true);
     design::applyTextStyle(*result, style, colour);
     if (name != nullptr) {
@@ -50,7 +55,9 @@ inline QLabel* label(const QString& text, design::TextStyle style, const QColor&
 // A label in one of the palette's text tones, so it follows the colour scheme.
 inline QLabel* label(const QString& text, design::TextStyle style, design::TextTone tone,
                      QWidget* parent, const char* name = nullptr) {
-    auto* result = new QLabel(text, parent);
+    auto* result = new QLabel(parent);
+    result->setTextFormat(Qt::PlainText);
+    result->setText(text);
     result->setWordWrap(true);
     design::applyTextStyle(*result, style, tone);
     if (name != nullptr) {
