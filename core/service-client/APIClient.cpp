@@ -135,7 +135,17 @@ HTTPRequest APIClient::makeRequest(std::string_view method, std::string_view pat
 
 std::string APIClient::perform(std::string_view method, std::string_view path,
                                const std::optional<json::Value>& body, std::stop_token stop) {
-    const HTTPRequest request = makeRequest(method, path, body);
+    return send(makeRequest(method, path, body), stop);
+}
+
+std::string APIClient::performAs(const std::string& token, std::string_view method,
+                                 std::string_view path, std::stop_token stop) {
+    HTTPRequest request = makeRequest(method, path, std::nullopt);
+    request.headers.insert_or_assign("Authorization", "Bearer " + token);
+    return send(request, stop);
+}
+
+std::string APIClient::send(const HTTPRequest& request, std::stop_token stop) {
     HTTPResponse response;
     try {
         response = transport_->send(request, stop);
