@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quorvane, registers its desktop entry and starts it.
+# Installs what is missing, builds Quorvane, registers its desktop entry and starts it, with the
+# stand-in service beside it where the app is built to use that (tools/run-service.sh).
 # Without a display it brings its own: Xvfb, a window manager (openbox) and a tray (trayer),
 # and a session bus when there is none; all of them end with the application. Ctrl+C ends the
 # application cleanly. Arguments are passed on to it (for example --autostart).
@@ -37,6 +38,12 @@ mv -f "$entry" "$applications/quorvane.desktop"
 xdg-mime default quorvane.desktop x-scheme-handler/quorvane
 if command -v update-desktop-database >/dev/null; then
     update-desktop-database "$applications" >/dev/null 2>&1 || true
+fi
+
+# The stand-in service, when the app is built for the one on this machine and none runs yet;
+# it stops once this script has ended. Tracking needs no service, so the app starts anyway.
+if ! bash tools/run-service.sh; then
+    echo "run-app: the stand-in service did not start; signing in will not work" >&2
 fi
 
 helpers=()

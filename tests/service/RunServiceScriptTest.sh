@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# tools/run-service.sh as tools/run-app.sh uses it, on free loopback ports: with nothing there
+# it starts the service, which answers and is gone once its owner has ended; with a service
+# already there it uses that one and starts none.
+#   RunServiceScriptTest.sh <run-service.sh> <quorvane-service>
+set -euo pipefail
+script=$1
+executable=$2
+
+work=$(mktemp -d)
+export XDG_DATA_HOME="$work/data"
+started=()
+cleanup() {
+    local pid
+    for pid in "${started[@]}" $(processes_naming "$work"); do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Processes whose command line holds `text` (read here, so no helper's own line is counted).
+processes_naming() {
+    local file arguments pid
+    for file in /proc/[0-9]*/cmdline; do
+        pid=${file#/proc/}
+        pid=${pid%/cmdline}
+        [[ "$pid" == "$$" || "$pid" == "$BASHPID" ]] && continue
+        arguments=$(tr '\0' ' ' <"$file" 2>/dev/null) || continue
+        [[ "$arguments" == *"$1"* ]] && echo "$pid"
+    done
+    return 0
+}
+
+# The service's answer to GET /v1/app/latest, status line included.
+latest() {
+    timeout 20 bash -c '
+        exec 3<>"/dev/tcp/127.0.0.1/$1"
+        printf "GET /v1/app/latest HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n" >&3
+        cat <&3' latest "$1"
+}
+
+# A loopback port nothing listens on.
+free_port() {
+    local port attempt
+    for attempt in {1..50}; do
+        port=$((20000 + RANDOM % 40000))
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            echo "$port"
+            return 0
+        fi
+    done
+    fail "no free port"
+}
+
+echo "-- nothing listens: the service is started, and ends with its owner"
+port=$(free_port)
+sleep infinity &
+owner=$!
+started+=("$owner")
+bash "$script" --address "http://127.0.0.1:$port" --owner "$owner" \
+    --executable "$executable" 2>"$work/first.log" || fail "the script failed: $(cat "$work/first.log")"
+cat "$work/first.log"
+grep -q "started quorvane-service at http://127.0.0.1:$port" "$work/first.log" ||
+    fail "no start reported"
+reply=$(latest "$port") || fail "nothing answers on port $port"
+[[ "$reply" == "HTTP/1.1 200"* && "$reply" == *'"version"'* ]] || fail "unexpected reply: $reply"
+[[ -f "$XDG_DATA_HOME/quorvane-service/service.sqlite" ]] || fail "no database in the data folder"
+mapfile -t running < <(processes_naming "$work")
+((${#running[@]} > 0)) || fail "no process of the service found"
+
+kill "$owner"
+wait "$owner" 2>/dev/null || true
+for pid in "${running[@]}"; do
+    timeout 30 tail --pid="$pid" -f /dev/null || fail "process $pid outlived its owner"
+done
+left=$(processes_naming "$work")
+[[ -z "$left" ]] || fail "processes left after the owner ended: $left"
+if latest "$port" >/dev/null 2>&1; then
+    fail "port $port still answers"
+fi
+
+echo "-- a service already listens: it is used, none is started"
+mkfifo "$work/own"
+"$executable" --listen 127.0.0.1:0 --db "$work/own.sqlite" 2>"$work/own" &
+own=$!
+started+=("$own")
+exec {messages}<"$work/own"
+port=""
+while IFS= read -r -t 30 -u "$messages" line; do
+    if [[ "$line" == *"listening on http://127.0.0.1:"* ]]; then
+        port=${line##*:}
+        break
+    fi
+done
+[[ -n "$port" ]] || fail "the test's own service did not start"
+sleep infinity &
+owner=$!
+started+=("$owner")
+bash "$script" --address "http://127.0.0.1:$port/" --owner "$owner" \
+    --executable "$executable" 2>"$work/second.log" || fail "the script failed: $(cat "$work/second.log")"
+cat "$work/second.log"
+grep -q "using the service already answering at http://127.0.0.1:$port/" "$work/second.log" ||
+    fail "the running service was not reported as used"
+left=$(processes_naming "$work/data")
+[[ -z "$left" ]] || fail "a second service was started: $left"
+kill "$owner"
+wait "$owner" 2>/dev/null || true
+reply=$(latest "$port") || fail "the running service was stopped"
+[[ "$reply" == "HTTP/1.1 200"* ]] || fail "unexpected reply: $reply"
+kill -TERM "$own"
+wait "$own" || fail "the test's own service did not stop cleanly"
+echo "PASS"
