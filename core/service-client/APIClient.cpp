@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/Log.h"
 #include "service-client/ServiceAddress.h"
 
 namespace lexmoor {
@@ -139,6 +140,16 @@ std::string APIClient::perform(std::string_view method, std::string_view path,
     HTTPResponse response;
     try {
         response = transport_->send(request, stop);
+    } catch (const HTTPTransportError& failure) {
+        if (failure.kind() == TransportFailure::described) {
+            throw APIError(std::nullopt, std::nullopt, failure.what());
+        }
+        // The library's words ("Failed to connect to 127.0.0.1 port 8787 after 10 ms") help
+        // whoever reads the log, not the writer.
+        Log::account().notice(std::string(method) + " to the service at " +
+                              configuration_.apiBaseURL + " failed: " + failure.what());
+        throw APIError(std::nullopt, std::nullopt,
+                       describeTransportFailure(failure.kind(), configuration_.apiBaseURL));
     } catch (const std::exception& failure) {
         throw APIError(std::nullopt, std::nullopt, failure.what());
     }
@@ -158,6 +169,36 @@ APIError APIClient::decodeError(int statusCode, const std::string& body) {
         const auto end = std::to_chars(digits, digits + sizeof digits, statusCode).ptr;
         return {statusCode, std::nullopt, "Request failed (" + std::string(digits, end) + ")."};
     }
+}
+
+std::string APIClient::describeTransportFailure(TransportFailure kind,
+                                                std::string_view serviceAddress) {
+    std::string where(serviceAddress);
+    if (const auto parts = address::parse(serviceAddress)) {
+        where = parts->scheme + "://" + parts->host;
+        const bool ownPort = (parts->scheme == "http" && parts->port == "80") ||
+                             (parts->scheme == "https" && parts->port == "443");
+        if (!ownPort) {
+            where += ":" + parts->port;
+        }
+    }
+    const std::string service = "Quorvane's service at " + where;
+    switch (kind) {
+        case TransportFailure::cannotConnect:
+            return service + " could not be reached.";
+        case TransportFailure::timedOut:
+            return service + " did not answer in time.";
+        case TransportFailure::nameNotResolved:
+            return service + " could not be found. Check the network connection.";
+        case TransportFailure::secureConnection:
+            return "A secure connection to " + service + " could not be made.";
+        case TransportFailure::connectionLost:
+            return "The connection to " + service + " broke off before it answered.";
+        case TransportFailure::described:
+        case TransportFailure::failed:
+            break;
+    }
+    return "The request to " + service + " failed.";
 }
 
 }  // namespace lexmoor

@@ -20,7 +20,9 @@ namespace lexmoor {
 // The one door to the service. Calls block, may run on any thread but the main one, many at
 // once on one client, and each may be stopped through its stop token. Every failure the client
 // judges is an APIError; a body the JSON layer cannot write (NaN, infinities, text that is not
-// UTF-8) is LexmoorError::invalidData and nothing is sent. Nothing is logged, nothing retried.
+// UTF-8) is LexmoorError::invalidData and nothing is sent. Nothing is retried. A network
+// failure is told in plain words that name the service's address; the network library's own
+// text goes only to the log.
 class APIClient {
   public:
     APIClient(PlatformConfiguration configuration, std::shared_ptr<HTTPTransport> transport);
@@ -68,6 +70,11 @@ class APIClient {
     }
 
     const PlatformConfiguration& configuration() const { return configuration_; }
+
+    // The text a writer is shown for a network failure of a request to the service at
+    // `serviceAddress` (named by its scheme, host and any port that is not the scheme's own).
+    static std::string describeTransportFailure(TransportFailure kind,
+                                                std::string_view serviceAddress);
 
   private:
     HTTPRequest makeRequest(std::string_view method, std::string_view path,

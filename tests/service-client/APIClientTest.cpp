@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "fakes/CapturingLogSink.h"
 #include "fakes/ScriptedTransport.h"
 #include "model/LexmoorError.h"
 #include "service-client/APIClient.h"
@@ -93,6 +94,64 @@ TEST(APIClientReplies, EveryFailureBecomesTheRightAPIError) {
             EXPECT_EQ(error.isNetworkFailure(), !row.expected->statusCode.has_value());
         }
         EXPECT_EQ(client.authToken(), "token");
+    }
+}
+
+// A network failure of each kind, as a transport reports it.
+class FailingTransport final : public HTTPTransport {
+  public:
+    explicit FailingTransport(TransportFailure kind) : kind_(kind) {}
+    HTTPResponse send(const HTTPRequest&, std::stop_token) override {
+        throw HTTPTransportError("libcurl: error 7", kind_);
+    }
+
+  private:
+    TransportFailure kind_;
+};
+
+TEST(APIClientReplies, ANetworkFailureIsToldInPlainWordsNamingTheService) {
+    struct Row {
+        TransportFailure kind;
+        const char* base;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {TransportFailure::cannotConnect, "http://127.0.0.1:8787",
+         "Quorvane's service at http://127.0.0.1:8787 could not be reached."},
+        {TransportFailure::timedOut, "https://api.example/v2/",
+         "Quorvane's service at https://api.example did not answer in time."},
+        {TransportFailure::nameNotResolved, "https://api.example:8443",
+         "Quorvane's service at https://api.example:8443 could not be found. Check the network "
+         "connection."},
+        {TransportFailure::secureConnection, "https://api.example",
+         "A secure connection to Quorvane's service at https://api.example could not be made."},
+        {TransportFailure::connectionLost, "https://api.example",
+         "The connection to Quorvane's service at https://api.example broke off before it "
+         "answered."},
+        {TransportFailure::failed, "https://api.example",
+         "The request to Quorvane's service at https://api.example failed."},
+        // Our own words already say what happened, and there is no library text to keep.
+        {TransportFailure::described, "https://api.example", "libcurl: error 7"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shown);
+        fakes::CapturingLogSink::Scope log;
+        APIClient client(configuration(row.base), std::make_shared<FailingTransport>(row.kind));
+        try {
+            client.get<Account>("/v1/me");
+            ADD_FAILURE() << "succeeded";
+        } catch (const APIError& error) {
+            EXPECT_EQ(error, APIError(std::nullopt, std::nullopt, row.shown));
+        }
+        const auto entries = log.sink().entries();
+        if (row.kind == TransportFailure::described) {
+            EXPECT_TRUE(entries.empty());
+            continue;
+        }
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].category, "account");
+        EXPECT_EQ(entries[0].message,
+                  "GET to the service at " + std::string(row.base) + " failed: libcurl: error 7");
     }
 }
 

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "fakes/CapturingLogSink.h"
 #include "service-client/APIClient.h"
 #include "service-client/linux/CurlTransport.h"
 #include "support/ScriptedServer.h"
@@ -307,6 +308,56 @@ TEST(CurlTransportRequestOptions, TheTotalTimeSpansEveryHop) {
     EXPECT_EQ(transport.send(request, limits).data, "abcd");
     limits.totalTimeoutMilliseconds = 600;
     EXPECT_THROW(transport.send(request, limits), HTTPTransportError);
+}
+
+// What the writer reads when the service cannot be talked to: plain words naming the address;
+// libcurl's own words only in the log.
+TEST(CurlTransportFailures, ReachTheWriterInPlainWordsAndTheLogInTheLibrarysOwn) {
+    testing::TemporaryFolder folder;
+    const auto [certificate, key] = testing::makeSelfSignedCertificate(folder.path().string());
+    ScriptedServer untrusted(answer(ScriptedReply::ok("{}")),
+                             ScriptedServer::TLS{certificate, key});
+    ScriptedServer stalled(answer(ScriptedReply::stall()));
+    std::string closed;
+    {
+        ScriptedServer gone(answer(ScriptedReply::ok()));
+        closed = gone.origin();
+    }
+    struct Row {
+        const char* name;
+        std::string base;
+        std::string shown;
+        const char* logged;  // a piece of libcurl's text
+    };
+    const std::vector<Row> rows = {
+        {"nothing listens", closed, "Quorvane's service at " + closed + " could not be reached.",
+         "connect"},
+        {"an untrusted certificate", untrusted.origin(),
+         "A secure connection to Quorvane's service at " + untrusted.origin() +
+             " could not be made.",
+         "certificate"},
+        {"no reply", stalled.origin(),
+         "Quorvane's service at " + stalled.origin() + " did not answer in time.", "slow"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fakes::CapturingLogSink::Scope log;
+        CurlTransport::Options options;
+        options.lowSpeedTimeSeconds = 1;
+        APIClient client(PlatformConfiguration{row.base, "1.0"},
+                         std::make_shared<CurlTransport>(options));
+        try {
+            client.perform("POST", "/v1/auth/device/start", json::Value::object());
+            ADD_FAILURE() << "succeeded";
+        } catch (const APIError& error) {
+            EXPECT_EQ(error.message, row.shown);
+            EXPECT_TRUE(error.isNetworkFailure());
+        }
+        const auto entries = log.sink().entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_NE(entries[0].message.find(row.logged), std::string::npos) << entries[0].message;
+        EXPECT_NE(entries[0].message.find(row.base), std::string::npos) << entries[0].message;
+    }
 }
 
 }  // namespace

@@ -70,6 +70,38 @@ bool hasHeader(const std::map<std::string, std::string>& headers, std::string_vi
     return false;
 }
 
+TransportFailure kindOf(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_CONNECT:
+            return TransportFailure::cannotConnect;
+        case CURLE_OPERATION_TIMEDOUT:
+            return TransportFailure::timedOut;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return TransportFailure::nameNotResolved;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_USE_SSL_FAILED:
+            return TransportFailure::secureConnection;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return TransportFailure::connectionLost;
+        default:
+            return TransportFailure::failed;
+    }
+}
+
 void check(CURLcode code) {
     if (code != CURLE_OK) {
         throw HTTPTransportError(curl_easy_strerror(code));
@@ -197,8 +229,9 @@ Exchange exchangeOnce(const HTTPRequest& request, const CurlTransport::Options& 
         throw HTTPTransportError(kTooLarge);
     }
     if (result != CURLE_OK) {
-        throw HTTPTransportError(errorText[0] != '\0' ? std::string(errorText)
-                                                      : std::string(curl_easy_strerror(result)));
+        throw HTTPTransportError(
+            errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(result)),
+            kindOf(result));
     }
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &exchange.status);
     if (exchange.status < 100 || exchange.status > 999) {
@@ -249,7 +282,7 @@ HTTPResponse CurlTransport::send(const HTTPRequest& request, const RequestOption
                 std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now())
                     .count();
             if (left <= 0) {
-                throw HTTPTransportError(kTooSlow);
+                throw HTTPTransportError(kTooSlow, TransportFailure::timedOut);
             }
             const long remaining = static_cast<long>(std::min<long long>(left, LONG_MAX));
             timeout = timeout ? std::min(*timeout, remaining) : remaining;
