@@ -194,8 +194,14 @@ class AppState final : public QObject {
     // the code and forgets the authorization. The last error stays.
     void cancelDeviceSignIn();
     // Opens the authorization's verification address (the complete one when given) in the
-    // browser; only web addresses are opened. False when nothing was opened.
+    // browser; only web addresses are opened. False when nothing was opened. When the browser
+    // cannot be started, now or once its opener has run, the code view says so
+    // (verificationPageOpenFailed) and shows the address to copy instead.
     bool openVerificationPage();
+    // The address openVerificationPage() opens; absent without an authorization or when its
+    // address is not a web address.
+    std::optional<std::string> verificationAddress() const;
+    bool verificationPageOpenFailed() const { return verificationPageOpenFailed_; }
     // Opens an address from other writers' text (a link in a post) in the browser when
     // webURL() accepts it; false when nothing was opened.
     bool openWebAddress(std::string_view address);
@@ -452,6 +458,7 @@ class AppState final : public QObject {
     void deviceAuthorizationChanged();
     void isDeviceSignInPresentedChanged();
     void deviceSignInErrorChanged();
+    void verificationPageOpenFailedChanged();
     void accountDetailsChanged();
 
     // --- Community operations (signals) ---
@@ -663,6 +670,8 @@ class AppState final : public QObject {
     std::optional<DeviceAuthorization> deviceAuthorization_;
     bool isDeviceSignInPresented_ = false;
     std::optional<std::string> deviceSignInError_;
+    // The browser did not start for the code now presented; a new code clears it.
+    bool verificationPageOpenFailed_ = false;
     AccountDetails accountDetails_;
     bool accountDetailsLoading_ = false;
     // Stopped by Cancel, sign-out and shutdown: start requests begun under it are void.

@@ -233,6 +233,8 @@ void AppState::beginDeviceSignIn() {
                         &AppState::deviceSignInErrorChanged);
                 return;
             }
+            publish(verificationPageOpenFailed_, false,
+                    &AppState::verificationPageOpenFailedChanged);
             publish(deviceAuthorization_, std::move(outcome.value),
                     &AppState::deviceAuthorizationChanged);
             publish(isDeviceSignInPresented_, true, &AppState::isDeviceSignInPresentedChanged);
@@ -250,16 +252,40 @@ void AppState::cancelDeviceSignIn() {
             &AppState::deviceAuthorizationChanged);
 }
 
-bool AppState::openVerificationPage() {
+std::optional<std::string> AppState::verificationAddress() const {
     if (!deviceAuthorization_) {
-        return false;
+        return std::nullopt;
     }
     const std::string& address = deviceAuthorization_->verificationUriComplete
                                      ? *deviceAuthorization_->verificationUriComplete
                                      : deviceAuthorization_->verificationUri;
     // The address comes from the service: only a web address goes to the browser.
-    const std::optional<std::string> url = webURL(address);
-    return url && environment_.urlOpener->open(*url);
+    return webURL(address);
+}
+
+bool AppState::openVerificationPage() {
+    const std::optional<std::string> url = verificationAddress();
+    if (!url) {
+        return false;
+    }
+    // Whether the browser started may be known only later (the opener runs a helper): the
+    // answer counts only while the same code is still presented.
+    auto startedNow = std::make_shared<std::optional<bool>>();
+    environment_.urlOpener->openReporting(
+        *url, [self = QPointer<AppState>(this), deviceCode = deviceAuthorization_->deviceCode,
+               startedNow](bool started) {
+            *startedNow = started;
+            if (self.isNull() || !self->isDeviceSignInPresented_ || !self->deviceAuthorization_ ||
+                self->deviceAuthorization_->deviceCode != deviceCode) {
+                return;
+            }
+            if (!started) {
+                Log::account().notice("The browser could not be started for the sign-in page");
+            }
+            self->publish(self->verificationPageOpenFailed_, !started,
+                          &AppState::verificationPageOpenFailedChanged);
+        });
+    return startedNow->value_or(true);
 }
 
 bool AppState::openWebAddress(std::string_view address) {

@@ -1,8 +1,5 @@
 #include "shell/ProductionEnvironment.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include "live/QtScreenProvider.h"
 #include "model/DateProviding.h"
 #include "service-client/linux/CurlTransport.h"
@@ -10,6 +7,7 @@
 #include "services/linux/DBusNotificationSender.h"
 #include "shell/QtMainThreadExecutor.h"
 #include "shell/TimerScheduler.h"
+#include "shell/linux/DesktopUrlOpener.h"
 #include "shell/linux/X11WindowActivation.h"
 #include "store/AppPaths.h"
 #include "store/BundleValues.h"
@@ -27,23 +25,6 @@
 #include "tracking/scripting/ScriptRunner.h"
 
 namespace lexmoor::app {
-namespace {
-
-// Web addresses only: links from data or the service never start other programs.
-class DesktopUrlOpener final : public UrlOpener {
-  public:
-    bool open(const std::string& url) override {
-        const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
-        const QString scheme = parsed.scheme().toLower();
-        if (!parsed.isValid() ||
-            (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))) {
-            return false;
-        }
-        return QDesktopServices::openUrl(parsed);
-    }
-};
-
-}  // namespace
 
 ProductionEnvironment makeProductionEnvironment(QObject* mainThreadContext) {
     CurlTransport::initializeGlobally();

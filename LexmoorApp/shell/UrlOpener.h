@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace lexmoor::app {
@@ -11,6 +12,12 @@ class UrlOpener {
 
     // Only http and https addresses are ever handed over; false when nothing was opened.
     virtual bool open(const std::string& /*url*/) { return false; }
+
+    // As open(), and tells `finished` whether the browser could be started: at once, or later
+    // on the main thread where that is known only once a helper program has run.
+    virtual void openReporting(const std::string& url, std::function<void(bool started)> finished) {
+        finished(open(url));
+    }
 };
 
 }  // namespace lexmoor::app

@@ -1,10 +1,13 @@
 #include "shell/views/LaunchViews.h"
 
+#include <QHBoxLayout>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "design/QuorvaneMark.h"
 #include "design/SymbolCatalogue.h"
+#include "design/TextPieces.h"
 #include "design/Theme.h"
 #include "shell/views/SignInFlowView.h"
 #include "shell/views/ViewSupport.h"
@@ -14,6 +17,55 @@ namespace lexmoor::app::views {
 using design::TextStyle;
 using design::TextTone;
 using design::Theme;
+
+namespace {
+
+// `widget` centred across its row between two equal stretches: it gets the width it hints at
+// when there is room, all of the row when there is not, and in both the height its lines need
+// at that width. An alignment would instead pin it to its size hint, and a wrapped text's hint
+// is a guess that loses the lines past it.
+QHBoxLayout* centred(QWidget* widget) {
+    auto* row = new QHBoxLayout();
+    row->setSpacing(0);
+    row->addStretch(1);
+    row->addWidget(widget);
+    row->addStretch(1);
+    return row;
+}
+
+// The lock-shield symbol before the note, the note's lines centred. As wide as the note on
+// one line when the column allows it.
+class PrivacyNote final : public QWidget {
+  public:
+    explicit PrivacyNote(QWidget* parent) : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(5);
+        text_ = label(QStringLiteral("Your manuscript never leaves this computer. Quorvane only "
+                                     "stores aggregate numbers."),
+                      TextStyle::caption, TextTone::secondary, this, "privacyText");
+        text_->setAlignment(Qt::AlignHCenter);
+        symbol_ =
+            new design::SymbolView(design::SymbolCatalogue::lockShield,
+                                   design::SymbolCatalogue::boxForFont(text_->font().pixelSize()),
+                                   std::nullopt, TextTone::secondary, this);
+        symbol_->setObjectName("privacySymbol");
+        row->addWidget(symbol_, 0, Qt::AlignTop);
+        row->addWidget(text_, 1);
+    }
+
+    QSize sizeHint() const override {
+        const int line = text_->fontMetrics().horizontalAdvance(text_->text()) + 1;
+        const int width = symbol_->sizeHint().width() + layout()->spacing() + line;
+        return {width, heightForWidth(width)};
+    }
+
+  private:
+    QLabel* text_;
+    design::SymbolView* symbol_;
+};
+
+}  // namespace
 
 SessionLoadingView::SessionLoadingView(QWidget* parent) : BrandBackground(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -75,15 +127,11 @@ WelcomeView::WelcomeView(AppState& state, QWidget* parent) : BrandBackground(par
     header->addLayout(texts);
     layout->addLayout(header);
 
-    layout->addWidget(new SignInFlowView(state, column), 0, Qt::AlignHCenter);
+    layout->addLayout(centred(new SignInFlowView(state, column)));
 
-    auto* privacy = label(QStringLiteral("Your manuscript never leaves this computer. Quorvane "
-                                         "only stores aggregate numbers."),
-                          TextStyle::caption, TextTone::secondary, column, "privacyNote");
-    privacy->setProperty("symbol", QString::fromUtf8(design::SymbolCatalogue::lockShield.data(),
-                                                     design::SymbolCatalogue::lockShield.size()));
-    privacy->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(privacy);
+    auto* privacy = new PrivacyNote(column);
+    privacy->setObjectName("privacyNote");
+    layout->addLayout(centred(privacy));
 
     root->addSpacerItem(new QSpacerItem(0, 24, QSizePolicy::Minimum, QSizePolicy::Expanding));
 }

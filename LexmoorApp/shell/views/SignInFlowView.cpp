@@ -1,5 +1,9 @@
 #include "shell/views/SignInFlowView.h"
 
+#include <algorithm>
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
 
@@ -18,10 +22,9 @@ SignInFlowView::SignInFlowView(AppState& state, QWidget* parent)
     : QWidget(parent), state_(&state), layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(12);
-    layout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (auto signal :
          {&AppState::deviceAuthorizationChanged, &AppState::isDeviceSignInPresentedChanged,
-          &AppState::deviceSignInErrorChanged}) {
+          &AppState::deviceSignInErrorChanged, &AppState::verificationPageOpenFailedChanged}) {
         connect(&state, signal, this, &SignInFlowView::redraw);
     }
     redraw();
@@ -29,9 +32,50 @@ SignInFlowView::SignInFlowView(AppState& state, QWidget* parent)
 
 void SignInFlowView::addError() {
     if (const auto& error = state_->deviceSignInError()) {
+        // The service's own words: plain text, wrapped to the flow's width.
         layout_->addWidget(
             label(qt(*error), TextStyle::callout, Theme::errorRed(), this, "signInError"));
     }
+}
+
+QSize SignInFlowView::sizeHint() const {
+    QSize hint = QWidget::sizeHint();
+    // A wrapping label hints at a guessed width well short of its text; its unwrapped line
+    // is what the flow would like.
+    for (const QLabel* shown : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (shown->wordWrap() && !shown->isHidden()) {
+            const int line = shown->fontMetrics().horizontalAdvance(shown->text()) +
+                             shown->contentsMargins().left() + shown->contentsMargins().right();
+            hint.setWidth(std::max(hint.width(), line + 1));
+        }
+    }
+    if (hasHeightForWidth()) {
+        hint.setHeight(heightForWidth(hint.width()));
+    }
+    return hint;
+}
+
+void SignInFlowView::addUnopenedBrowserNote(const QString& address) {
+    layout_->addWidget(label(QStringLiteral("The browser could not be opened. Open this address "
+                                            "in a browser to approve this computer:"),
+                             TextStyle::callout, TextTone::secondary, this, "browserNote"));
+    auto* row = new QHBoxLayout();
+    row->setSpacing(10);
+    auto* shown = new QLabel(this);
+    shown->setObjectName("verificationAddress");
+    shown->setTextFormat(Qt::PlainText);
+    shown->setText(address);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    design::applyTextStyle(*shown, TextStyle::callout, TextTone::primary);
+    auto* copy = design::brandButton(QStringLiteral("Copy"), false, this);
+    copy->setObjectName("copyAddressButton");
+    copy->setSymbol("doc.on.doc");
+    connect(copy, &QAbstractButton::clicked, this,
+            [address] { QGuiApplication::clipboard()->setText(address); });
+    row->addWidget(shown, 0, Qt::AlignVCenter);
+    row->addWidget(copy, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    layout_->addLayout(row);
 }
 
 void SignInFlowView::redraw() {
@@ -44,12 +88,12 @@ void SignInFlowView::redraw() {
     showsCode_ = state.isDeviceSignInPresented() && authorization.has_value();
     if (!showsCode_) {
         addError();
-        auto* signIn =
-            design::brandButton(QStringLiteral("Sign in with your browser"), true, this);
+        auto* signIn = design::brandButton(QStringLiteral("Sign in with your browser"), true, this);
         signIn->setSymbol(design::SymbolCatalogue::signInBadge);
         signIn->setObjectName("signInButton");
         connect(signIn, &QAbstractButton::clicked, &state, &AppState::beginDeviceSignIn);
         layout_->addWidget(signIn, 0, Qt::AlignLeft);
+        layout_->addStretch(1);
         return;
     }
 
@@ -63,6 +107,10 @@ void SignInFlowView::redraw() {
     design::applyTextStyle(*code, TextStyle::body, TextTone::primary);
     code->setFont(design::userCodeFont());
     layout_->addWidget(code);
+    const std::optional<std::string> address = state.verificationAddress();
+    if (state.verificationPageOpenFailed() && address) {
+        addUnopenedBrowserNote(qt(*address));
+    }
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
@@ -83,6 +131,7 @@ void SignInFlowView::redraw() {
     buttons->addStretch(1);
     layout_->addLayout(buttons);
     addError();
+    layout_->addStretch(1);
 }
 
 }  // namespace lexmoor::app::views

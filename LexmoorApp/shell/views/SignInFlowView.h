@@ -10,7 +10,9 @@ namespace lexmoor::app::views {
 
 // Drives the sign-in by device authorization, drawn from the state alone: the sign-in button
 // (with the last error above it), or while a code is presented the prompt, the code, Open
-// Browser, Cancel and a busy indicator (with the error below). Keeps nothing of its own.
+// Browser, Cancel and a busy indicator (with the error below). When the browser could not be
+// started, the code is followed by a word saying so and the address to open, selectable, with
+// a Copy button. Keeps nothing of its own.
 class SignInFlowView final : public QWidget {
     Q_OBJECT
 
@@ -20,9 +22,14 @@ class SignInFlowView final : public QWidget {
     // True while the code is drawn.
     bool showsCode() const { return showsCode_; }
 
+    // As wide as its widest line unwrapped, so a host that centres the flow gives a message
+    // the width to stand on one line when it fits, and wraps it only past the room there is.
+    QSize sizeHint() const override;
+
   private:
     void redraw();
     void addError();
+    void addUnopenedBrowserNote(const QString& address);
 
     QPointer<AppState> state_;
     QVBoxLayout* layout_;

@@ -38,7 +38,11 @@ inline void tintBusyIndicator(QWidget& indicator) {
 
 inline QLabel* label(const QString& text, design::TextStyle style, const QColor& colour,
                      QWidget* parent, const char* name = nullptr) {
-    auto* result = new QLabel(text, parent);
+    auto* result = new QLabel(parent);
+    // Shown as it stands: many of these texts come from the service or the keyring, and
+    // guessed rich text would run their markup.
+    result->setTextFormat(Qt::PlainText);
+    result->setText(text);
     result->setWordWrap(true);
     design::applyTextStyle(*result, style, colour);
     if (name != nullptr) {
@@ -50,7 +54,11 @@ inline QLabel* label(const QString& text, design::TextStyle style, const QColor&
 // A label in one of the palette's text tones, so it follows the colour scheme.
 inline QLabel* label(const QString& text, design::TextStyle style, design::TextTone tone,
                      QWidget* parent, const char* name = nullptr) {
-    auto* result = new QLabel(text, parent);
+    auto* result = new QLabel(parent);
+    // Shown as it stands: many of these texts come from the service or the keyring, and
+    // guessed rich text would run their markup.
+    result->setTextFormat(Qt::PlainText);
+    result->setText(text);
     result->setWordWrap(true);
     design::applyTextStyle(*result, style, tone);
     if (name != nullptr) {
