@@ -24,15 +24,16 @@ fail() {
     exit 1
 }
 
-# Processes whose command line holds `text` (read here, so no helper's own line is counted).
+# Processes whose command line holds `text`, read by the shell itself: no helper's own line
+# is counted, and a busy machine is not asked to start hundreds of programs.
 processes_naming() {
-    local file arguments pid
+    local file pid
+    local -a arguments
     for file in /proc/[0-9]*/cmdline; do
         pid=${file#/proc/}
         pid=${pid%/cmdline}
-        [[ "$pid" == "$$" || "$pid" == "$BASHPID" ]] && continue
-        arguments=$(tr '\0' ' ' <"$file" 2>/dev/null) || continue
-        [[ "$arguments" == *"$1"* ]] && echo "$pid"
+        mapfile -d '' -t arguments 2>/dev/null <"$file" || continue
+        [[ "${arguments[*]}" == *"$1"* ]] && echo "$pid"
     done
     return 0
 }
