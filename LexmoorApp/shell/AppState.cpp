@@ -265,12 +265,17 @@ void AppState::activateDataScope(const std::optional<std::string>& accountKey) {
     refresh();
     tracking_->setSnapshot(container_->trackingEngine()->snapshot());
     sprint_->setSnapshot(container_->sprints()->snapshot());
+    std::optional<std::string> warning;
     if (bootstrapError_) {
         const std::string_view lead = accountKey ? "This account's database could not be opened. "
                                                  : "The local database could not be opened. ";
-        setAlertMessage(std::string(lead) +
-                        "Running with temporary storage; data will not persist. " +
-                        bootstrapError_->errorDescription());
+        warning = std::string(lead) + "Running with temporary storage; data will not persist. " +
+                  bootstrapError_->errorDescription();
+    }
+    // The welcome screen shows it too: signed out, no window alert is there to tell it.
+    publish(storageWarning_, warning, &AppState::storageWarningChanged);
+    if (warning) {
+        setAlertMessage(std::move(warning));
     }
 }
 

@@ -214,6 +214,17 @@ class AppState final : public QObject {
     }
     bool isDeviceSignInPresented() const { return isDeviceSignInPresented_; }
     const std::optional<std::string>& deviceSignInError() const { return deviceSignInError_; }
+    // Published: a sign-in's token is on its way to the keyring, which has been waiting (to be
+    // created or unlocked through its prompt) for longer than a moment.
+    bool isWaitingForKeyring() const { return isWaitingForKeyring_; }
+    // Published: why the account is signed out although a sign-in may be stored (the keyring
+    // stayed locked at launch); absent otherwise.
+    const std::optional<std::string>& accountNotice() const { return accountNotice_; }
+    // Published: why the active data scope runs on temporary storage (its database did not
+    // open), in the writer's words; absent when its file opened.
+    const std::optional<std::string>& storageWarning() const { return storageWarning_; }
+    // How long the keyring may take before the sign-in says it is waiting for it.
+    static constexpr double kKeyringWaitGrace = 0.4;
 
     // What the account page shows beside the user, read off the main thread after each
     // sign-in: the installation's identifier (absent when the secret store cannot give one)
@@ -459,6 +470,9 @@ class AppState final : public QObject {
     void isDeviceSignInPresentedChanged();
     void deviceSignInErrorChanged();
     void verificationPageOpenFailedChanged();
+    void isWaitingForKeyringChanged();
+    void accountNoticeChanged();
+    void storageWarningChanged();
     void accountDetailsChanged();
 
     // --- Community operations (signals) ---
@@ -526,6 +540,8 @@ class AppState final : public QObject {
     void cancelAccountRetry();
     void retryAccountIfOffline();
     void loadAccountDetails();
+    // The account service's report of a keyring wait, on the main thread.
+    void keyringWaitChanged(bool waiting);
     void startPollingDeviceAuthorization(const DeviceAuthorization& authorization);
     void scheduleDevicePoll(DeviceAuthorization authorization, std::int64_t wait,
                             std::stop_token loop);
@@ -672,6 +688,10 @@ class AppState final : public QObject {
     std::optional<std::string> deviceSignInError_;
     // The browser did not start for the code now presented; a new code clears it.
     bool verificationPageOpenFailed_ = false;
+    bool isWaitingForKeyring_ = false;
+    Scheduler::Handle keyringWaitGrace_ = 0;
+    std::optional<std::string> accountNotice_;
+    std::optional<std::string> storageWarning_;
     AccountDetails accountDetails_;
     bool accountDetailsLoading_ = false;
     // Stopped by Cancel, sign-out and shutdown: start requests begun under it are void.

@@ -77,6 +77,14 @@ void AppState::configureAccount() {
             }
         });
     };
+    accountService_->onKeyringWait = [self = QPointer<AppState>(this),
+                                      executor = environment_.mainExecutor](bool waiting) {
+        executor->post([self, waiting] {
+            if (!self.isNull() && !self->isShutDown_) {
+                self->keyringWaitChanged(waiting);
+            }
+        });
+    };
     publish(accountState_, accountService_->state(), &AppState::accountStateChanged);
     runRequest<bool>([service = accountService_.get()](
                          std::stop_token stop) { return service->restoreSession(stop); },
@@ -92,6 +100,11 @@ void AppState::configureAccount() {
 void AppState::handleAccountState(const AccountState& state) {
     publish(accountState_, state, &AppState::accountStateChanged);
     publish(accountLoaded_, true, &AppState::accountLoadedChanged);
+    std::optional<std::string> notice =
+        state.isSignedOut() ? accountService_->storedSignInProblem() : std::nullopt;
+    if (notice != accountNotice_) {
+        publish(accountNotice_, std::move(notice), &AppState::accountNoticeChanged);
+    }
     activateScopeForAccount(state);
     updateGoogleDocsLoop();
     if (state.isError()) {
@@ -116,6 +129,28 @@ void AppState::activateScopeForAccount(const AccountState& state) {
         // too. The scope last used runs until the account answers again.
         activateDataScope(rememberedScope());
     }
+}
+
+void AppState::keyringWaitChanged(bool waiting) {
+    if (keyringWaitGrace_ != 0) {
+        environment_.scheduler->cancel(keyringWaitGrace_);
+        keyringWaitGrace_ = 0;
+    }
+    if (!waiting) {
+        if (isWaitingForKeyring_) {
+            publish(isWaitingForKeyring_, false, &AppState::isWaitingForKeyringChanged);
+        }
+        return;
+    }
+    // A keyring that answers at once is not mentioned.
+    keyringWaitGrace_ =
+        environment_.scheduler->schedule(kKeyringWaitGrace, [self = QPointer<AppState>(this)] {
+            if (!self.isNull() && !self->isShutDown_) {
+                self->keyringWaitGrace_ = 0;
+                self->publish(self->isWaitingForKeyring_, true,
+                              &AppState::isWaitingForKeyringChanged);
+            }
+        });
 }
 
 std::optional<std::string> AppState::rememberedScope() const {
@@ -409,6 +444,10 @@ void AppState::stopAccountFlow() {
     voidSignInStarts();
     stopDevicePoll();
     cancelAccountRetry();
+    if (keyringWaitGrace_ != 0) {
+        environment_.scheduler->cancel(keyringWaitGrace_);
+        keyringWaitGrace_ = 0;
+    }
 }
 
 }  // namespace lexmoor::app

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "model/Log.h"
+
 namespace lexmoor {
 namespace {
 
@@ -89,9 +91,19 @@ void AccountService::setTokenStorageError(std::optional<SecretStoreError> error)
     tokenStorageError_ = std::move(error);
 }
 
-void AccountService::forgetToken() {
+std::optional<std::string> AccountService::storedSignInProblem() const {
+    const std::lock_guard guard(lock_);
+    return storedSignInProblem_;
+}
+
+void AccountService::setStoredSignInProblem(std::optional<std::string> problem) {
+    const std::lock_guard guard(lock_);
+    storedSignInProblem_ = std::move(problem);
+}
+
+void AccountService::forgetToken(const std::stop_token& stop) {
     try {
-        secrets_->remove(kTokenKey);
+        secrets_->remove(kTokenKey, stop);
     } catch (const std::exception&) {
         // A token that cannot be removed now is refused by the service at the next start.
     }
@@ -102,10 +114,23 @@ void AccountService::forgetToken() {
 bool AccountService::restoreSession(std::stop_token stop) {
     std::optional<std::string> token;
     try {
-        token = secrets_->string(kTokenKey);
+        token = secrets_->string(kTokenKey, stop);
     } catch (const SecretStoreError& error) {
-        // Without a Secret Service nothing can have been stored. Any other failure (a keyring
-        // still locked) hides a token that may well be there: offline, not signed out.
+        if (error.isCancelled() || stop.stop_requested()) {
+            // Quit while the keyring's prompt was open: nothing was learnt.
+            return false;
+        }
+        if (error.isLocked()) {
+            // The writer dismissed the unlock prompt, or none could be shown. The token stays
+            // where it is for a later start; this run goes on signed out, and says why.
+            Log::account().notice(
+                "The stored sign-in could not be read: the keyring stayed locked.");
+            setStoredSignInProblem(kKeyringLockedMessage);
+            setState(AccountState::signedOut());
+            return false;
+        }
+        // Without a Secret Service nothing can have been stored. Any other failure hides a
+        // token that may well be there: offline, not signed out.
         if (error.errorCase() != SecretStoreError::Case::unavailable) {
             setState(AccountState::error(error.errorDescription()));
         }
@@ -166,14 +191,21 @@ TokenPollResult AccountService::pollForToken(const DeviceAuthorization& authoriz
 
 void AccountService::completeSignIn(const std::string& token, std::stop_token stop) {
     std::optional<SecretStoreError> storageError;
+    if (onKeyringWait) {
+        onKeyringWait(true);
+    }
     try {
-        secrets_->set(token, kTokenKey);
+        secrets_->set(token, kTokenKey, stop);
     } catch (const SecretStoreError& error) {
         // No Secret Service or a locked keyring: the sign-in still holds for this run, and the
         // token is never put anywhere else.
         storageError = error;
     }
+    if (onKeyringWait) {
+        onKeyringWait(false);
+    }
     setTokenStorageError(storageError);
+    setStoredSignInProblem(std::nullopt);
     api_->setAuthToken(token);
     MeResponse reply = api_->get<MeResponse>(kMePath, stop);
     setState(AccountState::signedIn(std::move(reply.user)));
@@ -184,10 +216,13 @@ void AccountService::refreshAccount(std::stop_token stop) {
         // A tokenless request would be refused, and that 401 would remove a stored token that
         // was never tried: read it first.
         try {
-            if (auto stored = secrets_->string(kTokenKey); stored && !stored->empty()) {
+            if (auto stored = secrets_->string(kTokenKey, stop); stored && !stored->empty()) {
                 api_->setAuthToken(std::move(stored));
             }
         } catch (const SecretStoreError& error) {
+            if (error.isCancelled() || stop.stop_requested()) {
+                return;
+            }
             if (error.errorCase() != SecretStoreError::Case::unavailable) {
                 setState(AccountState::error(error.errorDescription()));
                 return;
@@ -205,7 +240,8 @@ void AccountService::signOut(std::stop_token stop) {
             // Offline or refused: the local sign-out completes all the same.
         }
     }
-    forgetToken();
+    forgetToken(stop);
+    setStoredSignInProblem(std::nullopt);
     setState(AccountState::signedOut());
 }
 

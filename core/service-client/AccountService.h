@@ -166,6 +166,14 @@ class AccountService {
     // Called after every state change, outside the lock, on the thread that made it. Set once
     // before the first call.
     std::function<void(const AccountState&)> onStateChange;
+    // Called with true before a sign-in hands its token to the secret store, which may wait on
+    // the desktop's keyring (a prompt to create or unlock it), and with false once the store
+    // has answered; on the calling thread. Set once before the first call.
+    std::function<void(bool waiting)> onKeyringWait;
+
+    static constexpr const char* kKeyringLockedMessage =
+        "Your saved sign-in could not be read because the keyring stayed locked. Unlock the "
+        "keyring and restart Quorvane, or sign in again.";
 
     APIClient& api() { return *api_; }
     const PlatformConfiguration& configuration() const { return configuration_; }
@@ -177,11 +185,18 @@ class AccountService {
     std::optional<std::string> installationID();
 
     // Verifies the stored token with GET "/v1/me"; true when signed in. No token (also an empty
-    // one, or no Secret Service to hold one): false, no request, no state change. A read that
-    // fails otherwise (a locked keyring): `error`, false, no request. Only a 401 forgets the
+    // one, or no Secret Service to hold one): false, no request, no state change. Reading the
+    // token may wait on the keyring's unlock prompt; when the keyring stays locked the token
+    // is kept for a later start and this run is `signedOut`, with storedSignInProblem() saying
+    // why. A read that fails otherwise: `error`, false, no request. Only a 401 forgets the
     // token (`signedOut`); any other failure keeps it and gives `error`, so an offline start
-    // keeps the account. Stopped before a reply came, it changes nothing. Never throws.
+    // keeps the account. Stopped before a reply came (or while the keyring waited), it changes
+    // nothing. Never throws.
     bool restoreSession(std::stop_token stop = {});
+
+    // Why a sign-in that may be stored was not restored (the keyring stayed locked); absent
+    // otherwise. A completed sign-in or a sign-out clears it.
+    std::optional<std::string> storedSignInProblem() const;
 
     // Starts a sign-in by device authorization. Throws APIError; the state is not touched.
     DeviceAuthorization beginSignIn(std::stop_token stop = {});
@@ -381,10 +396,11 @@ class AccountService {
   private:
     void setState(AccountState state);
     void setTokenStorageError(std::optional<SecretStoreError> error);
+    void setStoredSignInProblem(std::optional<std::string> problem);
     // GET "/v1/me" with the client's token and the state that follows; true when signed in.
     bool loadUser(const std::stop_token& stop);
     // Removes the stored token (a failure is ignored) and clears it on the client.
-    void forgetToken();
+    void forgetToken(const std::stop_token& stop = {});
 
     const std::shared_ptr<APIClient> api_;
     const std::shared_ptr<SecretStoring> secrets_;
@@ -393,6 +409,7 @@ class AccountService {
     mutable std::mutex lock_;
     AccountState state_ = AccountState::signedOut();     // guarded by lock_
     std::optional<SecretStoreError> tokenStorageError_;  // guarded by lock_
+    std::optional<std::string> storedSignInProblem_;     // guarded by lock_
 };
 
 }  // namespace lexmoor

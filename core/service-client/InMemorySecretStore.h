@@ -13,16 +13,16 @@ class InMemorySecretStore final : public SecretStoring {
     explicit InMemorySecretStore(std::map<std::string, std::string> seed = {})
         : storage_(std::move(seed)) {}
 
-    std::optional<std::string> string(const std::string& key) override {
+    std::optional<std::string> string(const std::string& key, std::stop_token = {}) override {
         std::lock_guard guard(lock_);
         const auto found = storage_.find(key);
         return found == storage_.end() ? std::nullopt : std::optional(found->second);
     }
-    void set(const std::string& value, const std::string& key) override {
+    void set(const std::string& value, const std::string& key, std::stop_token = {}) override {
         std::lock_guard guard(lock_);
         storage_[key] = value;
     }
-    void remove(const std::string& key) override {
+    void remove(const std::string& key, std::stop_token = {}) override {
         std::lock_guard guard(lock_);
         storage_.erase(key);
     }

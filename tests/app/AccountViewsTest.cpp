@@ -44,18 +44,18 @@ class KeyFailingStore final : public SecretStoring {
     std::set<std::string> failingReads;
     std::set<std::string> failingWrites;
 
-    std::optional<std::string> string(const std::string& key) override {
+    std::optional<std::string> string(const std::string& key, std::stop_token) override {
         check(failingReads, key);
         std::lock_guard lock(mutex_);
         const auto found = values_.find(key);
         return found == values_.end() ? std::nullopt : std::optional(found->second);
     }
-    void set(const std::string& value, const std::string& key) override {
+    void set(const std::string& value, const std::string& key, std::stop_token) override {
         check(failingWrites, key);
         std::lock_guard lock(mutex_);
         values_[key] = value;
     }
-    void remove(const std::string& key) override {
+    void remove(const std::string& key, std::stop_token) override {
         check(failingWrites, key);
         std::lock_guard lock(mutex_);
         values_.erase(key);

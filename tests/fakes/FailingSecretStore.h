@@ -25,15 +25,15 @@ class FailingSecretStore final : public SecretStoring {
     // What is held, read past any failure.
     std::optional<std::string> held(const std::string& key) { return values_.string(key); }
 
-    std::optional<std::string> string(const std::string& key) override {
+    std::optional<std::string> string(const std::string& key, std::stop_token = {}) override {
         check();
         return values_.string(key);
     }
-    void set(const std::string& value, const std::string& key) override {
+    void set(const std::string& value, const std::string& key, std::stop_token = {}) override {
         check();
         values_.set(value, key);
     }
-    void remove(const std::string& key) override {
+    void remove(const std::string& key, std::stop_token = {}) override {
         check();
         values_.remove(key);
     }

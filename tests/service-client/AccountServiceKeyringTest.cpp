@@ -119,7 +119,8 @@ TEST(AccountServiceKeyring, WithTheServiceDownTheTokenStaysAndSignOutStillComple
 }
 
 // The keyring was unlocked when the token was stored and is locked at the next start (the
-// login did not unlock it, or its prompt was dismissed): the account waits, it is not lost.
+// login did not unlock it, and its prompt cannot be answered here): this run is signed out and
+// says why, and the token is not lost.
 TEST(AccountServiceKeyring, ALockedKeyringAtStartKeepsTheTokenUntilItIsUnlocked) {
     SecretServiceHarness harness;
     ASSERT_TRUE(harness.startDaemon(true));
@@ -131,8 +132,9 @@ TEST(AccountServiceKeyring, ALockedKeyringAtStartKeepsTheTokenUntilItIsUnlocked)
 
     Launch launch(standIn.baseURL());
     EXPECT_FALSE(launch.service.restoreSession());
-    EXPECT_TRUE(launch.service.state().isError());
-    // The retry cannot read the token either, and sends nothing without it.
+    EXPECT_TRUE(launch.service.state().isSignedOut());
+    EXPECT_EQ(launch.service.storedSignInProblem(), AccountService::kKeyringLockedMessage);
+    // A later read cannot get the token either, and sends nothing without it.
     launch.service.refreshAccount();
     EXPECT_TRUE(launch.service.state().isError());
     EXPECT_TRUE(accountRequests(standIn).empty());

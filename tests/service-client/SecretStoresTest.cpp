@@ -60,11 +60,13 @@ TEST(InstallationIdentity, KeepsAValidIdentifierAndReplacesAnythingElse) {
 TEST(InstallationIdentity, PassesAStoreFailureOn) {
     class FailingStore final : public SecretStoring {
       public:
-        std::optional<std::string> string(const std::string&) override { return std::nullopt; }
-        void set(const std::string&, const std::string&) override {
+        std::optional<std::string> string(const std::string&, std::stop_token) override {
+            return std::nullopt;
+        }
+        void set(const std::string&, const std::string&, std::stop_token) override {
             throw SecretStoreError::keychain(2, "The keyring is locked.");
         }
-        void remove(const std::string&) override {}
+        void remove(const std::string&, std::stop_token) override {}
     };
     InstallationIdentity identity(std::make_shared<FailingStore>());
     try {

@@ -11,6 +11,7 @@
 #include "design/Theme.h"
 #include "shell/views/SignInFlowView.h"
 #include "shell/views/ViewSupport.h"
+#include "shell/views/WelcomeNotices.h"
 
 namespace lexmoor::app::views {
 
@@ -127,6 +128,7 @@ WelcomeView::WelcomeView(AppState& state, QWidget* parent) : BrandBackground(par
     header->addLayout(texts);
     layout->addLayout(header);
 
+    layout->addWidget(new WelcomeNotices(state, column));
     layout->addLayout(centred(new SignInFlowView(state, column)));
 
     auto* privacy = new PrivacyNote(column);

@@ -24,7 +24,8 @@ SignInFlowView::SignInFlowView(AppState& state, QWidget* parent)
     layout_->setSpacing(12);
     for (auto signal :
          {&AppState::deviceAuthorizationChanged, &AppState::isDeviceSignInPresentedChanged,
-          &AppState::deviceSignInErrorChanged, &AppState::verificationPageOpenFailedChanged}) {
+          &AppState::deviceSignInErrorChanged, &AppState::verificationPageOpenFailedChanged,
+          &AppState::isWaitingForKeyringChanged}) {
         connect(&state, signal, this, &SignInFlowView::redraw);
     }
     redraw();
@@ -107,6 +108,11 @@ void SignInFlowView::redraw() {
     design::applyTextStyle(*code, TextStyle::body, TextTone::primary);
     code->setFont(design::userCodeFont());
     layout_->addWidget(code);
+    if (state.isWaitingForKeyring()) {
+        // The approval came; the token now waits for the keyring's own prompt.
+        layout_->addWidget(label(QStringLiteral("Waiting for the keyring…"), TextStyle::callout,
+                                 TextTone::secondary, this, "keyringWait"));
+    }
     const std::optional<std::string> address = state.verificationAddress();
     if (state.verificationPageOpenFailed() && address) {
         addUnopenedBrowserNote(qt(*address));

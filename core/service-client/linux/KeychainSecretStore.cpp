@@ -3,6 +3,8 @@
 #include <libsecret/secret.h>
 
 #include <memory>
+#include <optional>
+#include <stop_token>
 
 #include "service-client/SecretStoreError.h"
 
@@ -49,16 +51,89 @@ bool meansNoService(const GError* error) {
 
 [[noreturn]] void fail(GError* error) {
     const bool unavailable = meansNoService(error);
+    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     const auto status = static_cast<std::int32_t>(error->code);
     const std::string detail = error->message != nullptr ? error->message : "unknown failure";
     g_error_free(error);
+    if (cancelled) {
+        throw SecretStoreError::cancelled();
+    }
     if (unavailable) {
         throw SecretStoreError::unavailable();
     }
     throw SecretStoreError::keychain(status, detail);
 }
 
+struct ResultDeleter {
+    void operator()(GAsyncResult* result) const { g_object_unref(result); }
+};
+using Result = std::unique_ptr<GAsyncResult, ResultDeleter>;
+
+// One operation's own main context on the calling thread. libsecret completes its calls, and
+// sends an open prompt's dismissal, on the thread-default context of the thread that began
+// them; a stop requested on another thread is carried over to this one, so that the dismissal
+// is sent and answered here, and the wait ends as soon as the Secret Service has closed the
+// prompt rather than when the writer answers it.
+class Waiter {
+  public:
+    explicit Waiter(const std::stop_token& stop)
+        : context_(g_main_context_new()), cancellable_(g_cancellable_new()) {
+        g_main_context_push_thread_default(context_);
+        stop_.emplace(stop, Cancel{context_, cancellable_});
+    }
+    ~Waiter() {
+        stop_.reset();
+        // Lets libsecret's finished calls release what they hold.
+        while (g_main_context_iteration(context_, FALSE)) {
+        }
+        g_main_context_pop_thread_default(context_);
+        g_main_context_unref(context_);
+        g_object_unref(cancellable_);
+    }
+    Waiter(const Waiter&) = delete;
+    Waiter& operator=(const Waiter&) = delete;
+
+    GCancellable* cancellable() const { return cancellable_; }
+    bool cancelled() const { return g_cancellable_is_cancelled(cancellable_) != FALSE; }
+
+    // Begins an asynchronous call, `begin(callback, data)`, and runs this context until it has
+    // completed; its result is then ready for the call's finish function.
+    template <class Begin>
+    Result wait(Begin begin) {
+        GAsyncResult* result = nullptr;
+        begin(
+            +[](GObject*, GAsyncResult* done, gpointer slot) {
+                *static_cast<GAsyncResult**>(slot) = G_ASYNC_RESULT(g_object_ref(done));
+            },
+            &result);
+        while (result == nullptr) {
+            g_main_context_iteration(context_, TRUE);
+        }
+        return Result(result);
+    }
+
+  private:
+    struct Cancel {
+        GMainContext* context;
+        GCancellable* cancellable;
+        void operator()() const {
+            g_main_context_invoke_full(
+                context, G_PRIORITY_DEFAULT,
+                [](gpointer target) -> gboolean {
+                    g_cancellable_cancel(G_CANCELLABLE(target));
+                    return G_SOURCE_REMOVE;
+                },
+                g_object_ref(cancellable), g_object_unref);
+        }
+    };
+
+    GMainContext* context_;
+    GCancellable* cancellable_;
+    std::optional<std::stop_callback<Cancel>> stop_;
+};
+
 struct Session {
+    // Held so that the shared connection, set not to end the process, is the one used.
     std::unique_ptr<GDBusConnection, ObjectDeleter> bus;
     ServiceHandle service;
     SecretService* get() const { return service.get(); }
@@ -66,22 +141,33 @@ struct Session {
 
 // A fresh connection to the Secret Service for each operation, so a service that restarted
 // meanwhile is met anew rather than through a session it no longer knows.
-Session openService() {
+Session openService(Waiter& waiter) {
     GError* error = nullptr;
     Session session;
-    session.bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+    session.bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, waiter.cancellable(), &error));
     if (!session.bus) {
+        if (waiter.cancelled()) {
+            g_clear_error(&error);
+            throw SecretStoreError::cancelled();
+        }
         g_clear_error(&error);
         throw SecretStoreError::unavailable();
     }
     // GLib ends the whole process when the session bus goes away; here that is only a reason
     // for the next operation to fail.
     g_dbus_connection_set_exit_on_close(session.bus.get(), FALSE);
-    session.service.reset(secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr,
-                                                   SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+    const Result opened = waiter.wait([&](GAsyncReadyCallback done, gpointer data) {
+        secret_service_open(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION,
+                            waiter.cancellable(), done, data);
+    });
+    session.service.reset(secret_service_open_finish(opened.get(), &error));
     if (!session.service) {
-        // Nobody on the bus answers for secrets.
+        const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
         g_clear_error(&error);
+        if (cancelled) {
+            throw SecretStoreError::cancelled();
+        }
+        // Nobody on the bus answers for secrets.
         throw SecretStoreError::unavailable();
     }
     return session;
@@ -95,48 +181,78 @@ Attributes attributesFor(const std::string& service, const std::string& key) {
     return table;
 }
 
+// Asks the Secret Service to unlock `item`, which may show the desktop's prompt and wait for
+// the writer. Throws `locked` when it stays locked (the prompt was dismissed, or none could be
+// shown) and `cancelled` when the caller stopped the wait.
+void unlock(Waiter& waiter, const Session& service, SecretItem* item) {
+    GList single{item, nullptr, nullptr};
+    const Result done = waiter.wait([&](GAsyncReadyCallback callback, gpointer data) {
+        secret_service_unlock(service.get(), &single, waiter.cancellable(), callback, data);
+    });
+    GError* error = nullptr;
+    GList* unlocked = nullptr;
+    const gint count = secret_service_unlock_finish(service.get(), done.get(), &unlocked, &error);
+    const std::unique_ptr<GList, ItemListDeleter> keep(unlocked);
+    if (error != nullptr) {
+        fail(error);
+    }
+    // A dismissed prompt is no error to libsecret: it unlocked nothing.
+    if (waiter.cancelled()) {
+        throw SecretStoreError::cancelled();
+    }
+    if (count <= 0) {
+        throw SecretStoreError::locked(SECRET_ERROR_IS_LOCKED);
+    }
+}
+
 }  // namespace
 
 KeychainSecretStore::KeychainSecretStore(std::string service, std::optional<std::string>)
     : service_(std::move(service)) {}
 
-std::optional<std::string> KeychainSecretStore::string(const std::string& key) {
-    const Session service = openService();
+std::optional<std::string> KeychainSecretStore::string(const std::string& key,
+                                                       std::stop_token stop) {
+    Waiter waiter(stop);
+    const Session service = openService(waiter);
     const Attributes attributes = attributesFor(service_, key);
     GError* error = nullptr;
     // Locked items are found too, so a locked keyring is told apart from a missing item.
-    const std::unique_ptr<GList, ItemListDeleter> items(secret_service_search_sync(
-        service.get(), schema(), attributes.get(), SECRET_SEARCH_NONE, nullptr, &error));
+    const Result searched = waiter.wait([&](GAsyncReadyCallback done, gpointer data) {
+        secret_service_search(service.get(), schema(), attributes.get(), SECRET_SEARCH_NONE,
+                              waiter.cancellable(), done, data);
+    });
+    const std::unique_ptr<GList, ItemListDeleter> items(
+        secret_service_search_finish(service.get(), searched.get(), &error));
     if (error != nullptr) {
         fail(error);
     }
     if (!items) {
         // A locked keyring may hold the item without showing it: no answer rather than a
         // wrong "absent", which would make a stored token look signed out.
+        const Result found = waiter.wait([&](GAsyncReadyCallback done, gpointer data) {
+            secret_collection_for_alias(service.get(), SECRET_COLLECTION_DEFAULT,
+                                        SECRET_COLLECTION_NONE, waiter.cancellable(), done,
+                                        data);
+        });
         const std::unique_ptr<SecretCollection, ObjectDeleter> collection(
-            secret_collection_for_alias_sync(service.get(), SECRET_COLLECTION_DEFAULT,
-                                             SECRET_COLLECTION_NONE, nullptr, &error));
+            secret_collection_for_alias_finish(found.get(), &error));
         if (error != nullptr) {
             fail(error);
         }
         if (collection && secret_collection_get_locked(collection.get())) {
-            throw SecretStoreError::keychain(SECRET_ERROR_IS_LOCKED, "The keyring is locked.");
+            throw SecretStoreError::locked(SECRET_ERROR_IS_LOCKED);
         }
         return std::nullopt;
     }
     auto* item = static_cast<SecretItem*>(items->data);
     if (secret_item_get_locked(item)) {
-        // May show the desktop's unlock prompt; where none can be shown it stays locked.
-        GList single{item, nullptr, nullptr};
-        secret_service_unlock_sync(service.get(), &single, nullptr, nullptr, &error);
-        if (error != nullptr) {
-            fail(error);
-        }
-        if (secret_item_get_locked(item)) {
-            throw SecretStoreError::keychain(SECRET_ERROR_IS_LOCKED, "The keyring is locked.");
-        }
+        // Shows the Secret Service's own unlock prompt and waits for the writer.
+        unlock(waiter, service, item);
     }
-    if (!secret_item_load_secret_sync(item, nullptr, &error)) {
+    const Result loaded = waiter.wait([&](GAsyncReadyCallback done, gpointer data) {
+        secret_item_load_secret(item, waiter.cancellable(), done, data);
+    });
+    if (!secret_item_load_secret_finish(item, loaded.get(), &error)) {
         if (error != nullptr) {
             fail(error);
         }
@@ -153,17 +269,22 @@ std::optional<std::string> KeychainSecretStore::string(const std::string& key) {
     return std::string(bytes, length);
 }
 
-void KeychainSecretStore::set(const std::string& value, const std::string& key) {
-    const Session service = openService();
+void KeychainSecretStore::set(const std::string& value, const std::string& key,
+                              std::stop_token stop) {
+    Waiter waiter(stop);
+    const Session service = openService(waiter);
     const Attributes attributes = attributesFor(service_, key);
     const std::unique_ptr<SecretValue, ValueDeleter> secret(
         secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"));
     const std::string label = service_ + " " + key;
     GError* error = nullptr;
-    // Replaces an item with the same attributes rather than adding a second one.
-    if (!secret_service_store_sync(service.get(), schema(), attributes.get(),
-                                   SECRET_COLLECTION_DEFAULT, label.c_str(), secret.get(), nullptr,
-                                   &error)) {
+    // Replaces an item with the same attributes rather than adding a second one. A keyring
+    // that is missing or locked is created or unlocked through the Secret Service's prompt.
+    const Result stored = waiter.wait([&](GAsyncReadyCallback done, gpointer data) {
+        secret_service_store(service.get(), schema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
+                             label.c_str(), secret.get(), waiter.cancellable(), done, data);
+    });
+    if (!secret_service_store_finish(service.get(), stored.get(), &error)) {
         if (error == nullptr) {
             throw SecretStoreError::keychain(SECRET_ERROR_PROTOCOL, "The secret was not stored.");
         }
@@ -171,12 +292,17 @@ void KeychainSecretStore::set(const std::string& value, const std::string& key) 
     }
 }
 
-void KeychainSecretStore::remove(const std::string& key) {
-    const Session service = openService();
+void KeychainSecretStore::remove(const std::string& key, std::stop_token stop) {
+    Waiter waiter(stop);
+    const Session service = openService(waiter);
     const Attributes attributes = attributesFor(service_, key);
     GError* error = nullptr;
+    const Result cleared = waiter.wait([&](GAsyncReadyCallback done, gpointer data) {
+        secret_service_clear(service.get(), schema(), attributes.get(), waiter.cancellable(), done,
+                             data);
+    });
     // FALSE without an error means nothing matched, which is success.
-    secret_service_clear_sync(service.get(), schema(), attributes.get(), nullptr, &error);
+    secret_service_clear_finish(service.get(), cleared.get(), &error);
     if (error != nullptr) {
         fail(error);
     }
