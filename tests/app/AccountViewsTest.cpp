@@ -6,8 +6,12 @@
 #include <QAbstractButton>
 #include <QSet>
 #include <mutex>
+#include <QTest>
+#include <fstream>
 
 #include "app/AppStateHarness.h"
+#include "app/support/SchemeGrab.h"
+#include "fakes/PromptingSecretStore.h"
 #include "design/Theme.h"
 #include "shell/views/AccountView.h"
 #include "shell/views/DashboardContentView.h"
@@ -295,6 +299,93 @@ TEST(AccountViews, TheLaunchScreensAtTheDefaultWindowSize) {
     EXPECT_NEAR(placed.center().y(), welcome.height() / 2, 2) << "not centred down";
     EXPECT_EQ(labelNamed(welcome, "tagline")->text(),
               "A local-first writing tracker for your computer.");
+}
+
+// After the approval the token goes to a keyring that waits on its prompt: the code stays and
+// the flow says what it waits for, and stops saying it once the keyring answered.
+TEST(AccountViews, TheSignInSaysWhenItWaitsForTheKeyring) {
+    AppStateHarness harness;
+    auto store = std::make_shared<PromptingSecretStore>();
+    harness.accountTransport = std::make_shared<ScriptedTransport>(
+        [](const HTTPRequest& request) -> ScriptedTransport::Answer {
+            if (request.url.ends_with("/v1/auth/device/start")) {
+                return HTTPResponse{
+                    200, R"({"device_code":"device-1","user_code":"WDJB-MJHT",)"
+                         R"("verification_uri":"https://service.example/device",)"
+                         R"("expires_in":600,"interval":5})"};
+            }
+            if (request.url.ends_with("/v1/auth/device/token")) {
+                return HTTPResponse{200, R"({"token":"fresh-token","token_type":"Bearer"})"};
+            }
+            return AppStateHarness::meReply("acct-9");
+        });
+    AppState::Environment environment = harness.makeEnvironment();
+    environment.secrets = store;
+    harness.state = std::make_unique<AppState>(std::move(environment));
+    AppState& state = *harness.state;
+    store->answer();
+    state.start();
+    harness.settle();
+    ASSERT_TRUE(state.accountState().isSignedOut());
+    app::views::WelcomeView welcome(state);
+    store->lock();
+    state.beginDeviceSignIn();
+    harness.settle();
+    ASSERT_TRUE(state.isDeviceSignInPresented());
+
+    // The approval arrives; its token waits on the keyring's prompt.
+    harness.scheduler->advance(5);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            harness.main->runAll();
+            harness.scheduler->advance(AppState::kKeyringWaitGrace);
+            return state.isWaitingForKeyring();
+        },
+        static_cast<int>(std::chrono::milliseconds(kGenerousTimeout).count())));
+    QLabel* waiting = labelNamed(welcome, "keyringWait");
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->text(), QStringLiteral("Waiting for the keyring…"));
+    EXPECT_NE(labelNamed(welcome, "userCode"), nullptr) << "the code went away while waiting";
+    saveLightAndDark(welcome, QStringLiteral("welcome-keyring-wait"), QSize(1160, 760));
+
+    store->answer();
+    harness.settle();
+    EXPECT_TRUE(state.accountState().isSignedIn());
+    EXPECT_FALSE(state.isWaitingForKeyring());
+    EXPECT_EQ(store->held(AccountService::kTokenKey), "fresh-token");
+}
+
+// Signed out, the welcome screen says why a saved sign-in is not back and when what is tracked
+// now will not be kept; with nothing to tell it says nothing.
+TEST(AccountViews, TheWelcomeScreenTellsALockedKeyringAndTemporaryStorage) {
+    AppStateHarness harness;
+    // The local database does not open: a file that is not one.
+    std::ofstream(harness.paths->databaseURL(std::nullopt), std::ios::binary)
+        << std::string(4096, '\x5a');
+    auto store = std::make_shared<PromptingSecretStore>(
+        std::map<std::string, std::string>{{AccountService::kTokenKey, "old-token"}});
+    AppState::Environment environment = harness.makeEnvironment();
+    environment.secrets = store;
+    harness.state = std::make_unique<AppState>(std::move(environment));
+    AppState& state = *harness.state;
+    app::views::WelcomeView welcome(state);
+    EXPECT_EQ(labelNamed(welcome, "accountNotice"), nullptr);
+    EXPECT_EQ(labelNamed(welcome, "storageWarning"), nullptr);
+
+    state.start();
+    ASSERT_TRUE(store->waitUntilPrompting());
+    store->dismiss();
+    harness.settle();
+    ASSERT_TRUE(state.accountState().isSignedOut());
+    QLabel* notice = labelNamed(welcome, "accountNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text().toStdString(), AccountService::kKeyringLockedMessage);
+    QLabel* warning = labelNamed(welcome, "storageWarning");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->text().startsWith(QStringLiteral(
+        "The local database could not be opened. Running with temporary storage; data will "
+        "not persist.")));
+    saveLightAndDark(welcome, QStringLiteral("welcome-keyring-locked"), QSize(1160, 760));
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 
 #include "app/AppStateHarness.h"
 #include "fakes/FailingSecretStore.h"
+#include "fakes/PromptingSecretStore.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -196,6 +198,77 @@ TEST(AppStateAccountRestore, ALockedKeyringRunsTheRememberedScopeUntilItOpens) {
     EXPECT_EQ(
         harness.requestsTo(*harness.accountTransport, "/v1/me")[0].headers.at("Authorization"),
         "Bearer old-token");
+}
+
+// A sign-in stored in a keyring that is locked at launch: the launch screen stays while the
+// keyring's prompt is open, and the writer's answer decides the account.
+TEST(AppStateAccountRestore, ALockedKeyringHoldsTheLaunchScreenUntilItsPromptIsAnswered) {
+    enum class Writer { answers, dismisses, quits };
+    const std::pair<const char*, Writer> rows[] = {
+        {"answered", Writer::answers},
+        {"dismissed", Writer::dismisses},
+        {"quit while open", Writer::quits},
+    };
+    for (const auto& [name, writer] : rows) {
+        SCOPED_TRACE(name);
+        AppStateHarness harness;
+        harness.accountTransport =
+            std::make_shared<ScriptedTransport>(AppStateHarness::meReply("acct-1"));
+        // The run before: signed in, some words written in the account's scope.
+        harness.secrets->set("old-token", AccountService::kTokenKey);
+        harness.make().start();
+        harness.settle();
+        ASSERT_EQ(harness.state->dataAccountKey(), "acct-1");
+        harness.writeWords(120);
+        harness.state->shutdown();
+        harness.state.reset();
+        harness.main->runAll();
+
+        auto store = std::make_shared<PromptingSecretStore>(
+            std::map<std::string, std::string>{{AccountService::kTokenKey, "old-token"}});
+        AppState::Environment environment = harness.makeEnvironment();
+        environment.secrets = store;
+        harness.state = std::make_unique<AppState>(std::move(environment));
+        AppState& state = *harness.state;
+        state.start();
+        ASSERT_TRUE(store->waitUntilPrompting());
+        harness.main->runAll();
+        EXPECT_FALSE(state.accountLoaded()) << "the launch screen gave way during the prompt";
+
+        if (writer == Writer::quits) {
+            // Quitting withdraws the prompt: the shutdown returns without the writer.
+            auto quit = std::async(std::launch::async, [&] { state.shutdown(); });
+            const bool ended = quit.wait_for(kGenerousTimeout) == std::future_status::ready;
+            if (!ended) {
+                store->answer();
+            }
+            EXPECT_TRUE(ended) << "the shutdown waited for the prompt";
+            quit.get();
+            EXPECT_FALSE(state.accountLoaded());
+            EXPECT_EQ(store->held(AccountService::kTokenKey), "old-token");
+            continue;
+        }
+        if (writer == Writer::answers) {
+            store->answer();
+        } else {
+            store->dismiss();
+        }
+        harness.settle();
+        EXPECT_TRUE(state.accountLoaded());
+        EXPECT_EQ(store->held(AccountService::kTokenKey), "old-token");
+        if (writer == Writer::answers) {
+            ASSERT_TRUE(state.accountState().isSignedIn());
+            EXPECT_EQ(state.dataAccountKey(), "acct-1");
+            EXPECT_EQ(state.tracking().snapshot().todayNetWords, 120) << "the data is not back";
+            EXPECT_EQ(state.accountNotice(), std::nullopt);
+        } else {
+            EXPECT_TRUE(state.accountState().isSignedOut());
+            EXPECT_EQ(state.dataAccountKey(), std::nullopt);
+            EXPECT_EQ(state.accountNotice(), AccountService::kKeyringLockedMessage);
+            // Nothing more is asked of the keyring this run: no retry, no second prompt.
+            EXPECT_EQ(harness.scheduler->pendingCount(), 0u);
+        }
+    }
 }
 
 TEST(AppStateAccountRestore, NoSecretServiceIsNoToken) {
