@@ -24,13 +24,15 @@ class SecretStoreError : public std::exception {
     // The keyring holding the secret stayed locked: its unlock prompt was dismissed, or none
     // could be shown. The secret may well be there.
     static SecretStoreError locked(std::int32_t status) {
-        SecretStoreError error(Case::keychain, status, "Secret Service error: The keyring is locked.");
+        SecretStoreError error(Case::keychain, status,
+                               "Secret Service error: The keyring is locked.");
         error.reason_ = Reason::locked;
         return error;
     }
     // The caller stopped the operation while it waited on the keyring.
     static SecretStoreError cancelled() {
-        SecretStoreError error(Case::keychain, 0, "Secret Service error: The operation was cancelled.");
+        SecretStoreError error(Case::keychain, 0,
+                               "Secret Service error: The operation was cancelled.");
         error.reason_ = Reason::cancelled;
         return error;
     }

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QAbstractButton>
 #include <QSet>
-#include <mutex>
 #include <QTest>
 #include <fstream>
+#include <mutex>
 
 #include "app/AppStateHarness.h"
 #include "app/support/SchemeGrab.h"
-#include "fakes/PromptingSecretStore.h"
 #include "design/Theme.h"
+#include "fakes/PromptingSecretStore.h"
 #include "shell/views/AccountView.h"
 #include "shell/views/DashboardContentView.h"
 #include "shell/views/LaunchViews.h"
@@ -158,7 +158,8 @@ TEST(AccountViews, TheCodeIsShownOnlyWhilePresented) {
     SignInFlowView flow(state);
     EXPECT_FALSE(flow.showsCode());
     ASSERT_NE(flow.findChild<QAbstractButton*>("signInButton"), nullptr);
-    EXPECT_EQ(flow.findChild<QAbstractButton*>("signInButton")->text(), "Sign in with your browser");
+    EXPECT_EQ(flow.findChild<QAbstractButton*>("signInButton")->text(),
+              "Sign in with your browser");
 
     flow.findChild<QAbstractButton*>("signInButton")->click();
     harness.settle();
@@ -309,10 +310,9 @@ TEST(AccountViews, TheSignInSaysWhenItWaitsForTheKeyring) {
     harness.accountTransport = std::make_shared<ScriptedTransport>(
         [](const HTTPRequest& request) -> ScriptedTransport::Answer {
             if (request.url.ends_with("/v1/auth/device/start")) {
-                return HTTPResponse{
-                    200, R"({"device_code":"device-1","user_code":"WDJB-MJHT",)"
-                         R"("verification_uri":"https://service.example/device",)"
-                         R"("expires_in":600,"interval":5})"};
+                return HTTPResponse{200, R"({"device_code":"device-1","user_code":"WDJB-MJHT",)"
+                                         R"("verification_uri":"https://service.example/device",)"
+                                         R"("expires_in":600,"interval":5})"};
             }
             if (request.url.ends_with("/v1/auth/device/token")) {
                 return HTTPResponse{200, R"({"token":"fresh-token","token_type":"Bearer"})"};

@@ -73,11 +73,10 @@ GVariant* pathArray(const std::vector<std::string>& paths) {
 }
 
 GVariant* secretStruct(const std::string& secret) {
-    return g_variant_new("(o@ay@ays)", kSessionPath,
-                         g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, "", 0, 1),
-                         g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, secret.data(),
-                                                   secret.size(), 1),
-                         "text/plain");
+    return g_variant_new(
+        "(o@ay@ays)", kSessionPath, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, "", 0, 1),
+        g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, secret.data(), secret.size(), 1),
+        "text/plain");
 }
 
 }  // namespace
@@ -87,13 +86,13 @@ GVariant* secretStruct(const std::string& secret) {
 struct FakeSecretService::Server {
     mutable std::mutex mutex;
     std::condition_variable changed;
-    std::vector<Item> items;          // guarded by mutex
-    bool locked = false;              // guarded by mutex
-    bool promptUp = false;            // guarded by mutex
-    bool promptRegistered = false;    // guarded by mutex
-    int dismissals = 0;               // guarded by mutex
-    bool ready = false;               // guarded by mutex
-    bool failed = false;              // guarded by mutex
+    std::vector<Item> items;        // guarded by mutex
+    bool locked = false;            // guarded by mutex
+    bool promptUp = false;          // guarded by mutex
+    bool promptRegistered = false;  // guarded by mutex
+    int dismissals = 0;             // guarded by mutex
+    bool ready = false;             // guarded by mutex
+    bool failed = false;            // guarded by mutex
 
     GMainContext* context = nullptr;  // the server thread's
     GMainLoop* loop = nullptr;
@@ -124,16 +123,14 @@ struct FakeSecretService::Server {
             }
             changed.notify_all();
         }
-        g_dbus_connection_emit_signal(connection, nullptr, kPromptPath,
-                                      "org.freedesktop.Secret.Prompt", "Completed",
-                                      g_variant_new("(bv)", dismissed ? TRUE : FALSE,
-                                                    pathArray(opened)),
-                                      nullptr);
+        g_dbus_connection_emit_signal(
+            connection, nullptr, kPromptPath, "org.freedesktop.Secret.Prompt", "Completed",
+            g_variant_new("(bv)", dismissed ? TRUE : FALSE, pathArray(opened)), nullptr);
         g_dbus_connection_flush_sync(connection, nullptr, nullptr);
     }
 
-    void call(const gchar* path, const gchar* interface, const gchar* method,
-              GVariant* parameters, GDBusMethodInvocation* invocation) {
+    void call(const gchar* path, const gchar* interface, const gchar* method, GVariant* parameters,
+              GDBusMethodInvocation* invocation) {
         const std::string name = method;
         if (g_str_equal(interface, "org.freedesktop.Secret.Service")) {
             if (name == "OpenSession") {
@@ -320,9 +317,9 @@ struct FakeSecretService::Server {
             node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
             registrations.push_back(g_dbus_connection_register_object(
                 connection, kServicePath, node->interfaces[0], &kVTable, this, nullptr, nullptr));
-            registrations.push_back(g_dbus_connection_register_object(
-                connection, kCollectionPath, node->interfaces[1], &kVTable, this, nullptr,
-                nullptr));
+            registrations.push_back(g_dbus_connection_register_object(connection, kCollectionPath,
+                                                                      node->interfaces[1], &kVTable,
+                                                                      this, nullptr, nullptr));
             for (const auto& item : items) {
                 registrations.push_back(g_dbus_connection_register_object(
                     connection, item.path.c_str(), node->interfaces[2], &kVTable, this, nullptr,
@@ -330,10 +327,9 @@ struct FakeSecretService::Server {
             }
             // 4: do not queue behind another owner. 1: became the primary owner.
             GVariant* reply = g_dbus_connection_call_sync(
-                connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                "org.freedesktop.DBus", "RequestName",
-                g_variant_new("(su)", "org.freedesktop.secrets", 4u), G_VARIANT_TYPE("(u)"),
-                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+                connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "RequestName", g_variant_new("(su)", "org.freedesktop.secrets", 4u),
+                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
             guint32 outcome = 0;
             if (reply != nullptr) {
                 g_variant_get(reply, "(u)", &outcome);
@@ -375,8 +371,8 @@ const GDBusInterfaceVTable FakeSecretService::Server::kVTable = {
        gpointer self) {
         static_cast<Server*>(self)->call(path, interface, method, parameters, invocation);
     },
-    [](GDBusConnection*, const gchar*, const gchar* path, const gchar* interface,
-       const gchar* name, GError**, gpointer self) -> GVariant* {
+    [](GDBusConnection*, const gchar*, const gchar* path, const gchar* interface, const gchar* name,
+       GError**, gpointer self) -> GVariant* {
         return static_cast<Server*>(self)->property(path, interface, name);
     },
     nullptr,
@@ -389,12 +385,12 @@ FakeSecretService::~FakeSecretService() {
         // A server that never ran its loop has already let go of everything.
         if (!server_->failed) {
             g_main_context_invoke(
-            server_->context,
-            [](gpointer loop) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            server_->loop);
+                server_->context,
+                [](gpointer loop) -> gboolean {
+                    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                    return G_SOURCE_REMOVE;
+                },
+                server_->loop);
         }
         server_->thread.join();
     }
@@ -403,9 +399,9 @@ FakeSecretService::~FakeSecretService() {
 
 void FakeSecretService::addItem(Attributes attributes, std::string secret) {
     std::lock_guard lock(server_->mutex);
-    server_->items.push_back(Item{std::string(kCollectionPath) + "/" +
-                                      std::to_string(server_->items.size() + 1),
-                                  std::move(attributes), std::move(secret)});
+    server_->items.push_back(
+        Item{std::string(kCollectionPath) + "/" + std::to_string(server_->items.size() + 1),
+             std::move(attributes), std::move(secret)});
 }
 
 void FakeSecretService::setLocked(bool locked) {
@@ -419,7 +415,8 @@ bool FakeSecretService::start() {
         ADD_FAILURE() << "no private session bus";
         return false;
     }
-    server_->thread = std::thread([server = server_, bus = std::string(address)] { server->run(bus); });
+    server_->thread =
+        std::thread([server = server_, bus = std::string(address)] { server->run(bus); });
     std::unique_lock lock(server_->mutex);
     server_->changed.wait(lock, [&] { return server_->ready; });
     if (server_->failed) {

@@ -23,7 +23,8 @@ void WelcomeNotices::redraw() {
         return;
     }
     if (const auto& notice = state_->accountNotice()) {
-        auto* text = label(qt(*notice), TextStyle::callout, TextTone::primary, this, "accountNotice");
+        auto* text =
+            label(qt(*notice), TextStyle::callout, TextTone::primary, this, "accountNotice");
         text->setAlignment(Qt::AlignHCenter);
         layout_->addWidget(text);
     }

@@ -231,8 +231,7 @@ std::optional<std::string> KeychainSecretStore::string(const std::string& key,
         // wrong "absent", which would make a stored token look signed out.
         const Result found = waiter.wait([&](GAsyncReadyCallback done, gpointer data) {
             secret_collection_for_alias(service.get(), SECRET_COLLECTION_DEFAULT,
-                                        SECRET_COLLECTION_NONE, waiter.cancellable(), done,
-                                        data);
+                                        SECRET_COLLECTION_NONE, waiter.cancellable(), done, data);
         });
         const std::unique_ptr<SecretCollection, ObjectDeleter> collection(
             secret_collection_for_alias_finish(found.get(), &error));

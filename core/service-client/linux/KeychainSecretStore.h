@@ -21,8 +21,7 @@ class KeychainSecretStore final : public SecretStoring {
 
     // A stored value that is not UTF-8 reads as absent.
     std::optional<std::string> string(const std::string& key, std::stop_token stop = {}) override;
-    void set(const std::string& value, const std::string& key,
-             std::stop_token stop = {}) override;
+    void set(const std::string& value, const std::string& key, std::stop_token stop = {}) override;
     void remove(const std::string& key, std::stop_token stop = {}) override;
 
   private:
