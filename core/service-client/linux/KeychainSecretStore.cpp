@@ -287,6 +287,12 @@ void KeychainSecretStore::set(const std::string& value, const std::string& key,
         if (error == nullptr) {
             throw SecretStoreError::keychain(SECRET_ERROR_PROTOCOL, "The secret was not stored.");
         }
+        // A prompt to unlock or create the keyring that the writer dismissed can come back as
+        // a cancellation nobody here asked for: the keyring stayed locked.
+        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) && !waiter.cancelled()) {
+            g_error_free(error);
+            throw SecretStoreError::locked(SECRET_ERROR_IS_LOCKED);
+        }
         fail(error);
     }
 }
