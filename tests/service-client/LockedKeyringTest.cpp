@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 
@@ -77,16 +78,20 @@ TEST(LockedKeyringRestore, ThePromptDecidesTheAccountAndAQuitEndsTheWait) {
                 quit.request_stop();
                 break;
         }
-        ASSERT_EQ(restore.wait_for(testing::kGenerousTimeout), std::future_status::ready);
+        const bool ended = restore.wait_for(testing::kGenerousTimeout) == std::future_status::ready;
+        if (!ended) {
+            // Lets a restore that ignored the quit end, so the failure is told, not a hang.
+            keyring.answerPrompt();
+        }
+        ASSERT_TRUE(ended) << "the restore still waited on the prompt";
         EXPECT_EQ(restore.get(), row.restored);
         EXPECT_EQ(service.state().isSignedOut(), row.signedOut);
         if (row.restored) {
             EXPECT_EQ(service.state().user()->email, "ada@example.com");
         }
-        EXPECT_EQ(service.storedSignInProblem().has_value(), row.told);
-        if (row.told) {
-            EXPECT_EQ(*service.storedSignInProblem(), AccountService::kKeyringLockedMessage);
-        }
+        EXPECT_EQ(service.storedSignInProblem(),
+                  row.told ? std::optional<std::string>(AccountService::kKeyringLockedMessage)
+                           : std::nullopt);
         // A quit withdraws the prompt rather than waiting for the writer.
         EXPECT_EQ(keyring.dismissCalls(), row.writer == Writer::quits ? 1 : 0);
         // Nothing is forgotten: the token waits in the keyring for the next start.
