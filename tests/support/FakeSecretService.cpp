@@ -86,13 +86,15 @@ GVariant* secretStruct(const std::string& secret) {
 struct FakeSecretService::Server {
     mutable std::mutex mutex;
     std::condition_variable changed;
-    std::vector<Item> items;        // guarded by mutex
-    bool locked = false;            // guarded by mutex
-    bool promptUp = false;          // guarded by mutex
-    bool promptRegistered = false;  // guarded by mutex
-    int dismissals = 0;             // guarded by mutex
-    bool ready = false;             // guarded by mutex
-    bool failed = false;            // guarded by mutex
+    std::vector<Item> items;            // guarded by mutex
+    bool locked = false;                // guarded by mutex
+    bool hidesLockedItems = false;      // guarded by mutex
+    std::vector<std::string> toUnlock;  // what the open prompt unlocks; guarded by mutex
+    bool promptUp = false;              // guarded by mutex
+    bool promptRegistered = false;      // guarded by mutex
+    int dismissals = 0;                 // guarded by mutex
+    bool ready = false;                 // guarded by mutex
+    bool failed = false;                // guarded by mutex
 
     GMainContext* context = nullptr;  // the server thread's
     GMainLoop* loop = nullptr;
@@ -119,7 +121,7 @@ struct FakeSecretService::Server {
             promptUp = false;
             if (!dismissed) {
                 locked = false;
-                opened = itemPaths();
+                opened = toUnlock;
             }
             changed.notify_all();
         }
@@ -159,9 +161,11 @@ struct FakeSecretService::Server {
                 g_variant_iter_free(iter);
                 std::vector<std::string> matching;
                 bool isLocked = false;
+                bool hidden = false;
                 {
                     std::lock_guard lock(mutex);
                     isLocked = locked;
+                    hidden = locked && hidesLockedItems;
                     for (const auto& item : items) {
                         bool all = true;
                         for (const auto& [k, v] : wanted) {
@@ -176,15 +180,24 @@ struct FakeSecretService::Server {
                 const std::vector<std::string> none;
                 g_dbus_method_invocation_return_value(
                     invocation, g_variant_new("(@ao@ao)", pathArray(isLocked ? none : matching),
-                                              pathArray(isLocked ? matching : none)));
+                                              pathArray(isLocked && !hidden ? matching : none)));
                 return;
             }
             if (name == "Unlock") {
+                GVariant* objects = nullptr;
+                g_variant_get(parameters, "(@ao)", &objects);
                 bool isLocked = false;
                 bool registerPrompt = false;
                 {
                     std::lock_guard lock(mutex);
                     isLocked = locked;
+                    toUnlock.clear();
+                    GVariantIter iter;
+                    g_variant_iter_init(&iter, objects);
+                    const gchar* object = nullptr;
+                    while (g_variant_iter_next(&iter, "&o", &object)) {
+                        toUnlock.emplace_back(object);
+                    }
                     registerPrompt = isLocked && !promptRegistered;
                     promptRegistered = promptRegistered || isLocked;
                 }
@@ -193,8 +206,6 @@ struct FakeSecretService::Server {
                         connection, kPromptPath, node->interfaces[3], &kVTable, this, nullptr,
                         nullptr));
                 }
-                GVariant* objects = nullptr;
-                g_variant_get(parameters, "(@ao)", &objects);
                 g_dbus_method_invocation_return_value(
                     invocation,
                     isLocked ? g_variant_new("(@ao@o)", pathArray({}),
@@ -407,6 +418,11 @@ void FakeSecretService::addItem(Attributes attributes, std::string secret) {
 void FakeSecretService::setLocked(bool locked) {
     std::lock_guard lock(server_->mutex);
     server_->locked = locked;
+}
+
+void FakeSecretService::setHidesLockedItems(bool hides) {
+    std::lock_guard lock(server_->mutex);
+    server_->hidesLockedItems = hides;
 }
 
 bool FakeSecretService::start() {

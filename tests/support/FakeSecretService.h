@@ -26,6 +26,9 @@ class FakeSecretService {
     // searches for, so `attributes` carry it too.
     void addItem(Attributes attributes, std::string secret);
     void setLocked(bool locked);
+    // Before start(): a locked collection shows none of its items to a search, as GNOME Keyring
+    // does, instead of listing them as locked.
+    void setHidesLockedItems(bool hides);
     // Serves org.freedesktop.secrets; false (with a test failure) when it could not.
     bool start();
 

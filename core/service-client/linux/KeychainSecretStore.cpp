@@ -181,11 +181,11 @@ Attributes attributesFor(const std::string& service, const std::string& key) {
     return table;
 }
 
-// Asks the Secret Service to unlock `item`, which may show the desktop's prompt and wait for
-// the writer. Throws `locked` when it stays locked (the prompt was dismissed, or none could be
-// shown) and `cancelled` when the caller stopped the wait.
-void unlock(Waiter& waiter, const Session& service, SecretItem* item) {
-    GList single{item, nullptr, nullptr};
+// Asks the Secret Service to unlock `object` (an item or a collection), which may show the
+// desktop's prompt and wait for the writer. Throws `locked` when it stays locked (the prompt
+// was dismissed, or none could be shown) and `cancelled` when the caller stopped the wait.
+void unlock(Waiter& waiter, const Session& service, gpointer object) {
+    GList single{object, nullptr, nullptr};
     const Result done = waiter.wait([&](GAsyncReadyCallback callback, gpointer data) {
         secret_service_unlock(service.get(), &single, waiter.cancellable(), callback, data);
     });
@@ -216,19 +216,24 @@ std::optional<std::string> KeychainSecretStore::string(const std::string& key,
     const Session service = openService(waiter);
     const Attributes attributes = attributesFor(service_, key);
     GError* error = nullptr;
-    // Locked items are found too, so a locked keyring is told apart from a missing item.
-    const Result searched = waiter.wait([&](GAsyncReadyCallback done, gpointer data) {
-        secret_service_search(service.get(), schema(), attributes.get(), SECRET_SEARCH_NONE,
-                              waiter.cancellable(), done, data);
-    });
-    const std::unique_ptr<GList, ItemListDeleter> items(
-        secret_service_search_finish(service.get(), searched.get(), &error));
-    if (error != nullptr) {
-        fail(error);
-    }
+    const auto search = [&] {
+        const Result searched = waiter.wait([&](GAsyncReadyCallback done, gpointer data) {
+            secret_service_search(service.get(), schema(), attributes.get(), SECRET_SEARCH_NONE,
+                                  waiter.cancellable(), done, data);
+        });
+        std::unique_ptr<GList, ItemListDeleter> found(
+            secret_service_search_finish(service.get(), searched.get(), &error));
+        if (error != nullptr) {
+            fail(error);
+        }
+        return found;
+    };
+    // Some services show the items of a locked collection (locked), others none at all.
+    std::unique_ptr<GList, ItemListDeleter> items = search();
     if (!items) {
-        // A locked keyring may hold the item without showing it: no answer rather than a
-        // wrong "absent", which would make a stored token look signed out.
+        // A locked keyring may hold the item without showing it: it is unlocked through its
+        // prompt and searched again, rather than read as a wrong "absent" that would make a
+        // stored sign-in look signed out.
         const Result found = waiter.wait([&](GAsyncReadyCallback done, gpointer data) {
             secret_collection_for_alias(service.get(), SECRET_COLLECTION_DEFAULT,
                                         SECRET_COLLECTION_NONE, waiter.cancellable(), done, data);
@@ -238,10 +243,14 @@ std::optional<std::string> KeychainSecretStore::string(const std::string& key,
         if (error != nullptr) {
             fail(error);
         }
-        if (collection && secret_collection_get_locked(collection.get())) {
-            throw SecretStoreError::locked(SECRET_ERROR_IS_LOCKED);
+        if (!collection || !secret_collection_get_locked(collection.get())) {
+            return std::nullopt;
         }
-        return std::nullopt;
+        unlock(waiter, service, collection.get());
+        items = search();
+        if (!items) {
+            return std::nullopt;
+        }
     }
     auto* item = static_cast<SecretItem*>(items->data);
     if (secret_item_get_locked(item)) {
