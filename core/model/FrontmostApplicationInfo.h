@@ -16,6 +16,9 @@ struct FrontmostApplicationInfo {
     // The name for display; the monitor falls back to the bundle identifier, then "Unknown".
     std::string localizedName{};
     std::int32_t processIdentifier = 0;
+    // The id an earlier version of the monitor gave the same application, where it differs:
+    // a writing application stored under it is still this one.
+    std::optional<std::string> formerBundleIdentifier{};
 
     friend bool operator==(const FrontmostApplicationInfo&,
                            const FrontmostApplicationInfo&) = default;

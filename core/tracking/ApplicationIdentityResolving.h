@@ -16,6 +16,10 @@ struct WindowIdentityHints {
     std::int32_t processIdentifier = 0;
     // WM_CLIENT_MACHINE: a pid is only meaningful when this names our own host.
     std::optional<std::string> clientMachine{};
+    // _GTK_APPLICATION_ID, which GTK applications set to their desktop id.
+    std::optional<std::string> applicationId{};
+    // _KDE_NET_WM_DESKTOP_FILE, which KDE applications set to their desktop file's name.
+    std::optional<std::string> desktopFile{};
 
     friend bool operator==(const WindowIdentityHints&, const WindowIdentityHints&) = default;
 };
@@ -24,6 +28,9 @@ struct WindowIdentityHints {
 struct ResolvedApplicationIdentity {
     std::string bundleIdentifier{};
     std::string localizedName{};
+    // The id an earlier version resolved the same window to, where that differs: rows stored
+    // under it still stand for this application.
+    std::optional<std::string> formerBundleIdentifier{};
 
     friend bool operator==(const ResolvedApplicationIdentity&,
                            const ResolvedApplicationIdentity&) = default;

@@ -193,6 +193,11 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     // The application in front and its documents.
     void handleFrontmostOnQueue(const FrontmostApplicationInfo& info);
     bool isTrackedWritingApplication(const FrontmostApplicationInfo& info) const;
+    // Why the application is not tracked now; empty when it is.
+    std::string_view untrackedReason(const FrontmostApplicationInfo& info) const;
+    // The known application stored under the reported id, else under the id an earlier
+    // version gave the same application.
+    const WritingApplication* knownApplication(const FrontmostApplicationInfo& info) const;
     std::optional<WritingApplication> applicationRecord(const FrontmostApplicationInfo& info);
     std::unique_ptr<WritingApplicationAdapter> adapterFor(
         const std::optional<WritingApplication>& application) const;

@@ -25,10 +25,13 @@ void TrackingEngine::handleFrontmostOnQueue(const FrontmostApplicationInfo& info
     if (stateMachine_.isSessionOpen()) {
         captureWordCountOnQueue();
     }
-    const bool tracked = isTrackedWritingApplication(info);
-    // The application's identifier only: what is in front says nothing of the manuscript.
-    Log::tracking().debug("Frontmost application " + info.bundleIdentifier.value_or("nil") +
-                          (tracked ? " (tracked)" : " (not tracked)"));
+    const std::string_view reason = untrackedReason(info);
+    const bool tracked = reason.empty();
+    // The application's identifier only: what is in front says nothing of the manuscript. The
+    // reason tells a writer whose editor is not tracked what to change.
+    Log::tracking().debug(
+        "Frontmost application " + info.bundleIdentifier.value_or("nil") +
+        (tracked ? std::string(" (tracked)") : " (not tracked: " + std::string(reason) + ")"));
     const std::optional<WritingApplication> incoming =
         tracked ? applicationRecord(info) : currentApplication_;
     const std::optional<std::string> previousID = stateMachine_.applicationID();
@@ -67,29 +70,52 @@ void TrackingEngine::handleFrontmostOnQueue(const FrontmostApplicationInfo& info
 }
 
 bool TrackingEngine::isTrackedWritingApplication(const FrontmostApplicationInfo& info) const {
+    return untrackedReason(info).empty();
+}
+
+std::string_view TrackingEngine::untrackedReason(const FrontmostApplicationInfo& info) const {
     if (!info.bundleIdentifier) {
-        return false;
+        return "no application id";
     }
     if (!ownBundleIdentifier_.empty() && *info.bundleIdentifier == ownBundleIdentifier_) {
-        return false;
+        return "this application";
     }
-    const auto known =
-        std::find_if(applications_.begin(), applications_.end(), [&](const auto& application) {
-            return application.bundleIdentifier == *info.bundleIdentifier;
-        });
-    if (known == applications_.end() || !known->enabled) {
-        return false;
+    const WritingApplication* known = knownApplication(info);
+    if (known == nullptr) {
+        return "not among the added applications";
+    }
+    if (!known->enabled) {
+        return "switched off";
     }
     if (!settings_.startTrackingAtLaunch && !stateMachine_.isSessionOpen() &&
         settings_.trackingMode != TrackingMode::manual) {
-        return false;
+        return "tracking starts with a session";
     }
     if (settings_.trackingMode == TrackingMode::automatic) {
-        return true;
+        return {};
     }
     const auto& selected = settings_.selectedApplicationIDs;
-    return selected.empty() ||
-           std::find(selected.begin(), selected.end(), known->id) != selected.end();
+    if (selected.empty() ||
+        std::find(selected.begin(), selected.end(), known->id) != selected.end()) {
+        return {};
+    }
+    return "not selected";
+}
+
+const WritingApplication* TrackingEngine::knownApplication(
+    const FrontmostApplicationInfo& info) const {
+    for (const auto& identifier : {info.bundleIdentifier, info.formerBundleIdentifier}) {
+        if (!identifier) {
+            continue;
+        }
+        const auto found = std::find_if(
+            applications_.begin(), applications_.end(),
+            [&](const auto& application) { return application.bundleIdentifier == *identifier; });
+        if (found != applications_.end()) {
+            return &*found;
+        }
+    }
+    return nullptr;
 }
 
 std::optional<WritingApplication> TrackingEngine::applicationRecord(
@@ -101,8 +127,9 @@ std::optional<WritingApplication> TrackingEngine::applicationRecord(
     const auto byBundle = [&](const WritingApplication& application) {
         return application.bundleIdentifier == bundleIdentifier;
     };
-    if (const auto known = std::find_if(applications_.begin(), applications_.end(), byBundle);
-        known != applications_.end()) {
+    // A row stored under the former id is this application: matched, never duplicated, and
+    // left as it was stored.
+    if (const WritingApplication* known = knownApplication(info)) {
         return *known;
     }
     WritingApplication record{

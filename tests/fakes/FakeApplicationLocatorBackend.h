@@ -17,6 +17,9 @@ class FakeApplicationLocatorBackend final : public ApplicationLocatorBackend {
     struct Installed {
         std::filesystem::path location;
         std::string displayName;
+        std::optional<std::string> icon{};
+        // Installed but kept out of menus (NoDisplay).
+        bool hidden = false;
     };
 
     std::optional<std::filesystem::path> url(std::string_view bundleIdentifier) const override {
@@ -32,6 +35,18 @@ class FakeApplicationLocatorBackend final : public ApplicationLocatorBackend {
     bool isRunning(std::string_view bundleIdentifier) const override {
         std::lock_guard lock(mutex_);
         return running_.contains(bundleIdentifier);
+    }
+
+    std::vector<ListedApplication> listedApplications() const override {
+        std::lock_guard lock(mutex_);
+        std::vector<ListedApplication> listed;
+        for (const auto& [identifier, installed] : installed_) {
+            if (!installed.hidden) {
+                listed.push_back(
+                    {identifier, installed.displayName, installed.icon, installed.location});
+            }
+        }
+        return listed;
     }
 
     void install(const std::string& bundleIdentifier, Installed application) {

@@ -54,6 +54,13 @@ xcb_window_t TestXClient::createWindow(const std::string& instance, const std::s
     return window;
 }
 
+void TestXClient::setText(xcb_window_t window, const char* property, const char* type,
+                          const std::string& value) {
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom(property), atom(type), 8,
+                        static_cast<std::uint32_t>(value.size()), value.data());
+    sync();
+}
+
 void TestXClient::setActiveWindow(xcb_window_t window) {
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_ACTIVE_WINDOW"),
                         XCB_ATOM_WINDOW, 32, 1, &window);

@@ -23,6 +23,9 @@ class TestXClient {
 
     xcb_window_t createWindow(const std::string& instance, const std::string& className,
                               std::optional<std::uint32_t> processIdentifier);
+    // An 8-bit text property of `type` ("STRING", "UTF8_STRING"), as toolkits set them.
+    void setText(xcb_window_t window, const char* property, const char* type,
+                 const std::string& value);
     void setActiveWindow(xcb_window_t window);
     void removeActiveWindowProperty();
     // A round trip: everything sent before it has been handled by the server.

@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 
 #include "model/NumberText.h"
+#include "store/SessionRepository.h"
 #include "support/TemporaryFolder.h"
 #include "tracking/AdapterRegistry.h"
+#include "tracking/TrackingEngineHarness.h"
 #include "tracking/adapters/ApplicationLocator.h"
 #include "tracking/linux/LinuxApplicationIds.h"
 #include "tracking/linux/LinuxApplicationLocatorBackend.h"
@@ -59,6 +62,18 @@ class LinuxApplicationsFixture : public ::testing::Test {
                   entry("Name=Okular\nExec=okular %U\n"));
         writeFile(system / "applications/vivaldi-stable.desktop",
                   entry("Name=Vivaldi\nExec=/usr/bin/vivaldi-stable\n"));
+        // Editors whose ids are reverse DNS and whose windows name them in their own words.
+        writeFile(system / "applications/org.xfce.mousepad.desktop",
+                  entry("Name=Mousepad\nExec=mousepad %U\nIcon=org.xfce.mousepad\n"));
+        writeFile(system / "applications/org.xfce.mousepad-settings.desktop",
+                  entry("Name=Mousepad Settings\nExec=mousepad --preferences\nNoDisplay=true\n"));
+        writeFile(system / "applications/org.kde.kate.desktop",
+                  entry("Name=Kate\nExec=kate -b %U\n"));
+        // Two entries claiming one window class: their windows all meet the first.
+        writeFile(system / "applications/debian-xterm.desktop",
+                  entry("Name=XTerm\nExec=xterm\nStartupWMClass=XTerm\n"));
+        writeFile(system / "applications/xterm-large.desktop",
+                  entry("Name=XTerm (large)\nExec=xterm -fa Mono -fs 14\nStartupWMClass=XTerm\n"));
         // The user's copies: one replaces the system's, one hides it, one is broken.
         writeFile(home / "applications/firefox-esr.desktop",
                   entry("Name=My Firefox\nExec=/usr/lib/firefox-esr/firefox-esr\n"));
@@ -153,8 +168,27 @@ TEST_F(LinuxApplicationIdentityResolverTest, ResolvesWindowsToStoredIdentifiers)
          {"okular", "kde-okular", 0, std::nullopt},
          ResolvedApplicationIdentity{"kde-okular", "Okular"}},
         {"unknown class",
+         {"scratchpad", "Scratchpad", kPlainPid, kHost},
+         ResolvedApplicationIdentity{"Scratchpad", "Scratchpad"}},
+        {"StartupWMClass",
          {"xterm", "XTerm", kPlainPid, kHost},
-         ResolvedApplicationIdentity{"XTerm", "XTerm"}},
+         ResolvedApplicationIdentity{"debian-xterm", "XTerm"}},
+        {"GTK application id, before its class",
+         {"mousepad", "Mousepad", kPlainPid, kHost, "org.xfce.mousepad"},
+         ResolvedApplicationIdentity{"org.xfce.mousepad", "Mousepad", "Mousepad"}},
+        {"no application id: the program, the menu's entry first",
+         {"mousepad", "Mousepad", kPlainPid, kHost},
+         ResolvedApplicationIdentity{"org.xfce.mousepad", "Mousepad", "Mousepad"}},
+        {"KDE desktop file, with its suffix",
+         {"kate", "kate", kPlainPid, kHost, std::nullopt, "org.kde.kate.desktop"},
+         ResolvedApplicationIdentity{"org.kde.kate", "Kate", "kate"}},
+        {"KDE desktop file as a path",
+         {"kate", "kate", 0, std::nullopt, std::nullopt,
+          "/usr/share/applications/org.kde.kate.desktop"},
+         ResolvedApplicationIdentity{"org.kde.kate", "Kate", "kate"}},
+        {"an application id no entry has",
+         {"scratchpad", "Scratchpad", kPlainPid, kHost, "com.example.Scratchpad"},
+         ResolvedApplicationIdentity{"Scratchpad", "Scratchpad"}},
         {"hidden entry: the class",
          {"vivaldi-stable", "Vivaldi-stable", 0, std::nullopt},
          ResolvedApplicationIdentity{"com.vivaldi.Vivaldi", "Vivaldi-stable"}},
@@ -315,6 +349,104 @@ TEST_F(LinuxApplicationLocatorTest, RegistryListsTheInstalledKnownApplications) 
                   {"org.mozilla.firefox", "My Firefox", AdapterType::browser},
                   {"org.chromium.Chromium", "Chromium Web Browser", AdapterType::browser},
               }));
+}
+
+TEST_F(LinuxApplicationLocatorTest, ThePickerListsWhatMenusShowUnderTheIdsWindowsResolveTo) {
+    const LinuxApplicationLocatorBackend backend(environment(), makeIndex());
+    std::map<std::string, std::string> listed;
+    for (const ListedApplication& application : backend.listedApplications()) {
+        EXPECT_TRUE(listed.emplace(application.bundleIdentifier, application.displayName).second)
+            << application.bundleIdentifier << " listed twice";
+    }
+    const struct {
+        std::string bundleIdentifier;
+        std::optional<std::string> name;
+    } cases[] = {
+        {"org.xfce.mousepad", "Mousepad"},
+        // The snap's entry stands for the snap, as its windows' cgroup does; the user's
+        // Firefox comes first.
+        {"org.mozilla.firefox", "My Firefox"},
+        {"firefox_firefox", std::nullopt},
+        // Both XTerm entries are the one application their windows resolve to.
+        {"debian-xterm", "XTerm"},
+        {"xterm-large", std::nullopt},
+        // Left out of menus, hidden, or not an application at all.
+        {"org.xfce.mousepad-settings", std::nullopt},
+        {"com.vivaldi.Vivaldi", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundleIdentifier);
+        const auto found = listed.find(c.bundleIdentifier);
+        EXPECT_EQ(found == listed.end() ? std::nullopt : std::optional(found->second), c.name);
+    }
+    // A file picked through "Other…" gets the id its windows meet.
+    const auto index = makeIndex();
+    EXPECT_EQ(index->applicationOfFile(system / "applications/xterm-large.desktop", "C")
+                  ->storedIdentifier,
+              "debian-xterm");
+    EXPECT_EQ(index->applicationOfFile(system / "applications/firefox_firefox.desktop", "C")
+                  ->storedIdentifier,
+              "org.mozilla.firefox");
+}
+
+// The writer's editor, added through the picker, in front: a session is recorded under it.
+// A row stored under the id an earlier version resolved the window to is the same
+// application: it is matched as it was stored, and no second row is made.
+TEST_F(LinuxApplicationIdentityResolverTest, AnAddedEditorInFrontRecordsASession) {
+    const LinuxApplicationIdentityResolver resolver(environment(), makeIndex());
+    const WindowIdentityHints mousepad{"mousepad", "Mousepad", kPlainPid, kHost,
+                                       "org.xfce.mousepad"};
+    const auto resolved = resolver.resolve(mousepad);
+    ASSERT_TRUE(resolved.has_value());
+    const FrontmostApplicationInfo front{
+        .bundleIdentifier = resolved->bundleIdentifier,
+        .localizedName = resolved->localizedName,
+        .processIdentifier = kPlainPid,
+        .formerBundleIdentifier = resolved->formerBundleIdentifier};
+    std::string picked;
+    for (const ListedApplication& application :
+         LinuxApplicationLocatorBackend(environment(), makeIndex()).listedApplications()) {
+        if (application.displayName == "Mousepad") {
+            picked = application.bundleIdentifier;
+        }
+    }
+
+    const struct {
+        const char* name;
+        // The bundle identifier of the stored row.
+        std::string stored;
+    } cases[] = {
+        {"added through the picker", picked},
+        {"stored under the bare class by an earlier version", "Mousepad"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::EngineHarness harness;
+        const WritingApplication added = harness.addApplication(c.stored, AdapterType::generic);
+        harness.changeSettings([&](UserSettings& settings) {
+            settings.trackingMode = TrackingMode::automatic;
+            settings.selectedApplicationIDs = {added.id};
+        });
+        const auto engine = harness.started();
+        harness.frontmost->bringToFront(front);
+        harness.queue->runPending();
+        ASSERT_EQ(engine->snapshot().currentApplicationID, added.id);
+        // Six minutes of writing, past the five an automatic session needs, then elsewhere.
+        for (int tick = 0; tick < 180; ++tick) {
+            harness.tick(0.0);
+        }
+        harness.bringToFront(testing::kTerminal);
+
+        const std::vector<Session> sessions = SessionRepository(harness.store).all();
+        ASSERT_EQ(sessions.size(), 1u);
+        EXPECT_EQ(sessions.front().applicationID, added.id);
+        EXPECT_FALSE(sessions.front().isOpen());
+        EXPECT_GE(sessions.front().activeSeconds, 300.0);
+        const std::vector<WritingApplication> rows =
+            WritingApplicationRepository(harness.store).all();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front(), added);
+    }
 }
 
 TEST(LinuxApplicationLocatorDefault, NothingOfTheOtherPlatformIsInstalled) {

@@ -47,6 +47,10 @@ bool ApplicationLocator::isRunning(std::string_view bundleIdentifier) {
     return backend()->isRunning(bundleIdentifier);
 }
 
+std::vector<ListedApplication> ApplicationLocator::listedApplications() {
+    return backend()->listedApplications();
+}
+
 std::shared_ptr<ApplicationLocatorBackend> ApplicationLocator::setBackend(
     std::shared_ptr<ApplicationLocatorBackend> replacement) {
     BackendSlot& current = slot();

@@ -5,8 +5,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lexmoor {
+
+// An installed application a writer can choose to track.
+struct ListedApplication {
+    // The id it is stored under, the one its windows resolve to.
+    std::string bundleIdentifier{};
+    // The name the user sees, in the user's language.
+    std::string displayName{};
+    // A theme icon name or an absolute path to an image; absent without one.
+    std::optional<std::string> icon{};
+    std::filesystem::path location{};
+
+    friend bool operator==(const ListedApplication&, const ListedApplication&) = default;
+};
 
 // The system's answers about installed and running applications, by stored application id.
 // One backend serves the whole process; tests replace it.
@@ -20,6 +34,9 @@ class ApplicationLocatorBackend {
     virtual std::optional<std::string> displayName(std::string_view bundleIdentifier) const = 0;
     // Whether a process of this user is that application.
     virtual bool isRunning(std::string_view bundleIdentifier) const = 0;
+    // The installed applications a menu shows (on Linux, desktop entries without NoDisplay),
+    // one per stored id, in no particular order.
+    virtual std::vector<ListedApplication> listedApplications() const = 0;
 };
 
 // Workspace look-ups for the adapters and the diagnostics. No state of its own; callable from
@@ -33,6 +50,7 @@ class ApplicationLocator {
     // Absent when the application has no location, even while it runs.
     static std::optional<std::string> displayName(std::string_view bundleIdentifier);
     static bool isRunning(std::string_view bundleIdentifier);
+    static std::vector<ListedApplication> listedApplications();
 
     // Replaces the backend; nullptr restores the platform's. Returns the previous one.
     static std::shared_ptr<ApplicationLocatorBackend> setBackend(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <set>
 
 #include "store/FileIO.h"
@@ -41,7 +42,136 @@ struct Candidate {
     fs::path file;
 };
 
+// A snap's name, which its windows' cgroup carries: the entry says it, or its Exec starts the
+// snap's wrapper in /snap/bin ("<snap>" or "<snap>.<app>").
+std::optional<std::string> snapName(const DesktopEntry& entry) {
+    if (auto name = entry.value("X-SnapInstanceName"); name && !name->empty()) {
+        return name;
+    }
+    constexpr std::string_view wrappers = "/snap/bin/";
+    const auto program = entry.execProgram();
+    if (!program || !program->starts_with(wrappers) || program->size() == wrappers.size()) {
+        return std::nullopt;
+    }
+    std::string name = program->substr(wrappers.size());
+    name.resize(std::min(name.find('.'), name.size()));
+    return name.empty() ? std::nullopt : std::optional(name);
+}
+
+// The entry's own id, before entries claiming one window class are joined.
+std::string ownIdentifier(std::string_view desktopId, const DesktopEntry& entry) {
+    // A flatpak's exported entries name their application; its windows resolve to that.
+    if (auto flatpak = entry.value("X-Flatpak"); flatpak && !flatpak->empty()) {
+        return linuxids::storedIdentifier(*flatpak);
+    }
+    if (const auto snap = snapName(entry)) {
+        return linuxids::storedIdentifier(*snap);
+    }
+    return linuxids::storedIdentifier(desktopId);
+}
+
+// Absent without a Type or a non-empty Name; any Type otherwise (the caller decides).
+std::optional<DesktopApplication> describe(std::string desktopId, const fs::path& file,
+                                           const DesktopEntry& entry, std::string_view locale) {
+    const auto name = entry.localizedValue("Name", locale);
+    if (!entry.value("Type") || !name || name->empty()) {
+        return std::nullopt;
+    }
+    DesktopApplication application{
+        .desktopId = std::move(desktopId),
+        .file = file,
+        .name = *name,
+        .startupWMClass = entry.value("StartupWMClass"),
+    };
+    if (const auto program = entry.execProgram()) {
+        application.executable = fileName(*program);
+    }
+    if (const auto tryExec = entry.value("TryExec"); tryExec && !tryExec->empty()) {
+        application.tryExecutable = fileName(*tryExec);
+    }
+    if (auto icon = entry.value("Icon"); icon && !icon->empty()) {
+        application.icon = std::move(icon);
+    }
+    application.noDisplay = entry.booleanValue("NoDisplay") == true;
+    application.storedIdentifier = ownIdentifier(application.desktopId, entry);
+    return application;
+}
+
+std::optional<DesktopEntry> readEntry(const fs::path& file) {
+    std::error_code sizeError;
+    const auto size = fs::file_size(file, sizeError);
+    if (sizeError || size > kMaximumEntrySize) {
+        return std::nullopt;
+    }
+    std::string text;
+    if (fileio::readWholeFile(file, text) != fileio::ReadOutcome::read) {
+        return std::nullopt;
+    }
+    return DesktopEntry::parse(text);
+}
+
 }  // namespace
+
+std::string DesktopApplicationIndex::desktopIdOf(const fs::path& file) {
+    std::vector<std::string> parts;
+    for (const auto& part : file) {
+        parts.push_back(part.string());
+    }
+    std::size_t first = parts.empty() ? 0 : parts.size() - 1;
+    for (std::size_t index = parts.size(); index-- > 1;) {
+        if (parts[index - 1] == "applications") {
+            first = index;
+            break;
+        }
+    }
+    std::string id;
+    for (std::size_t index = first; index < parts.size(); ++index) {
+        if (!id.empty()) {
+            id += '-';
+        }
+        id += parts[index];
+    }
+    constexpr std::string_view suffix = ".desktop";
+    if (id.size() > suffix.size() && id.ends_with(suffix)) {
+        id.resize(id.size() - suffix.size());
+    }
+    return id;
+}
+
+std::optional<DesktopApplication> DesktopApplicationIndex::applicationOfFile(
+    const fs::path& file, std::string_view locale) const {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
+    const auto entry = readEntry(file);
+    const std::string desktopId = desktopIdOf(file);
+    if (!entry || desktopId.empty() || entry->value("Type") != "Application") {
+        return std::nullopt;
+    }
+    auto application = describe(desktopId, file, *entry, locale);
+    if (!application) {
+        return std::nullopt;
+    }
+    // Its windows meet the installed entry of its id first, else the first entry claiming
+    // its window class.
+    const auto installed = applications();
+    for (const DesktopApplication& other : *installed) {
+        if (other.desktopId == application->desktopId) {
+            application->storedIdentifier = other.storedIdentifier;
+            return application;
+        }
+    }
+    if (application->startupWMClass) {
+        for (const DesktopApplication& other : *installed) {
+            if (other.startupWMClass == application->startupWMClass) {
+                application->storedIdentifier = other.storedIdentifier;
+                break;
+            }
+        }
+    }
+    return application;
+}
 
 DesktopApplicationIndex::DesktopApplicationIndex(std::vector<fs::path> dataDirectories,
                                                  std::string messagesLocale)
@@ -101,42 +231,30 @@ void DesktopApplicationIndex::scanLocked() const {
             if (desktopId.empty() || claimed.contains(desktopId)) {
                 continue;
             }
-            std::error_code sizeError;
-            const auto size = fs::file_size(candidate.file, sizeError);
-            if (sizeError || size > kMaximumEntrySize) {
-                continue;
-            }
-            std::string text;
-            if (fileio::readWholeFile(candidate.file, text) != fileio::ReadOutcome::read) {
-                continue;
-            }
-            const auto entry = DesktopEntry::parse(text);
+            const auto entry = readEntry(candidate.file);
             if (!entry) {
                 continue;
             }
-            const auto type = entry->value("Type");
-            const auto name = entry->localizedValue("Name", messagesLocale_);
-            if (!type || !name || name->empty()) {
+            auto application = describe(desktopId, candidate.file, *entry, messagesLocale_);
+            if (!application) {
                 continue;
             }
             claimed.insert(desktopId);
-            if (*type != "Application" || entry->booleanValue("Hidden") == true) {
+            if (entry->value("Type") != "Application" || entry->booleanValue("Hidden") == true) {
                 continue;
             }
-            DesktopApplication application{
-                .desktopId = desktopId,
-                .file = candidate.file,
-                .name = *name,
-                .startupWMClass = entry->value("StartupWMClass"),
-            };
-            if (const auto program = entry->execProgram()) {
-                application.executable = fileName(*program);
-            }
-            if (const auto tryExec = entry->value("TryExec"); tryExec && !tryExec->empty()) {
-                application.tryExecutable = fileName(*tryExec);
-            }
-            application.storedIdentifier = linuxids::storedIdentifier(desktopId);
-            applications->push_back(std::move(application));
+            applications->push_back(std::move(*application));
+        }
+    }
+
+    // Windows of a class several entries claim resolve to the first of them, so every one of
+    // those entries stands for that application.
+    std::map<std::string, std::string, std::less<>> classOwners;
+    for (DesktopApplication& application : *applications) {
+        if (application.startupWMClass) {
+            const auto [owner, inserted] =
+                classOwners.try_emplace(*application.startupWMClass, application.storedIdentifier);
+            application.storedIdentifier = owner->second;
         }
     }
 

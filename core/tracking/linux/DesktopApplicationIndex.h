@@ -5,10 +5,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace lexmoor {
+
+class DesktopEntry;
 
 // One installed application: a Type=Application desktop entry that is not hidden.
 struct DesktopApplication {
@@ -22,7 +25,14 @@ struct DesktopApplication {
     // File names of the programs Exec and TryExec name.
     std::optional<std::string> executable{};
     std::optional<std::string> tryExecutable{};
-    // The id the engine stores for it.
+    // The Icon key: a theme icon name or an absolute path.
+    std::optional<std::string> icon{};
+    // NoDisplay=true: installed, but not for menus (the picker leaves it out).
+    bool noDisplay = false;
+    // The id the engine stores for it, which is also the id its windows resolve to: the
+    // sandbox's for a flatpak or snap; the first entry's for entries that claim the same
+    // StartupWMClass (their windows all resolve to that one); else the desktop id, through
+    // the table of known applications.
     std::string storedIdentifier{};
 };
 
@@ -36,6 +46,17 @@ class DesktopApplicationIndex {
 
     // In precedence order: data folder, then path within it.
     std::shared_ptr<const std::vector<DesktopApplication>> applications() const;
+
+    // A desktop entry file picked anywhere, named for `locale`: absent unless it is a
+    // Type=Application entry with a Name. Its stored id is the one its windows resolve to
+    // under this index (an installed entry of the same desktop id, or one claiming the same
+    // StartupWMClass, gives its own).
+    std::optional<DesktopApplication> applicationOfFile(const std::filesystem::path& file,
+                                                        std::string_view locale) const;
+
+    // The desktop id of a file: its path below the nearest applications/ folder with "/" as
+    // "-", else its file name, without ".desktop".
+    static std::string desktopIdOf(const std::filesystem::path& file);
 
   private:
     using Stamp = std::optional<std::filesystem::file_time_type>;

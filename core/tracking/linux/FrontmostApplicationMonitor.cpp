@@ -17,6 +17,8 @@ struct FrontmostApplicationMonitor::Connection {
     xcb::Display display;
     xcb_atom_t activeWindow = XCB_ATOM_NONE;
     xcb_atom_t processIdentifier = XCB_ATOM_NONE;
+    xcb_atom_t gtkApplicationId = XCB_ATOM_NONE;
+    xcb_atom_t kdeDesktopFile = XCB_ATOM_NONE;
 
     xcb_connection_t* get() const { return display.connection.get(); }
 };
@@ -74,12 +76,22 @@ WindowIdentityHints readHints(const FrontmostApplicationMonitor::Connection& con
         xcb_get_property(c, 0, window, connection.processIdentifier, XCB_ATOM_CARDINAL, 0, 1);
     const auto machineCookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_CLIENT_MACHINE,
                                                 XCB_GET_PROPERTY_TYPE_ANY, 0, kTextPropertyLongs);
+    // UTF8_STRING both; any type is read, since a few toolkits write STRING.
+    const auto applicationIdCookie =
+        xcb_get_property(c, 0, window, connection.gtkApplicationId, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                         kTextPropertyLongs);
+    const auto desktopFileCookie = xcb_get_property(
+        c, 0, window, connection.kdeDesktopFile, XCB_GET_PROPERTY_TYPE_ANY, 0, kTextPropertyLongs);
     const xcb::Reply<xcb_get_property_reply_t> classReply(
         xcb_get_property_reply(c, classCookie, nullptr));
     const xcb::Reply<xcb_get_property_reply_t> pidReply(
         xcb_get_property_reply(c, pidCookie, nullptr));
     const xcb::Reply<xcb_get_property_reply_t> machineReply(
         xcb_get_property_reply(c, machineCookie, nullptr));
+    const xcb::Reply<xcb_get_property_reply_t> applicationIdReply(
+        xcb_get_property_reply(c, applicationIdCookie, nullptr));
+    const xcb::Reply<xcb_get_property_reply_t> desktopFileReply(
+        xcb_get_property_reply(c, desktopFileCookie, nullptr));
 
     WindowIdentityHints hints;
     if (classReply && classReply->format == 8) {
@@ -113,6 +125,8 @@ WindowIdentityHints readHints(const FrontmostApplicationMonitor::Connection& con
         }
     }
     hints.clientMachine = textOf(machineReply.get());
+    hints.applicationId = textOf(applicationIdReply.get());
+    hints.desktopFile = textOf(desktopFileReply.get());
     return hints;
 }
 
@@ -135,7 +149,8 @@ FrontmostApplicationInfo infoFor(const FrontmostApplicationMonitor::Connection& 
     }
     FrontmostApplicationInfo info{.bundleIdentifier = std::nullopt,
                                   .localizedName = identity->localizedName,
-                                  .processIdentifier = hints.processIdentifier};
+                                  .processIdentifier = hints.processIdentifier,
+                                  .formerBundleIdentifier = identity->formerBundleIdentifier};
     if (!identity->bundleIdentifier.empty()) {
         info.bundleIdentifier = identity->bundleIdentifier;
     }
@@ -155,8 +170,12 @@ std::unique_ptr<FrontmostApplicationMonitor::Connection> open(
     connection->display = std::move(*reached);
     connection->activeWindow = xcb::internAtom(connection->get(), "_NET_ACTIVE_WINDOW");
     connection->processIdentifier = xcb::internAtom(connection->get(), "_NET_WM_PID");
+    connection->gtkApplicationId = xcb::internAtom(connection->get(), "_GTK_APPLICATION_ID");
+    connection->kdeDesktopFile = xcb::internAtom(connection->get(), "_KDE_NET_WM_DESKTOP_FILE");
     if (connection->activeWindow == XCB_ATOM_NONE ||
-        connection->processIdentifier == XCB_ATOM_NONE) {
+        connection->processIdentifier == XCB_ATOM_NONE ||
+        connection->gtkApplicationId == XCB_ATOM_NONE ||
+        connection->kdeDesktopFile == XCB_ATOM_NONE) {
         why = "the X server did not answer";
         return nullptr;
     }

@@ -15,8 +15,9 @@
 namespace lexmoor {
 
 // The application in front on X11: the root window's _NET_ACTIVE_WINDOW, watched through
-// PropertyNotify, and that window's WM_CLASS, _NET_WM_PID and WM_CLIENT_MACHINE, which the
-// resolver turns into an application identity.
+// PropertyNotify, and that window's WM_CLASS, _NET_WM_PID, WM_CLIENT_MACHINE,
+// _GTK_APPLICATION_ID and _KDE_NET_WM_DESKTOP_FILE, which the resolver turns into an
+// application identity.
 //
 // X reports window switches where the engine expects application activations, so only a
 // change of (identifier, process) is reported: a second window of the same application

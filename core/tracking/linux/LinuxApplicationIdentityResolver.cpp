@@ -23,6 +23,22 @@ ResolvedApplicationIdentity fromEntry(const DesktopApplication& application) {
     return {application.storedIdentifier, application.name};
 }
 
+// _KDE_NET_WM_DESKTOP_FILE holds a desktop file's name, with or without ".desktop", and now
+// and then its path.
+std::optional<std::string> desktopIdNamed(const std::optional<std::string>& desktopFile) {
+    if (!desktopFile || desktopFile->empty()) {
+        return std::nullopt;
+    }
+    std::string id = desktopFile->front() == '/'
+                         ? DesktopApplicationIndex::desktopIdOf(*desktopFile)
+                         : *desktopFile;
+    constexpr std::string_view suffix = ".desktop";
+    if (id.size() > suffix.size() && id.ends_with(suffix)) {
+        id.resize(id.size() - suffix.size());
+    }
+    return id.empty() ? std::nullopt : std::optional(id);
+}
+
 }  // namespace
 
 LinuxApplicationIdentityResolver::LinuxApplicationIdentityResolver(
@@ -48,12 +64,37 @@ std::optional<ResolvedApplicationIdentity> LinuxApplicationIdentityResolver::res
         return ResolvedApplicationIdentity{std::string(kOwnBundleIdentifier),
                                            std::string(kOwnApplicationName)};
     }
+    const auto applications = index_->applications();
+    auto identity = resolveCurrent(hints, local, *applications);
+    if (identity) {
+        auto former = formerIdentifier(hints, local, *applications);
+        if (former && *former != identity->bundleIdentifier) {
+            identity->formerBundleIdentifier = std::move(former);
+        }
+    }
+    return identity;
+}
+
+std::optional<ResolvedApplicationIdentity> LinuxApplicationIdentityResolver::resolveCurrent(
+    const WindowIdentityHints& hints, bool local,
+    const std::vector<DesktopApplication>& applications) const {
     const auto className = nonEmpty(hints.className);
     const auto instance = nonEmpty(hints.classInstance);
-    const auto applications = index_->applications();
+
+    // The application's own word for its entry, when that entry is installed.
+    for (const auto& named : {nonEmpty(hints.applicationId), desktopIdNamed(hints.desktopFile)}) {
+        if (!named) {
+            continue;
+        }
+        for (const DesktopApplication& application : applications) {
+            if (application.desktopId == *named) {
+                return fromEntry(application);
+            }
+        }
+    }
 
     if (className) {
-        for (const DesktopApplication& application : *applications) {
+        for (const DesktopApplication& application : applications) {
             if (application.startupWMClass == *className) {
                 return fromEntry(application);
             }
@@ -64,7 +105,7 @@ std::optional<ResolvedApplicationIdentity> LinuxApplicationIdentityResolver::res
         if (const auto sandbox =
                 procfs::sandboxedApplication(environment_.procRoot, hints.processIdentifier)) {
             const DesktopApplication* entry = nullptr;
-            for (const DesktopApplication& application : *applications) {
+            for (const DesktopApplication& application : applications) {
                 const bool matches =
                     sandbox->kind == procfs::SandboxedApplication::Kind::flatpak
                         ? application.desktopId == sandbox->identifier
@@ -86,15 +127,68 @@ std::optional<ResolvedApplicationIdentity> LinuxApplicationIdentityResolver::res
         if (!name) {
             continue;
         }
-        for (const DesktopApplication& application : *applications) {
+        for (const DesktopApplication& application : applications) {
             if (equalsIgnoringCase(application.desktopId, *name)) {
                 return fromEntry(application);
+            }
+        }
+    }
+    // A program often has more entries than its main one (settings, a new window): those a
+    // menu shows come first.
+    for (const bool noDisplay : {false, true}) {
+        for (const auto& name : {className, instance}) {
+            if (!name) {
+                continue;
+            }
+            for (const DesktopApplication& application : applications) {
+                if (application.noDisplay != noDisplay) {
+                    continue;
+                }
+                for (const auto& program : {application.executable, application.tryExecutable}) {
+                    if (program && equalsIgnoringCase(*program, *name)) {
+                        return fromEntry(application);
+                    }
+                }
             }
         }
     }
 
     if (className) {
         return ResolvedApplicationIdentity{linuxids::storedIdentifier(*className), *className};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LinuxApplicationIdentityResolver::formerIdentifier(
+    const WindowIdentityHints& hints, bool local,
+    const std::vector<DesktopApplication>& applications) const {
+    const auto className = nonEmpty(hints.className);
+    const auto instance = nonEmpty(hints.classInstance);
+    if (className) {
+        for (const DesktopApplication& application : applications) {
+            if (application.startupWMClass == *className) {
+                return linuxids::storedIdentifier(application.desktopId);
+            }
+        }
+    }
+    if (local) {
+        if (const auto sandbox =
+                procfs::sandboxedApplication(environment_.procRoot, hints.processIdentifier)) {
+            return linuxids::storedIdentifier(sandbox->identifier);
+        }
+    }
+    for (const auto& name : {className, instance}) {
+        if (!name) {
+            continue;
+        }
+        for (const DesktopApplication& application : applications) {
+            if (equalsIgnoringCase(application.desktopId, *name)) {
+                return linuxids::storedIdentifier(application.desktopId);
+            }
+        }
+    }
+    if (className) {
+        return linuxids::storedIdentifier(*className);
     }
     return std::nullopt;
 }

@@ -9,11 +9,17 @@
 namespace lexmoor {
 
 // Turns an X11 window's hints into the stored application id, in this order: our own process;
-// the desktop entry whose StartupWMClass is the window's class; the flatpak or snap sandbox of
-// its process (only for a window of this host, and only then: a sandboxed window's pid is its
-// sandbox's and may name an unrelated host process); the desktop entry whose id is the class or
-// the instance, ignoring case; the class itself. The name is the entry's localized Name, else
-// the class.
+// the installed desktop entry that _GTK_APPLICATION_ID or _KDE_NET_WM_DESKTOP_FILE names; the
+// entry whose StartupWMClass is the window's class; the flatpak or snap sandbox of its process
+// (only for a window of this host, and only then: a sandboxed window's pid is its sandbox's
+// and may name an unrelated host process); the entry whose id, else whose Exec or TryExec
+// program (entries a menu shows first), is the class or the instance, ignoring case; the
+// class itself. An entry gives its
+// stored id (DesktopApplication::storedIdentifier), the one "Add Application…" records for it,
+// so an added entry and its windows meet. The name is the entry's localized Name, else the
+// class.
+//
+// A terminal's window is the terminal's, whatever runs inside it.
 class LinuxApplicationIdentityResolver final : public ApplicationIdentityResolving {
   public:
     LinuxApplicationIdentityResolver(LinuxApplicationEnvironment environment,
@@ -27,6 +33,13 @@ class LinuxApplicationIdentityResolver final : public ApplicationIdentityResolvi
 
   private:
     bool isLocalProcess(const WindowIdentityHints& hints) const;
+    std::optional<ResolvedApplicationIdentity> resolveCurrent(
+        const WindowIdentityHints& hints, bool local,
+        const std::vector<DesktopApplication>& applications) const;
+    // What the resolver gave before it read the applications' own ids and their programs.
+    std::optional<std::string> formerIdentifier(
+        const WindowIdentityHints& hints, bool local,
+        const std::vector<DesktopApplication>& applications) const;
 
     const LinuxApplicationEnvironment environment_;
     const std::shared_ptr<DesktopApplicationIndex> index_;

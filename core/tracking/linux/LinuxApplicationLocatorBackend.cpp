@@ -86,6 +86,26 @@ bool LinuxApplicationLocatorBackend::isRunning(std::string_view bundleIdentifier
     return false;
 }
 
+std::vector<ListedApplication> LinuxApplicationLocatorBackend::listedApplications() const {
+    std::vector<ListedApplication> listed;
+    std::set<std::string, std::less<>> seen;
+    const auto applications = index_->applications();
+    for (const DesktopApplication& application : *applications) {
+        // Entries that stand for one application (a window class several claim, a sandbox's
+        // several entries) are listed once, as the first of them.
+        if (application.noDisplay || !seen.insert(application.storedIdentifier).second) {
+            continue;
+        }
+        listed.push_back(ListedApplication{
+            .bundleIdentifier = application.storedIdentifier,
+            .displayName = application.name,
+            .icon = application.icon,
+            .location = application.file,
+        });
+    }
+    return listed;
+}
+
 std::shared_ptr<ApplicationLocatorBackend> makeDefaultApplicationLocatorBackend() {
     return std::make_shared<LinuxApplicationLocatorBackend>(
         LinuxApplicationLocatorBackend::systemEnvironment(),

@@ -19,6 +19,7 @@ class LinuxApplicationLocatorBackend final : public ApplicationLocatorBackend {
     std::optional<std::filesystem::path> url(std::string_view bundleIdentifier) const override;
     std::optional<std::string> displayName(std::string_view bundleIdentifier) const override;
     bool isRunning(std::string_view bundleIdentifier) const override;
+    std::vector<ListedApplication> listedApplications() const override;
 
     // The environment of this process and an index of its data folders, shared by the default
     // backend and the system's window resolver.
