@@ -11,14 +11,15 @@
 #include "design/BrandButton.h"
 #include "design/GlassSwitch.h"
 #include "design/Headers.h"
+#include "design/PaletteFollowing.h"
 #include "design/PlainText.h"
 #include "design/SmallViews.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextPieces.h"
 #include "design/TextStyle.h"
-#include "design/PaletteFollowing.h"
 #include "design/Theme.h"
 #include "model/EnumTable.h"
+#include "screens/settings/ApplicationPicker.h"
 #include "screens/settings/CapabilityCapsule.h"
 #include "screens/settings/GoogleDocsRows.h"
 #include "shell/views/ViewSupport.h"
@@ -207,21 +208,10 @@ QWidget* ApplicationsCard::applicationRow(const ApplicationRow& row) {
 }
 
 void ApplicationsCard::addCustomApplication() {
-    if (state_.isNull() || !picker_) {
+    if (state_.isNull()) {
         return;
     }
-    const std::optional<std::filesystem::path> file = picker_->chooseFile(
-        QStringLiteral("Choose a writing application to track."), QStringLiteral("Add"),
-        "/usr/share/applications", {QStringLiteral("Applications (*.desktop)")});
-    if (!file || file->empty()) {
-        return;
-    }
-    const std::optional<ApplicationCandidate> candidate = applicationFromDesktopFile(*file);
-    if (!candidate) {
-        state_->setAlertMessage(std::string(kNotAnApplication));
-        return;
-    }
-    recordApplication(*state_, *candidate);
+    ApplicationPicker::open(*state_, picker_, this);
 }
 
 }  // namespace lexmoor::app::settings

@@ -27,7 +27,8 @@ class ApplicationsCard final : public QWidget {
 
     ApplicationsModel& model() const { return *model_; }
 
-    // Picks a desktop entry (in /usr/share/applications) and records it, or alerts.
+    // Opens the picker of installed applications; its "Other…" picks a desktop entry file
+    // through the card's file picker.
     void addCustomApplication();
 
   protected:

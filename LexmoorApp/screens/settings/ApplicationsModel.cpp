@@ -4,72 +4,18 @@
 #include <QLocale>
 #include <QString>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <set>
 
 #include "model/LexmoorError.h"
 #include "model/Uuid.h"
 #include "tracking/AdapterRegistry.h"
 #include "tracking/TrackingEngine.h"
-#include "tracking/linux/DesktopEntry.h"
-#include "tracking/linux/LinuxApplicationIds.h"
+#include "tracking/adapters/ApplicationLocator.h"
 #include "tracking/linux/LinuxApplicationLocatorBackend.h"
 
 namespace lexmoor::app::settings {
 
 namespace {
-
-// Far beyond any desktop entry: a bigger file is no application.
-constexpr std::uintmax_t kMaximumDesktopFileSize = 1 << 20;
-
-std::optional<std::string> readSmallFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return std::nullopt;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaximumDesktopFileSize) {
-        return std::nullopt;
-    }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) {
-        return std::nullopt;
-    }
-    return text;
-}
-
-// The desktop id: the path below an applications/ folder with "/" as "-", else the file's
-// own name, without ".desktop".
-std::string desktopIdOf(const std::filesystem::path& file) {
-    std::vector<std::string> parts;
-    for (const auto& part : file) {
-        parts.push_back(part.string());
-    }
-    std::size_t first = parts.empty() ? 0 : parts.size() - 1;
-    for (std::size_t index = parts.size(); index-- > 1;) {
-        if (parts[index - 1] == "applications") {
-            first = index;
-            break;
-        }
-    }
-    std::string id;
-    for (std::size_t index = first; index < parts.size(); ++index) {
-        if (!id.empty()) {
-            id += '-';
-        }
-        id += parts[index];
-    }
-    constexpr std::string_view suffix = ".desktop";
-    if (id.size() > suffix.size() && id.ends_with(suffix)) {
-        id.resize(id.size() - suffix.size());
-    }
-    return id;
-}
 
 const WritingApplicationRepository& repository(AppState& state) {
     return state.container().applicationRepository();
@@ -110,29 +56,53 @@ WritingApplication newRecord(AppState& state, const ApplicationCandidate& candid
 
 std::optional<ApplicationCandidate> applicationFromDesktopFile(const std::filesystem::path& file,
                                                                std::string_view locale) {
-    const std::optional<std::string> text = readSmallFile(file);
-    if (!text) {
-        return std::nullopt;
-    }
-    const std::optional<DesktopEntry> entry = DesktopEntry::parse(*text);
-    if (!entry || entry->value("Type") != "Application") {
-        return std::nullopt;
-    }
     const std::string messages =
         locale.empty() ? LinuxApplicationLocatorBackend::systemEnvironment().messagesLocale
                        : std::string(locale);
-    const std::optional<std::string> name = entry->localizedValue("Name", messages);
-    const std::string desktopId = desktopIdOf(file);
-    if (!name || name->empty() || desktopId.empty()) {
+    std::optional<DesktopApplication> application =
+        LinuxApplicationLocatorBackend::systemIndex()->applicationOfFile(file, messages);
+    if (!application) {
         return std::nullopt;
     }
-    std::string identifier = linuxids::storedIdentifier(desktopId);
-    const AdapterType type = AdapterRegistry::defaultAdapterType(identifier);
+    const AdapterType type = AdapterRegistry::defaultAdapterType(application->storedIdentifier);
     return ApplicationCandidate{
-        .bundleIdentifier = std::move(identifier),
-        .displayName = *name,
+        .bundleIdentifier = std::move(application->storedIdentifier),
+        .displayName = std::move(application->name),
         .adapterType = type,
     };
+}
+
+std::vector<PickableApplication> pickableApplications(AppState& state) {
+    std::set<std::string, std::less<>> recorded;
+    try {
+        for (const WritingApplication& application : repository(state).all()) {
+            recorded.insert(application.bundleIdentifier);
+        }
+    } catch (const LexmoorError&) {
+        // Unreadable: offer everything; adding a recorded one switches it on again.
+    }
+    std::vector<PickableApplication> pickable;
+    for (ListedApplication& listed : ApplicationLocator::listedApplications()) {
+        if (recorded.contains(listed.bundleIdentifier)) {
+            continue;
+        }
+        const AdapterType type = AdapterRegistry::defaultAdapterType(listed.bundleIdentifier);
+        pickable.push_back(PickableApplication{
+            .candidate = {.bundleIdentifier = std::move(listed.bundleIdentifier),
+                          .displayName = std::move(listed.displayName),
+                          .adapterType = type},
+            .icon = std::move(listed.icon),
+        });
+    }
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(pickable.begin(), pickable.end(),
+                     [&collator](const PickableApplication& a, const PickableApplication& b) {
+                         return collator.compare(QString::fromStdString(a.candidate.displayName),
+                                                 QString::fromStdString(b.candidate.displayName)) <
+                                0;
+                     });
+    return pickable;
 }
 
 std::optional<std::string> recordApplication(AppState& state,

@@ -23,13 +23,25 @@ struct ApplicationCandidate {
     friend bool operator==(const ApplicationCandidate&, const ApplicationCandidate&) = default;
 };
 
+// An installed application "Add Application" offers.
+struct PickableApplication {
+    ApplicationCandidate candidate;
+    // A theme icon name or an image's path.
+    std::optional<std::string> icon;
+};
+
+// The installed applications a menu shows, less those already added, by name in the user's
+// collation. Their identifiers are the ones their windows resolve to.
+std::vector<PickableApplication> pickableApplications(AppState& state);
+
 // The alert of a picked file that is no application.
 inline constexpr std::string_view kNotAnApplication = "That item is not a valid application.";
 
 // Reads a picked .desktop file: a Type=Application entry with a Name. Its identifier is the
-// one the engine's resolver reports for the entry's desktop id, its name the Name for
-// `locale` (empty: the messages locale of this process), its adapter the registry's default
-// for that identifier. None for anything else, unreadable or too large files included.
+// one the engine's resolver reports for the entry's windows (the same rules, over the
+// installed entries), its name the Name for `locale` (empty: the messages locale of this
+// process), its adapter the registry's default for that identifier. None for anything else,
+// unreadable or too large files included.
 std::optional<ApplicationCandidate> applicationFromDesktopFile(const std::filesystem::path& file,
                                                                std::string_view locale = {});
 

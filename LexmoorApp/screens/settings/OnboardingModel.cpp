@@ -27,23 +27,49 @@ QString qtext(std::string_view value) {
 
 }  // namespace
 
-OnboardingModel::OnboardingModel(AppState& state, QObject* parent)
-    : ScreenModel(state, parent), projectDeadline_(state.container().dateProvider()->now()) {}
+namespace {
+
+std::vector<OnboardingPage> pagesFor(bool wordStep) {
+    std::vector<OnboardingPage> pages{OnboardingPage::welcome, OnboardingPage::applications,
+                                      OnboardingPage::mode};
+    if (wordStep) {
+        pages.push_back(OnboardingPage::word);
+    }
+    pages.push_back(OnboardingPage::project);
+    pages.push_back(OnboardingPage::done);
+    return pages;
+}
+
+}  // namespace
+
+OnboardingModel::OnboardingModel(AppState& state, QObject* parent, bool wordStep)
+    : ScreenModel(state, parent),
+      pages_(pagesFor(wordStep)),
+      projectDeadline_(state.container().dateProvider()->now()) {}
+
+OnboardingPage OnboardingModel::page() const {
+    return pages_[static_cast<std::size_t>(std::clamp(step_, 0, stepCount() - 1))];
+}
+
+int OnboardingModel::stepOf(OnboardingPage page) const {
+    const auto found = std::find(pages_.begin(), pages_.end(), page);
+    return found == pages_.end() ? -1 : static_cast<int>(found - pages_.begin());
+}
 
 // --- Steps ---
 
 QString OnboardingModel::counterText() const {
-    return QStringLiteral("Step %1 of %2").arg(step_ + 1).arg(stepCount_);
+    return QStringLiteral("Step %1 of %2").arg(step_ + 1).arg(stepCount());
 }
 
 QString OnboardingModel::forwardTitle() const {
-    return step_ == stepCount_ - 1 ? QStringLiteral("Get Started") : QStringLiteral("Continue");
+    return step_ == stepCount() - 1 ? QStringLiteral("Get Started") : QStringLiteral("Continue");
 }
 
 void OnboardingModel::forward() {
-    if (step_ == kProjectStep) {
+    if (step_ == stepOf(OnboardingPage::project)) {
         createProject();
-    } else if (step_ == stepCount_ - 1) {
+    } else if (step_ == stepCount() - 1) {
         // Lowers the presentation flag: the window closes the sheet.
         state().completeOnboarding();
     } else {
@@ -58,7 +84,7 @@ void OnboardingModel::back() {
 }
 
 void OnboardingModel::advance() {
-    setStep(std::min(step_ + 1, stepCount_ - 1));
+    setStep(std::min(step_ + 1, stepCount() - 1));
 }
 
 void OnboardingModel::setStep(int step) {

@@ -16,6 +16,10 @@
 
 namespace lexmoor::app::settings {
 
+// The pages of the flow, in their order; the flow shows each in turn, skipping the Word and
+// Pages page where those applications do not run.
+enum class OnboardingPage { welcome, applications, mode, word, project, done };
+
 // One application the writing-applications step offers.
 struct OnboardingApplication {
     std::string id;
@@ -53,17 +57,22 @@ class OnboardingModel final : public screens::ScreenModel {
     Q_OBJECT
 
   public:
-    static constexpr int kStepCount = 6;
-    static constexpr int kProjectStep = 4;
+    static constexpr int kPageCount = 6;
 
-    explicit OnboardingModel(AppState& state, QObject* parent = nullptr);
+    // `wordStep`: whether the flow offers the Word and Pages integration. Neither runs on
+    // Linux, so there the flow has five steps and goes from the mode to the first project.
+    explicit OnboardingModel(AppState& state, QObject* parent = nullptr, bool wordStep = false);
 
     const OnboardingData& data() const { return data_; }
 
     // --- Steps ---
 
     int step() const { return step_; }
-    int stepCount() const { return stepCount_; }
+    int stepCount() const { return static_cast<int>(pages_.size()); }
+    // The page the current step shows (steps past the last show the ready page).
+    OnboardingPage page() const;
+    // The step that shows `page`, or -1 when the flow skips it.
+    int stepOf(OnboardingPage page) const;
     // "Step 3 of 6".
     QString counterText() const;
     // "Get Started" on the last step, "Continue" before it.
@@ -131,7 +140,8 @@ class OnboardingModel final : public screens::ScreenModel {
 
     OnboardingData data_;
     int step_ = 0;
-    const int stepCount_ = kStepCount;
+    // Fixed for the presentation.
+    const std::vector<OnboardingPage> pages_;
     QString projectTitle_;
     QString projectTarget_;
     Date projectDeadline_;

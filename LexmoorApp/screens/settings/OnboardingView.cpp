@@ -27,6 +27,8 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "model/EnumTable.h"
+#include "screens/linux/FileDialogPicker.h"
+#include "screens/settings/ApplicationPicker.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::settings {
@@ -239,8 +241,12 @@ class OnboardingModeRow final : public QAbstractButton {
     design::SymbolView* mark_ = nullptr;
 };
 
-OnboardingView::OnboardingView(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(&state), model_(new OnboardingModel(state, this)) {
+OnboardingView::OnboardingView(AppState& state, QWidget* parent, OnboardingOptions options)
+    : QWidget(parent),
+      state_(&state),
+      files_(options.files ? std::move(options.files)
+                           : std::make_shared<screens::FileDialogPicker>(this)),
+      model_(new OnboardingModel(state, this, options.wordStep)) {
     setObjectName(QStringLiteral("onboarding"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -283,8 +289,9 @@ OnboardingView::OnboardingView(AppState& state, QWidget* parent)
     syncPairing();
 }
 
-QWidget* OnboardingView::stepPage(int step) const {
-    return pages_->widget(step);
+QWidget* OnboardingView::page(OnboardingPage page) const {
+    // Every page is built, in the enumeration's order; the model decides which are shown.
+    return pages_->widget(static_cast<int>(page));
 }
 
 void OnboardingView::showEvent(QShowEvent* event) {
@@ -298,9 +305,7 @@ void OnboardingView::hideEvent(QHideEvent* event) {
 }
 
 void OnboardingView::followStep() {
-    const int step = model_->step();
-    // Steps past the last show the ready step.
-    pages_->setCurrentIndex(std::clamp(step, 0, OnboardingModel::kStepCount - 1));
+    pages_->setCurrentIndex(static_cast<int>(model_->page()));
     back_->setVisible(model_->offersBack());
     counter_->setText(model_->counterText());
     forward_->setText(model_->forwardTitle());
@@ -343,6 +348,18 @@ QWidget* OnboardingView::buildApplications() {
         QStringLiteral("No known writing applications detected on this computer."),
         design::font(design::TextStyle::body), design::TextTone::secondary, "noApplications");
     column->addWidget(noApplications_);
+    addApplication_ = design::brandButton(QStringLiteral("Add Application…"), false);
+    addApplication_->setObjectName(QStringLiteral("onboardingAddApplication"));
+    addApplication_->setSymbol("plus");
+    auto* addRow = new QHBoxLayout;
+    addRow->addWidget(addApplication_);
+    addRow->addStretch(1);
+    column->addLayout(addRow);
+    connect(addApplication_, &QAbstractButton::clicked, this, [this] {
+        if (!state_.isNull()) {
+            ApplicationPicker::open(*state_, files_, this);
+        }
+    });
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("applicationList"));
@@ -543,6 +560,7 @@ void OnboardingView::render() {
     views::clearLayout(*applicationList_);
     const bool empty = data.applications.empty() && data.installed.empty();
     noApplications_->setVisible(empty);
+    addApplication_->setVisible(empty);
     applicationScroll_->setVisible(!empty);
 
     const auto addRow = [this](const QString& name, bool exactCount, const QString& objectName,

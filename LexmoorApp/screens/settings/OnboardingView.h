@@ -3,9 +3,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "screens/settings/OnboardingModel.h"
 #include "shell/AppState.h"
+#include "shell/FilePicker.h"
 
 class QDateEdit;
 class QLabel;
@@ -22,6 +24,13 @@ namespace lexmoor::app::settings {
 
 class OnboardingModeRow;
 
+struct OnboardingOptions {
+    // Offer the Word and Pages step (see OnboardingModel).
+    bool wordStep = false;
+    // The file dialog behind "Add Application"'s "Other…"; absent: the desktop's.
+    std::shared_ptr<FilePicker> files{};
+};
+
 // The first-run flow inside the onboarding dialog: the six steps above a divider and the
 // footer (Back, the step counter, the forward button). It keeps no settings of its own; its
 // model writes every choice as it is made. Lists are drawn from the model's loads, the
@@ -34,11 +43,11 @@ class OnboardingView final : public QWidget {
     static constexpr int kWidth = 620;
     static constexpr int kHeight = 520;
 
-    explicit OnboardingView(AppState& state, QWidget* parent = nullptr);
+    explicit OnboardingView(AppState& state, QWidget* parent = nullptr,
+                            OnboardingOptions options = {});
 
     OnboardingModel& model() const { return *model_; }
-    // The page of each step, by index.
-    QWidget* stepPage(int step) const;
+    QWidget* page(OnboardingPage page) const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -61,6 +70,7 @@ class OnboardingView final : public QWidget {
     void syncPairing();
 
     QPointer<AppState> state_;
+    std::shared_ptr<FilePicker> files_;
     OnboardingModel* model_;
     QStackedWidget* pages_ = nullptr;
     design::BrandButton* back_ = nullptr;
@@ -70,6 +80,8 @@ class OnboardingView final : public QWidget {
     // Step 1.
     QVBoxLayout* applicationList_ = nullptr;
     QLabel* noApplications_ = nullptr;
+    // Offered when no known application is found.
+    design::BrandButton* addApplication_ = nullptr;
     QWidget* applicationScroll_ = nullptr;
     QWidget* codeRow_ = nullptr;
     QLabel* code_ = nullptr;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <fstream>
 
@@ -105,11 +108,25 @@ TEST(ApplicationsCard, AddApplicationReadsAPickedDesktopEntry) {
     if (const auto stored = repository.findByBundleIdentifier("org.libreoffice.script")) {
         repository.delete_(stored->id);
     }
-    auto& add = page.child<QAbstractButton>(QStringLiteral("addApplication"));
+    auto& addButton = page.child<QAbstractButton>(QStringLiteral("addApplication"));
+    // "Other…" in the picker of installed applications opens the file dialog.
+    struct {
+        QAbstractButton& button;
+        SettingsPage& page;
+        void click() {
+            button.click();
+            nextTurns();
+            app::settings::ApplicationPicker* picker = openPicker(page.view);
+            ASSERT_NE(picker, nullptr);
+            picker->findChild<QAbstractButton*>(QStringLiteral("otherApplication"))->click();
+            nextTurns();
+            EXPECT_EQ(openPicker(page.view), nullptr);
+        }
+    } add{addButton, page};
 
     page.picker->fileAnswers = {writer};
     add.click();
-    EXPECT_EQ(page.picker->lastMessage, "Choose a writing application to track.");
+    EXPECT_EQ(page.picker->lastMessage, "Choose a writing application to track");
     EXPECT_EQ(page.picker->lastPrompt, "Add");
     EXPECT_EQ(page.picker->lastFolder, fs::path("/usr/share/applications"));
     const auto stored = repository.findByBundleIdentifier("org.libreoffice.script");
@@ -154,6 +171,72 @@ TEST(ApplicationsCard, AddApplicationReadsAPickedDesktopEntry) {
     add.click();
     EXPECT_FALSE(ground.state().alertMessage());
     EXPECT_EQ(ground.state().settings(), settings);
+}
+
+TEST(ApplicationsCard, AddApplicationOffersTheInstalledApplicationsNotAddedYet) {
+    ScreenFixture ground;
+    TemporaryFolder folder;
+    const fs::path icon = folder / "mousepad.png";
+    QImage image(48, 48, QImage::Format_ARGB32);
+    image.fill(QColor(0x3d, 0x8b, 0xd9));
+    ASSERT_TRUE(image.save(QString::fromStdString(icon.string())));
+    auto& locator = ground.harness().locator.backend();
+    locator.install("org.xfce.mousepad", {"/usr/share/applications/org.xfce.mousepad.desktop",
+                                          "Mousepad", icon.string()});
+    locator.install("org.kde.kate", {"/usr/share/applications/org.kde.kate.desktop", "Kate"});
+    locator.install("org.gnome.TextEditor", {"/usr/share/applications/org.gnome.TextEditor.desktop",
+                                             "Text Editor", "accessories-text-editor"});
+    locator.install("org.xfce.mousepad-settings",
+                    {"/usr/share/applications/org.xfce.mousepad-settings.desktop",
+                     "Mousepad Settings", std::nullopt, true});
+    SettingsPage page(ground.state());
+    showScreen(page.view);
+    auto& add = page.child<QAbstractButton>(QStringLiteral("addApplication"));
+    const auto& repository = ground.container().applicationRepository();
+    const auto rowsBefore = repository.all().size();
+
+    add.click();
+    nextTurns();
+    app::settings::ApplicationPicker* picker = openPicker(page.view);
+    ASSERT_NE(picker, nullptr);
+    QWidget* sheet = picker->window();
+    EXPECT_EQ(sheet->windowTitle(), "Add Application");
+    // By name; Microsoft Word is added already and the settings entry is kept out of menus.
+    EXPECT_EQ(picker->shownNames(), (QStringList{"Kate", "Mousepad", "Text Editor"}));
+    saveLightAndDark(*sheet, QStringLiteral("settings-add-application"), sheet->size());
+
+    auto* search = picker->findChild<QLineEdit*>(QStringLiteral("applicationSearch"));
+    QTest::keyClicks(search, QStringLiteral("PAD"));
+    EXPECT_EQ(picker->shownNames(), QStringList{"Mousepad"});
+    saveLightAndDark(*sheet, QStringLiteral("settings-add-application-search"), sheet->size());
+    QTest::keyClicks(search, QStringLiteral("x"));
+    EXPECT_TRUE(picker->shownNames().isEmpty());
+    EXPECT_FALSE(
+        picker->findChild<QAbstractButton*>(QStringLiteral("addPickedApplication"))->isEnabled());
+    QTest::keyClick(search, Qt::Key_Backspace);
+    // Return adds the one the search leaves.
+    QTest::keyClick(search, Qt::Key_Return);
+    nextTurns();
+    EXPECT_EQ(openPicker(page.view), nullptr);
+    const auto stored = repository.findByBundleIdentifier("org.xfce.mousepad");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->displayName, "Mousepad");
+    EXPECT_EQ(stored->adapterType, AdapterType::generic);
+    EXPECT_TRUE(stored->enabled);
+    EXPECT_EQ(ground.state().settings().selectedApplicationIDs,
+              std::vector<std::string>{stored->id});
+    EXPECT_EQ(repository.all().size(), rowsBefore + 1);
+
+    // Added now, so no longer offered; Cancel leaves everything as it was.
+    add.click();
+    nextTurns();
+    picker = openPicker(page.view);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->shownNames(), (QStringList{"Kate", "Text Editor"}));
+    picker->findChild<QAbstractButton*>(QStringLiteral("cancelApplicationPicker"))->click();
+    nextTurns();
+    EXPECT_EQ(openPicker(page.view), nullptr);
+    EXPECT_EQ(repository.all().size(), rowsBefore + 1);
 }
 
 TEST(ApplicationsCard, RefreshAddsInstalledWritingApplicationsOnly) {

@@ -15,6 +15,7 @@
 
 #include "app/AppStateHarness.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/settings/SettingsTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
@@ -86,48 +87,73 @@ QStringList listedNames(const OnboardingView& view) {
     return names;
 }
 
-TEST(Onboarding, TheFooterLeadsThroughTheSixSteps) {
-    ScreenFixture ground;
-    OnboardingView view(ground.state());
-    showSheet(view);
-    const struct {
+TEST(Onboarding, TheFooterLeadsThroughTheSteps) {
+    struct Step {
         int step;
         bool back;
         const char* counter;
         const char* forward;
         const char* page;
-    } steps[] = {
-        {0, false, "Step 1 of 6", "Continue", "welcomeStep"},
-        {1, true, "Step 2 of 6", "Continue", "applicationsStep"},
-        {2, true, "Step 3 of 6", "Continue", "modeStep"},
-        {3, true, "Step 4 of 6", "Continue", "wordStep"},
-        {4, true, "Step 5 of 6", "Continue", "projectStep"},
-        {5, true, "Step 6 of 6", "Get Started", "doneStep"},
     };
-    for (const auto& row : steps) {
-        SCOPED_TRACE(row.step);
-        EXPECT_EQ(view.model().step(), row.step);
-        EXPECT_EQ(visible(view, "onboardingBack"), row.back);
-        EXPECT_EQ(named<QLabel>(view, "onboardingCounter").text(), row.counter);
-        EXPECT_EQ(named(view, "onboardingForward").text(), row.forward);
-        EXPECT_EQ(named<QStackedWidget>(view, "onboardingSteps").currentWidget()->objectName(),
-                  row.page);
-        saveLightAndDark(view, QStringLiteral("settings-onboarding-step%1").arg(row.step),
-                         {OnboardingView::kWidth, OnboardingView::kHeight});
-        if (row.step < 5) {
-            click(view, "onboardingForward");
+    const struct {
+        const char* name;
+        bool wordStep;
+        std::vector<Step> steps;
+    } flows[] = {
+        // Word and Pages do not run on Linux: no step for them.
+        {"Linux",
+         false,
+         {
+             {0, false, "Step 1 of 5", "Continue", "welcomeStep"},
+             {1, true, "Step 2 of 5", "Continue", "applicationsStep"},
+             {2, true, "Step 3 of 5", "Continue", "modeStep"},
+             {3, true, "Step 4 of 5", "Continue", "projectStep"},
+             {4, true, "Step 5 of 5", "Get Started", "doneStep"},
+         }},
+        {"with Word and Pages",
+         true,
+         {
+             {0, false, "Step 1 of 6", "Continue", "welcomeStep"},
+             {1, true, "Step 2 of 6", "Continue", "applicationsStep"},
+             {2, true, "Step 3 of 6", "Continue", "modeStep"},
+             {3, true, "Step 4 of 6", "Continue", "wordStep"},
+             {4, true, "Step 5 of 6", "Continue", "projectStep"},
+             {5, true, "Step 6 of 6", "Get Started", "doneStep"},
+         }},
+    };
+    for (const auto& flow : flows) {
+        SCOPED_TRACE(flow.name);
+        ScreenFixture ground;
+        OnboardingView view(ground.state(), nullptr, {.wordStep = flow.wordStep});
+        showSheet(view);
+        const int last = static_cast<int>(flow.steps.size()) - 1;
+        for (const Step& row : flow.steps) {
+            SCOPED_TRACE(row.step);
+            EXPECT_EQ(view.model().step(), row.step);
+            EXPECT_EQ(visible(view, "onboardingBack"), row.back);
+            EXPECT_EQ(named<QLabel>(view, "onboardingCounter").text(), row.counter);
+            EXPECT_EQ(named(view, "onboardingForward").text(), row.forward);
+            EXPECT_EQ(named<QStackedWidget>(view, "onboardingSteps").currentWidget()->objectName(),
+                      row.page);
+            if (!flow.wordStep) {
+                saveLightAndDark(view, QStringLiteral("settings-onboarding-step%1").arg(row.step),
+                                 {OnboardingView::kWidth, OnboardingView::kHeight});
+            }
+            if (row.step < last) {
+                click(view, "onboardingForward");
+            }
         }
-    }
-    click(view, "onboardingBack");
-    EXPECT_EQ(view.model().step(), 4);
-    click(view, "onboardingForward");
+        click(view, "onboardingBack");
+        EXPECT_EQ(view.model().step(), last - 1);
+        click(view, "onboardingForward");
 
-    // Nothing was collected for the end: only the finished flag is stored now.
-    EXPECT_FALSE(ground.state().settings().onboardingCompleted);
-    click(view, "onboardingForward");
-    EXPECT_TRUE(ground.state().settings().onboardingCompleted);
-    EXPECT_TRUE(SettingsRepository(ground.container().database()).load().onboardingCompleted);
-    EXPECT_FALSE(ground.state().isOnboardingPresented());
+        // Nothing was collected for the end: only the finished flag is stored now.
+        EXPECT_FALSE(ground.state().settings().onboardingCompleted);
+        click(view, "onboardingForward");
+        EXPECT_TRUE(ground.state().settings().onboardingCompleted);
+        EXPECT_TRUE(SettingsRepository(ground.container().database()).load().onboardingCompleted);
+        EXPECT_FALSE(ground.state().isOnboardingPresented());
+    }
 }
 
 TEST(Onboarding, AModeRowSavesAtOnceAndTheStepStays) {
@@ -164,7 +190,7 @@ TEST(Onboarding, ApplicationsListExactCountFirstAndTogglesWriteTheSelection) {
     ground.state().changeSettings([&](UserSettings& settings) {
         settings.selectedApplicationIDs = {obsidian.id, obsidian.id};
     });
-    OnboardingView view(ground.state());
+    OnboardingView view(ground.state(), nullptr, {.wordStep = true});
     showSheet(view);
     click(view, "onboardingForward");
     EXPECT_EQ(listedNames(view),
@@ -194,7 +220,7 @@ TEST(Onboarding, ApplicationsListExactCountFirstAndTogglesWriteTheSelection) {
     click(view, "onboardingForward");
     click(view, "onboardingForward");
     ASSERT_EQ(view.model().step(), 3);
-    EXPECT_EQ(named<QLabel>(*view.stepPage(3), "stepBody").text(),
+    EXPECT_EQ(named<QLabel>(*view.page(app::settings::OnboardingPage::word), "stepBody").text(),
               "Quorvane asks pages and Word for the active document and its exact word "
               "count. Your document text is never stored.");
     EXPECT_TRUE(visible(view, "grantAutomation"));
@@ -239,18 +265,58 @@ TEST(Onboarding, InstalledApplicationsAreOfferedAndSwitchingOneOnRecordsAndSelec
     EXPECT_TRUE(state.settings().selectedApplicationIDs.empty());
 }
 
+TEST(Onboarding, WithNoKnownApplicationTheStepOffersThePicker) {
+    AppStateHarness harness;
+    // Installed, but not one of the applications the registry knows.
+    harness.locator.backend().install(
+        "org.xfce.mousepad", {"/usr/share/applications/org.xfce.mousepad.desktop", "Mousepad"});
+    app::AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    auto files = std::make_shared<fakes::FakeFilePicker>();
+    OnboardingView view(state, nullptr, {.files = files});
+    showSheet(view);
+    click(view, "onboardingForward");
+    EXPECT_TRUE(listedNames(view).isEmpty());
+    EXPECT_TRUE(visible(view, "noApplications"));
+    EXPECT_TRUE(visible(view, "onboardingAddApplication"));
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-applications-none"),
+                     {OnboardingView::kWidth, OnboardingView::kHeight});
+
+    click(view, "onboardingAddApplication");
+    app::settings::ApplicationPicker* picker = openPicker(view);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->shownNames(), QStringList{"Mousepad"});
+    click(*picker, "addPickedApplication");
+    harness.settle();
+    nextTurns();
+    EXPECT_EQ(openPicker(view), nullptr);
+    const auto stored =
+        state.container().applicationRepository().findByBundleIdentifier("org.xfce.mousepad");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(state.settings().selectedApplicationIDs, std::vector<std::string>{stored->id});
+    // Listed now like any recorded application, switched on; the offer is gone.
+    EXPECT_EQ(listedNames(view), QStringList{"Mousepad"});
+    EXPECT_FALSE(visible(view, "onboardingAddApplication"));
+    EXPECT_TRUE(named<app::design::GlassSwitch>(
+                    view, QStringLiteral("application-") + QString::fromStdString(stored->id))
+                    .isChecked());
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-applications-added"),
+                     {OnboardingView::kWidth, OnboardingView::kHeight});
+}
+
 TEST(Onboarding, WithoutWordOrPagesTheWordStepPointsToGoogleDocs) {
     ScreenFixture ground;
     const WritingApplication docs = application("Google Docs", AdapterType::googleDocs);
     ground.container().applicationRepository().insert(docs);
     ground.state().changeSettings(
         [&](UserSettings& settings) { settings.selectedApplicationIDs = {docs.id}; });
-    OnboardingView view(ground.state());
+    OnboardingView view(ground.state(), nullptr, {.wordStep = true});
     showSheet(view);
     for (int step = 0; step < 3; ++step) {
         click(view, "onboardingForward");
     }
-    EXPECT_EQ(named<QLabel>(*view.stepPage(3), "stepBody").text(),
+    EXPECT_EQ(named<QLabel>(*view.page(app::settings::OnboardingPage::word), "stepBody").text(),
               "Word and Pages do not run on Linux. Exact counts come from Google Docs (previous "
               "step).");
     EXPECT_FALSE(visible(view, "grantAutomation"));
@@ -284,13 +350,14 @@ TEST(Onboarding, TheFirstProjectTakesAWholeTargetAndBecomesCurrent) {
     const auto before = ground.container().projects()->allProjects(true).size();
     OnboardingView view(ground.state());
     showSheet(view);
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 3; ++step) {
         click(view, "onboardingForward");
     }
+    ASSERT_EQ(view.model().page(), app::settings::OnboardingPage::project);
     // A blank name skips the step and creates nothing.
     named<QLineEdit>(view, "projectTitle").setText(" \t ");
     click(view, "onboardingForward");
-    EXPECT_EQ(view.model().step(), 5);
+    EXPECT_EQ(view.model().page(), app::settings::OnboardingPage::done);
     EXPECT_EQ(ground.container().projects()->allProjects(true).size(), before);
 
     click(view, "onboardingBack");
@@ -299,7 +366,7 @@ TEST(Onboarding, TheFirstProjectTakesAWholeTargetAndBecomesCurrent) {
     saveLightAndDark(view, QStringLiteral("settings-onboarding-project"),
                      {OnboardingView::kWidth, OnboardingView::kHeight});
     click(view, "onboardingForward");
-    EXPECT_EQ(view.model().step(), 5);
+    EXPECT_EQ(view.model().page(), app::settings::OnboardingPage::done);
     const std::optional<Project> current = ground.state().currentProject();
     ASSERT_TRUE(current.has_value());
     EXPECT_EQ(current->title, "Novel");
@@ -321,7 +388,7 @@ TEST(Onboarding, TheDeadlineIsTheSheetsMomentUntilAnotherDayIsPicked) {
     EXPECT_EQ(model.projectDeadline(), opened);
     model.setDeadlineDay(model.deadlineDay().addDays(3));
     EXPECT_EQ(model.projectDeadline(), opened + 3 * 86'400.0);
-    for (int step = 0; step < 4; ++step) {
+    while (model.page() != app::settings::OnboardingPage::project) {
         model.forward();
     }
     model.forward();
@@ -337,12 +404,12 @@ TEST(Onboarding, AFailedProjectAlertsAndStillReachesTheReadyStep) {
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     OnboardingView view(ground.state());
     showSheet(view);
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 3; ++step) {
         click(view, "onboardingForward");
     }
     named<QLineEdit>(view, "projectTitle").setText("Novel");
     click(view, "onboardingForward");
-    EXPECT_EQ(view.model().step(), 5);
+    EXPECT_EQ(view.model().page(), app::settings::OnboardingPage::done);
     ASSERT_TRUE(ground.state().alertMessage().has_value());
     EXPECT_NE(ground.state().alertMessage()->find("disk full"), std::string::npos);
     EXPECT_EQ(ground.state().settings().currentProjectID, current);
@@ -438,10 +505,13 @@ TEST(Onboarding, TheDialogHoldsTheFlowAndANewPresentationStartsAtTheWelcome) {
     auto* flow = dialog->findChild<OnboardingView*>();
     ASSERT_NE(flow, nullptr);
     EXPECT_EQ(dialog->size(), QSize(OnboardingView::kWidth, OnboardingView::kHeight));
-    for (int step = 0; step < 5; ++step) {
+    // Five steps on Linux, the last the ready step.
+    EXPECT_EQ(flow->model().stepCount(), 5);
+    for (int step = 0; step < 4; ++step) {
         flow->model().forward();
     }
-    ASSERT_EQ(flow->model().step(), 5);
+    ASSERT_EQ(flow->model().step(), 4);
+    ASSERT_EQ(flow->model().page(), app::settings::OnboardingPage::done);
     flow->model().forward();
     nextTurns();
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());

@@ -12,6 +12,7 @@
 #include "fakes/FakeFilePicker.h"
 #include "fakes/FakeFileRevealing.h"
 #include "fakes/FakeKeysymSource.h"
+#include "screens/settings/ApplicationPicker.h"
 #include "screens/settings/SettingsView.h"
 #include "shell/AppState.h"
 
@@ -63,5 +64,15 @@ struct PublicationLog {
     QObject context;
     std::vector<std::string> entries;
 };
+
+// The "Add Application" picker open over `root`, or null; closed ones wait for their deletion.
+inline app::settings::ApplicationPicker* openPicker(const QWidget& root) {
+    for (auto* picker : root.findChildren<app::settings::ApplicationPicker*>()) {
+        if (picker->isVisible()) {
+            return picker;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace lexmoor::testing

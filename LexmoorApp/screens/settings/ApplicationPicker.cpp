@@ -1,0 +1,217 @@
+#include "screens/settings/ApplicationPicker.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/Glass.h"
+#include "design/SymbolCatalogue.h"
+#include "design/TextPieces.h"
+#include "design/TextStyle.h"
+#include "design/Theme.h"
+
+namespace lexmoor::app::settings {
+
+namespace {
+
+constexpr int kIconSize = 24;
+constexpr int kSheetWidth = 460;
+constexpr int kSheetHeight = 540;
+
+// The entry's icon from the icon theme or its file; a neutral symbol where there is none.
+QIcon iconFor(const std::optional<std::string>& icon, const QPalette& palette) {
+    if (icon) {
+        const QString name = QString::fromStdString(*icon);
+        if (name.startsWith(QLatin1Char('/'))) {
+            if (QFileInfo(name).isFile()) {
+                QIcon fromFile(name);
+                if (!fromFile.pixmap(kIconSize).isNull()) {
+                    return fromFile;
+                }
+            }
+        } else if (QIcon::hasThemeIcon(name)) {
+            return QIcon::fromTheme(name);
+        }
+    }
+    return design::SymbolCatalogue::icon("square.and.pencil", design::Theme::secondaryText(palette),
+                                         kIconSize);
+}
+
+}  // namespace
+
+ApplicationPicker::ApplicationPicker(std::vector<PickableApplication> applications, QWidget* parent)
+    : QWidget(parent),
+      applications_(std::move(applications)),
+      search_(new QLineEdit),
+      list_(new QListWidget),
+      empty_(design::toneLabel(QString(), design::font(design::TextStyle::body),
+                               design::TextTone::secondary, nullptr)),
+      add_(design::brandButton(QStringLiteral("Add"), true)) {
+    setObjectName(QStringLiteral("applicationPicker"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    search_->setObjectName(QStringLiteral("applicationSearch"));
+    search_->setPlaceholderText(QStringLiteral("Search applications"));
+    search_->setClearButtonEnabled(true);
+    search_->addAction(design::SymbolCatalogue::icon("magnifyingglass",
+                                                     design::Theme::secondaryText(palette()), 14),
+                       QLineEdit::LeadingPosition);
+    column->addWidget(design::glassField(search_, this));
+
+    list_->setObjectName(QStringLiteral("installedApplications"));
+    list_->setIconSize({kIconSize, kIconSize});
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setUniformItemSizes(true);
+    list_->setSpacing(2);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setFont(design::font(design::TextStyle::body));
+    design::clearBackground(*list_);
+    list_->viewport()->setAutoFillBackground(false);
+    for (const PickableApplication& application : applications_) {
+        auto* item =
+            new QListWidgetItem(iconFor(application.icon, palette()),
+                                QString::fromStdString(application.candidate.displayName), list_);
+        item->setToolTip(QString::fromStdString(application.candidate.bundleIdentifier));
+    }
+    column->addWidget(design::glassControl(list_, this), 1);
+
+    empty_->setObjectName(QStringLiteral("noInstalledApplications"));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setWordWrap(true);
+    column->addWidget(empty_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto* other = design::brandButton(QStringLiteral("Other…"), false);
+    other->setObjectName(QStringLiteral("otherApplication"));
+    other->setToolTip(QStringLiteral("Choose a desktop entry file"));
+    cancel_ = design::brandButton(QStringLiteral("Cancel"), false);
+    auto* cancel = cancel_;
+    cancel->setObjectName(QStringLiteral("cancelApplicationPicker"));
+    add_->setObjectName(QStringLiteral("addPickedApplication"));
+    buttons->addWidget(other);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(add_);
+    column->addLayout(buttons);
+
+    connect(search_, &QLineEdit::textChanged, this, &ApplicationPicker::filter);
+    connect(search_, &QLineEdit::returnPressed, this, &ApplicationPicker::choose);
+    connect(list_, &QListWidget::currentRowChanged, this, &ApplicationPicker::followSelection);
+    connect(list_, &QListWidget::itemActivated, this, &ApplicationPicker::choose);
+    connect(add_, &QAbstractButton::clicked, this, &ApplicationPicker::choose);
+    connect(other, &QAbstractButton::clicked, this, &ApplicationPicker::otherRequested);
+    connect(cancel, &QAbstractButton::clicked, this, &ApplicationPicker::cancelled);
+
+    filter(QString());
+    setFocusProxy(search_);
+}
+
+QStringList ApplicationPicker::shownNames() const {
+    QStringList names;
+    for (int row = 0; row < list_->count(); ++row) {
+        if (!list_->item(row)->isHidden()) {
+            names << list_->item(row)->text();
+        }
+    }
+    return names;
+}
+
+void ApplicationPicker::filter(const QString& text) {
+    const QString needle = text.trimmed();
+    int firstShown = -1;
+    for (int row = 0; row < list_->count(); ++row) {
+        const PickableApplication& application = applications_[static_cast<std::size_t>(row)];
+        const bool shown = needle.isEmpty() ||
+                           list_->item(row)->text().contains(needle, Qt::CaseInsensitive) ||
+                           QString::fromStdString(application.candidate.bundleIdentifier)
+                               .contains(needle, Qt::CaseInsensitive);
+        list_->item(row)->setHidden(!shown);
+        if (shown && firstShown < 0) {
+            firstShown = row;
+        }
+    }
+    // Typing narrows to what is meant; Return then adds the first that is left.
+    const QListWidgetItem* current = list_->currentItem();
+    if (current == nullptr || current->isHidden()) {
+        list_->setCurrentRow(firstShown);
+    }
+    if (applications_.empty()) {
+        empty_->setText(QStringLiteral("Every installed application is already added."));
+    } else {
+        empty_->setText(QStringLiteral("No application matches “%1”.").arg(needle));
+    }
+    empty_->setVisible(firstShown < 0);
+    followSelection();
+}
+
+void ApplicationPicker::followSelection() {
+    const QListWidgetItem* current = list_->currentItem();
+    add_->setEnabled(current != nullptr && !current->isHidden());
+}
+
+void ApplicationPicker::choose() {
+    const int row = list_->currentRow();
+    if (row < 0 || list_->item(row)->isHidden()) {
+        return;
+    }
+    Q_EMIT chosen(applications_[static_cast<std::size_t>(row)]);
+}
+
+ApplicationPicker* ApplicationPicker::open(AppState& state, std::shared_ptr<FilePicker> files,
+                                           QWidget* parent) {
+    auto* sheet = new design::BrandedSheet(QStringLiteral("Add Application"),
+                                           QStringLiteral("Choose a writing application to track."),
+                                           "plus", kSheetWidth, kSheetHeight, false, parent);
+    sheet->setObjectName(QStringLiteral("applicationPickerSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* picker = new ApplicationPicker(pickableApplications(state), sheet);
+    sheet->setContent(picker);
+    QPointer<AppState> target(&state);
+    connect(picker, &ApplicationPicker::chosen, sheet,
+            [target, sheet](const PickableApplication& application) {
+                sheet->accept();
+                if (!target.isNull()) {
+                    recordApplication(*target, application.candidate);
+                }
+            });
+    connect(picker, &ApplicationPicker::otherRequested, sheet, [target, sheet, files] {
+        // The file dialog follows once the sheet is gone, so the two never stack.
+        sheet->accept();
+        if (!target.isNull() && files) {
+            addApplicationFromFile(*target, *files);
+        }
+    });
+    connect(picker, &ApplicationPicker::cancelled, sheet, &QDialog::reject);
+    sheet->setCancelButton(picker->cancel_);
+    sheet->open();
+    picker->setFocus();
+    return picker;
+}
+
+void addApplicationFromFile(AppState& state, FilePicker& files) {
+    const std::optional<std::filesystem::path> file = files.chooseFile(
+        QStringLiteral("Choose a writing application to track"), QStringLiteral("Add"),
+        "/usr/share/applications", {QStringLiteral("Applications (*.desktop)")});
+    if (!file || file->empty()) {
+        return;
+    }
+    const std::optional<ApplicationCandidate> candidate = applicationFromDesktopFile(*file);
+    if (!candidate) {
+        state.setAlertMessage(std::string(kNotAnApplication));
+        return;
+    }
+    recordApplication(state, *candidate);
+}
+
+}  // namespace lexmoor::app::settings
