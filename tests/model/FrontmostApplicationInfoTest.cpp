@@ -13,6 +13,7 @@ FrontmostApplicationInfo writer() {
         .bundleIdentifier = "org.libreoffice.LibreOffice",
         .localizedName = "LibreOffice Writer",
         .processIdentifier = 2147483647,
+        .formerBundleIdentifier = "libreoffice-writer",
     };
 }
 
@@ -21,7 +22,7 @@ records::JsonShape<FrontmostApplicationInfo> shape() {
         .full = writer(),
         .minimal = FrontmostApplicationInfo{.localizedName = "Unknown", .processIdentifier = -1},
         .required = {"localizedName", "processIdentifier"},
-        .optional = {"bundleIdentifier"},
+        .optional = {"bundleIdentifier", "formerBundleIdentifier"},
         // A process identifier is 32 bits wide.
         .int32s = {"processIdentifier"},
     };
@@ -37,6 +38,7 @@ TEST(FrontmostApplicationInfo, EqualityCoversEveryField) {
             {"bundleIdentifier", [](auto& f) { f.bundleIdentifier.reset(); }},
             {"localizedName", [](auto& f) { f.localizedName = "LibreOffice"; }},
             {"processIdentifier", [](auto& f) { f.processIdentifier = 1; }},
+            {"formerBundleIdentifier", [](auto& f) { f.formerBundleIdentifier.reset(); }},
         });
 }
 
