@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tracking/adapters/ApplicationLocator.h"
 
@@ -20,6 +21,7 @@ class FakeApplicationLocatorBackend final : public ApplicationLocatorBackend {
         std::optional<std::string> icon{};
         // Installed but kept out of menus (NoDisplay).
         bool hidden = false;
+        std::vector<std::string> formerBundleIdentifiers{};
     };
 
     std::optional<std::filesystem::path> url(std::string_view bundleIdentifier) const override {
@@ -42,8 +44,8 @@ class FakeApplicationLocatorBackend final : public ApplicationLocatorBackend {
         std::vector<ListedApplication> listed;
         for (const auto& [identifier, installed] : installed_) {
             if (!installed.hidden) {
-                listed.push_back(
-                    {identifier, installed.displayName, installed.icon, installed.location});
+                listed.push_back({identifier, installed.displayName, installed.icon,
+                                  installed.location, installed.formerBundleIdentifiers});
             }
         }
         return listed;

@@ -354,10 +354,17 @@ TEST_F(LinuxApplicationLocatorTest, RegistryListsTheInstalledKnownApplications) 
 TEST_F(LinuxApplicationLocatorTest, ThePickerListsWhatMenusShowUnderTheIdsWindowsResolveTo) {
     const LinuxApplicationLocatorBackend backend(environment(), makeIndex());
     std::map<std::string, std::string> listed;
+    std::map<std::string, std::vector<std::string>> former;
     for (const ListedApplication& application : backend.listedApplications()) {
         EXPECT_TRUE(listed.emplace(application.bundleIdentifier, application.displayName).second)
             << application.bundleIdentifier << " listed twice";
+        former[application.bundleIdentifier] = application.formerBundleIdentifiers;
     }
+    // Windows that now meet an entry through its program had their class as their id before;
+    // XTerm's met its entry through StartupWMClass then as now.
+    EXPECT_EQ(former["org.xfce.mousepad"], std::vector<std::string>{"mousepad"});
+    EXPECT_EQ(former["org.kde.kate"], std::vector<std::string>{"kate"});
+    EXPECT_TRUE(former["debian-xterm"].empty());
     const struct {
         std::string bundleIdentifier;
         std::optional<std::string> name;

@@ -74,16 +74,29 @@ std::optional<ApplicationCandidate> applicationFromDesktopFile(const std::filesy
 
 std::vector<PickableApplication> pickableApplications(AppState& state) {
     std::set<std::string, std::less<>> recorded;
+    // Rows an earlier version stored under a window's class keep the class's case.
+    std::set<QString> recordedIgnoringCase;
     try {
         for (const WritingApplication& application : repository(state).all()) {
             recorded.insert(application.bundleIdentifier);
+            recordedIgnoringCase.insert(
+                QString::fromStdString(application.bundleIdentifier).toCaseFolded());
         }
     } catch (const LexmoorError&) {
         // Unreadable: offer everything; adding a recorded one switches it on again.
     }
+    const auto recordedFormerly = [&](const ListedApplication& listed) {
+        return std::any_of(
+            listed.formerBundleIdentifiers.begin(), listed.formerBundleIdentifiers.end(),
+            [&](const std::string& former) {
+                return recordedIgnoringCase.contains(QString::fromStdString(former).toCaseFolded());
+            });
+    };
     std::vector<PickableApplication> pickable;
     for (ListedApplication& listed : ApplicationLocator::listedApplications()) {
-        if (recorded.contains(listed.bundleIdentifier)) {
+        // A row under the id its windows had before is this application already: adding it
+        // again would make a second row for one editor.
+        if (recorded.contains(listed.bundleIdentifier) || recordedFormerly(listed)) {
             continue;
         }
         const AdapterType type = AdapterRegistry::defaultAdapterType(listed.bundleIdentifier);

@@ -31,7 +31,7 @@ struct OnboardingOptions {
     std::shared_ptr<FilePicker> files{};
 };
 
-// The first-run flow inside the onboarding dialog: the six steps above a divider and the
+// The first-run flow inside the onboarding dialog: its steps above a divider and the
 // footer (Back, the step counter, the forward button). It keeps no settings of its own; its
 // model writes every choice as it is made. Lists are drawn from the model's loads, the
 // selection, the mode and the pairing code from the state's published values, so a repaint

@@ -18,6 +18,9 @@ struct ListedApplication {
     // A theme icon name or an absolute path to an image; absent without one.
     std::optional<std::string> icon{};
     std::filesystem::path location{};
+    // Ids an earlier version stored for its windows, in the case the window gave them: a
+    // row stored under one of them, compared ignoring case, already stands for it.
+    std::vector<std::string> formerBundleIdentifiers{};
 
     friend bool operator==(const ListedApplication&, const ListedApplication&) = default;
 };

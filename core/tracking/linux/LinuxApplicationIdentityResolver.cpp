@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "tracking/OwnApplication.h"
 #include "tracking/linux/LinuxApplicationIds.h"
 #include "tracking/linux/LinuxApplicationLocatorBackend.h"
@@ -157,6 +159,34 @@ std::optional<ResolvedApplicationIdentity> LinuxApplicationIdentityResolver::res
         return ResolvedApplicationIdentity{linuxids::storedIdentifier(*className), *className};
     }
     return std::nullopt;
+}
+
+std::vector<std::string> LinuxApplicationIdentityResolver::formerIdentifiersOf(
+    const DesktopApplication& application,
+    const std::vector<DesktopApplication>& applications) const {
+    std::vector<std::string> former;
+    for (const auto& program : {application.executable, application.tryExecutable}) {
+        // A class an entry names as its StartupWMClass met that entry before as now, in the
+        // window's own case, which is not known here.
+        if (!program || program->empty() ||
+            std::any_of(applications.begin(), applications.end(), [&](const auto& other) {
+                return other.startupWMClass && equalsIgnoringCase(*other.startupWMClass, *program);
+            })) {
+            continue;
+        }
+        // A window of another host: no sandbox answers, as for a class seen anywhere.
+        const WindowIdentityHints window{.classInstance = program, .className = program};
+        const auto current = resolveCurrent(window, false, applications);
+        if (!current || current->bundleIdentifier != application.storedIdentifier) {
+            continue;
+        }
+        auto earlier = formerIdentifier(window, false, applications);
+        if (earlier && *earlier != application.storedIdentifier &&
+            std::find(former.begin(), former.end(), *earlier) == former.end()) {
+            former.push_back(std::move(*earlier));
+        }
+    }
+    return former;
 }
 
 std::optional<std::string> LinuxApplicationIdentityResolver::formerIdentifier(

@@ -31,6 +31,13 @@ class LinuxApplicationIdentityResolver final : public ApplicationIdentityResolvi
     std::optional<ResolvedApplicationIdentity> resolve(
         const WindowIdentityHints& hints) const override;
 
+    // The ids an earlier version gave the windows that now meet `application` through its
+    // program (a window whose class is its Exec or TryExec program), where they differ from
+    // its stored id. The window's own case is unknown here: compare them ignoring case.
+    std::vector<std::string> formerIdentifiersOf(
+        const DesktopApplication& application,
+        const std::vector<DesktopApplication>& applications) const;
+
   private:
     bool isLocalProcess(const WindowIdentityHints& hints) const;
     std::optional<ResolvedApplicationIdentity> resolveCurrent(

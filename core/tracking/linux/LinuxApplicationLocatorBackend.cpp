@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "tracking/linux/LinuxApplicationIdentityResolver.h"
 #include "tracking/linux/LinuxApplicationIds.h"
 #include "tracking/linux/ProcessInspection.h"
 
@@ -90,6 +91,7 @@ std::vector<ListedApplication> LinuxApplicationLocatorBackend::listedApplication
     std::vector<ListedApplication> listed;
     std::set<std::string, std::less<>> seen;
     const auto applications = index_->applications();
+    const LinuxApplicationIdentityResolver resolver(environment_, index_);
     for (const DesktopApplication& application : *applications) {
         // Entries that stand for one application (a window class several claim, a sandbox's
         // several entries) are listed once, as the first of them.
@@ -101,6 +103,7 @@ std::vector<ListedApplication> LinuxApplicationLocatorBackend::listedApplication
             .displayName = application.name,
             .icon = application.icon,
             .location = application.file,
+            .formerBundleIdentifiers = resolver.formerIdentifiersOf(application, *applications),
         });
     }
     return listed;

@@ -189,6 +189,22 @@ TEST(ApplicationsCard, AddApplicationOffersTheInstalledApplicationsNotAddedYet) 
     locator.install("org.xfce.mousepad-settings",
                     {"/usr/share/applications/org.xfce.mousepad-settings.desktop",
                      "Mousepad Settings", std::nullopt, true});
+    // Added by an earlier version under its window's class, which its program names.
+    locator.install("org.gnome.gedit",
+                    {.location = "/usr/share/applications/org.gnome.gedit.desktop",
+                     .displayName = "gedit",
+                     .formerBundleIdentifiers = {"gedit"}});
+    const Date now = ground.clock().now();
+    ground.container().applicationRepository().insert(WritingApplication{
+        .id = makeUUIDString(),
+        .bundleIdentifier = "Gedit",
+        .displayName = "Gedit",
+        .adapterType = AdapterType::generic,
+        .enabled = true,
+        .automaticTrackingEnabled = true,
+        .createdAt = now,
+        .updatedAt = now,
+    });
     SettingsPage page(ground.state());
     showScreen(page.view);
     auto& add = page.child<QAbstractButton>(QStringLiteral("addApplication"));
@@ -201,7 +217,8 @@ TEST(ApplicationsCard, AddApplicationOffersTheInstalledApplicationsNotAddedYet) 
     ASSERT_NE(picker, nullptr);
     QWidget* sheet = picker->window();
     EXPECT_EQ(sheet->windowTitle(), "Add Application");
-    // By name; Microsoft Word is added already and the settings entry is kept out of menus.
+    // By name; Microsoft Word and gedit are added already and the settings entry is kept out
+    // of menus.
     EXPECT_EQ(picker->shownNames(), (QStringList{"Kate", "Mousepad", "Text Editor"}));
     saveLightAndDark(*sheet, QStringLiteral("settings-add-application"), sheet->size());
 
