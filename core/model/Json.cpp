@@ -250,10 +250,13 @@ bool isIntegerText(std::string_view number) {
         if (i < number.size() && (number[i] == '-' || number[i] == '+')) {
             ++i;
         }
-        // Saturates far beyond any place a digit of the text can have.
+        // Saturates far beyond any place a digit of the text can have, before it is
+        // multiplied: an exponent of twenty digits would overflow otherwise.
         constexpr std::int64_t kSaturated = std::int64_t{1} << 60;
         for (; i < number.size() && isDigit(number[i]); ++i) {
-            exponent = std::min(exponent * 10 + (number[i] - '0'), kSaturated);
+            exponent = exponent > kSaturated / 10
+                           ? kSaturated
+                           : std::min(exponent * 10 + (number[i] - '0'), kSaturated);
         }
         exponent = negative ? -exponent : exponent;
     }

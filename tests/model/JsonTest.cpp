@@ -219,6 +219,10 @@ TEST(Json, WholenessIsJudgedOnTheNumbersText) {
         {"ratio", "-1e400", std::nullopt},
         {"total", "1e19", std::nullopt},
         {"count", "1e99999999999999999999", std::nullopt},
+        // An exponent past the 64-bit range still counts as the tiny number it makes.
+        {"count", "1e-9999999999999999999", std::nullopt},
+        {"total", "-5e-99999999999999999999", std::nullopt},
+        {"ratio", "1e-9999999999999999999", std::nullopt},
         // Exact integers in any spelling.
         {"count", "1e2", 100},
         {"count", "1E+2", 100},
@@ -275,6 +279,8 @@ TEST(Json, MalformedTextCorpus) {
         {"number past the double range", "[1e400]", false},
         {"number rounded to zero", "[1e-400]", false},
         {"number rounded to one", "[1.0000000000000001]", false},
+        {"rounded to zero by a 19-digit exponent", R"({"a":1e-9999999999999999999})", false},
+        {"rounded to zero by a 1000-digit exponent", "[1e-" + std::string(1000, '9') + "]", false},
         {"number below the normal range", "[1e-320]", true},
     };
     for (const Case& c : cases) {

@@ -107,6 +107,10 @@ TEST(AccountServiceWire, RepliesDecodeAsTheServiceSendsThem) {
          R"({"device_code":"d","user_code":"U","verification_uri":"v","expires_in":600,)"
          R"("interval":5.5})",
          std::nullopt},
+        {"lifetime that only rounds to zero",
+         R"({"device_code":"d","user_code":"U","verification_uri":"v",)"
+         R"("expires_in":1e-9999999999999999999,"interval":5})",
+         std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
