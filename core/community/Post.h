@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "community/PostAuthor.h"
+#include "service-client/ReplySize.h"
 #include "service-client/WireReader.h"
 
 namespace lexmoor {
@@ -55,6 +56,7 @@ struct PostDTO {
 };
 
 struct PostsResponseDTO {
+    static constexpr wire::ReplySize kReplySize = wire::ReplySize::postList;
     std::vector<PostDTO> posts;
     static PostsResponseDTO decodeWire(const wire::Reader& reader);
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/DisplayText.h"
 #include "model/Log.h"
 #include "service-client/ServiceAddress.h"
 
@@ -93,8 +94,9 @@ struct Envelope {
 
 }  // namespace
 
-APIClient::APIClient(PlatformConfiguration configuration, std::shared_ptr<HTTPTransport> transport)
-    : configuration_(std::move(configuration)), transport_(std::move(transport)) {}
+APIClient::APIClient(PlatformConfiguration configuration, std::shared_ptr<HTTPTransport> transport,
+                     Limits limits)
+    : configuration_(std::move(configuration)), transport_(std::move(transport)), limits_(limits) {}
 
 std::optional<std::string> APIClient::authToken() const {
     std::lock_guard guard(lock_);
@@ -135,11 +137,16 @@ HTTPRequest APIClient::makeRequest(std::string_view method, std::string_view pat
 }
 
 std::string APIClient::perform(std::string_view method, std::string_view path,
-                               const std::optional<json::Value>& body, std::stop_token stop) {
+                               const std::optional<json::Value>& body, std::stop_token stop,
+                               wire::ReplySize size) {
     const HTTPRequest request = makeRequest(method, path, body);
+    HTTPTransport::RequestOptions options;
+    options.maxBodyBytes =
+        size == wire::ReplySize::postList ? limits_.postListReplyBytes : limits_.recordReplyBytes;
+    options.totalTimeoutMilliseconds = static_cast<long>(limits_.totalTime.count());
     HTTPResponse response;
     try {
-        response = transport_->send(request, stop);
+        response = transport_->send(request, options, stop);
     } catch (const HTTPTransportError& failure) {
         if (failure.kind() == TransportFailure::described) {
             throw APIError(std::nullopt, std::nullopt, failure.what());
@@ -162,8 +169,17 @@ std::string APIClient::perform(std::string_view method, std::string_view path,
 APIError APIClient::decodeError(int statusCode, const std::string& body) {
     try {
         const auto envelope = wire::decodeReply<Envelope>(body);
-        return {statusCode, envelope.error.code,
-                envelope.error.message.value_or("Request failed.")};
+        // Screens and logs see the service's words only on one line, without controls or
+        // reordering marks, and never more than a few lines' worth.
+        if (!envelope.error.message) {
+            return {statusCode, envelope.error.code, "Request failed."};
+        }
+        std::string message =
+            text::singleLineForDisplay(*envelope.error.message, kMaxMessageCharacters);
+        if (message.empty() && !envelope.error.message->empty()) {
+            message = "Request failed.";
+        }
+        return {statusCode, envelope.error.code, std::move(message)};
     } catch (const LexmoorError&) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, statusCode).ptr;

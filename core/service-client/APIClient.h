@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,9 +15,21 @@
 #include "service-client/HTTPRequest.h"
 #include "service-client/HTTPTransport.h"
 #include "service-client/PlatformConfiguration.h"
+#include "service-client/ReplySize.h"
 #include "service-client/WireReader.h"
 
 namespace lexmoor {
+
+// Bounds of every call, so that a hostile or broken server can hold neither memory nor a
+// caller for long. Past either, the call fails with a transport APIError and what arrived is
+// dropped.
+struct APIClientLimits {
+    // The largest reply body, whatever its status (an error envelope too).
+    std::size_t recordReplyBytes = 8 * 1024 * 1024;
+    std::size_t postListReplyBytes = 32 * 1024 * 1024;
+    // The whole call, redirects included: a reply that drips in byte by byte ends here.
+    std::chrono::milliseconds totalTime{120'000};
+};
 
 // The one door to the service. Calls block, may run on any thread but the main one, many at
 // once on one client, and each may be stopped through its stop token. Every failure the client
@@ -25,33 +39,39 @@ namespace lexmoor {
 // text goes only to the log.
 class APIClient {
   public:
-    APIClient(PlatformConfiguration configuration, std::shared_ptr<HTTPTransport> transport);
+    using Limits = APIClientLimits;
+    // Longest error message kept from the service, in characters.
+    static constexpr std::size_t kMaxMessageCharacters = 300;
+
+    APIClient(PlatformConfiguration configuration, std::shared_ptr<HTTPTransport> transport,
+              Limits limits = {});
 
     std::optional<std::string> authToken() const;
     void setAuthToken(std::optional<std::string> token);
 
     // `path` is resolved against the base address; `body`, when given, must be a JSON object.
-    // Returns the body of a 2xx reply exactly as received, possibly empty.
+    // Returns the body of a 2xx reply exactly as received, possibly empty; a reply larger than
+    // `size` allows, or a call longer than the total time, fails.
     std::string perform(std::string_view method, std::string_view path,
                         const std::optional<json::Value>& body = std::nullopt,
-                        std::stop_token stop = {});
+                        std::stop_token stop = {}, wire::ReplySize size = wire::ReplySize::record);
 
     template <class T>
     T get(std::string_view path, std::stop_token stop = {}) {
-        return decode<T>(perform("GET", path, std::nullopt, stop));
+        return decode<T>(perform("GET", path, std::nullopt, stop, wire::replySizeOf<T>()));
     }
     template <class T>
     T post(std::string_view path, const json::Value& body, std::stop_token stop = {}) {
-        return decode<T>(perform("POST", path, body, stop));
+        return decode<T>(perform("POST", path, body, stop, wire::replySizeOf<T>()));
     }
     template <class T>
     T patch(std::string_view path, const json::Value& body, std::stop_token stop = {}) {
-        return decode<T>(perform("PATCH", path, body, stop));
+        return decode<T>(perform("PATCH", path, body, stop, wire::replySizeOf<T>()));
     }
     // "delete" is taken by the language.
     template <class T>
     T del(std::string_view path, std::stop_token stop = {}) {
-        return decode<T>(perform("DELETE", path, std::nullopt, stop));
+        return decode<T>(perform("DELETE", path, std::nullopt, stop, wire::replySizeOf<T>()));
     }
 
     // Reads the body of a 2xx reply into wire form T, as the typed calls above do; for calls
@@ -70,6 +90,7 @@ class APIClient {
     }
 
     const PlatformConfiguration& configuration() const { return configuration_; }
+    const Limits& limits() const { return limits_; }
 
     // The text a writer is shown for a network failure of a request to the service at
     // `serviceAddress` (named by its scheme, host and any port that is not the scheme's own).
@@ -84,6 +105,7 @@ class APIClient {
 
     const PlatformConfiguration configuration_;
     const std::shared_ptr<HTTPTransport> transport_;
+    const Limits limits_;
     mutable std::mutex lock_;
     std::optional<std::string> authToken_;  // guarded by lock_
 };

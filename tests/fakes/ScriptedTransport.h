@@ -10,8 +10,9 @@
 
 namespace lexmoor::testing {
 
-// A transport that answers from a script and keeps every request it was given. Thread-safe,
-// so many calls may run through it at once.
+// A transport that answers from a script and keeps every request it was given, with the
+// limits it came with (which it does not apply). Thread-safe, so many calls may run through it
+// at once.
 class ScriptedTransport final : public HTTPTransport {
   public:
     // A reply, or the text of a transport failure.
@@ -29,10 +30,13 @@ class ScriptedTransport final : public HTTPTransport {
     explicit ScriptedTransport(std::function<Answer(const HTTPRequest&, std::stop_token)> script)
         : script_(std::move(script)) {}
 
-    HTTPResponse send(const HTTPRequest& request, std::stop_token stop) override {
+    using HTTPTransport::send;
+    HTTPResponse send(const HTTPRequest& request, const RequestOptions& options,
+                      std::stop_token stop) override {
         {
             std::lock_guard guard(mutex_);
             requests_.push_back(request);
+            options_.push_back(options);
         }
         Answer answer = script_(request, stop);
         if (auto* failure = std::get_if<std::string>(&answer)) {
@@ -46,10 +50,17 @@ class ScriptedTransport final : public HTTPTransport {
         return requests_;
     }
 
+    // The limits each request came with, in the same order.
+    std::vector<RequestOptions> options() const {
+        std::lock_guard guard(mutex_);
+        return options_;
+    }
+
   private:
     const std::function<Answer(const HTTPRequest&, std::stop_token)> script_;
     mutable std::mutex mutex_;
-    std::vector<HTTPRequest> requests_;  // guarded by mutex_
+    std::vector<HTTPRequest> requests_;    // guarded by mutex_
+    std::vector<RequestOptions> options_;  // guarded by mutex_
 };
 
 }  // namespace lexmoor::testing

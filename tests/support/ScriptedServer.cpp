@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -258,6 +259,9 @@ void ScriptedServer::run() {
 }
 
 void ScriptedServer::serve(int fd) {
+    // A client that neither reads nor closes cannot hold a write forever.
+    const timeval sendLimit{kPatienceMilliseconds / 1000, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
     SSL* ssl = nullptr;
     if (tlsContext_ != nullptr) {
         ssl = SSL_new(static_cast<SSL_CTX*>(tlsContext_));
@@ -307,6 +311,46 @@ void ScriptedServer::serve(int fd) {
             // Until the client closes its end.
             char sink[256];
             while (connection.read(sink, sizeof sink) > 0) {
+            }
+            break;
+        }
+        case ScriptedReply::Kind::flood: {
+            using Framing = ScriptedReply::Framing;
+            const std::size_t total = reply.body.size() + reply.fillBytes + reply.tail.size();
+            auto headers = reply.headers;
+            if (reply.framing == Framing::chunked) {
+                headers.emplace_back("Transfer-Encoding", "chunked");
+            }
+            const bool chunked = reply.framing == Framing::chunked;
+            // Each piece in its own chunk when chunked; false once the client has gone.
+            const auto send = [&](std::string_view piece) {
+                if (piece.empty()) {
+                    return true;
+                }
+                if (!chunked) {
+                    return connection.write(piece);
+                }
+                char size[24];
+                const auto end = std::to_chars(size, size + sizeof size, piece.size(), 16).ptr;
+                return connection.write(std::string(size, end) + "\r\n") &&
+                       connection.write(piece) && connection.write("\r\n");
+            };
+            if (!connection.write(
+                    head(reply.status, headers,
+                         reply.framing == Framing::length ? std::optional(total) : std::nullopt)) ||
+                !send(reply.body)) {
+                break;
+            }
+            const std::string fill(64 * 1024, 'x');
+            for (std::size_t left = reply.fillBytes; left > 0;) {
+                const std::size_t piece = std::min(left, fill.size());
+                if (!send(std::string_view(fill).substr(0, piece))) {
+                    return;
+                }
+                left -= piece;
+            }
+            if (send(reply.tail) && chunked) {
+                connection.write("0\r\n\r\n");
             }
             break;
         }

@@ -31,7 +31,10 @@ struct ScriptedReply {
         stall,      // nothing at all, until the client gives up
         trickle,    // `status` and headers, then the body one byte per `interval`
         stallBody,  // a 200 announcing more than `body`, which is sent, then nothing more
+        flood,      // `status` and headers, then `body`, `fillBytes` of 'x' and `tail`
     };
+    // How a reply's end is told.
+    enum class Framing { length, close, chunked };
     Kind kind = Kind::respond;
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
@@ -39,6 +42,11 @@ struct ScriptedReply {
     std::chrono::milliseconds interval{0};
     // When false, a `respond` reply has no Content-Length: its end is the connection's close.
     bool announceLength = true;
+    // A `flood` is written piece by piece as the client takes it, so a reply of any size never
+    // sits in the server's memory.
+    std::size_t fillBytes = 0;
+    std::string tail;
+    Framing framing = Framing::length;
 
     static ScriptedReply withStatus(int code, std::string body = {}) {
         return {Kind::respond, code, {}, std::move(body), {}};
@@ -58,6 +66,16 @@ struct ScriptedReply {
     static ScriptedReply unsized(std::string body) {
         ScriptedReply reply = ok(std::move(body));
         reply.announceLength = false;
+        return reply;
+    }
+    // A reply far larger than any client should take: `start`, `fillBytes` of 'x', `tail`.
+    static ScriptedReply flood(int status, std::string start, std::size_t fillBytes,
+                               std::string tail, Framing framing) {
+        ScriptedReply reply = withStatus(status, std::move(start));
+        reply.kind = Kind::flood;
+        reply.fillBytes = fillBytes;
+        reply.tail = std::move(tail);
+        reply.framing = framing;
         return reply;
     }
     ScriptedReply& withHeader(std::string name, std::string value) {

@@ -189,6 +189,7 @@ Exchange exchangeOnce(const HTTPRequest& request, const CurlTransport::Options& 
     const std::unique_ptr<curl_slist, ListDeleter> headerList(rawList);
     check(curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get()));
 
+    const auto started = std::chrono::steady_clock::now();
     if (curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
         throw HTTPTransportError("The request could not be prepared.");
     }
@@ -228,6 +229,12 @@ Exchange exchangeOnce(const HTTPRequest& request, const CurlTransport::Options& 
     if (sink.exceeded || result == CURLE_FILESIZE_EXCEEDED) {
         throw HTTPTransportError(kTooLarge);
     }
+    // The whole exchange's limit says so in plain words; curl's own text counts bytes.
+    if (result == CURLE_OPERATION_TIMEDOUT && timeoutMilliseconds &&
+        std::chrono::steady_clock::now() - started >=
+            std::chrono::milliseconds(*timeoutMilliseconds)) {
+        throw HTTPTransportError(kTooSlow);
+    }
     if (result != CURLE_OK) {
         throw HTTPTransportError(
             errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(result)),
@@ -260,10 +267,6 @@ CurlTransport::CurlTransport() : CurlTransport(Options{}) {}
 
 CurlTransport::CurlTransport(Options options) : options_(std::move(options)) {
     initializeGlobally();
-}
-
-HTTPResponse CurlTransport::send(const HTTPRequest& request, std::stop_token stop) {
-    return send(request, RequestOptions{}, std::move(stop));
 }
 
 HTTPResponse CurlTransport::send(const HTTPRequest& request, const RequestOptions& limits,

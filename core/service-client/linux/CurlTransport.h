@@ -32,24 +32,12 @@ class CurlTransport final : public HTTPTransport {
             address::refusal;
     };
 
-    // Limits of one request, on top of the transport's options. Absent or empty: none.
-    struct RequestOptions {
-        // A reply body longer than this ends the exchange with an HTTPTransportError. Counted
-        // as the bytes arrive, so a reply that announces no length, or a false one, is cut off
-        // too.
-        std::optional<std::size_t> maxBodyBytes;
-        // The whole request, every redirect hop included.
-        std::optional<long> totalTimeoutMilliseconds;
-        // Asked for every redirect target after the transport's own rule; a text refuses it.
-        std::function<std::optional<std::string>(const address::URLParts&)> hopFilter;
-    };
-
     CurlTransport();
     explicit CurlTransport(Options options);
 
-    HTTPResponse send(const HTTPRequest& request, std::stop_token stop = {}) override;
+    using HTTPTransport::send;
     HTTPResponse send(const HTTPRequest& request, const RequestOptions& limits,
-                      std::stop_token stop = {});
+                      std::stop_token stop = {}) override;
 
     // libcurl's process-wide set-up. The application calls it at start before any thread
     // exists; a transport calls it too, once, for programs that did not.
