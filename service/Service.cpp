@@ -73,7 +73,8 @@ Service::Service(std::shared_ptr<Database> database, std::shared_ptr<const DateP
     addServiceRoutes(routes_);
 
     server_->set_payload_max_length(kMaximumBodyBytes);
-    const auto answer = [this](const httplib::Request& raw, httplib::Response& reply) {
+    const auto answer = [this](const httplib::Request& raw, std::string body,
+                               httplib::Response& reply) {
         Request request;
         request.method = raw.method;
         request.target = raw.target;
@@ -85,7 +86,7 @@ Service::Service(std::shared_ptr<Database> database, std::shared_ptr<const DateP
             }
             request.headers.emplace_back(name, value);
         }
-        request.body = raw.body;
+        request.body = std::move(body);
         Request seen;
         seen.method = request.method;
         seen.target = request.target;
@@ -106,13 +107,46 @@ Service::Service(std::shared_ptr<Database> database, std::shared_ptr<const DateP
             reply.set_content(response.body, response.contentType);
         }
     };
+    const auto answerBodiless = [answer](const httplib::Request& raw, httplib::Response& reply) {
+        answer(raw, raw.body, reply);
+    };
+    // The body is read here as it arrives, before anything else looks at the request: the
+    // library's own limit holds only for a body that announces its length, and would read a
+    // chunked one whole first.
+    const auto answerWithBody = [answer](const httplib::Request& raw, httplib::Response& reply,
+                                         const httplib::ContentReader& reader) {
+        // No route takes form data, whose parts the library would gather in memory of its own.
+        if (raw.is_multipart_form_data()) {
+            reply.status = 400;
+            reply.set_header("Connection", "close");
+            return;
+        }
+        std::string body;
+        bool tooLarge = false;
+        const bool complete = reader([&](const char* data, std::size_t length) {
+            if (length > kMaximumBodyBytes - body.size()) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+        if (!complete) {
+            // The rest of the body is left unread, so the connection cannot carry another
+            // request. The library sets 413 itself for an announced length over its limit.
+            reply.status = tooLarge || reply.status == 413 ? 413 : 400;
+            reply.set_header("Connection", "close");
+            return;
+        }
+        answer(raw, std::move(body), reply);
+    };
     for (const char* pattern : {".*"}) {
-        server_->Get(pattern, answer);
-        server_->Post(pattern, answer);
-        server_->Put(pattern, answer);
-        server_->Patch(pattern, answer);
-        server_->Delete(pattern, answer);
-        server_->Options(pattern, answer);
+        server_->Get(pattern, answerBodiless);
+        server_->Post(pattern, answerWithBody);
+        server_->Put(pattern, answerWithBody);
+        server_->Patch(pattern, answerWithBody);
+        server_->Delete(pattern, answerWithBody);
+        server_->Options(pattern, answerBodiless);
     }
     // Replies the library makes itself (a body over the limit, a request line it cannot
     // read) get the envelope too.

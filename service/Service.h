@@ -27,7 +27,9 @@ namespace lexmoor::service {
 // "not_found", 405 "method_not_allowed"), the bearer token (401 "unauthorized" for a route
 // that wants a caller), then the handler. A handler's ServiceError becomes its envelope, a
 // LexmoorError for bad data 400 "invalid_request", anything else it throws 500 "internal".
-// Bodies over 4 MiB are refused unread with 413 "payload_too_large".
+// A body over 4 MiB, its length announced or not (chunked), is refused with 413
+// "payload_too_large" once it passes the limit, before anything else reads the request; form
+// data is refused with 400 unread.
 class Service {
   public:
     static constexpr std::size_t kMaximumBodyBytes = 4 * 1024 * 1024;
