@@ -45,7 +45,7 @@ struct ScriptedReply {
     // A `flood` is written piece by piece as the client takes it, so a reply of any size never
     // sits in the server's memory.
     std::size_t fillBytes = 0;
-    std::string tail;
+    std::string tail = {};
     Framing framing = Framing::length;
 
     static ScriptedReply withStatus(int code, std::string body = {}) {
