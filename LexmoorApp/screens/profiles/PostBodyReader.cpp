@@ -63,22 +63,16 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 // Text as the reader keeps it: UTF-8 with U+FFFD for what is not, NUL as U+FFFD, and a CR, an
 // LF or a CR LF as one space (a line break in the source is not one in the text).
 void appendDecoded(QString& out, std::string_view bytes) {
-    const QString decoded = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    bool afterCarriageReturn = false;
-    for (const QChar c : decoded) {
-        if (c == u'\n' && afterCarriageReturn) {
-            afterCarriageReturn = false;
-            continue;
-        }
-        afterCarriageReturn = c == u'\r';
-        if (c == u'\r' || c == u'\n') {
-            out += u' ';
-        } else if (c.isNull()) {
-            out += QChar(QChar::ReplacementCharacter);
-        } else {
-            out += c;
-        }
+    QString decoded = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    // Whole-string replacements rather than a pass appending character by character, which
+    // costs several times as much on a body of megabytes.
+    decoded.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+    if (decoded.contains(u'\r') || decoded.contains(u'\n')) {
+        decoded.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        decoded.replace(u'\r', u' ');
+        decoded.replace(u'\n', u' ');
     }
+    out += decoded;
 }
 
 void appendCodePoint(QString& out, char32_t code) {
@@ -493,6 +487,8 @@ class Reader {
   public:
     explicit Reader(std::string_view input) : in_(input) {}
 
+    PostBodyReader::Limit limit() const { return limit_; }
+
     PostBody run() {
         while (at_ < in_.size()) {
             if (in_[at_] != '<') {
@@ -518,6 +514,12 @@ class Reader {
 
     const PostBodyRun& look() const { return stack_.empty() ? base_ : stack_.back().look; }
 
+    void limited(PostBodyReader::Limit limit) {
+        if (limit_ == PostBodyReader::Limit::none) {
+            limit_ = limit;
+        }
+    }
+
     void markup() {
         const std::string_view rest = in_.substr(at_);
         if (rest.starts_with("<!--")) {
@@ -541,13 +543,27 @@ class Reader {
             }
             return;
         }
-        // A "<" that opens no tag is text.
+        // A "<" that opens no tag is text, and so is every one after it up to the next that
+        // may: taken as one stretch, as a body of many would otherwise make a run per "<".
         std::size_t end = in_.find('<', at_ + 1);
+        while (end != std::string_view::npos && !mayOpenMarkup(end)) {
+            end = in_.find('<', end + 1);
+        }
         if (end == std::string_view::npos) {
             end = in_.size();
         }
         text(in_.substr(at_, end - at_));
         at_ = end;
+    }
+
+    // Whether the "<" at `at` can start a comment, a declaration or a tag.
+    bool mayOpenMarkup(std::size_t at) const {
+        if (at + 1 >= in_.size()) {
+            return false;
+        }
+        const char next = in_[at + 1];
+        return next == '!' || next == '?' || isASCIIAlpha(next) ||
+               (next == '/' && at + 2 < in_.size() && isASCIIAlpha(in_[at + 2]));
     }
 
     void skipPast(char c) {
@@ -659,6 +675,7 @@ class Reader {
         }
         if (static_cast<int>(stack_.size()) >= PostBodyReader::maximumDepth) {
             ++overflow_;
+            limited(PostBodyReader::Limit::depth);
             return;
         }
         PostBodyRun next = look();
@@ -763,8 +780,12 @@ class Reader {
         paragraph_ = PostBodyParagraph{};
         paragraph_->alignment = style.alignment.value_or(PostBodyAlignment::natural);
         paragraph_->headIndent = style.headIndent.value_or(0);
-        if (!tag.selfClosing && static_cast<int>(stack_.size()) < PostBodyReader::maximumDepth) {
-            stack_.push_back(Open{"p", std::move(next)});
+        if (!tag.selfClosing) {
+            if (static_cast<int>(stack_.size()) < PostBodyReader::maximumDepth) {
+                stack_.push_back(Open{"p", std::move(next)});
+            } else {
+                limited(PostBodyReader::Limit::depth);
+            }
         }
     }
 
@@ -783,6 +804,7 @@ class Reader {
             paragraph_->runs.clear();
         }
         if (body_.paragraphs.size() >= PostBodyReader::maximumParagraphs) {
+            limited(PostBodyReader::Limit::paragraphs);
             PostBodyParagraph& last = body_.paragraphs.back();
             PostBodyRun separator = last.runs.empty() ? PostBodyRun{} : last.runs.back();
             separator.text = QString(QChar(QChar::LineSeparator));
@@ -803,6 +825,7 @@ class Reader {
     void add(PostBodyParagraph& paragraph, PostBodyRun run) {
         if (!paragraph.runs.empty() && !paragraph.runs.back().sameLook(run) &&
             runs_ + paragraph.runs.size() >= PostBodyReader::maximumRuns) {
+            limited(PostBodyReader::Limit::runs);
             paragraph.runs.back().text += run.text;
             return;
         }
@@ -853,15 +876,25 @@ class Reader {
     // Inside an element whose contents are dropped: its name and how deep it nests in itself.
     std::string droppedName_;
     int dropping_ = 0;
+    PostBodyReader::Limit limit_ = PostBodyReader::Limit::none;
 };
 
 }  // namespace
 
-PostBody PostBodyReader::read(std::string_view utf8) {
-    if (utf8.empty() || utf8.size() > maximumBytes) {
+PostBodyReader::Reading PostBodyReader::readReporting(std::string_view utf8) {
+    if (utf8.size() > maximumBytes) {
+        return {{}, Limit::bytes};
+    }
+    if (utf8.empty()) {
         return {};
     }
-    return Reader(utf8).run();
+    Reader reader(utf8);
+    PostBody body = reader.run();
+    return {std::move(body), reader.limit()};
+}
+
+PostBody PostBodyReader::read(std::string_view utf8) {
+    return readReporting(utf8).body;
 }
 
 PostBody PostBodyReader::read(const QString& html) {

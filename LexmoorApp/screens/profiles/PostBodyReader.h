@@ -22,7 +22,7 @@ namespace lexmoor::app::screens {
 // linear in the body's length, whatever its nesting.
 class PostBodyReader {
   public:
-    // A longer body reads as the empty body.
+    // A longer body reads as the empty body; the editor refuses to publish one.
     static constexpr std::size_t maximumBytes = 2 * 1024 * 1024;
     // Elements nested deeper than this still open and close, but add no style.
     static constexpr int maximumDepth = 64;
@@ -39,6 +39,15 @@ class PostBodyReader {
     // read as U+FFFD.
     static PostBody read(std::string_view utf8);
     static PostBody read(const QString& html);
+
+    // The first limit that made a body read plainer (or, past the bytes, empty).
+    enum class Limit { none, bytes, depth, paragraphs, runs };
+    struct Reading {
+        PostBody body;
+        Limit limit = Limit::none;
+    };
+    // As read(), saying whether the body read whole: the editor publishes nothing that would not.
+    static Reading readReporting(std::string_view utf8);
 };
 
 }  // namespace lexmoor::app::screens

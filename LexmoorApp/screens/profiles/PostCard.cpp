@@ -23,6 +23,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/profiles/PostBodyBounds.h"
 #include "screens/profiles/RichTextBody.h"
 #include "screens/profiles/RichTextHTML.h"
 #include "shell/AppState.h"
@@ -65,8 +66,9 @@ std::shared_ptr<const PostPreview> buildPreview(const Post& post, std::int64_t w
         preview->rich = std::move(cut.text);
     } else if (post.excerpt && !post.excerpt->empty()) {
         preview->kind = PostPreview::Kind::plain;
-        preview->plain = RichTextHTML::preview(QString::fromStdString(*post.excerpt),
-                                               static_cast<qsizetype>(words));
+        // An excerpt is the service's text too: cut to what a body may lay out.
+        preview->plain = PostBodyBounds::bounded(RichTextHTML::preview(
+            QString::fromStdString(*post.excerpt), static_cast<qsizetype>(words)));
     }
     return preview;
 }

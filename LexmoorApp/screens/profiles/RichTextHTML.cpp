@@ -10,6 +10,7 @@
 
 #include "design/TextStyle.h"
 #include "model/Numeric.h"
+#include "screens/profiles/PostBodyBounds.h"
 #include "screens/profiles/PostBodyReader.h"
 #include "screens/profiles/PostBodyWriter.h"
 #include "screens/profiles/PostWords.h"
@@ -199,7 +200,10 @@ PostBody body(const QTextDocument& document) {
     return result;
 }
 
-void fill(QTextDocument& document, const PostBody& body) {
+void fill(QTextDocument& document, const PostBody& whole) {
+    // Every document that shows a body is filled here, so this one cut keeps the body view, the
+    // card and a paste into the editor from laying out more than the main thread can afford.
+    const PostBody body = PostBodyBounds::bounded(whole).body;
     document.clear();
     QTextCursor cursor(&document);
     // One edit block: outside one, every insertion lays the whole block out again to place the
@@ -284,7 +288,8 @@ PostBody cardText(const QString& html) {
     if (!line.isEmpty()) {
         result.paragraphs.push_back(std::move(line));
     }
-    return result;
+    // Cut here already, so the card's word count never walks more than a body view shows.
+    return PostBodyBounds::bounded(result).body;
 }
 
 Cut truncate(const PostBody& text, qsizetype words) {

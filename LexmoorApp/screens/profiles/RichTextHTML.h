@@ -26,7 +26,8 @@ inline constexpr int sizeProperty = QTextFormat::UserProperty + 0x0B0D;
 // the left margin plus the indent levels; bold is a weight of at least QFont::Bold; links are
 // anchors to web addresses. A document without text is the empty body.
 PostBody body(const QTextDocument& document);
-// Replaces the document's content with the body. Adds no resource, image or stylesheet.
+// Replaces the document's content with the body, cut to the bounds of what is laid out
+// (PostBodyBounds). Adds no resource, image or stylesheet.
 void fill(QTextDocument& document, const PostBody& body);
 // A body's fragment read into a new document in the body text style, for the body view.
 std::unique_ptr<QTextDocument> document(const QString& html, QObject* parent = nullptr);
@@ -42,8 +43,8 @@ void setPointSize(QTextCharFormat& format, double points);
 void insertPlainText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
 
 // A card's preview: one paragraph whose runs keep only size, bold, italic, colour, underline,
-// strikethrough and link; paragraph breaks become line separators. A body without text gives
-// the empty body.
+// strikethrough and link; paragraph breaks become line separators; cut to the bounds of what
+// is laid out (PostBodyBounds). A body without text gives the empty body.
 PostBody cardText(const QString& html);
 
 struct Cut {

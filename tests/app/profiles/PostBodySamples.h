@@ -3,9 +3,12 @@
 #include <QString>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screens/profiles/PostBody.h"
+#include "screens/profiles/PostBodyBounds.h"
+#include "screens/profiles/PostBodyReader.h"
 
 // Seeded random bodies holding every attribute the fragment carries, and the hostile bodies
 // the reader must survive: shared by the reader's tests and the mutation test.
@@ -122,6 +125,45 @@ inline std::vector<HostileBody> hostileBodies(const std::string& localPNG) {
          "<p>i</p></iframe><title>x</title><embed src=\"/dev/zero\"><div>kept</div>"},
         {"unclosed", "<p><span style=\"color: #f00\">a<script>b"},
         {"cut tag", "<p>a</p><span style=\"color: #f00"},
+    };
+}
+
+// Bodies within the reader's limits whose layout, laid out whole, would freeze the screen:
+// documents some 2^23 pixels tall, and paragraphs with no line-break opportunity, whose layout
+// costs the square of their length. Each is at most the reader's size limit.
+inline std::vector<HostileBody> layoutHostileBodies() {
+    using app::screens::PostBodyBounds;
+    constexpr std::size_t limit = app::screens::PostBodyReader::maximumBytes;
+    const auto repeated = [](std::string_view piece, std::size_t count) {
+        std::string result;
+        result.reserve(piece.size() * count);
+        for (std::size_t i = 0; i < count; ++i) {
+            result += piece;
+        }
+        return result;
+    };
+    const auto paragraph = [&](char filler) {
+        return "<p>" + std::string(limit - 7, filler) + "</p>";
+    };
+    return {
+        {"tall: 15,000 breaks at 512 px",
+         "<p><span style=\"font-size:512px\">" + repeated("<br>", 15000) + "</span></p>"},
+        {"tall: 180,000 breaks at 40 px",
+         "<p><span style=\"font-size:40px\">" + repeated("<br>", 180000) + "</span></p>"},
+        {"tall: 600,000 line and paragraph separators",
+         "<p>" + repeated("\u2028\u2029", 300000) + "</p>"},
+        {"tall: 512 px text breaking everywhere",
+         "<p><span style=\"font-size:512px\">" + repeated("a ", (limit - 60) / 2) + "</span></p>"},
+        {"wide: a", paragraph('a')},
+        {"wide: NUL", paragraph('\0')},
+        {"wide: invalid bytes", paragraph('\xff')},
+        {"wide: <", paragraph('<')},
+        {"wide: words one past the limit",
+         "<p>" +
+             repeated(std::string(PostBodyBounds::maximumUnbreakable + 1, 'w') + " ",
+                      (limit - 7) / (PostBodyBounds::maximumUnbreakable + 2)) +
+             "</p>"},
+        {"wide: spaces", "<p>a" + std::string(limit - 9, ' ') + "b</p>"},
     };
 }
 
