@@ -28,6 +28,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/profiles/PostBodyBounds.h"
 #include "screens/profiles/PostBodyReader.h"
 #include "screens/profiles/PostWords.h"
 #include "screens/profiles/RichTextHTML.h"
@@ -429,13 +430,56 @@ void PostEditorView::outdent() {
     cursor.setBlockFormat(format);
 }
 
+std::optional<QString> PostEditorView::publishRefusal(const QString& fragment) {
+    const QByteArray utf8 = fragment.toUtf8();
+    const PostBodyReader::Reading reading = PostBodyReader::readReporting(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    switch (reading.limit) {
+        case PostBodyReader::Limit::none:
+            break;
+        case PostBodyReader::Limit::bytes:
+            return QStringLiteral(
+                "This post is too large to publish. Shorten it or use less formatting.");
+        case PostBodyReader::Limit::paragraphs:
+            return QStringLiteral(
+                "This post has too many lines to publish. Remove some line "
+                "breaks.");
+        case PostBodyReader::Limit::depth:
+        case PostBodyReader::Limit::runs:
+            return QStringLiteral(
+                "This post has too much formatting to publish. Use less formatting.");
+    }
+    switch (PostBodyBounds::bounded(reading.body).cut) {
+        case PostBodyBounds::Cut::none:
+            break;
+        case PostBodyBounds::Cut::lines:
+            return QStringLiteral(
+                "This post has too many lines to publish. Remove some line "
+                "breaks.");
+        case PostBodyBounds::Cut::word:
+            return QStringLiteral("This post has a word of more than ") +
+                   plainInteger(PostBodyBounds::maximumUnbreakable) +
+                   QStringLiteral(" characters, too long to show. Break it up with spaces.");
+        case PostBodyBounds::Cut::characters:
+            return QStringLiteral("This post is too long to publish. Shorten it.");
+    }
+    return std::nullopt;
+}
+
 void PostEditorView::publish() {
     if (!canSave()) {
         return;
     }
+    const QString html = RichTextHTML::html(*editor_->document());
+    // Refused here, before it is sent: a body the reader would cut or read as empty would reach
+    // every reader that way.
+    if (auto refusal = publishRefusal(html)) {
+        messageText_ = std::move(refusal);
+        sync();
+        return;
+    }
     isSaving_ = true;
     sync();
-    const QString html = RichTextHTML::html(*editor_->document());
     // The state carries the post through even when this sheet is closed meanwhile.
     state_.createPost(title_->text().toStdString(), html.toStdString(), visibility_.toStdString(),
                       [self = QPointer<PostEditorView>(this)](std::optional<std::string> error) {

@@ -98,6 +98,11 @@ class PostEditorView final : public QWidget {
 
     void publish();
 
+    // Why a body written as `fragment` can't be published, or nothing when it can: the reader
+    // would read it only in part (or, past its size limit, as the empty body), or a body view
+    // would show it cut.
+    static std::optional<QString> publishRefusal(const QString& fragment);
+
   Q_SIGNALS:
     // Published, or cancelled: the sheet closes.
     void finished();

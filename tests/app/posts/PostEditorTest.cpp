@@ -19,6 +19,9 @@
 #include "design/ColorScheme.h"
 #include "design/GlassSwitch.h"
 #include "design/Theme.h"
+#include "screens/profiles/PostBodyBounds.h"
+#include "screens/profiles/PostBodyReader.h"
+#include "screens/profiles/PostBodyWriter.h"
 #include "screens/profiles/PostEditorView.h"
 #include "screens/profiles/RichTextHTML.h"
 #include "shell/AppState.h"
@@ -156,6 +159,25 @@ TEST(PostEditor, EveryToolbarActionReachesTheStoredFragment) {
     }
 }
 
+// 1500 words of 18 letters, one a paragraph, every letter in a colour other than its
+// neighbours' and in a named family and size: well within the word, line and character limits,
+// but its fragment is larger than the reader reads.
+app::screens::PostBody everyCharacterColoured() {
+    app::screens::PostBody body;
+    for (int word = 0; word < 1500; ++word) {
+        auto& paragraph = body.paragraphs.emplace_back();
+        for (int letter = 0; letter < 18; ++letter) {
+            app::screens::PostBodyRun run;
+            run.text = QString(QChar(u'a' + letter));
+            run.family = QStringLiteral("DejaVu Sans");
+            run.size = 14;
+            run.colour = app::screens::PostBodyColour{letter % 2 == 0 ? 1.0 : 0.0, 0, 0, 1};
+            paragraph.append(std::move(run));
+        }
+    }
+    return body;
+}
+
 QString wordsOf(int count) {
     QStringList list;
     for (int i = 0; i < count; ++i) {
@@ -179,6 +201,128 @@ TEST(PostEditor, FifteenHundredWordsPublishAndOneMoreDoesNot) {
     EXPECT_EQ(open.editor.counterLabel().text(), QStringLiteral("1501 / 1500 words"));
     EXPECT_FALSE(open.editor.publishButton().isEnabled());
     EXPECT_EQ(shownColour(open.editor.counterLabel()), app::design::Theme::errorRed());
+}
+
+// Texts at the limits of what the reader reads whole and a body view shows whole: each is
+// either published and read back as written, or refused before it is sent with a message;
+// never published to read back empty or cut.
+TEST(PostEditor, TextsAtTheLimitsRoundTripOrAreRefused) {
+    using app::screens::PostBody;
+    using app::screens::PostBodyBounds;
+    using app::screens::PostBodyReader;
+    using app::screens::PostBodyRun;
+    const auto text = [](const QString& whole) {
+        PostBodyRun run;
+        run.text = whole;
+        PostBody body;
+        body.paragraphs.emplace_back().append(std::move(run));
+        return body;
+    };
+    const qsizetype bytes = static_cast<qsizetype>(PostBodyReader::maximumBytes);
+    const QString wordsToTheCharacterLimit =
+        (QString(39, u'c') + u' ').repeated(PostBodyBounds::maximumCharacters / 40);
+    struct Case {
+        const char* name;
+        PostBody body;
+        bool published;
+    };
+    const Case cases[] = {
+        {"a fragment of exactly the size limit, one word", text(QString(bytes - 7, u'a')), false},
+        {"one byte past the size limit", text(QString(bytes - 6, u'a')), false},
+        {"less-than signs written four times as long", text(QString(bytes / 2, u'<')), false},
+        {"ampersands in words", text(QStringLiteral("&&&& ").repeated(bytes / 20)), false},
+        {"every character in its own colour", everyCharacterColoured(), false},
+        {"runs past the reader's limit",
+         [] {
+             PostBody body;
+             auto& paragraph = body.paragraphs.emplace_back();
+             for (std::size_t i = 0; i <= PostBodyReader::maximumRuns; ++i) {
+                 PostBodyRun run;
+                 run.text = QStringLiteral("r");
+                 run.bold = i % 2 == 0;
+                 paragraph.runs.push_back(run);
+             }
+             return body;
+         }(),
+         false},
+        {"line breaks at the limit",
+         text(QStringLiteral("first") +
+              QString(PostBodyBounds::maximumLines, QChar::LineSeparator) + QStringLiteral("last")),
+         true},
+        {"one line break past",
+         text(QString(PostBodyBounds::maximumLines + 1, QChar::LineSeparator)), false},
+        {"a word at the limit", text(QString(PostBodyBounds::maximumUnbreakable, u'w')), true},
+        {"a word one past", text(QString(PostBodyBounds::maximumUnbreakable + 1, u'w')), false},
+        {"characters at the limit", text(wordsToTheCharacterLimit), true},
+        {"one character past", text(wordsToTheCharacterLimit + u'c'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fragment = app::screens::PostBodyWriter::write(c.body);
+        const auto refusal = PostEditorView::publishRefusal(fragment);
+        if (!c.published) {
+            ASSERT_TRUE(refusal.has_value());
+            EXPECT_FALSE(refusal->isEmpty());
+            continue;
+        }
+        EXPECT_EQ(refusal, std::nullopt);
+        const PostBody read = PostBodyReader::read(fragment);
+        EXPECT_EQ(read, c.body);
+        EXPECT_EQ(app::screens::PostBodyWriter::write(read), fragment);
+    }
+}
+
+// Through the sheet: a refused body stays, with the message, and nothing reaches the service;
+// the body at the limit is stored as written.
+TEST(PostEditor, PublishRefusesABodyTheReaderWouldReadEmpty) {
+    StandInFixture ground;
+    struct Case {
+        const char* name;
+        app::screens::PostBody body;
+        bool published;
+    };
+    const Case cases[] = {
+        {"Coloured", everyCharacterColoured(), false},
+        {"Lines",
+         [] {
+             app::screens::PostBodyRun run;
+             run.text = QStringLiteral("first") +
+                        QString(app::screens::PostBodyBounds::maximumLines, QChar::LineSeparator) +
+                        QStringLiteral("last");
+             app::screens::PostBody body;
+             body.paragraphs.emplace_back().append(std::move(run));
+             return body;
+         }(),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenEditor open(ground);
+        open.title(QString::fromLatin1(c.name));
+        app::screens::RichTextHTML::fill(*open.editor.editor().document(), c.body);
+        const QString fragment = app::screens::RichTextHTML::html(*open.editor.editor().document());
+        ASSERT_EQ(fragment, app::screens::PostBodyWriter::write(c.body));
+        ASSERT_TRUE(open.editor.publishButton().isEnabled());
+        open.editor.publishButton().click();
+        ground.settle();
+        const auto stored = storedBody(ground, c.name);
+        if (c.published) {
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(*stored, fragment.toStdString());
+            EXPECT_EQ(app::screens::PostBodyReader::read(*stored), c.body);
+            continue;
+        }
+        EXPECT_FALSE(stored.has_value());
+        ASSERT_FALSE(open.sheet.isNull());
+        EXPECT_TRUE(open.sheet->isVisible());
+        EXPECT_EQ(open.editor.messageLabel().text(),
+                  PostEditorView::publishRefusal(fragment).value_or(QStringLiteral("(none)")));
+        EXPECT_TRUE(open.editor.messageLabel().isVisibleTo(&open.editor));
+        EXPECT_FALSE(open.editor.isSaving());
+        EXPECT_TRUE(open.editor.publishButton().isEnabled());
+        EXPECT_EQ(app::screens::RichTextHTML::html(*open.editor.editor().document()), fragment)
+            << "nothing typed is lost";
+    }
 }
 
 TEST(PostEditor, PublicOffStoresAPrivatePost) {
