@@ -156,7 +156,9 @@ inline std::vector<HostileBody> layoutHostileBodies() {
          "<p><span style=\"font-size:512px\">" + repeated("a ", (limit - 60) / 2) + "</span></p>"},
         {"wide: a", paragraph('a')},
         {"wide: NUL", paragraph('\0')},
-        {"wide: invalid bytes", paragraph('\xff')},
+        // Each becomes U+FFFD, three bytes once the text has passed through a QString: a third
+        // of the limit reads the same either way.
+        {"wide: invalid bytes", "<p>" + std::string((limit - 7) / 3, '\xff') + "</p>"},
         {"wide: <", paragraph('<')},
         {"wide: words one past the limit",
          "<p>" +
