@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <condition_variable>
 #include <cstdio>
@@ -59,29 +60,15 @@ class LayoutDeadline {
 };
 
 // Every body that froze the screen is set on the body view and on a card (its fragment and, as
-// plain text, its excerpt), measured and drawn, and shows where it was cut.
+// plain text, its excerpt), laid out in a scrolling column as the reader and the feed hold them,
+// measured and drawn, and shows where it was cut.
 TEST(HostileBodyLayout, EveryHostileBodyLaysOutInTheBodyViewAndTheCardAndShowsItsCut) {
     StandInFixture ground;
     int serial = 0;
     for (const auto& hostile : layoutHostileBodies()) {
         SCOPED_TRACE(hostile.kind);
         LayoutDeadline deadline(hostile.kind);
-        const QString html = QString::fromStdString(hostile.html);
-
-        RichTextBody body(ground.state());
-        body.setFragment(html);
-        const int height = body.heightForWidth(680);
-        EXPECT_GT(height, 0);
-        EXPECT_GT(body.sizeHint().height(), 0);
-        grab(body, {680, 600});
-        EXPECT_TRUE(body.toPlainText().contains(kEllipsis));
-
         const std::string id = "hostile-" + std::to_string(++serial);
-        PostCard card(ground.state(), hostPost(id, "Hostile", hostile.html, ground.bob()), true,
-                      [] {});
-        EXPECT_GT(card.sizeHint().height(), 0);
-        grab(card, {600, 600});
-        EXPECT_TRUE(card.preview().text().contains(kEllipsis));
 
         // The same text whole as an excerpt, which the card shows as plain text.
         QStringList paragraphs;
@@ -90,10 +77,28 @@ TEST(HostileBodyLayout, EveryHostileBodyLaysOutInTheBodyViewAndTheCardAndShowsIt
         }
         Post excerptOnly = hostPost(id + "-excerpt", "Hostile", std::nullopt, ground.bob());
         excerptOnly.excerpt = paragraphs.join(u'\n').toStdString();
-        PostCard plain(ground.state(), excerptOnly, true, [] {});
-        EXPECT_GT(plain.sizeHint().height(), 0);
-        grab(plain, {600, 600});
-        EXPECT_TRUE(plain.preview().text().contains(kEllipsis));
+
+        QScrollArea scroller;
+        scroller.setWidgetResizable(true);
+        auto* column = new QWidget();
+        auto* layout = new QVBoxLayout(column);
+        auto* body = new RichTextBody(ground.state());
+        body->setFragment(QString::fromStdString(hostile.html));
+        layout->addWidget(body);
+        auto* card = new PostCard(ground.state(),
+                                  hostPost(id, "Hostile", hostile.html, ground.bob()), true, [] {});
+        layout->addWidget(card);
+        auto* plain = new PostCard(ground.state(), excerptOnly, true, [] {});
+        layout->addWidget(plain);
+        scroller.setWidget(column);
+
+        grab(scroller, {720, 700});
+        EXPECT_GT(body->height(), 0);
+        EXPECT_GT(card->height(), 0);
+        EXPECT_GT(plain->height(), 0);
+        EXPECT_TRUE(body->toPlainText().contains(kEllipsis));
+        EXPECT_TRUE(card->preview().text().contains(kEllipsis));
+        EXPECT_TRUE(plain->preview().text().contains(kEllipsis));
     }
 }
 
