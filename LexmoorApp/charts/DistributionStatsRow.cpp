@@ -24,7 +24,9 @@ DistributionStatsRow::DistributionStatsRow(const DistributionSummary& summary,
 
         auto* figure = new QVBoxLayout;
         figure->setSpacing(1);
-        auto* name = new QLabel(QString::fromLatin1(label), this);
+        auto* name = new QLabel(this);
+        name->setTextFormat(Qt::PlainText);
+        name->setText(QString::fromLatin1(label));
         design::applyTextStyle(*name, design::TextStyle::caption2, design::TextTone::secondary);
         auto* shown = new QLabel(this);
         shown->setTextFormat(Qt::PlainText);

@@ -10,6 +10,7 @@
 #include "charts/ChartText.h"
 #include "design/Format.h"
 #include "design/PaletteFollowing.h"
+#include "design/PlainText.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "model/EnumTable.h"
@@ -30,9 +31,11 @@ QWidget* summaryRow(const std::vector<std::pair<QString, QString>>& figures, QWi
     for (const auto& [label, value] : figures) {
         auto* figure = new QVBoxLayout;
         figure->setSpacing(1);
-        auto* name = new QLabel(label, row);
+        auto* name = new QLabel(row);
+        design::PlainText::setText(*name, label);
         design::applyTextStyle(*name, design::TextStyle::caption2, design::TextTone::secondary);
-        auto* shown = new QLabel(value, row);
+        auto* shown = new QLabel(row);
+        design::PlainText::setText(*shown, value);
         QFont font = design::font(design::TextStyle::caption);
         font.setWeight(QFont::Medium);
         shown->setFont(font);

@@ -25,6 +25,7 @@ QFont badgeFont(CapsuleBadge::Kind kind) {
 
 QLabel* rankLabel(std::int64_t rank, QWidget* parent) {
     auto* label = new QLabel(plainInteger(rank), parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("rank"));
     if (rank <= 3) {
         design::applyTextStyle(*label, design::TextStyle::headline, design::Theme::accent());

@@ -168,10 +168,12 @@ SidebarView::SidebarView(AppState& state, QWidget* parent)
     auto* texts = new QVBoxLayout();
     texts->setSpacing(1);
     auto* name = new QLabel(QStringLiteral("Quorvane"), header);
+    name->setTextFormat(Qt::PlainText);
     name->setObjectName(QStringLiteral("sidebarTitle"));
     design::applyTextStyle(*name, design::TextStyle::headline);
     texts->addWidget(name);
     auto* tagline = new QLabel(QStringLiteral("writing tracker"), header);
+    tagline->setTextFormat(Qt::PlainText);
     tagline->setObjectName(QStringLiteral("sidebarTagline"));
     design::applyTextStyle(*tagline, design::TextStyle::caption2, design::TextTone::secondary);
     texts->addWidget(tagline);

@@ -36,11 +36,12 @@ inline void tintBusyIndicator(QWidget& indicator) {
     indicator.setPalette(palette);
 }
 
+// Labels show their text as it stands: much of it comes from the service or the writer's data,
+// and Qt's guess would read a leading tag as rich text, running markup and loading `<img>`
+// sources, local files included.
 inline QLabel* label(const QString& text, design::TextStyle style, const QColor& colour,
                      QWidget* parent, const char* name = nullptr) {
     auto* result = new QLabel(parent);
-    // Shown as it stands: many of these texts come from the service or the keyring, and
-    // guessed rich text would run their markup.
     result->setTextFormat(Qt::PlainText);
     result->setText(text);
     result->setWordWrap(true);
@@ -55,8 +56,6 @@ inline QLabel* label(const QString& text, design::TextStyle style, const QColor&
 inline QLabel* label(const QString& text, design::TextStyle style, design::TextTone tone,
                      QWidget* parent, const char* name = nullptr) {
     auto* result = new QLabel(parent);
-    // Shown as it stands: many of these texts come from the service or the keyring, and
-    // guessed rich text would run their markup.
     result->setTextFormat(Qt::PlainText);
     result->setText(text);
     result->setWordWrap(true);
