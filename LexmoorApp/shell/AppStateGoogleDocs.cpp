@@ -8,6 +8,7 @@
 #include "community/WebURL.h"
 #include "model/Log.h"
 #include "model/Uuid.h"
+#include "service-client/APIError.h"
 #include "service-client/ServiceAddress.h"
 #include "shell/AppState.h"
 #include "tracking/ExternalWordCount.h"
@@ -291,17 +292,27 @@ void AppState::requestGoogleDocsPairing() {
 }
 
 void AppState::disconnectGoogleDocs() {
-    runRequest<bool>(
-        [service = accountService_.get()](std::stop_token stop) {
+    // The reply is the failure's text, none when the service let go of the connection.
+    runRequest<std::optional<std::string>>(
+        [service = accountService_.get()](std::stop_token stop) -> std::optional<std::string> {
+            constexpr std::string_view kFailed = "Google Docs could not be disconnected.";
             try {
                 service->disconnectGoogleDocs(stop);
-                return true;
+                return std::nullopt;
+            } catch (const APIError& error) {
+                return error.message.empty() ? std::string(kFailed)
+                                             : std::string(kFailed) + " " + error.message;
             } catch (const std::exception&) {
-                return false;
+                return std::string(kFailed);
             }
         },
-        [this](bool) {
-            // Forgotten here whatever the service answered: the writer asked to be rid of it.
+        [this](std::optional<std::string> failure) {
+            if (failure) {
+                // The service still holds the pairing and would report again at the next
+                // poll: forgetting it here would only look like a disconnect.
+                setAlertMessage(std::move(failure));
+                return;
+            }
             resetGoogleDocs();
             publish(googleDocsPairingCode_, std::optional<std::string>(),
                     &AppState::googleDocsPairingCodeChanged);

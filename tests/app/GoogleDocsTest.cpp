@@ -317,7 +317,8 @@ TEST(AppStateGoogleDocs, AnotherAccountStartsFromWhatItFindsAndOldRepliesAreDrop
     EXPECT_EQ(docs.handedOver(), std::vector<std::string>{"google-docs:b"});
 }
 
-TEST(AppStateGoogleDocs, SigningOutForgetsWithoutARequestAndDisconnectingForgetsEverything) {
+TEST(AppStateGoogleDocs,
+     SigningOutForgetsWithoutARequestAndOnlyADisconnectTheServiceTookForgetsEverything) {
     {
         GoogleDocsHarness docs;
         docs.service.list({{"a", 100, at(-600)}});
@@ -346,16 +347,29 @@ TEST(AppStateGoogleDocs, SigningOutForgetsWithoutARequestAndDisconnectingForgets
     docs.state().requestGoogleDocsPairing();
     docs.harness.settle();
     EXPECT_EQ(docs.state().googleDocsPairingCode(), "KX7-42");
+    // A refused disconnect changes nothing (the service still holds the pairing) and says so.
     docs.service.setDown(true);
+    docs.state().disconnectGoogleDocs();
+    docs.harness.settle();
+    EXPECT_EQ(docs.state().googleDocsDocuments().size(), 1u);
+    EXPECT_EQ(docs.state().googleDocsPairingCode(), "KX7-42");
+    EXPECT_TRUE(docs.state().googleDocsConnected());
+    EXPECT_EQ(docs.application()->int64("enabled"), 1);
+    ASSERT_TRUE(docs.state().alertMessage().has_value());
+    EXPECT_TRUE(docs.state().alertMessage()->starts_with("Google Docs could not be disconnected."))
+        << *docs.state().alertMessage();
+
+    docs.state().setAlertMessage(std::nullopt);
+    docs.service.setDown(false);
     docs.state().disconnectGoogleDocs();
     docs.harness.settle();
     EXPECT_TRUE(docs.state().googleDocsDocuments().empty());
     EXPECT_FALSE(docs.state().googleDocsPairingCode().has_value());
     EXPECT_FALSE(docs.state().googleDocsConnected());
     EXPECT_EQ(docs.application()->int64("enabled"), 0);
+    EXPECT_FALSE(docs.state().alertMessage().has_value());
 
     // The map went too: the next poll only records what it finds, then switches the row on.
-    docs.service.setDown(false);
     docs.service.list({{"a", 180, at(30)}});
     docs.poll();
     EXPECT_TRUE(docs.handedOver().empty());
