@@ -36,7 +36,9 @@ QWidget* googleDocsTitle(QWidget* parent) {
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new QLabel(QStringLiteral("Google Docs"), title));
+    auto* name = new QLabel(title);
+    design::PlainText::setText(*name, QStringLiteral("Google Docs"));
+    row->addWidget(name);
     row->addWidget(new CapabilityCapsule(true, title));
     return title;
 }
@@ -103,6 +105,7 @@ GoogleDocsConnectRow::GoogleDocsConnectRow(AppState& state, QWidget* parent)
     auto* codeRow = new QHBoxLayout;
     codeRow->setSpacing(10);
     code_ = new QLabel(codePart_);
+    code_->setTextFormat(Qt::PlainText);
     code_->setObjectName(QStringLiteral("googleDocsCode"));
     code_->setFont(
         design::monospacedFont(design::pixelSize(design::TextStyle::title3), QFont::Bold));
@@ -218,12 +221,21 @@ void GoogleDocsApplicationRow::showDocuments() {
 }
 
 void GoogleDocsApplicationRow::confirmDisconnect() {
-    if (!confirmation_.isNull()) {
+    // The card rebuilds this row at every load (a poll, a word count), so the question belongs
+    // to the window: it stays up, and a rebuilt row's button finds it.
+    if (state_.isNull()) {
         return;
     }
-    auto* box = new QMessageBox(this);
-    confirmation_ = box;
-    box->setObjectName(QStringLiteral("googleDocsDisconnectConfirmation"));
+    QWidget* owner = window();
+    const auto name = QStringLiteral("googleDocsDisconnectConfirmation");
+    for (const QMessageBox* asking :
+         owner->findChildren<QMessageBox*>(name, Qt::FindDirectChildrenOnly)) {
+        if (!asking->isHidden()) {
+            return;
+        }
+    }
+    auto* box = new QMessageBox(owner);
+    box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // A window of its own inherits no palette: this one wears the scheme of the page it asks for.
     box->setAttribute(Qt::WA_WindowPropagation);
@@ -238,9 +250,9 @@ void GoogleDocsApplicationRow::confirmDisconnect() {
     disconnect->setObjectName(QStringLiteral("confirmDisconnect"));
     QPushButton* cancel = box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(cancel);
-    // Queued: the state may rebuild this row while the box closes.
+    // Queued, and on the state rather than this row, which a rebuild may have taken away.
     connect(
-        disconnect, &QPushButton::clicked, this,
+        disconnect, &QPushButton::clicked, state_.data(),
         [state = state_] {
             if (!state.isNull()) {
                 state->disconnectGoogleDocs();

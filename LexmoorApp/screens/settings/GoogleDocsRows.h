@@ -48,7 +48,6 @@ class GoogleDocsApplicationRow final : public QWidget {
 
     QPointer<AppState> state_;
     QVBoxLayout* documents_;
-    QPointer<QWidget> confirmation_;
 };
 
 }  // namespace lexmoor::app::settings

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <mutex>
@@ -96,6 +97,16 @@ struct GoogleDocsPage {
         }
         return *found.front();
     }
+    // The open "Disconnect Google Docs?" question, over the page's window.
+    QMessageBox* confirmation() {
+        for (QMessageBox* box : card().window()->findChildren<QMessageBox*>(
+                 QStringLiteral("googleDocsDisconnectConfirmation"))) {
+            if (box->isVisible()) {
+                return box;
+            }
+        }
+        return nullptr;
+    }
     bool shows(const char* name) {
         return !visibleNamed(card(), QString::fromLatin1(name)).isEmpty();
     }
@@ -166,8 +177,7 @@ TEST(GoogleDocsRows, ConnectedRowDocumentsAndTheDisconnect) {
 
     // Disconnect, then Cancel: nothing asked of the service.
     docs.button("googleDocsDisconnect").click();
-    auto* box =
-        docs.card().findChild<QMessageBox*>(QStringLiteral("googleDocsDisconnectConfirmation"));
+    auto* box = docs.confirmation();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), "Disconnect Google Docs?");
     box->button(QMessageBox::Cancel)->click();
@@ -178,13 +188,38 @@ TEST(GoogleDocsRows, ConnectedRowDocumentsAndTheDisconnect) {
 
     // Confirmed: the row is marked and hidden; the connect row returns without a code.
     docs.button("googleDocsDisconnect").click();
-    box = docs.card().findChild<QMessageBox*>(QStringLiteral("googleDocsDisconnectConfirmation"));
+    box = docs.confirmation();
     ASSERT_NE(box, nullptr);
     box->findChild<QPushButton*>(QStringLiteral("confirmDisconnect"))->click();
     nextTurns();
     docs.settle();
     EXPECT_EQ(docs.service.disconnects(), 1);
     EXPECT_FALSE(docs.shows("googleDocsApplication"));
+    EXPECT_TRUE(docs.shows("googleDocsConnectButton"));
+}
+
+TEST(GoogleDocsRows, TheQuestionOutlivesALoadThatRebuildsTheRow) {
+    GoogleDocsPage docs;
+    docs.service.list(kOneDocument);
+    docs.state().loadGoogleDocsDocuments();
+    docs.settle();
+    docs.button("googleDocsDisconnect").click();
+    QPointer<QMessageBox> box = docs.confirmation();
+    ASSERT_NE(box, nullptr);
+
+    // A poll and a data change while the writer reads the question.
+    docs.state().loadGoogleDocsDocuments();
+    docs.state().refresh();
+    docs.settle();
+    ASSERT_FALSE(box.isNull()) << "the question closed unanswered";
+    EXPECT_TRUE(box->isVisible());
+    docs.button("googleDocsDisconnect").click();
+    EXPECT_EQ(docs.confirmation(), box.data()) << "one question at a time";
+
+    box->findChild<QPushButton*>(QStringLiteral("confirmDisconnect"))->click();
+    nextTurns();
+    docs.settle();
+    EXPECT_EQ(docs.service.disconnects(), 1);
     EXPECT_TRUE(docs.shows("googleDocsConnectButton"));
 }
 
