@@ -514,21 +514,30 @@ QWidget* SettingsView::buildStreaks() {
     customWordsRow_ = design::glassField(customWords_);
     customWordsRow_->setMaximumWidth(240);
     column->addWidget(customWordsRow_);
-    connect(customWords_, &QLineEdit::editingFinished, this, [this] {
-        bool ok = false;
-        const qlonglong words = QLocale().toLongLong(customWords_->text().trimmed(), &ok);
-        if (!ok) {
-            // Not a number, or one too large: the stored value comes back.
-            sync();
+    const auto showStoredWords = [this] {
+        const std::int64_t stored = state_->settings().streakCustomWords;
+        shownCustomWords_ = stored;
+        const QSignalBlocker blocker(customWords_);
+        customWords_->setText(QLocale().toString(static_cast<qlonglong>(stored)));
+    };
+    connect(customWords_, &QLineEdit::editingFinished, this, [this, showStoredWords] {
+        if (state_.isNull()) {
             return;
         }
-        change([words](UserSettings& settings) { settings.streakCustomWords = words; });
+        bool ok = false;
+        const qlonglong words = QLocale().toLongLong(customWords_->text().trimmed(), &ok);
+        if (ok) {
+            change([words](UserSettings& settings) { settings.streakCustomWords = words; });
+        }
+        // Not a number, or one too large: the stored value comes back; a number shows as
+        // stored, in the locale's digits.
+        showStoredWords();
     });
-    syncs_.push_back([this] {
+    syncs_.push_back([this, showStoredWords] {
         const UserSettings& settings = state_->settings();
-        const QSignalBlocker blocker(customWords_);
-        customWords_->setText(
-            QLocale().toString(static_cast<qlonglong>(settings.streakCustomWords)));
+        if (shownCustomWords_ != settings.streakCustomWords) {
+            showStoredWords();
+        }
         customWordsRow_->setVisible(settings.streakThresholdKind == StreakThresholdKind::custom);
     });
 
@@ -617,6 +626,11 @@ QWidget* SettingsView::buildCommunity() {
         }
         if (on) {
             state_->publishCommunityStats();
+            return;
+        }
+        if (state_->settings().publishStatsEnabled) {
+            // The save failed (its text is in the alert) and sharing stays on: so does the
+            // own entry, or the boards would lose the writer until the figures next change.
             return;
         }
         try {

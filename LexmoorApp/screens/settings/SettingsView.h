@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -101,6 +103,9 @@ class SettingsView final : public screens::ScreenView {
     QLabel* lockedNote_ = nullptr;
     QWidget* customWordsRow_ = nullptr;
     QLineEdit* customWords_ = nullptr;
+    // The stored value the field last showed: a refresh sets the field only when the stored
+    // value moved on, never over what the writer is typing.
+    std::optional<std::int64_t> shownCustomWords_;
     HotkeyRecorder* recorder_ = nullptr;
     PermissionCenterView* permissions_ = nullptr;
     ApplicationsCard* applications_ = nullptr;

@@ -515,6 +515,34 @@ TEST(SettingsView, CustomWordsAreWrittenOnlyWhenTheyReadAsANumber) {
     EXPECT_EQ(state.settings().streakCustomWords, 1000);
 }
 
+// A settings change elsewhere (another control, a refresh of the state) while the writer is
+// half-way through a number leaves the number alone.
+TEST(SettingsView, ARefreshKeepsCustomWordsBeingTyped) {
+    qtTestApplication();
+    ScreenFixture ground;
+    app::AppState& state = ground.state();
+    state.changeSettings([](UserSettings& s) {
+        s.streakThresholdKind = StreakThresholdKind::custom;
+        s.streakCustomWords = 250;
+    });
+    SettingsPage page(state);
+    auto& field = page.child<QLineEdit>("streakCustomWords");
+    field.clear();
+    QTest::keyClicks(&field, "12");
+
+    state.changeSettings([](UserSettings& s) { s.showSampleCommunity = !s.showSampleCommunity; });
+    state.refresh();
+    ground.settle();
+    EXPECT_EQ(field.text(), "12");
+
+    // The stored value changing under it does show: that is news, not a refresh.
+    UserSettings changed = state.container().settings();
+    changed.streakCustomWords = 900;
+    ASSERT_FALSE(state.container().saveSettings(changed).has_value());
+    state.refresh();
+    EXPECT_EQ(field.text(), "900");
+}
+
 TEST(SettingsView, NotificationsAskOnlyWhenTurnedOn) {
     qtTestApplication();
     ScreenFixture ground;
@@ -579,6 +607,36 @@ TEST(SettingsView, TheCommunityCardWritesNamesSharingAndTheFile) {
     EXPECT_EQ(state.selectedSection(), app::SidebarSection::community);
     page.child<QAbstractButton>("openPrivacy").click();
     EXPECT_EQ(state.selectedSection(), app::SidebarSection::privacy);
+}
+
+// Sharing switched off while the settings cannot be saved stays on, and so does the own entry
+// on the local boards: removing it would tell the writer a change that never happened.
+TEST(SettingsView, SharingOffKeepsTheOwnEntryWhenTheSaveFails) {
+    qtTestApplication();
+    ScreenFixture ground;
+    app::AppState& state = ground.state();
+    SettingsPage page(state);
+    auto& sharing = page.child<app::design::GlassToggle>("publishStatsEnabled");
+    click(sharing);
+    ground.settle();
+    const auto hasOwnEntry = [&] {
+        const auto profiles = state.container().social()->loadCommunity().profiles;
+        return std::any_of(profiles.begin(), profiles.end(), [](const CommunityProfile& p) {
+            return p.id == SocialService::currentUserID;
+        });
+    };
+    ASSERT_TRUE(hasOwnEntry());
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+        ground.database().execute(std::string("CREATE TRIGGER refuse_settings_") + event +
+                                  " BEFORE " + event +
+                                  " ON user_settings BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }
+
+    click(sharing);
+    EXPECT_TRUE(state.alertMessage().has_value());
+    EXPECT_TRUE(state.settings().publishStatsEnabled);
+    EXPECT_TRUE(sharing.isChecked());
+    EXPECT_TRUE(hasOwnEntry()) << "the own entry stays while sharing does";
 }
 
 // The colour of the most opaque pixel: the ink of a one-colour picture.
