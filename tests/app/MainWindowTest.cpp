@@ -510,6 +510,35 @@ TEST(MainWindowAlerts, OnboardingStaysUntilCompletedAndCarriesTheAlerts) {
     EXPECT_EQ(rig.window->onboarding(), nullptr);
 }
 
+// Completing the onboarding while the settings cannot be saved: the alert that says so opens
+// over the sheet, and outlives it over the window, still unanswered.
+TEST(MainWindowAlerts, AFailedCompletionSaveIsStillShownAfterTheSheetCloses) {
+    AlertRig rig(std::nullopt, true);
+    AppState& state = rig.start();
+    ASSERT_TRUE(state.isOnboardingPresented());
+    QPointer<QDialog> dialog = rig.window->onboarding();
+    ASSERT_FALSE(dialog.isNull());
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+        state.container().database()->execute(
+            std::string("CREATE TRIGGER refuse_settings_") + event + " BEFORE " + event +
+            " ON user_settings BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }
+
+    state.completeOnboarding();
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    ASSERT_TRUE(state.alertMessage().has_value());
+    ASSERT_NE(rig.box(), nullptr) << "the alert went with the sheet";
+    EXPECT_TRUE(rig.box()->isVisible());
+    EXPECT_EQ(rig.box()->parentWidget(), rig.window.get());
+    EXPECT_EQ(rig.text(), QString::fromStdString(*state.alertMessage()));
+    rig.press(QStringLiteral("OK"));
+    EXPECT_FALSE(state.alertMessage().has_value());
+}
+
 // --- Appearance, cost and pictures, over the screen ground ---
 
 TEST(MainWindow, AppearanceChoosesTheWindowsPaletteAndSystemFollowsTheDesktop) {

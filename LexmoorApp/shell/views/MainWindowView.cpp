@@ -254,6 +254,9 @@ void MainWindowView::followOnboarding() {
     } else if (!onboarding_.isNull()) {
         OnboardingDialog* dialog = onboarding_;
         onboarding_ = nullptr;
+        // An alert up over the sheet would go with it unseen (a failed save of the completion
+        // itself, say): it opens again over the window first.
+        alerts_->reopenAwayFrom(dialog);
         dialog->finish();
         dialog->deleteLater();
     }

@@ -177,6 +177,12 @@ void WindowAlerts::finished(Kind kind, QMessageBox* box) {
     showNext();
 }
 
+void WindowAlerts::reopenAwayFrom(const QWidget* closing) {
+    if (!box_.isNull() && box_->parentWidget() == closing) {
+        withdraw();
+    }
+}
+
 void WindowAlerts::withdraw() {
     QMessageBox* box = box_;
     box_ = nullptr;

@@ -42,6 +42,10 @@ class WindowAlerts final : public QObject {
     // once.
     void setPalette(const QPalette& palette);
 
+    // The alert up over `closing`, a window about to go, opens again over the window that
+    // `parentForAlert` names now, still unanswered.
+    void reopenAwayFrom(const QWidget* closing);
+
   private:
     bool pending(Kind kind) const;
     void changed(Kind kind);
