@@ -65,10 +65,29 @@ fs::path LaunchDiagnostics::databaseFile(const std::optional<std::string>& accou
 }
 
 std::string LaunchDiagnostics::report(bool probeWord) const {
-    const auto service = DiagnosticsService::forScopeFile(databaseFile(rememberedScope()), nullptr,
-                                                          AdapterRegistry::shared(),
-                                                          std::make_shared<SystemDateProvider>());
-    return service->jsonString(probeWord);
+    try {
+        const auto service = DiagnosticsService::forScopeFile(
+            databaseFile(rememberedScope()), nullptr, AdapterRegistry::shared(),
+            std::make_shared<SystemDateProvider>());
+        return service->jsonString(probeWord);
+    } catch (const std::exception& error) {
+        return failedReport(error.what());
+    } catch (...) {
+        return failedReport("unknown error");
+    }
+}
+
+std::string LaunchDiagnostics::failedReport(const std::string& reason) {
+    // The option still answers with JSON and ends well: whoever asked for the report reads
+    // why it is short instead of losing it to a crash.
+    Log::app().error("the diagnostics report failed: " + reason);
+    try {
+        json::Value report = json::Value::object();
+        report["internalError"] = reason;
+        return json::dump(report, json::Style::pretty);
+    } catch (...) {
+        return "{}";
+    }
 }
 
 }  // namespace lexmoor::app

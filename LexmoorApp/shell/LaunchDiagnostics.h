@@ -25,8 +25,10 @@ class LaunchDiagnostics {
     std::optional<std::string> rememberedScope() const;
     // Where that scope's database is, found without creating any of its folders.
     std::filesystem::path databaseFile(const std::optional<std::string>& accountKey) const;
-    // The report's JSON text.
+    // The report's JSON text; never throws. An internal error gives a report whose one member,
+    // "internalError", says what went wrong.
     std::string report(bool probeWord) const;
+    static std::string failedReport(const std::string& reason);
 
   private:
     std::filesystem::path dataDirectory() const;

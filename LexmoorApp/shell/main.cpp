@@ -23,6 +23,7 @@
 #include "design/ColorScheme.h"
 #include "design/Fonts.h"
 #include "design/linux/PortalColorSchemeSource.h"
+#include "live/LiveTray.h"
 #include "model/LexmoorError.h"
 #include "model/Log.h"
 #include "model/ProcessSignals.h"
@@ -34,7 +35,6 @@
 #include "shell/linux/SingleInstance.h"
 #include "shell/linux/TrayHostWatcher.h"
 #include "shell/views/TrayIcon.h"
-#include "live/LiveTray.h"
 #include "store/linux/ProcessAppPathsEnvironment.h"
 
 namespace {
@@ -128,15 +128,17 @@ class ShutdownWatchdog {
     std::thread thread_;
 };
 
+// Ends with 0 whatever happens: a failure is told inside the report.
 int runDiagnostics(const std::vector<std::string>& arguments) {
+    std::string report;
     try {
         const LaunchDiagnostics diagnostics(std::make_shared<ProcessAppPathsEnvironment>());
-        writeLine(stdout, diagnostics.report(hasArgument(arguments, "--probe-word")));
-        return 0;
+        report = diagnostics.report(hasArgument(arguments, "--probe-word"));
     } catch (const std::exception& error) {
-        writeLine(stderr, std::string("quorvane: the diagnostics report failed: ") + error.what());
-        return 1;
+        report = LaunchDiagnostics::failedReport(error.what());
     }
+    writeLine(stdout, report);
+    return 0;
 }
 
 void handleMessage(AppState& state, DashboardWindowHost& dashboard,

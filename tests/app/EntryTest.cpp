@@ -10,13 +10,17 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/AppStateHarness.h"
 #include "app/EntryHarness.h"
+#include "fakes/FakeAppPathsEnvironment.h"
+#include "model/Json.h"
 #include "services/ServicesHarness.h"
 #include "shell/DashboardWindow.h"
+#include "shell/LaunchDiagnostics.h"
 #include "shell/linux/SingleInstance.h"
 #include "store/Migrations.h"
 #include "store/Migrator.h"
@@ -98,6 +102,24 @@ TEST_F(EntryTest, DiagnosticsReportTheRememberedScopeWithoutDisplayAndCreateNoth
     ASSERT_EQ(lookAlike->waitForExit(20s), 1);
     EXPECT_EQ(lookAlike->output(), "");
     EXPECT_NE(lookAlike->errors().find("no display"), std::string::npos);
+}
+
+// A home that cannot be found (the system refusing to say) is an internal error of the
+// report: it is told inside the report, which still reads as JSON.
+class UnknownHome final : public FakeAppPathsEnvironment {
+  public:
+    std::filesystem::path homeDirectory() const override {
+        throw std::runtime_error("no home directory");
+    }
+};
+
+TEST(LaunchDiagnosticsTest, AnInternalErrorIsAMemberOfTheReport) {
+    const app::LaunchDiagnostics diagnostics(std::make_shared<UnknownHome>());
+    std::string report;
+    ASSERT_NO_THROW(report = diagnostics.report(false));
+    const json::Value parsed = json::parse(report);
+    ASSERT_TRUE(parsed.is_object()) << report;
+    EXPECT_EQ(parsed.value("internalError", std::string()), "no home directory") << report;
 }
 
 // Every file under the home with its size and modification time, but the launches' outputs.
