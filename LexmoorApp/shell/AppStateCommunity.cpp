@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "community/WebURL.h"
+#include "community/WriterName.h"
 #include "model/Log.h"
 #include "shell/AppState.h"
 #include "shell/AppStateCommunitySupport.h"
@@ -363,10 +364,8 @@ WriterCardData AppState::writerCardData() const {
     WriterCardData card;
     const QString storedName =
         QString::fromStdString(settings_.communityDisplayName.value_or("")).trimmed();
-    if (myProfile_ && myProfile_->penName) {
-        card.displayName = *myProfile_->penName;
-    } else if (myProfile_) {
-        card.displayName = myProfile_->displayName;
+    if (myProfile_) {
+        card.displayName = writerName(myProfile_->penName, myProfile_->displayName);
     } else if (!storedName.isEmpty()) {
         card.displayName = storedName.toStdString();
     } else if (const AccountUser* user = accountState_.user(); user != nullptr) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "community/WriterName.h"
 #include "service-client/WireReader.h"
 
 namespace lexmoor {
@@ -21,8 +22,8 @@ struct AuthorSummary {
 
     // `username` when present (even empty), else `displayName`.
     const std::string& id() const { return username ? *username : displayName; }
-    // `penName` when present (even empty), else `displayName`.
-    const std::string& name() const { return penName ? *penName : displayName; }
+    // `penName` when present and not empty, else `displayName`.
+    const std::string& name() const { return writerName(penName, displayName); }
 
     friend bool operator==(const AuthorSummary&, const AuthorSummary&) = default;
 };

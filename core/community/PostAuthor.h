@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "community/WriterName.h"
 #include "service-client/WireReader.h"
 
 namespace lexmoor {
@@ -17,8 +18,8 @@ struct PostAuthor {
     // Kept as sent; loaded only through webURL().
     std::optional<std::string> avatarURL = std::nullopt;
 
-    // The pen name when present (even empty), else the display name.
-    const std::string& name() const { return penName ? *penName : displayName; }
+    // The pen name when present and not empty, else the display name.
+    const std::string& name() const { return writerName(penName, displayName); }
 
     friend bool operator==(const PostAuthor&, const PostAuthor&) = default;
 };

@@ -22,8 +22,9 @@ TEST(AuthorSummary, ElementsConvertWithTheirNames) {
         {R"({"display_name": "Ann"})", AuthorSummary{std::nullopt, "Ann"}, "Ann", "Ann"},
         {"{}", AuthorSummary{std::nullopt, ""}, "", ""},
         {R"({"username": "", "display_name": "Ann"})", AuthorSummary{"", "Ann"}, "", "Ann"},
+        // A cleared pen name counts as none: the display name shows, never a blank.
         {R"({"display_name": "Ann", "pen_name": ""})", AuthorSummary{std::nullopt, "Ann", ""},
-         "Ann", ""},
+         "Ann", "Ann"},
         {R"({"username": "ann", "pen_name": "P", "avatar_url": "a", "title": "The Owl",
              "avatarURL": "ignored"})",
          AuthorSummary{"ann", "ann", "P", "a", "The Owl"}, "ann", "P"},

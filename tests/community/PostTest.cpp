@@ -26,7 +26,8 @@ TEST(PostAuthor, NamesFallBackByPresence) {
         {R"({"display_name": "", "username": "ann"})", PostAuthor{"ann", ""}, ""},
         {R"({"display_name": "Ann", "pen_name": "A. Writer"})",
          PostAuthor{std::nullopt, "Ann", "A. Writer"}, "A. Writer"},
-        {R"({"display_name": "Ann", "pen_name": ""})", PostAuthor{std::nullopt, "Ann", ""}, ""},
+        // A cleared pen name counts as none: the display name shows, never a blank.
+        {R"({"display_name": "Ann", "pen_name": ""})", PostAuthor{std::nullopt, "Ann", ""}, "Ann"},
         {R"({"username": null, "display_name": null, "avatar_url": "https://a.example/p.png"})",
          PostAuthor{std::nullopt, "", std::nullopt, "https://a.example/p.png"}, ""},
         // A camel-case spelling the conversion never produces is ignored.

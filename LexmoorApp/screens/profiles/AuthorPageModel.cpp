@@ -5,6 +5,7 @@
 #include <charconv>
 #include <utility>
 
+#include "community/WriterName.h"
 #include "shell/AppState.h"
 #include "shell/ServiceCall.h"
 
@@ -59,11 +60,11 @@ AuthorPageModel::AuthorPageModel(AppState& state, std::string username, bool isO
 std::string AuthorPageModel::displayName() const {
     const auto& mine = state_.myProfile();
     if (isOwn_) {
-        if (mine && mine->penName) {
+        if (mine && mine->penName && !mine->penName->empty()) {
             return *mine->penName;
         }
-    } else if (profile_ && profile_->penName) {
-        return *profile_->penName;
+    } else if (profile_) {
+        return writerName(profile_->penName, profile_->displayName);
     }
     if (profile_) {
         return profile_->displayName;

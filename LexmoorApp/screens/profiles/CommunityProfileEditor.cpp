@@ -345,7 +345,10 @@ void CommunityProfileEditor::save() {
     // Every text exactly as typed, empty ones too; no links, so the profile keeps its own.
     AccountService::ProfileChanges changes;
     changes.displayName = displayName_->text().toStdString();
-    changes.penName = penName_->text().toStdString();
+    // A blank pen name is no pen name: sent cleared, so the name shown is the display name.
+    changes.penName = design::PlainText::trimmed(penName_->text()).isEmpty()
+                          ? std::string()
+                          : penName_->text().toStdString();
     changes.bio = bio_->toPlainText().toStdString();
     changes.avatarURL = avatarURL_->text().toStdString();
     changes.profileVisibility = profileVisibility_;

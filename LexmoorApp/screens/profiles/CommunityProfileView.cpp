@@ -16,6 +16,7 @@
 #include "community/AvatarView.h"
 #include "community/RecentActivityBars.h"
 #include "community/RemoteCoverImage.h"
+#include "community/WriterName.h"
 #include "design/BrandBackground.h"
 #include "design/BrandButton.h"
 #include "design/SymbolCatalogue.h"
@@ -136,8 +137,7 @@ QString CommunityProfileView::shownName() const {
     if (!profile_) {
         return QString::fromStdString(username_);
     }
-    // The pen name wins even when it is empty.
-    return QString::fromStdString(profile_->penName ? *profile_->penName : profile_->displayName);
+    return QString::fromStdString(writerName(profile_->penName, profile_->displayName));
 }
 
 void CommunityProfileView::showEvent(QShowEvent* event) {

@@ -22,6 +22,7 @@
 #include "design/GlassSwitch.h"
 #include "fakes/FakeUrlOpener.h"
 #include "model/Json.h"
+#include "screens/profiles/AuthorPageModel.h"
 #include "screens/profiles/CommunityProfileEditor.h"
 #include "shell/AppState.h"
 #include "support/StandInService.h"
@@ -310,6 +311,31 @@ TEST(CommunityProfileEditor, PicturesInLightAndDark) {
         saveArtifact(grab(*opened.sheet, opened.sheet->size()),
                      QStringLiteral("profiles-editor-") + suffix);
     }
+}
+
+// A cleared pen name is no pen name: the writer card and the own page go back to the display
+// name instead of a blank.
+TEST(CommunityProfileEditor, AClearedPenNameGivesTheDisplayNameBack) {
+    qtTestApplication();
+    StandInFixture ground;
+    ground.send(&ground.ann(), "PATCH", "/v1/me/profile", json::Value{{"pen_name", "Quill"}});
+    ground.state().refreshCommunityProfile();
+    ground.settle();
+    ASSERT_EQ(ground.state().writerCardData().displayName, "Quill");
+
+    QWidget host;
+    EditorSheet opened = openEditor(ground, hostWindow(host));
+    opened.editor->penNameField().setText(QStringLiteral(" \t"));
+    opened.editor->save();
+    ground.settle();
+    const auto bodies = bodiesOf(ground, "PATCH", "/v1/me/profile");
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_EQ(bodies.back().value("pen_name", std::string("(absent)")), "")
+        << "a blank pen name is sent as cleared";
+
+    EXPECT_EQ(ground.state().writerCardData().displayName, ground.ann().displayName);
+    app::screens::AuthorPageModel own(ground.state(), ground.ann().username, true);
+    EXPECT_EQ(own.displayName(), ground.ann().displayName);
 }
 
 // Return in a field is typing, not a choice: with Cancel as the dialog's default button it

@@ -139,7 +139,8 @@ TEST(CommunityProfileView, SectionsShowAsTheProfileHasThem) {
         {"empty pen name",
          {{"pen_name", ""}},
          [](const CommunityProfileView& view) {
-             EXPECT_EQ(visibleTexts(view, QStringLiteral("profileName")), QStringList{QString()});
+             EXPECT_EQ(visibleTexts(view, QStringLiteral("profileName")),
+                       QStringList{QStringLiteral("Carol King")});
          }},
         {"no username",
          {{"username", nullptr}, {"pen_name", nullptr}},
