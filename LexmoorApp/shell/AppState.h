@@ -546,6 +546,8 @@ class AppState final : public QObject {
     void scheduleDevicePoll(DeviceAuthorization authorization, std::int64_t wait,
                             std::stop_token loop);
     void completeDeviceSignIn(std::string token, std::stop_token loop);
+    // Signs the service out of a token that arrived after the sign-in was given up.
+    void revokeUnusedToken(std::string token);
     void stopDevicePoll();
     void voidSignInStarts();
     // Shutdown: the poll, the start requests and the retry end.

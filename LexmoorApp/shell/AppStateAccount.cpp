@@ -369,8 +369,14 @@ void AppState::scheduleDevicePoll(DeviceAuthorization authorization, std::int64_
                 },
                 [state = self.data(), authorization, wait, loop](Outcome<TokenPollResult> outcome) {
                     // A reply that arrives after the loop ended is dropped whatever it says:
-                    // no token is completed or kept, no error shown.
+                    // no token is completed or kept, no error shown. An approval among them
+                    // is signed out of, or the service would keep a live token nobody uses.
                     if (loop.stop_requested()) {
+                        if (outcome.value) {
+                            if (const TokenResponse* token = outcome.value->token()) {
+                                state->revokeUnusedToken(token->token);
+                            }
+                        }
                         return;
                     }
                     if (!outcome.value) {
@@ -399,6 +405,10 @@ void AppState::completeDeviceSignIn(std::string token, std::stop_token loop) {
             Outcome<bool> outcome;
             const LinkedStop linked(stop, loop);
             if (linked.token().stop_requested()) {
+                if (loop.stop_requested() && !stop.stop_requested()) {
+                    // Cancelled between the approval and its use: nobody will use the token.
+                    service->revokeUnusedToken(token, stop);
+                }
                 return outcome;
             }
             try {
@@ -424,6 +434,15 @@ void AppState::completeDeviceSignIn(std::string token, std::stop_token loop) {
             handleAccountState(accountService_->state());
         },
         ReplyScope::anyScope);
+}
+
+void AppState::revokeUnusedToken(std::string token) {
+    runRequest<bool>(
+        [service = accountService_.get(), token = std::move(token)](std::stop_token stop) {
+            service->revokeUnusedToken(token, stop);
+            return true;
+        },
+        [](bool) {}, ReplyScope::anyScope);
 }
 
 void AppState::stopDevicePoll() {

@@ -139,7 +139,18 @@ HTTPRequest APIClient::makeRequest(std::string_view method, std::string_view pat
 std::string APIClient::perform(std::string_view method, std::string_view path,
                                const std::optional<json::Value>& body, std::stop_token stop,
                                wire::ReplySize size) {
-    const HTTPRequest request = makeRequest(method, path, body);
+    return send(makeRequest(method, path, body), stop, size);
+}
+
+std::string APIClient::performAs(const std::string& token, std::string_view method,
+                                 std::string_view path, std::stop_token stop) {
+    HTTPRequest request = makeRequest(method, path, std::nullopt);
+    request.headers.insert_or_assign("Authorization", "Bearer " + token);
+    return send(request, stop, wire::ReplySize::record);
+}
+
+std::string APIClient::send(const HTTPRequest& request, std::stop_token stop,
+                            wire::ReplySize size) {
     HTTPTransport::RequestOptions options;
     options.maxBodyBytes =
         size == wire::ReplySize::postList ? limits_.postListReplyBytes : limits_.recordReplyBytes;
@@ -153,7 +164,7 @@ std::string APIClient::perform(std::string_view method, std::string_view path,
         }
         // The library's words ("Failed to connect to 127.0.0.1 port 8787 after 10 ms") help
         // whoever reads the log, not the writer.
-        Log::account().notice(std::string(method) + " to the service at " +
+        Log::account().notice(request.method + " to the service at " +
                               configuration_.apiBaseURL + " failed: " + failure.what());
         throw APIError(std::nullopt, std::nullopt,
                        describeTransportFailure(failure.kind(), configuration_.apiBaseURL));

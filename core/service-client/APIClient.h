@@ -56,6 +56,11 @@ class APIClient {
                         const std::optional<json::Value>& body = std::nullopt,
                         std::stop_token stop = {}, wire::ReplySize size = wire::ReplySize::record);
 
+    // As perform(), authorised by `token` instead of the client's own: for a token the client
+    // never took up, such as one to revoke.
+    std::string performAs(const std::string& token, std::string_view method, std::string_view path,
+                          std::stop_token stop = {});
+
     template <class T>
     T get(std::string_view path, std::stop_token stop = {}) {
         return decode<T>(perform("GET", path, std::nullopt, stop, wire::replySizeOf<T>()));
@@ -98,6 +103,7 @@ class APIClient {
                                                 std::string_view serviceAddress);
 
   private:
+    std::string send(const HTTPRequest& request, std::stop_token stop, wire::ReplySize size);
     HTTPRequest makeRequest(std::string_view method, std::string_view path,
                             const std::optional<json::Value>& body) const;
 

@@ -232,6 +232,14 @@ void AccountService::refreshAccount(std::stop_token stop) {
     loadUser(stop);
 }
 
+void AccountService::revokeUnusedToken(const std::string& token, std::stop_token stop) {
+    try {
+        api_->performAs(token, "DELETE", "/v1/me/tokens/current", stop);
+    } catch (const std::exception&) {
+        // Offline or refused: nothing more this installation can do for a token it never used.
+    }
+}
+
 void AccountService::signOut(std::stop_token stop) {
     if (api_->authToken()) {
         try {

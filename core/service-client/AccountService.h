@@ -221,6 +221,11 @@ class AccountService {
     // always. Never throws.
     void signOut(std::stop_token stop = {});
 
+    // Revokes a token the service issued but this installation never took up (an approval
+    // that came after Cancel), so no live token is left behind; the client's own sign-in and
+    // the stored token stay as they are. Outcome ignored; never throws.
+    void revokeUnusedToken(const std::string& token, std::stop_token stop = {});
+
     // Why the token of the current sign-in could not be stored: it then lasts only until the
     // process ends. Absent when it is stored or there is none.
     std::optional<SecretStoreError> tokenStorageError() const;

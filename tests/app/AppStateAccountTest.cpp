@@ -440,7 +440,8 @@ TEST(AppStateDeviceSignIn, OnlyAWebAddressIsOpened) {
 }
 
 // A poll already on its way when the sign-in is cancelled, or the user signs out, answers
-// that the code was approved: the answer is dropped whole.
+// that the code was approved: the answer is dropped whole, and its token, which the service
+// would otherwise keep live, is signed out of.
 TEST(AppStateDeviceSignIn, AnApprovalArrivingAfterCancelOrSignOutIsDropped) {
     for (const bool signOut : {false, true}) {
         SCOPED_TRACE(signOut ? "sign-out" : "cancel");
@@ -482,6 +483,10 @@ TEST(AppStateDeviceSignIn, AnApprovalArrivingAfterCancelOrSignOutIsDropped) {
         EXPECT_FALSE(state.deviceSignInError().has_value());
         EXPECT_EQ(state.dataAccountKey(), std::nullopt);
         EXPECT_EQ(harness.scheduler->pendingCount(), 0u);
+        const auto revokes = harness.requestsTo(*harness.accountTransport, "/v1/me/tokens/current");
+        ASSERT_EQ(revokes.size(), 1u) << "the unused token is signed out of";
+        EXPECT_EQ(revokes.front().method, "DELETE");
+        EXPECT_EQ(revokes.front().headers.at("Authorization"), "Bearer fresh-token");
     }
 }
 
