@@ -247,22 +247,31 @@ void PostReaderView::changed() {
 void PostReaderView::like() {
     isWorking_ = true;
     syncPostButton();
+    // Answered on the state, not on this reader: closed meanwhile, the list behind it still
+    // learns of the like. The host's callback guards its own screen.
     callService(
-        state_, this,
+        state_, &state_,
         [id = post_.id](AccountService& service, std::stop_token stop) {
             return service.likePost(id, stop);
         },
-        [this](ServiceReply<AccountService::LikeState> reply) {
+        [self = QPointer<PostReaderView>(this),
+         onChanged = onChanged_](ServiceReply<AccountService::LikeState> reply) {
+            if (self.isNull()) {
+                if (onChanged) {
+                    onChanged();
+                }
+                return;
+            }
             if (reply.value) {
-                Post shown = displayed();
+                Post shown = self->displayed();
                 shown.viewerLiked = reply.value->liked;
                 shown.likes = reply.value->likes;
-                detail_ = std::move(shown);
-                render();
+                self->detail_ = std::move(shown);
+                self->render();
             }
-            isWorking_ = false;
-            syncPostButton();
-            changed();
+            self->isWorking_ = false;
+            self->syncPostButton();
+            self->changed();
         });
 }
 
@@ -279,8 +288,13 @@ void PostReaderView::addComment() {
     isWorking_ = true;
     syncPostButton();
     state_.addComment(post_.id, text.toStdString(),
-                      [self = QPointer<PostReaderView>(this)](std::optional<std::string>) {
+                      [self = QPointer<PostReaderView>(this),
+                       onChanged = onChanged_](std::optional<std::string>) {
                           if (self.isNull()) {
+                              // Closed meanwhile: the list behind it still shows the comment.
+                              if (onChanged) {
+                                  onChanged();
+                              }
                               return;
                           }
                           // Whatever the outcome: the field empties, the list reloads.

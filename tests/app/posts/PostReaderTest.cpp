@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 #include "app/AppStateHarness.h"
 #include "app/posts/PostTestSupport.h"
@@ -123,6 +125,40 @@ TEST(PostReader, AFailedLikeStillTellsTheHost) {
     EXPECT_FALSE(reader.isWorking());
     EXPECT_EQ(reader.countsLabel().text(),
               QStringLiteral("3 views \u00b7 1 likes \u00b7 0 comments"));
+}
+
+// Closed while a like or a comment is on its way: the answer still reaches the host, whose list
+// behind the reader shows the new counts.
+TEST(PostReader, AReaderClosedBeforeTheAnswerStillTellsTheHost) {
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<void(PostReaderView&)> act;
+    };
+    const Case cases[] = {
+        {"like", "/like", [](PostReaderView& reader) { reader.likeButton().click(); }},
+        {"comment", "/comments",
+         [](PostReaderView& reader) {
+             QTest::keyClicks(&reader.commentField(), QStringLiteral("late"));
+             reader.postButton().click();
+         }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        StandInFixture ground;
+        BobsPost bobs(ground);
+        int changes = 0;
+        auto reader =
+            std::make_unique<PostReaderView>(ground.state(), bobs.post, [&] { ++changes; });
+        ground.settle();
+        auto held = ground.standIn().holdNext("POST", "/v1/posts/" + bobs.id + row.path);
+        row.act(*reader);
+        ASSERT_TRUE(held->waitUntilArrived());
+        reader.reset();
+        held->release();
+        ground.settle();
+        EXPECT_EQ(changes, 1);
+    }
 }
 
 TEST(PostReader, TheOwnPostHasNoReport) {
