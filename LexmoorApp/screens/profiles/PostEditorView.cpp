@@ -48,6 +48,21 @@ QToolButton* toolButton(const QString& text, const QString& tip, QWidget* parent
     return button;
 }
 
+// The web addresses of a pasted or dropped URL list (a browser's link carries one beside its
+// text), or none when any entry is something else: a file list is not part of a post.
+std::optional<QStringList> webLinks(const QMimeData& source) {
+    QStringList links;
+    for (const QUrl& url : source.urls()) {
+        const std::optional<std::string> address =
+            webURL(url.toString(QUrl::FullyEncoded).toStdString());
+        if (!address) {
+            return std::nullopt;
+        }
+        links.append(QString::fromStdString(*address));
+    }
+    return links;
+}
+
 }  // namespace
 
 // --- The text area ---
@@ -70,7 +85,13 @@ QTextCharFormat PostTextEdit::baseFormat() {
 }
 
 bool PostTextEdit::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasHtml() || (source->hasText() && !source->hasUrls() && !source->hasImage());
+    if (source->hasHtml()) {
+        return true;
+    }
+    if (source->hasImage() || !source->hasText()) {
+        return false;
+    }
+    return !source->hasUrls() || webLinks(*source).has_value();
 }
 
 void PostTextEdit::insertFromMimeData(const QMimeData* source) {
@@ -97,11 +118,39 @@ void PostTextEdit::insertFromMimeData(const QMimeData* source) {
         if (!scratch.isEmpty()) {
             cursor.insertFragment(QTextDocumentFragment(&scratch));
         }
-    } else if (source->hasText() && !source->hasUrls() && !source->hasImage()) {
+    } else if (source->hasImage()) {
+        // Images are not part of a post.
+    } else if (source->hasUrls()) {
+        if (const std::optional<QStringList> links = webLinks(*source)) {
+            insertLinks(
+                cursor, *links,
+                source->hasFormat(QStringLiteral("text/plain")) ? source->text() : QString());
+        }
+    } else if (source->hasText()) {
         RichTextHTML::insertPlainText(cursor, source->text(), currentCharFormat());
     }
-    // Images and file lists are not part of a post.
     setTextCursor(cursor);
+}
+
+void PostTextEdit::insertLinks(QTextCursor& cursor, const QStringList& links, const QString& text) {
+    // One link with a text of its own (a browser's link) reads as that text; otherwise each
+    // address is its own text, one per line.
+    const QString own = design::PlainText::trimmed(text);
+    const bool named = links.size() == 1 && !own.isEmpty() && !own.contains(u'\n');
+    for (qsizetype index = 0; index < links.size(); ++index) {
+        if (index > 0) {
+            RichTextHTML::insertPlainText(cursor, QStringLiteral("\n"), currentCharFormat());
+        }
+        QTextCharFormat format = currentCharFormat();
+        format.setAnchor(true);
+        format.setAnchorHref(links[index]);
+        cursor.insertText(named ? own : links[index], format);
+    }
+    // Typing on after the link is plain text again.
+    QTextCharFormat after = currentCharFormat();
+    after.setAnchor(false);
+    after.setAnchorHref(QString());
+    cursor.setCharFormat(after);
 }
 
 QVariant PostTextEdit::loadResource(int, const QUrl&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTextEdit>
 #include <QWidget>
 #include <optional>
@@ -43,6 +44,8 @@ class PostTextEdit final : public QTextEdit {
     QVariant loadResource(int type, const QUrl& name) override;
 
   private:
+    void insertLinks(QTextCursor& cursor, const QStringList& links, const QString& text);
+
     int resourceRequests_ = 0;
 };
 

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QUrl>
 #include <functional>
 
 #include "app/AppStateHarness.h"
@@ -399,6 +402,74 @@ TEST(PostEditor, PastedHTMLBringsOnlyItsText) {
     QApplication::clipboard()->setMimeData(files);
     open.editor.editor().paste();
     EXPECT_EQ(open.editor.editor().toPlainText(), QStringLiteral("Hi there"));
+}
+
+// A browser's link carries its text beside a URL list: pasted or dropped, it becomes a link.
+// Only a list holding something other than a web address (a file manager's) is refused.
+TEST(PostEditor, WebLinksArePastedAsLinksAndFileListsRefused) {
+    StandInFixture ground;
+    struct Case {
+        const char* name;
+        QString text;  // empty: none
+        QList<QUrl> urls;
+        QString shown;
+        QStringList hrefs;
+    };
+    const Case cases[] = {
+        {"a link with its text",
+         QStringLiteral("Harbour notes"),
+         {QUrl(QStringLiteral("https://example.com/harbour"))},
+         QStringLiteral("Harbour notes"),
+         {QStringLiteral("https://example.com/harbour")}},
+        {"two addresses",
+         QString(),
+         {QUrl(QStringLiteral("https://example.com/a")), QUrl(QStringLiteral("http://x.org/b"))},
+         QStringLiteral("https://example.com/a\nhttp://x.org/b"),
+         {QStringLiteral("https://example.com/a"), QStringLiteral("http://x.org/b")}},
+        {"text with a file list",
+         QStringLiteral("/etc/passwd"),
+         {QUrl(QStringLiteral("file:///etc/passwd"))},
+         QString(),
+         {}},
+        {"a web and a file address",
+         QString(),
+         {QUrl(QStringLiteral("https://example.com/a")), QUrl(QStringLiteral("file:///etc/hosts"))},
+         QString(),
+         {}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenEditor open(ground);
+        for (const bool drop : {false, true}) {
+            SCOPED_TRACE(drop ? "drop" : "paste");
+            open.editor.editor().clear();
+            auto* mime = new QMimeData();
+            if (!row.text.isEmpty()) {
+                mime->setText(row.text);
+            }
+            mime->setUrls(row.urls);
+            if (drop) {
+                QDropEvent event(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton,
+                                 Qt::NoModifier);
+                QCoreApplication::sendEvent(open.editor.editor().viewport(), &event);
+                delete mime;
+            } else {
+                QApplication::clipboard()->setMimeData(mime);
+                open.editor.editor().paste();
+            }
+            EXPECT_EQ(open.editor.editor().toPlainText(), row.shown);
+            QStringList hrefs;
+            for (QTextBlock block = open.editor.editor().document()->begin(); block.isValid();
+                 block = block.next()) {
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    if (it.fragment().charFormat().isAnchor()) {
+                        hrefs.append(it.fragment().charFormat().anchorHref());
+                    }
+                }
+            }
+            EXPECT_EQ(hrefs, row.hrefs);
+        }
+    }
 }
 
 TEST(PostEditor, Pictures) {
