@@ -539,6 +539,53 @@ TEST(MainWindowAlerts, AFailedCompletionSaveIsStillShownAfterTheSheetCloses) {
     EXPECT_FALSE(state.alertMessage().has_value());
 }
 
+// The alert a failed onboarding save leaves over the window, and the one a refused Google Docs
+// disconnect shows, in both schemes.
+TEST(MainWindowAlerts, PicturesOfAFailedCompletionAndAFailedDisconnect) {
+    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+        const QString scheme = appearance == AppAppearance::dark ? "dark" : "light";
+        AlertRig rig(std::nullopt, true);
+        rig.harness.accountTransport = std::make_shared<ScriptedTransport>(
+            [&harness = rig.harness](const HTTPRequest& request) -> ScriptedTransport::Answer {
+                if (request.method == "DELETE" &&
+                    request.url.find("google-docs") != std::string::npos) {
+                    return HTTPResponse{
+                        503, R"({"error":{"code":"busy","message":"The service is busy."}})"};
+                }
+                return AppStateHarness::meReply(harness.meUser);
+            });
+        AppState& state = rig.start();
+        UserSettings settings = state.container().settings();
+        settings.appearance = appearance;
+        ASSERT_FALSE(state.container().saveSettings(settings).has_value());
+        state.refresh();
+        rig.harness.settle();
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            state.container().database()->execute(
+                std::string("CREATE TRIGGER refuse_settings_") + event + " BEFORE " + event +
+                " ON user_settings BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        }
+        state.completeOnboarding();
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_NE(rig.box(), nullptr);
+        saveArtifact(grab(*rig.box(), rig.box()->size()),
+                     QStringLiteral("alert-onboarding-save-failed-%1").arg(scheme));
+        rig.press(QStringLiteral("OK"));
+
+        state.disconnectGoogleDocs();
+        rig.harness.settle();
+        QCoreApplication::processEvents();
+        ASSERT_NE(rig.box(), nullptr);
+        EXPECT_TRUE(rig.text().startsWith("Google Docs could not be disconnected."))
+            << rig.text().toStdString();
+        saveArtifact(grab(*rig.box(), rig.box()->size()),
+                     QStringLiteral("alert-google-docs-disconnect-failed-%1").arg(scheme));
+    }
+}
+
 // --- Appearance, cost and pictures, over the screen ground ---
 
 TEST(MainWindow, AppearanceChoosesTheWindowsPaletteAndSystemFollowsTheDesktop) {

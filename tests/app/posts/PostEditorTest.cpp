@@ -493,5 +493,26 @@ TEST(PostEditor, Pictures) {
     QApplication::setPalette(app::design::lightPalette());
 }
 
+TEST(PostEditor, PicturesAfterPastingABrowsersLink) {
+    StandInFixture ground;
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        QApplication::setPalette(app::design::paletteFor(scheme));
+        OpenEditor open(ground);
+        open.title(QStringLiteral("Harbour notes"));
+        open.type(QStringLiteral("The chart I keep coming back to: "));
+        auto* mime = new QMimeData();
+        mime->setText(QStringLiteral("The harbour at low tide"));
+        mime->setUrls({QUrl(QStringLiteral("https://example.com/harbour"))});
+        QApplication::clipboard()->setMimeData(mime);
+        open.editor.editor().paste();
+        open.type(QStringLiteral(" and its soundings."));
+        saveArtifact(grab(*open.sheet, {900, 720}),
+                     scheme == app::design::ColorScheme::light
+                         ? QStringLiteral("posts-editor-pasted-link-light")
+                         : QStringLiteral("posts-editor-pasted-link-dark"));
+    }
+    QApplication::setPalette(app::design::lightPalette());
+}
+
 }  // namespace
 }  // namespace lexmoor::testing
