@@ -266,7 +266,10 @@ TEST(AppStateAccountRestore, ALockedKeyringHoldsTheLaunchScreenUntilItsPromptIsA
             EXPECT_EQ(state.dataAccountKey(), std::nullopt);
             EXPECT_EQ(state.accountNotice(), AccountService::kKeyringLockedMessage);
             // Nothing more is asked of the keyring this run: no retry, no second prompt.
-            EXPECT_EQ(harness.scheduler->pendingCount(), 0u);
+            const std::size_t asked = store->calls();
+            harness.scheduler->advance(AppState::kAccountRetryInterval * 5);
+            harness.settle();
+            EXPECT_EQ(store->calls(), asked);
         }
     }
 }

@@ -180,7 +180,8 @@ TEST(DesktopUrlOpener, TellsWhetherTheBrowserStarted) {
     const Row rows[] = {
         {"no xdg-open", nullptr, false},
         {"xdg-open finds no browser", "exit 3\n", false},
-        {"xdg-open opens it", "printf '%s' \"$1\" > \"$(dirname \"$0\")/opened\"\n", true},
+        // Only the shell's own words: PATH holds nothing but the script's folder.
+        {"xdg-open opens it", "printf '%s' \"$1\" > \"${0%/*}/opened\"\n", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,11 @@ class PromptingSecretStore final : public SecretStoring {
         dismissed_ = true;
         changed_.notify_all();
     }
+    // How many calls reached the store: each one would be a prompt on a locked keyring.
+    std::size_t calls() {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
     // What is held, read past the lock.
     std::optional<std::string> held(const std::string& key) { return values_.string(key); }
 
@@ -60,6 +66,7 @@ class PromptingSecretStore final : public SecretStoring {
   private:
     void waitForPrompt(const std::stop_token& stop) {
         std::unique_lock lock(mutex_);
+        ++calls_;
         if (!locked_) {
             return;
         }
@@ -83,6 +90,7 @@ class PromptingSecretStore final : public SecretStoring {
     bool locked_ = true;      // guarded by mutex_
     bool prompting_ = false;  // guarded by mutex_
     bool dismissed_ = false;  // guarded by mutex_
+    std::size_t calls_ = 0;   // guarded by mutex_
 };
 
 }  // namespace lexmoor::testing

@@ -101,7 +101,7 @@ TEST(APIClientReplies, EveryFailureBecomesTheRightAPIError) {
 class FailingTransport final : public HTTPTransport {
   public:
     explicit FailingTransport(TransportFailure kind) : kind_(kind) {}
-    HTTPResponse send(const HTTPRequest&, std::stop_token) override {
+    HTTPResponse send(const HTTPRequest&, const RequestOptions&, std::stop_token) override {
         throw HTTPTransportError("libcurl: error 7", kind_);
     }
 

@@ -449,9 +449,17 @@ TEST(PostEditor, WebLinksArePastedAsLinksAndFileListsRefused) {
             }
             mime->setUrls(row.urls);
             if (drop) {
+                // As a drag arrives: Qt takes a drop only after the drag entered the widget.
+                QWidget* viewport = open.editor.editor().viewport();
+                QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton,
+                                      Qt::NoModifier);
+                QCoreApplication::sendEvent(viewport, &enter);
+                QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton,
+                                    Qt::NoModifier);
+                QCoreApplication::sendEvent(viewport, &move);
                 QDropEvent event(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton,
                                  Qt::NoModifier);
-                QCoreApplication::sendEvent(open.editor.editor().viewport(), &event);
+                QCoreApplication::sendEvent(viewport, &event);
                 delete mime;
             } else {
                 QApplication::clipboard()->setMimeData(mime);

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/AppStateHarness.h"
 #include "app/screens/ScreenTestSupport.h"
@@ -210,6 +212,8 @@ TEST(ApplicationsCard, AddApplicationOffersTheInstalledApplicationsNotAddedYet) 
     auto& add = page.child<QAbstractButton>(QStringLiteral("addApplication"));
     const auto& repository = ground.container().applicationRepository();
     const auto rowsBefore = repository.all().size();
+    const std::vector<std::string> selectedBefore =
+        ground.state().settings().selectedApplicationIDs;
 
     add.click();
     nextTurns();
@@ -240,8 +244,10 @@ TEST(ApplicationsCard, AddApplicationOffersTheInstalledApplicationsNotAddedYet) 
     EXPECT_EQ(stored->displayName, "Mousepad");
     EXPECT_EQ(stored->adapterType, AdapterType::generic);
     EXPECT_TRUE(stored->enabled);
-    EXPECT_EQ(ground.state().settings().selectedApplicationIDs,
-              std::vector<std::string>{stored->id});
+    // Added to what was selected, which stays.
+    std::vector<std::string> selected = selectedBefore;
+    selected.push_back(stored->id);
+    EXPECT_EQ(ground.state().settings().selectedApplicationIDs, selected);
     EXPECT_EQ(repository.all().size(), rowsBefore + 1);
 
     // Added now, so no longer offered; Cancel leaves everything as it was.
