@@ -322,6 +322,23 @@ TEST(MainWindow, TheAuthorPageLiesOverTheHubUntilBack) {
 
 // --- Alerts and onboarding, over the plain harness and its fakes ---
 
+// Every later write of the writer's settings fails, as on a full disk.
+void refuseSettingsWrites(AppState& state) {
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+        state.container().database()->execute(
+            std::string("CREATE TRIGGER refuse_settings_") + event + " BEFORE " + event +
+            " ON user_settings BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }
+}
+
+// A few turns of the event loop with deferred deletions: a closed sheet is gone after them.
+void settleClosedSheets() {
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 struct AlertRig {
     explicit AlertRig(std::optional<std::string> notes = std::nullopt, bool signedIn = false) {
         std::string body = R"({"version":"2.0","downloadUrl":"https://quorvane.example/2.0")";
@@ -518,17 +535,10 @@ TEST(MainWindowAlerts, AFailedCompletionSaveIsStillShownAfterTheSheetCloses) {
     ASSERT_TRUE(state.isOnboardingPresented());
     QPointer<QDialog> dialog = rig.window->onboarding();
     ASSERT_FALSE(dialog.isNull());
-    for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
-        state.container().database()->execute(
-            std::string("CREATE TRIGGER refuse_settings_") + event + " BEFORE " + event +
-            " ON user_settings BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    }
+    refuseSettingsWrites(state);
 
     state.completeOnboarding();
-    for (int turn = 0; turn < 3; ++turn) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    settleClosedSheets();
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     ASSERT_TRUE(state.alertMessage().has_value());
     ASSERT_NE(rig.box(), nullptr) << "the alert went with the sheet";
@@ -560,16 +570,9 @@ TEST(MainWindowAlerts, PicturesOfAFailedCompletionAndAFailedDisconnect) {
         ASSERT_FALSE(state.container().saveSettings(settings).has_value());
         state.refresh();
         rig.harness.settle();
-        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
-            state.container().database()->execute(
-                std::string("CREATE TRIGGER refuse_settings_") + event + " BEFORE " + event +
-                " ON user_settings BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        }
+        refuseSettingsWrites(state);
         state.completeOnboarding();
-        for (int turn = 0; turn < 3; ++turn) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
+        settleClosedSheets();
         ASSERT_NE(rig.box(), nullptr);
         saveArtifact(grab(*rig.box(), rig.box()->size()),
                      QStringLiteral("alert-onboarding-save-failed-%1").arg(scheme));
