@@ -218,8 +218,10 @@ void dropNativeFrame(QWidget* control) {
     if (auto* line = qobject_cast<QLineEdit*>(control)) {
         line->setFrame(false);
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
-        // Date, time and number fields.
+        // Date, time and number fields draw no fill without their frame; a clear button role
+        // would blacken the calendar arrow's box.
         spin->setFrame(false);
+        return;
     } else if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
         area->setFrameShape(QFrame::NoFrame);
         area->viewport()->setAutoFillBackground(false);

@@ -20,6 +20,7 @@
 
 #include "app/QtTestApplication.h"
 #include "app/design/DesignTestSupport.h"
+#include "design/BrandBackground.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/ColorScheme.h"
@@ -390,6 +391,79 @@ TEST(ControlManners, ASheetFitsTheFreeAreaOfASmallScreenWithItsButtonsInView) {
         EXPECT_FALSE(parts.cancel->isDefault());
         EXPECT_FALSE(parts.remove->isDefault());
         sheet->close();
+    }
+}
+
+// The controls this file checks, on one page in both schemes: keyboard focus on a brand button
+// and on the segmented control, destructive buttons, a disclosure, fields in glass, a scrolled
+// list and an open picker's list.
+TEST(ControlManners, Picture) {
+    qtTestApplication();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QString scheme = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        app::design::BrandBackground page;
+        page.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(14);
+        auto* field = new QLineEdit(&page);
+        column->addWidget(field);
+        auto* buttons = new QHBoxLayout();
+        auto* focused = new BrandButton(QStringLiteral("Export CSV…"), false, &page);
+        buttons->addWidget(focused);
+        buttons->addWidget(new BrandButton(QStringLiteral("Save"), true, &page));
+        for (const QString& title :
+             {QStringLiteral("Delete Session History…"), QStringLiteral("Factory Reset…")}) {
+            auto* destructive = new BrandButton(title, false, &page);
+            destructive->setDestructive(true);
+            buttons->addWidget(destructive);
+        }
+        buttons->addStretch(1);
+        column->addLayout(buttons);
+        auto* segmented = new GlassSegmented({{1, "Day"}, {2, "Week"}, {3, "Month"}}, &page);
+        segmented->setSelection(2);
+        column->addWidget(segmented);
+        auto* closed = new DisclosureButton(QStringLiteral("Backups (12)"), &page);
+        auto* open = new DisclosureButton(QStringLiteral("Backups (3)"), &page);
+        open->setChecked(true);
+        column->addWidget(closed);
+        column->addWidget(open);
+        auto* fields = new QHBoxLayout();
+        auto* date = new QDateEdit(QDate(2024, 3, 15));
+        date->setCalendarPopup(true);
+        fields->addWidget(app::design::glassControl(date, &page));
+        auto* hours = new QSpinBox();
+        hours->setPrefix(QStringLiteral("Hours: "));
+        fields->addWidget(app::design::glassControl(hours, &page));
+        auto* picker = new QComboBox();
+        picker->addItems({"System", "Light", "Dark"});
+        fields->addWidget(app::design::glassPicker(picker, &page));
+        fields->addStretch(1);
+        column->addLayout(fields);
+        auto* list = new QScrollArea(&page);
+        auto* tall = new QWidget();
+        tall->setMinimumHeight(600);
+        list->setWidget(tall);
+        list->setFixedHeight(120);
+        column->addWidget(list);
+        page.resize(760, 520);
+        showActive(page);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_TRUE(focused->hasFocus());
+        saveDesignArtifact(page.grab().toImage(),
+                           QStringLiteral("control-manners") + scheme + QStringLiteral(".png"));
+        segmented->setFocus(Qt::TabFocusReason);
+        picker->showPopup();
+        QWidget* popup = picker->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        saveDesignArtifact(
+            segmented->grab().toImage(),
+            QStringLiteral("control-manners-segmented") + scheme + QStringLiteral(".png"));
+        saveDesignArtifact(popup->grab().toImage(), QStringLiteral("control-manners-picker-list") +
+                                                        scheme + QStringLiteral(".png"));
+        picker->hidePopup();
     }
 }
 
