@@ -455,12 +455,11 @@ TEST(ControlManners, Picture) {
         saveDesignArtifact(page.grab().toImage(),
                            QStringLiteral("control-manners") + scheme + QStringLiteral(".png"));
         segmented->setFocus(Qt::TabFocusReason);
+        saveDesignArtifact(renderOpaque(*segmented), QStringLiteral("control-manners-segmented") +
+                                                         scheme + QStringLiteral(".png"));
         picker->showPopup();
         QWidget* popup = picker->view()->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
-        saveDesignArtifact(
-            segmented->grab().toImage(),
-            QStringLiteral("control-manners-segmented") + scheme + QStringLiteral(".png"));
         saveDesignArtifact(popup->grab().toImage(), QStringLiteral("control-manners-picker-list") +
                                                         scheme + QStringLiteral(".png"));
         picker->hidePopup();
