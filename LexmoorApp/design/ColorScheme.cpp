@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 #include <QStyle>
-#include <QStyleFactory>
 #include <cmath>
 
+#include "design/ControlStyle.h"
 #include "design/Theme.h"
 
 namespace lexmoor::app::design {
@@ -116,9 +116,7 @@ ColorScheme schemeFor(AppAppearance appearance, ColorScheme desktop) {
 void applyApplicationScheme(ColorSchemeSource& source) {
     // Fusion draws every control from the palette, so one palette switch recolours them all;
     // the desktop's own style may ignore it.
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        QApplication::setStyle(fusion);
-    }
+    QApplication::setStyle(makeApplicationStyle());
     QApplication::setPalette(paletteFor(source.current()));
     QObject::connect(&source, &ColorSchemeSource::changed, qApp,
                      [](ColorScheme scheme) { QApplication::setPalette(paletteFor(scheme)); });
