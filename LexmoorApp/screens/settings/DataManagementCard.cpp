@@ -50,7 +50,7 @@ DataManagementCard::DataManagementCard(AppState& state, std::shared_ptr<FilePick
     auto* csv = button(QStringLiteral("Export CSV…"), "exportCSV");
     auto* json = button(QStringLiteral("Export JSON…"), "exportJSON");
     auto* backup = button(QStringLiteral("Backup Database"), "createBackup");
-    exports->addStretch(1);
+    // At the leading edge, as the rebuild and destructive buttons below are.
     exports->addWidget(csv);
     exports->addWidget(json);
     exports->addWidget(backup);
