@@ -113,12 +113,14 @@ ColorScheme schemeFor(AppAppearance appearance, ColorScheme desktop) {
     return desktop;
 }
 
-void applyApplicationScheme(ColorSchemeSource& source) {
-    // Fusion draws every control from the palette, so one palette switch recolours them all;
-    // the desktop's own style may ignore it.
+void useApplicationStyle() {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
     }
+}
+
+void applyApplicationScheme(ColorSchemeSource& source) {
+    useApplicationStyle();
     QApplication::setPalette(paletteFor(source.current()));
     QObject::connect(&source, &ColorSchemeSource::changed, qApp,
                      [](ColorScheme scheme) { QApplication::setPalette(paletteFor(scheme)); });
