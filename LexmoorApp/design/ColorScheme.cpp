@@ -113,10 +113,14 @@ ColorScheme schemeFor(AppAppearance appearance, ColorScheme desktop) {
     return desktop;
 }
 
-void applyApplicationScheme(ColorSchemeSource& source) {
+void useApplicationStyle() {
     // Fusion draws every control from the palette, so one palette switch recolours them all;
     // the desktop's own style may ignore it.
     QApplication::setStyle(makeApplicationStyle());
+}
+
+void applyApplicationScheme(ColorSchemeSource& source) {
+    useApplicationStyle();
     QApplication::setPalette(paletteFor(source.current()));
     QObject::connect(&source, &ColorSchemeSource::changed, qApp,
                      [](ColorScheme scheme) { QApplication::setPalette(paletteFor(scheme)); });

@@ -36,7 +36,11 @@ QPalette paletteFor(ColorScheme scheme);
 ColorScheme schemeFor(AppAppearance appearance, ColorScheme desktop);
 
 // Puts the application on its style (Fusion with the design's control manners, see
-// ControlStyle) with the palette of `source`'s scheme, and keeps it
+// ControlStyle), which draws every control from the palette, so one palette switch recolours
+// them all. Needs a QApplication.
+void useApplicationStyle();
+
+// Puts the application on its style with the palette of `source`'s scheme, and keeps it
 // following `source` until `source` is destroyed. Needs a QApplication.
 void applyApplicationScheme(ColorSchemeSource& source);
 

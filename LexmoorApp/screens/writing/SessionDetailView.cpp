@@ -55,7 +55,7 @@ QDateTimeEdit* dateField(Date value, const char* name, QWidget* parent) {
     auto* field = new QDateTimeEdit(design::Format::localDateTime(value), parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setCalendarPopup(true);
-    field->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+    field->setDisplayFormat(design::Format::dateTimeFieldFormat());
     return field;
 }
 
