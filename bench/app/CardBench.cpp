@@ -245,8 +245,10 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("BM_CardEffects/" + std::string(entry.raw)).c_str(),
                                      BM_CardEffects, entry.value)
             ->Unit(benchmark::kMillisecond);
+        // Qt's painting may hand large fills to its worker threads: the whole process counts.
         benchmark::RegisterBenchmark(("BM_CardFrame/" + std::string(entry.raw)).c_str(),
                                      BM_CardFrame, entry.value)
+            ->MeasureProcessCPUTime()
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("BM_CardDNA", BM_CardDNA)->Unit(benchmark::kMillisecond);
