@@ -91,6 +91,18 @@ json -o /dev/null -X POST -H "Authorization: Bearer $token" -d "{\"username\":\"
 printf '%s' "$token" | secret-tool store --label=Quorvane xdg:schema com.quorvane.app \
     service com.quorvane.app account api-token
 
+# Asks the app to quit, and ends it when it has not after ten seconds (a modal window of the
+# first start may hold its event loop).
+stop() {
+    kill "$1" 2>/dev/null || true
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
 # utime + stime of the app, in clock ticks.
 ticks() { cut -d' ' -f14,15 "/proc/$1/stat" | awk '{print $1 + $2}'; }
 
@@ -98,8 +110,7 @@ ticks() { cut -d' ' -f14,15 "/proc/$1/stat" | awk '{print $1 + $2}'; }
 taskset -c "$core" "$binary" >/dev/null 2>&1 &
 app=$!
 sleep 6
-kill "$app" 2>/dev/null || true
-wait "$app" 2>/dev/null || true
+stop "$app"
 database=$(find "$XDG_DATA_HOME" -name Quorvane.sqlite | head -n 1)
 if [[ -z "$database" ]]; then
     echo "card-cpu: the app made no store" >&2
@@ -119,8 +130,7 @@ for style in embers heatDraft heatHaze smoke aurora none; do
     before=$(ticks "$app")
     sleep "$seconds"
     after=$(ticks "$app")
-    kill "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
+    stop "$app"
     awk -v a="$before" -v b="$after" -v hz="$hz" -v s="$seconds" -v style="$style" \
         -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
         cpu = (b - a) / hz
