@@ -112,7 +112,9 @@ TEST(ServiceBodies, AChunkedBodyPastTheLimitIsRefusedAsItStreams) {
         "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
     const long before = peakResidentKiB();
     const Upload upload = uploadChunked(portOf(service), head, kBody);
-    EXPECT_LT(peakResidentKiB() - before, 24 * 1024) << "KiB more at the peak";
+    // Read whole, the body cost about 190 MiB; the bound leaves room for AddressSanitizer's
+    // quarantine of freed buffers, and stays under the body's own size.
+    EXPECT_LT(peakResidentKiB() - before, 48 * 1024) << "KiB more at the peak";
     EXPECT_TRUE(upload.reply.starts_with("HTTP/1.1 413")) << upload.reply.substr(0, 200);
     EXPECT_NE(upload.reply.find(R"("code":"payload_too_large")"), std::string::npos);
     EXPECT_LT(upload.bodySent, kBody) << "the whole body was taken before the answer";
