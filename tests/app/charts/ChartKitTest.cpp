@@ -76,7 +76,8 @@ TEST(ChartTicks, CountsTakeWholeSteps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const NiceTicks& ticks = LinearScale::including(c.values).ticks();
+        const LinearScale scale = LinearScale::including(c.values);
+        const NiceTicks& ticks = scale.ticks();
         ASSERT_EQ(ticks.values.size(), c.ticks.size());
         for (std::size_t i = 0; i < c.ticks.size(); ++i) {
             EXPECT_DOUBLE_EQ(ticks.values[i], c.ticks[i]) << i;
