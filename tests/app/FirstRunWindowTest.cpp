@@ -28,7 +28,7 @@ TEST(FirstRunWindow, EverySectionShowsAScreenWithNothingRecorded) {
     MainWindowView window(state, ScreenRegistry::standard());
     // Shown throughout, as a writer's window is: a hidden one lays its pages out late.
     window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.resize(1280, 860);
+    window.resize(1280, 900);
     window.show();
     const auto settle = [&] {
         for (int round = 0; round < 3; ++round) {
@@ -47,7 +47,7 @@ TEST(FirstRunWindow, EverySectionShowsAScreenWithNothingRecorded) {
             state.setSelectedSection(entry.value);
             settle();
             EXPECT_TRUE(window.hubView() != nullptr || window.authorPage() != nullptr);
-            saveArtifact(grab(window, QSize(1280, 860)),
+            saveArtifact(grab(window, QSize(1280, 900)),
                          QStringLiteral("first-run-%1-%2")
                              .arg(QString::fromLatin1(entry.raw.data(),
                                                       static_cast<qsizetype>(entry.raw.size())),

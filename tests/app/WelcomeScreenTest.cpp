@@ -76,9 +76,9 @@ void expectNothingClipped(const QWidget& screen) {
     }
 }
 
-// The screen in both schemes, at the window's default size and at its smallest.
+// The screen in both schemes, at the window's default size, at 1280×900 and at its smallest.
 void grabEverywhere(WelcomeView& screen, const QString& state) {
-    for (const QSize size : {QSize(1160, 760), app::DashboardWindow::kMinimumContentSize}) {
+    for (const QSize size : {QSize(1160, 760), QSize(1280, 900), app::DashboardWindow::kMinimumContentSize}) {
         SCOPED_TRACE(size.width());
         saveLightAndDark(
             screen,
