@@ -106,8 +106,6 @@ TEST(WelcomeScreen, EveryStateOfTheSignInHasRoomInBothSchemesAndSizes) {
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->name(), "lock.shield");
     grabEverywhere(screen, QStringLiteral("idle"));
-    EXPECT_GT(inkOf(renderTransparent(*note)).alpha(), 0)
-        << "the privacy note's symbol draws nothing";
 
     // The start request is on its way: the button stays, no code yet.
     state.beginDeviceSignIn();
@@ -140,6 +138,11 @@ TEST(WelcomeScreen, EveryStateOfTheSignInHasRoomInBothSchemesAndSizes) {
     harness.urlOpener->starts = true;
     screen.findChild<QAbstractButton*>("openBrowserButton")->click();
     EXPECT_EQ(labelNamed(screen, "verificationAddress"), nullptr);
+
+    // Last: rendered on its own, the symbol is shown for the picture and hidden after it, which
+    // would leave it out of every later grab.
+    EXPECT_GT(inkOf(renderTransparent(*note)).alpha(), 0)
+        << "the privacy note's symbol draws nothing";
 }
 
 TEST(WelcomeScreen, AServiceOutOfReachIsToldInPlainWords) {
