@@ -95,17 +95,18 @@ qreal reach(qreal radius) {
     return radius > 0 && std::isfinite(radius) ? 3 * radius / 2 : 0;
 }
 
-qreal layerScale(qreal radius, qreal deviceRatio) {
+qreal layerScale(qreal radius, qreal deviceRatio, qreal pixelsPerSigma) {
     const qreal ratio = deviceRatio > 0 && std::isfinite(deviceRatio) ? deviceRatio : 1;
     const qreal sigma = radius / 2;
     if (!(sigma > 0) || !std::isfinite(sigma)) {
         return ratio;
     }
-    return std::clamp<qreal>(3 / sigma, 0.05, ratio);
+    const qreal spread = pixelsPerSigma > 0 && std::isfinite(pixelsPerSigma) ? pixelsPerSigma : 3;
+    return std::clamp<qreal>(spread / sigma, 0.05, ratio);
 }
 
 void paintBlurredLayer(QPainter& painter, const QRectF& bounds, qreal radius,
-                       const std::function<void(QPainter&)>& draw) {
+                       const std::function<void(QPainter&)>& draw, qreal pixelsPerSigma) {
     const qreal margin = reach(radius);
     const QRectF area = bounds.adjusted(-margin, -margin, margin, margin);
     if (!area.isValid() || !std::isfinite(area.width()) || !std::isfinite(area.height()) ||
@@ -114,7 +115,7 @@ void paintBlurredLayer(QPainter& painter, const QRectF& bounds, qreal radius,
     }
     const qreal deviceRatio =
         painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    const qreal scale = layerScale(radius, deviceRatio);
+    const qreal scale = layerScale(radius, deviceRatio, pixelsPerSigma);
     // Whole pixels from a whole-pixel origin, so the layer's grid does not depend on where
     // the shape sits within a pixel any more than the shape does.
     const QPointF origin(std::floor(area.left() * scale) / scale,

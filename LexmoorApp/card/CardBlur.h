@@ -21,14 +21,15 @@ void blur(QImage& image, qreal sigma);
 qreal reach(qreal radius);
 
 // Pixels per point for a layer blurred with `radius` points: coarse enough that σ spans about
-// three pixels, never finer than `deviceRatio`.
-qreal layerScale(qreal radius, qreal deviceRatio);
+// `pixelsPerSigma` pixels (three unless asked), never finer than `deviceRatio`.
+qreal layerScale(qreal radius, qreal deviceRatio, qreal pixelsPerSigma = 3);
 
 // Draws what `draw` paints (in the painter's point coordinates) inside `bounds` into a layer,
 // blurs the layer with `radius` points and composites it over the painter's target at the
-// painter's opacity. Nothing is drawn for an empty or non-finite area.
+// painter's opacity, at the layerScale() for `pixelsPerSigma`. Nothing is drawn for an empty or
+// non-finite area.
 void paintBlurredLayer(QPainter& painter, const QRectF& bounds, qreal radius,
-                       const std::function<void(QPainter&)>& draw);
+                       const std::function<void(QPainter&)>& draw, qreal pixelsPerSigma = 3);
 
 }  // namespace CardBlur
 

@@ -164,6 +164,10 @@ void drawEmbers(QPainter& painter, CardAnimation style, CardPalette palette, std
     }
 }
 
+// The wind lines' blur is sampled with σ spanning a pixel and a half rather than three: lines
+// this soft look the same, and their eight layers a frame cost about a quarter as much.
+constexpr qreal kWindPixelsPerSigma = 1.5;
+
 void drawWindLines(QPainter& painter, CardPalette palette, std::uint64_t seed, double time,
                    QSizeF size) {
     const QColor highlight = CardEffects::colours(palette).highlight;
@@ -178,13 +182,14 @@ void drawWindLines(QPainter& painter, CardPalette palette, std::uint64_t seed, d
                  Qt::MiterJoin);
         pen.setMiterLimit(10);
         const qreal half = line.width() / 2;
-        CardBlur::paintBlurredLayer(painter,
-                                    line.points.boundingRect().adjusted(-half, -half, half, half),
-                                    blur, [&](QPainter& layer) {
-                                        layer.setPen(pen);
-                                        layer.setBrush(Qt::NoBrush);
-                                        layer.drawPath(path);
-                                    });
+        CardBlur::paintBlurredLayer(
+            painter, line.points.boundingRect().adjusted(-half, -half, half, half), blur,
+            [&](QPainter& layer) {
+                layer.setPen(pen);
+                layer.setBrush(Qt::NoBrush);
+                layer.drawPath(path);
+            },
+            kWindPixelsPerSigma);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 namespace lexmoor::app::card {
 
@@ -10,7 +12,7 @@ EffectTimer::EffectTimer(QWidget& view, int intervalMilliseconds) : QObject(&vie
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, &view_, [this] { view_.update(); });
     view_.installEventFilter(this);
-    watchWindow();
+    watchAncestors();
 }
 
 void EffectTimer::setAnimated(bool animated) {
@@ -25,24 +27,24 @@ double EffectTimer::elapsed() const {
 bool EffectTimer::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Show:
-            if (watched == &view_) {
-                // An ancestor may have moved the view to another window meanwhile.
-                watchWindow();
-                if (!start_.isValid()) {
-                    start_.start();
-                }
+            // An ancestor may have moved the view to another window meanwhile, and a window
+            // shown for the first time has only now made its surface.
+            watchAncestors();
+            if (watched == &view_ && !start_.isValid()) {
+                start_.start();
             }
+            update();
+            break;
+        case QEvent::ParentChange:
+            watchAncestors();
             update();
             break;
         case QEvent::Hide:
         case QEvent::WindowStateChange:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Expose:
             update();
-            break;
-        case QEvent::ParentChange:
-            if (watched == &view_) {
-                watchWindow();
-                update();
-            }
             break;
         default:
             break;
@@ -50,23 +52,69 @@ bool EffectTimer::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void EffectTimer::watchWindow() {
-    QWidget* window = view_.window();
-    if (window == window_) {
-        return;
+void EffectTimer::watchAncestors() {
+    std::vector<QPointer<QWidget>> ancestors;
+    for (QWidget* widget = view_.parentWidget(); widget != nullptr;
+         widget = widget->parentWidget()) {
+        ancestors.emplace_back(widget);
     }
-    if (window_ != nullptr && window_ != &view_) {
-        window_->removeEventFilter(this);
+    for (const QPointer<QWidget>& old : ancestors_) {
+        if (old != nullptr &&
+            std::find(ancestors.begin(), ancestors.end(), old) == ancestors.end()) {
+            old->removeEventFilter(this);
+        }
     }
-    window_ = window;
-    if (window_ != nullptr && window_ != &view_) {
-        window_->installEventFilter(this);
+    for (const QPointer<QWidget>& widget : ancestors) {
+        if (std::find(ancestors_.begin(), ancestors_.end(), widget) == ancestors_.end()) {
+            widget->installEventFilter(this);
+        }
+    }
+    ancestors_ = std::move(ancestors);
+
+    QWindow* surface = view_.window()->windowHandle();
+    if (surface != surface_) {
+        if (surface_ != nullptr) {
+            surface_->removeEventFilter(this);
+        }
+        surface_ = surface;
+        if (surface_ != nullptr) {
+            surface_->installEventFilter(this);
+        }
     }
 }
 
+bool EffectTimer::isSeen() const {
+    if (!view_.isVisible()) {
+        return false;
+    }
+    const QWidget* window = view_.window();
+    if (window->isMinimized()) {
+        return false;
+    }
+    // A window drawn only into pictures (never mapped) has no surface to be exposed.
+    if (!window->testAttribute(Qt::WA_DontShowOnScreen) && surface_ != nullptr &&
+        !surface_->isExposed()) {
+        return false;
+    }
+    // Some of the view within each ancestor's rectangle: a scroll area's viewport cuts away
+    // what has scrolled past it. Siblings laid over it are left to the paint system, since
+    // nothing here would learn when they go.
+    QRect seen = view_.rect();
+    for (const QWidget* child = &view_; !child->isWindow(); child = child->parentWidget()) {
+        const QWidget* parent = child->parentWidget();
+        if (parent == nullptr) {
+            break;
+        }
+        seen = seen.translated(child->pos()) & parent->rect();
+        if (seen.isEmpty()) {
+            return false;
+        }
+    }
+    return !seen.isEmpty();
+}
+
 void EffectTimer::update() {
-    const bool wanted =
-        animated_ && view_.isVisible() && (window_ == nullptr || !window_->isMinimized());
+    const bool wanted = animated_ && isSeen();
     if (wanted && !timer_.isActive()) {
         timer_.start();
     } else if (!wanted && timer_.isActive()) {

@@ -4,10 +4,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <vector>
 
 #include "model/DateProviding.h"
 
 class QWidget;
+class QWindow;
 
 namespace lexmoor::app::card {
 
@@ -20,9 +22,12 @@ inline double secondsSinceReferenceDate(const DateProviding* clock) {
     return clock != nullptr ? clock->now().secondsSince1970() - kReferenceDate : 0.0;
 }
 
-// The frame clock of one moving view: repaints it at its rate only while it is animated,
-// visible and its window is not minimized, so a hidden card costs no CPU. The elapsed time
-// counts on a monotonic clock from the view's first showing. Main thread only.
+// The frame clock of one moving view: repaints it at its rate only while it is animated and
+// the writer can see some of it: shown, in a window that is neither minimized nor unexposed,
+// and not scrolled or clipped wholly out of its ancestors. Anything that could change that (a
+// show, hide, move or resize of the view or an ancestor, the window's state or exposure)
+// decides again, so a hidden card costs no CPU. The elapsed time counts on a monotonic clock
+// from the view's first showing. Main thread only.
 class EffectTimer final : public QObject {
     Q_OBJECT
 
@@ -39,11 +44,14 @@ class EffectTimer final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void watchWindow();
+    // The view's ancestors and its window's surface, watched for what can hide or move it.
+    void watchAncestors();
+    bool isSeen() const;
     void update();
 
     QWidget& view_;
-    QPointer<QWidget> window_;
+    std::vector<QPointer<QWidget>> ancestors_;
+    QPointer<QWindow> surface_;
     QTimer timer_;
     QElapsedTimer start_;
     bool animated_ = false;

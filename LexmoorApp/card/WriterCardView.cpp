@@ -102,12 +102,12 @@ void WriterCardView::setInteractive(bool interactive) {
         hovered_.reset();
     }
     updateTimer();
-    update();
+    redrawOverlay();
 }
 
 void WriterCardView::setTimeZone(const QTimeZone& zone) {
     zone_ = zone;
-    update();
+    redrawOverlay();
 }
 
 const WriterCardLayout& WriterCardView::layout() const {
@@ -145,6 +145,11 @@ QSizeF WriterCardView::backgroundSize() const {
 void WriterCardView::relayout() {
     layoutValid_ = false;
     backgroundCache_ = QImage();
+    redrawOverlay();
+}
+
+void WriterCardView::redrawOverlay() {
+    overlay_ = QImage();
     update();
 }
 
@@ -170,6 +175,10 @@ void WriterCardView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void WriterCardView::paintCard(QPainter& painter) {
+    paintFrame(painter, effectsTime(), auroraTime());
+}
+
+void WriterCardView::paintFrame(QPainter& painter, double effectsTime, double auroraTime) {
     const QSizeF size = cardSize();
     if (size.isEmpty()) {
         return;
@@ -199,18 +208,60 @@ void WriterCardView::paintCard(QPainter& painter) {
         layer.save();
         layer.setClipRect(QRectF(QPointF(0, 0), size));
         layer.translate(-kBleed, -kBleed);
-        paintBackground(layer, backgroundSize(), effectsTime(), auroraTime());
+        paintBackground(layer, backgroundSize(), effectsTime, auroraTime);
         layer.restore();
-        paintContent(layer);
+        // What does not move over the moving layers: drawn once, composited every frame.
+        layer.drawImage(QPointF(0, 0), overlay(ratio));
         // Cut the corners with antialiased edges: a clip path would leave them jagged.
-        QPainterPath outside;
-        outside.addRect(QRectF(QPointF(-1, -1), size + QSizeF(2, 2)));
-        outside = outside.subtracted(
-            design::continuousRoundedRect(QRectF(QPointF(0, 0), size), cornerRadius_));
         layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        layer.fillPath(outside, Qt::black);
+        layer.fillPath(outsideCorners(), Qt::black);
     }
     painter.drawImage(QPointF(0, 0), frame_);
+}
+
+const QPainterPath& WriterCardView::outsideCorners() {
+    const QSizeF size = cardSize();
+    if (cornersSize_ != size) {
+        QPainterPath outside;
+        outside.addRect(QRectF(QPointF(-1, -1), size + QSizeF(2, 2)));
+        corners_ = outside.subtracted(
+            design::continuousRoundedRect(QRectF(QPointF(0, 0), size), cornerRadius_));
+        cornersSize_ = size;
+    }
+    return corners_;
+}
+
+const QImage& WriterCardView::overlay(qreal ratio) {
+    const QSizeF size = cardSize();
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
+                       static_cast<int>(std::ceil(size.height() * ratio)));
+    if (!overlay_.isNull() && overlay_.size() == pixels && overlay_.devicePixelRatio() == ratio) {
+        return overlay_;
+    }
+    overlay_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (overlay_.isNull()) {
+        return overlay_;
+    }
+    overlay_.setDevicePixelRatio(ratio);
+    overlay_.fill(Qt::transparent);
+    QPainter layer(&overlay_);
+    layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                         QPainter::TextAntialiasing);
+    // The background's last layer, the glow rising from its bottom edge: it varies only
+    // downwards, so the heat haze's sideways ripple would leave it as it is, and composited
+    // over the moving layers it is the same as drawn among them.
+    layer.save();
+    layer.setClipRect(QRectF(QPointF(0, 0), size));
+    layer.translate(-kBleed, -kBleed);
+    const QSizeF area = backgroundSize();
+    const QColor glow = layout().colours.glow;
+    QLinearGradient fade(QPointF(0, area.height() / 2), QPointF(0, area.height()));
+    fade.setColorAt(0, clear(glow));
+    fade.setColorAt(1, withOpacity(glow, 0.18));
+    layer.fillRect(QRectF(0, area.height() / 2, area.width(), area.height() / 2), fade);
+    layer.restore();
+    paintContent(layer);
+    return overlay_;
 }
 
 const QImage& WriterCardView::staticBackground(qreal ratio) {
@@ -273,18 +324,16 @@ void WriterCardView::paintBackground(QPainter& painter, QSizeF size, double effe
     const CardAnimation animation = data_.animation;
     const CardPalette palette = data_.palette;
     const std::uint64_t seed = placed.effectsSeed;
-    const QColor glow = placed.colours.glow;
     const auto layers = [&](QPainter& target, const QSizeF& area, double time) {
         target.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        // The layer's target is empty here and the still layers are opaque: a copy will do.
+        target.setCompositionMode(QPainter::CompositionMode_Source);
         target.drawImage(QPointF(0, 0), still);
+        target.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (animation == CardAnimation::aurora) {
             CardEffects::aurora(target, palette, seed, auroraTime, area);
         }
         CardEffects::draw(target, animation, palette, seed, time, area);
-        QLinearGradient fade(QPointF(0, area.height() / 2), QPointF(0, area.height()));
-        fade.setColorAt(0, clear(glow));
-        fade.setColorAt(1, withOpacity(glow, 0.18));
-        target.fillRect(QRectF(0, area.height() / 2, area.width(), area.height() / 2), fade);
     };
     if (animation == CardAnimation::heatHaze) {
         SliceDistortion::paint(painter, size, effectsTime, kHazeAmplitude, kHazeWavelength,
@@ -355,7 +404,7 @@ void WriterCardView::mouseMoveEvent(QMouseEvent* event) {
     pointer_ = point;
     hovered_ = part;
     if (changed) {
-        update();
+        redrawOverlay();
     }
 }
 
@@ -367,7 +416,7 @@ void WriterCardView::leaveEvent(QEvent* event) {
 void WriterCardView::clearHover() {
     if (hovered_) {
         hovered_.reset();
-        update();
+        redrawOverlay();
     }
 }
 

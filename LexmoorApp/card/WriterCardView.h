@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QTimeZone>
 #include <QWidget>
@@ -67,6 +68,9 @@ class WriterCardView final : public QWidget {
     // The whole card into `painter` (whose device gives the pixel ratio), clipped to its
     // antialiased rounded outline; transparent outside it.
     void paintCard(QPainter& painter);
+    // The same at the given effect and aurora times, whatever the clock says: one moment of the
+    // moving card, as a frame at that moment shows it.
+    void paintFrame(QPainter& painter, double effectsTime, double auroraTime);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -81,6 +85,8 @@ class WriterCardView final : public QWidget {
     QSizeF cardSize() const;
     QSizeF backgroundSize() const;
     void relayout();
+    // The hover, the zone or the interactivity changed what stands still over the motion.
+    void redrawOverlay();
     void updateTimer();
     void clearHover();
     std::vector<QColor> sigilColours() const;
@@ -88,6 +94,11 @@ class WriterCardView final : public QWidget {
     const QImage& staticBackground(qreal ratio);
     void paintBackground(QPainter& painter, QSizeF size, double effectsTime, double auroraTime);
     void paintContent(QPainter& painter);
+    // The glow at the bottom and the content: all that stands still over the moving layers,
+    // for the card's size and the given pixel ratio.
+    const QImage& overlay(qreal ratio);
+    // Everything outside the card's rounded outline, to be cut away.
+    const QPainterPath& outsideCorners();
 
     WriterCardData data_;
     bool interactive_;
@@ -100,6 +111,9 @@ class WriterCardView final : public QWidget {
     mutable WriterCardLayout layout_;
     mutable bool layoutValid_ = false;
     QImage backgroundCache_;
+    QImage overlay_;
+    QPainterPath corners_;
+    QSizeF cornersSize_;
     // The card before its corners are cut, kept between frames.
     QImage frame_;
     std::optional<WritingSigilView::Part> hovered_;

@@ -12,22 +12,44 @@
 namespace lexmoor::app::charts {
 namespace {
 
-// The card as one accessible element: its label is the summary, and it reports no children,
-// so neither the header's texts nor the drawing are read separately.
+// The card as one accessible element: its label is the summary, so neither the header's texts
+// nor the drawing are read separately. Its one child is the header's accessory when it shows
+// one: a control must stay within reach of object navigation.
 class AnalyticsCardAccessible final : public QAccessibleWidget {
   public:
     explicit AnalyticsCardAccessible(AnalyticsCard* card)
         : QAccessibleWidget(card, QAccessible::Chart) {}
 
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return accessory() != nullptr ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        QWidget* shown = accessory();
+        return index == 0 && shown != nullptr ? QAccessible::queryAccessibleInterface(shown)
+                                              : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const QWidget* shown = accessory();
+        return shown != nullptr && child != nullptr && child->object() == shown ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QWidget* shown = accessory();
+        if (shown == nullptr || !shown->rect().contains(shown->mapFromGlobal(QPoint(x, y)))) {
+            return nullptr;
+        }
+        return QAccessible::queryAccessibleInterface(shown);
+    }
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) {
             return static_cast<AnalyticsCard*>(widget())->accessibleLabel();
         }
         return QAccessibleWidget::text(kind);
+    }
+
+  private:
+    QWidget* accessory() const {
+        auto* card = static_cast<AnalyticsCard*>(widget());
+        QWidget* shown = card->fields().accessory.data();
+        return shown != nullptr && card->isAncestorOf(shown) && shown->isVisibleTo(card) ? shown
+                                                                                         : nullptr;
     }
 };
 

@@ -17,8 +17,8 @@ namespace lexmoor::app::charts {
 
 // The frame of every analytics chart: a glass card with a header (title, optional subtitle,
 // optional accessory at the trailing end), below it the chart content or a one-line empty
-// message. For accessibility the card is one element without children, named by its
-// summary (else its title): the summary speaks for the drawing.
+// message. For accessibility the card is one element named by its summary (else its title):
+// the summary speaks for the drawing. Its only child is the accessory, when it has one.
 class AnalyticsCard : public design::GlassSurface {
     Q_OBJECT
 

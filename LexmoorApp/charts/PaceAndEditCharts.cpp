@@ -93,13 +93,15 @@ ChartSpec PaceHistogramChart::spec() const {
         spec.xAxis.domain = std::pair(ticks.lower, ticks.upper);
         spec.xAxis.tickValues = ticks.values;
     }
+    // Each bar fills its band (a hair short of both edges, so neighbours stay apart) rather
+    // than standing as a thin bar centred on the band's start.
+    constexpr double kInset = 0.3;
     for (const Bucket& bucket : bands) {
-        spec.marks.push_back(BarMark{PlotValue::number(static_cast<double>(bucket.lower)),
-                                     PlotValue::number(static_cast<double>(bucket.count)),
-                                     std::nullopt,
-                                     MarkColor::fixed(Theme::ember(), true),
-                                     0,
-                                     {}});
+        const auto lower = static_cast<double>(bucket.lower);
+        spec.marks.push_back(RectMark{PlotValue::number(lower + kInset),
+                                      PlotValue::number(lower + 10 - kInset), PlotValue::number(0),
+                                      PlotValue::number(static_cast<double>(bucket.count)),
+                                      MarkColor::fixed(Theme::ember(), true)});
     }
     spec.xAxis.title = QStringLiteral("words / minute");
     return spec;

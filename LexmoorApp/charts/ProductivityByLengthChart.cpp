@@ -66,10 +66,12 @@ void ProductivityByLengthChart::setData(SessionLengthProductivity data) {
             spec.marks.push_back(PointMark{band, PlotValue::number(bin.medianWordsPerHour),
                                            std::nullopt, MarkColor::fixed(Theme::ember()),
                                            kSymbolSize});
-            spec.annotations.push_back(Annotation{
-                band, PlotValue::number(bin.medianWordsPerHour), std::nullopt,
-                QStringLiteral("n=") + ChartText::plain(bin.sampleCount), Annotation::Position::top,
-                Annotation::Alignment::center, std::sqrt(kSymbolSize / std::numbers::pi), 4});
+            // Beside the point: above it, the label would sit on the upright quartile line.
+            spec.annotations.push_back(
+                Annotation{band, PlotValue::number(bin.medianWordsPerHour), std::nullopt,
+                           QStringLiteral("n=") + ChartText::plain(bin.sampleCount),
+                           Annotation::Position::trailing, Annotation::Alignment::center,
+                           std::sqrt(kSymbolSize / std::numbers::pi), 4});
         }
         spec.yAxis.title = QStringLiteral("words / hour");
         spec.xAxis.grid = false;

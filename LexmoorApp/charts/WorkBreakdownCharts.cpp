@@ -133,7 +133,9 @@ void WorkTypeProductivityChart::setItems(std::vector<WorkTypeProductivity> items
             spec.annotations.push_back(
                 Annotation{PlotValue::number(*item.medianWordsPerHour), type, std::nullopt,
                            QStringLiteral("n=") + ChartText::plain(item.sampleCount),
-                           Annotation::Position::trailing, Annotation::Alignment::center,
+                           // Above the point: beside it, the label would sit on the lying
+                           // quartile line.
+                           Annotation::Position::top, Annotation::Alignment::center,
                            std::sqrt(kSymbolSize / std::numbers::pi), 4});
         }
         spec.xAxis.title = QStringLiteral("words / hour");

@@ -5,6 +5,7 @@
 #include <QtMath>
 
 #include "design/ControlPainting.h"
+#include "design/ControlStyle.h"
 #include "design/SymbolCatalogue.h"
 
 namespace lexmoor::app::design {
@@ -39,6 +40,11 @@ BrandButton::BrandButton(const QString& text, bool prominent, QWidget* parent)
 
 void BrandButton::setProminent(bool prominent) {
     prominent_ = prominent;
+    update();
+}
+
+void BrandButton::setDestructive(bool destructive) {
+    destructive_ = destructive;
     update();
 }
 
@@ -90,7 +96,8 @@ QSize BrandButton::labelSize() const {
     const QFontMetrics metrics(font());
     QSize size(0, 0);
     if (!text().isEmpty()) {
-        size = QSize(metrics.horizontalAdvance(text(), Qt::TextShowMnemonic), metrics.height());
+        // Measured as drawn: a mnemonic's "&" takes no room, "&&" shows one.
+        size = QSize(metrics.size(Qt::TextShowMnemonic, text()).width(), metrics.height());
     }
     QSize symbolSize;
     if (!icon().isNull()) {
@@ -129,7 +136,9 @@ void BrandButton::paintEvent(QPaintEvent*) {
         controls::paintGlass(painter, frame, kRadius, colours);
     }
 
-    const QColor ink = prominent_ ? QColor(Qt::white) : controls::primary(colours);
+    const QColor ink = prominent_     ? QColor(Qt::white)
+                       : destructive_ ? Theme::destructiveText(colours)
+                                      : controls::primary(colours);
     const QSize label = labelSize();
     QRectF area(QPointF((width() - label.width()) / 2.0, (height() - label.height()) / 2.0),
                 QSizeF(label));
@@ -149,6 +158,10 @@ void BrandButton::paintEvent(QPaintEvent*) {
         painter.setPen(ink);
         painter.setFont(font());
         painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
+    }
+    if (showsFocusRing(*this)) {
+        painter.setOpacity(1.0);
+        paintFocusRing(painter, frame, kRadius, colours, prominent_);
     }
 }
 

@@ -10,7 +10,8 @@ namespace lexmoor::app::design {
 // The two brand buttons: prominent (white label on the ember-tinted glass with a faint white
 // rim) for the primary action, glass (the label on untinted glass) for the others. Regular
 // padding 16 × 7, compact 9 × 5, corner radius 10. Pressing only fades the button (0.85 over
-// 0.12 s, ease-out); a disabled one shows at half strength, pressed or not, at once.
+// 0.12 s, ease-out); a disabled one shows at half strength, pressed or not, at once. Keyboard
+// focus shows the focus ring inside the edge.
 class BrandButton : public QAbstractButton {
     Q_OBJECT
 
@@ -19,6 +20,9 @@ class BrandButton : public QAbstractButton {
 
     bool isProminent() const { return prominent_; }
     void setProminent(bool prominent);
+    // A glass button whose action destroys data: its label and symbol in the destructive red.
+    bool isDestructive() const { return destructive_; }
+    void setDestructive(bool destructive);
     bool isCompact() const { return compact_; }
     void setCompact(bool compact);
     // A symbol of the catalogue before the text, in the label's colour.
@@ -41,6 +45,7 @@ class BrandButton : public QAbstractButton {
 
     bool prominent_;
     bool compact_ = false;
+    bool destructive_ = false;
     std::string symbol_;
     // The pressed fade, from 1 to 0.85 or back; the disabled state bypasses it.
     QVariantAnimation fade_;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -81,6 +82,7 @@ BrandedSheet::BrandedSheet(const QString& title, std::optional<QString> subtitle
                            std::optional<std::string> symbol, int width, std::optional<int> height,
                            bool scrolls, QWidget* parent)
     : QDialog(parent),
+      width_(width),
       height_(height),
       header_(new SheetHeader(title, subtitle, std::move(symbol), this)),
       body_(new QWidget()),
@@ -90,30 +92,32 @@ BrandedSheet::BrandedSheet(const QString& title, std::optional<QString> subtitle
     // chose for the window it covers.
     setAttribute(Qt::WA_WindowPropagation);
     setWindowTitle(title);
-    setFixedWidth(width);
-    if (height) {
-        setFixedHeight(*height);
-    }
     bodyLayout_->setContentsMargins(22, 22, 22, 22);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(header_);
     if (scrolls) {
-        scrollArea_ = new QScrollArea(this);
-        scrollArea_->setFrameShape(QFrame::NoFrame);
-        scrollArea_->setWidgetResizable(true);
-        scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        // The brand background shows through the scrolled area.
-        scrollArea_->viewport()->setAutoFillBackground(false);
-        body_->setAutoFillBackground(false);
-        scrollArea_->setWidget(body_);
+        scrollArea_ = makeScrollArea();
         column->addWidget(scrollArea_, 1);
     } else {
         body_->setParent(this);
         column->addWidget(body_, 1);
     }
+    fit();
+}
+
+QScrollArea* BrandedSheet::makeScrollArea() {
+    auto* area = new QScrollArea(this);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The brand background shows through the scrolled area.
+    area->viewport()->setAutoFillBackground(false);
+    body_->setAutoFillBackground(false);
+    area->setWidget(body_);
+    return area;
 }
 
 void BrandedSheet::setContent(QWidget* content) {
@@ -125,27 +129,77 @@ void BrandedSheet::setContent(QWidget* content) {
     if (content != nullptr) {
         bodyLayout_->addWidget(content);
     }
-    fitHeight();
+    fit();
 }
 
 void BrandedSheet::setCancelButton(QAbstractButton* button) {
     cancel_ = button;
 }
 
-void BrandedSheet::fitHeight() {
-    if (height_ || layout() == nullptr) {
-        return;
-    }
-    layout()->activate();
-    QLayout& column = *layout();
-    const int fitted = column.hasHeightForWidth() ? column.totalHeightForWidth(width())
-                                                  : column.totalSizeHint().height();
-    setFixedHeight(fitted);
+int BrandedSheet::naturalHeight(int width) const {
+    const int header = header_->hasHeightForWidth() ? header_->heightForWidth(width)
+                                                    : header_->sizeHint().height();
+    const int body = bodyLayout_->hasHeightForWidth() ? bodyLayout_->totalHeightForWidth(width)
+                                                      : bodyLayout_->totalSizeHint().height();
+    return header + body;
 }
 
-void BrandedSheet::showEvent(QShowEvent* event) {
-    fitHeight();
-    QDialog::showEvent(event);
+QRect BrandedSheet::availableArea() const {
+    const QWidget* anchor = parentWidget() != nullptr ? parentWidget()->window() : this;
+    const QScreen* screen = anchor->screen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+QSize BrandedSheet::fittedSize(const QRect& available) const {
+    QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (available.isValid()) {
+        // The window manager frames the sheet as it frames the window it covers.
+        const QWidget* framed = parentWidget() != nullptr ? parentWidget()->window() : this;
+        const QSize frame = framed->frameGeometry().size() - framed->geometry().size();
+        room = (available.size() - frame).expandedTo(QSize(1, 1));
+    }
+    const int width = std::min(width_, room.width());
+    return {width, std::min(height_ ? *height_ : naturalHeight(width), room.height())};
+}
+
+void BrandedSheet::fit() {
+    ensurePolished();
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+    const QSize fitted = fittedSize(availableArea());
+    const bool narrowed = fitted.width() < width_;
+    const bool shortened = fitted.height() < (height_ ? *height_ : naturalHeight(fitted.width()));
+    if ((narrowed || shortened) && scrollArea_ == nullptr && overflow_ == nullptr) {
+        // The screen leaves the sheet less room than it asks: content that cannot shrink to
+        // fit scrolls inside it rather than running out of reach.
+        auto* column = static_cast<QVBoxLayout*>(layout());
+        column->removeWidget(body_);
+        overflow_ = makeScrollArea();
+        column->addWidget(overflow_, 1);
+    }
+    if (narrowed) {
+        for (QScrollArea* area : {scrollArea_, overflow_}) {
+            if (area != nullptr) {
+                area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            }
+        }
+    }
+    setFixedSize(fitted);
+}
+
+void BrandedSheet::setVisible(bool visible) {
+    if (visible) {
+        // Before the dialog centres itself over its window, so it centres at its fitted size.
+        fit();
+        // A dialog makes its first push button the default, drawn with the default ring and
+        // pressed by Return: in a sheet that is Cancel or Delete. The sheet's confirming
+        // button is a brand button; no push button stands in for it.
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            button->setAutoDefault(false);
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 void BrandedSheet::paintEvent(QPaintEvent*) {
@@ -163,9 +217,13 @@ void BrandedSheet::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && qobject_cast<QPushButton*>(focusWidget()) == nullptr) {
-        // Return in a field is typing, not a choice: the dialog would click its default push
-        // button, often Cancel, and drop every edit. A focused button still takes it.
+    if (enter) {
+        // Return in a field is typing, not a choice: it must never press Cancel and drop every
+        // edit. A focused button takes it.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+            button != nullptr && button->isEnabled()) {
+            button->click();
+        }
         event->accept();
         return;
     }

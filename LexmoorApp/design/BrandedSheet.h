@@ -15,9 +15,11 @@ namespace lexmoor::app::design {
 // gradient, or the brand mark without a symbol; the title and an optional subtitle; a
 // hairline below), the screen's content padded 22 px, scrolling vertically when `scrolls`, at
 // the given width and height (without a height, as tall as header and content), on the brand
-// background. Window-modal. It has no control of its own: the content's buttons confirm or
-// dismiss, and Escape presses the content's cancel button when it names one, and does nothing
-// otherwise.
+// background. Window-modal. A sheet is never larger than the free area of its window's screen:
+// where the screen is too small for the size it asks, the sheet takes the area, and content
+// that does not shrink to fit scrolls inside it. It has no control of its own: the content's
+// buttons confirm or dismiss, and Escape presses the content's cancel button when it names one, and
+// does nothing otherwise.
 class BrandedSheet final : public QDialog {
     Q_OBJECT
 
@@ -34,17 +36,29 @@ class BrandedSheet final : public QDialog {
     // The content's scroll area when the sheet scrolls, else null.
     QScrollArea* scrollArea() const { return scrollArea_; }
 
+    // The size the sheet asks for (its width and height, or the height of its header and
+    // content), held within `available` less the window frame that its window wears.
+    QSize fittedSize(const QRect& available) const;
+    // The free area of the screen the sheet's window (or the sheet) stands on.
+    QRect availableArea() const;
+
+    void setVisible(bool visible) override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
-    void fitHeight();
+    void fit();
+    int naturalHeight(int width) const;
+    QScrollArea* makeScrollArea();
 
+    int width_;
     std::optional<int> height_;
     QWidget* header_;
     QScrollArea* scrollArea_ = nullptr;
+    // Made only when the screen is too small for the sheet that does not scroll.
+    QScrollArea* overflow_ = nullptr;
     QWidget* body_;
     QVBoxLayout* bodyLayout_;
     QPointer<QWidget> content_;

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 #include <QStyle>
-#include <QStyleFactory>
 #include <cmath>
 
+#include "design/ControlStyle.h"
 #include "design/Theme.h"
 
 namespace lexmoor::app::design {
@@ -113,12 +113,14 @@ ColorScheme schemeFor(AppAppearance appearance, ColorScheme desktop) {
     return desktop;
 }
 
-void applyApplicationScheme(ColorSchemeSource& source) {
+void useApplicationStyle() {
     // Fusion draws every control from the palette, so one palette switch recolours them all;
     // the desktop's own style may ignore it.
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        QApplication::setStyle(fusion);
-    }
+    QApplication::setStyle(makeApplicationStyle());
+}
+
+void applyApplicationScheme(ColorSchemeSource& source) {
+    useApplicationStyle();
     QApplication::setPalette(paletteFor(source.current()));
     QObject::connect(&source, &ColorSchemeSource::changed, qApp,
                      [](ColorScheme scheme) { QApplication::setPalette(paletteFor(scheme)); });

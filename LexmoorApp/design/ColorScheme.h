@@ -35,7 +35,12 @@ QPalette paletteFor(ColorScheme scheme);
 // The scheme a window shows for the writer's appearance setting: `system` follows the desktop.
 ColorScheme schemeFor(AppAppearance appearance, ColorScheme desktop);
 
-// Puts the application on the Fusion style with the palette of `source`'s scheme, and keeps it
+// Puts the application on its style (Fusion with the design's control manners, see
+// ControlStyle), which draws every control from the palette, so one palette switch recolours
+// them all. Needs a QApplication.
+void useApplicationStyle();
+
+// Puts the application on its style with the palette of `source`'s scheme, and keeps it
 // following `source` until `source` is destroyed. Needs a QApplication.
 void applyApplicationScheme(ColorSchemeSource& source);
 

@@ -2,12 +2,15 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
+#include <algorithm>
 
 #include "design/ControlPainting.h"
+#include "design/ControlStyle.h"
 #include "design/PlainText.h"
 #include "design/TextPieces.h"
 
@@ -38,6 +41,7 @@ GlassSegmented::GlassSegmented(QList<Option> options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void GlassSegmented::setOptions(QList<Option> options) {
@@ -121,6 +125,23 @@ void GlassSegmented::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void GlassSegmented::keyPressEvent(QKeyEvent* event) {
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0 || options_.isEmpty() || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The arrows choose the neighbouring segment, as a click on it would.
+    const int selected = selectedIndex();
+    const int next = selected < 0
+                         ? (step > 0 ? 0 : static_cast<int>(options_.size()) - 1)
+                         : std::clamp(selected + step, 0, static_cast<int>(options_.size()) - 1);
+    event->accept();
+    if (next != selected) {
+        Q_EMIT valueClicked(options_[next].value);
+    }
+}
+
 void GlassSegmented::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -141,6 +162,9 @@ void GlassSegmented::paintEvent(QPaintEvent*) {
         const QString title =
             metrics.elidedText(options_[i].title, Qt::ElideRight, segment.width());
         painter.drawText(segment, Qt::AlignCenter, title);
+    }
+    if (showsFocusRing(*this)) {
+        paintFocusRing(painter, rect(), 12, palette());
     }
 }
 

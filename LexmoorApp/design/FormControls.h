@@ -26,7 +26,8 @@ struct GlassLabeled {
 // The segmented control: equal segments on a glass strip (radius 12, 4 px inset and gaps), the
 // selected one on the ember gradient with white text. A click emits the segment's value, the
 // selected one's too; the screen sets the selection back. A selection equal to no option
-// highlights none. No width of its own: callers frame it.
+// highlights none. No width of its own: callers frame it. It takes keyboard focus (the focus
+// ring around the strip); Left and Right emit the neighbouring segment's value.
 class GlassSegmented final : public QWidget {
     Q_OBJECT
 
@@ -57,6 +58,7 @@ class GlassSegmented final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     int segmentAt(const QPointF& point) const;

@@ -15,6 +15,9 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The medium style: month name, day, year, in this order in every locale.
+const QString kMediumDatePattern = QStringLiteral("MMM d, yyyy");
+
 // What a figure that has no meaningful value reads.
 const QString kNoValue = QStringLiteral("\u2014");
 
@@ -33,6 +36,14 @@ QString Format::percent(double fraction) {
 
 QString Format::int_(std::int64_t value) {
     return QLocale().toString(qlonglong{value});
+}
+
+QString Format::noun(std::int64_t count, const QString& singular, const QString& plural) {
+    return count == 1 || count == -1 ? singular : plural;
+}
+
+QString Format::counted(std::int64_t count, const QString& singular, const QString& plural) {
+    return int_(count) + QLatin1Char(' ') + noun(count, singular, plural);
 }
 
 QString Format::decimal(double value, int places) {
@@ -89,7 +100,22 @@ QString Format::shortDay(Date date) {
 }
 
 QString Format::shortDayYear(Date date) {
-    return QLocale().toString(localDateTime(date).date(), QStringLiteral("MMM d, yyyy"));
+    return QLocale().toString(localDateTime(date).date(), kMediumDatePattern);
+}
+
+QString Format::dateFieldFormat() {
+    return kMediumDatePattern;
+}
+
+QString Format::dateTimeFieldFormat() {
+    return kMediumDatePattern + QLatin1Char(' ') + QLocale().timeFormat(QLocale::ShortFormat);
+}
+
+QLocale Format::interfaceLocale(const QLocale& system) {
+    if (system.language() == QLocale::C) {
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    return system;
 }
 
 QString Format::time(Date date) {

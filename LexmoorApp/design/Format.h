@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,11 @@ class Format {
     static QString percent(double fraction);
     // With the locale's grouping: "1,234,567" in English, "1.234.567" in German.
     static QString int_(std::int64_t value);
+    // A count before its noun: 1 (or -1) takes the singular, every other count the plural.
+    // `noun` gives only the noun; `counted` puts the grouped count in front ("1 day",
+    // "0 days", "1,250 words").
+    static QString noun(std::int64_t count, const QString& singular, const QString& plural);
+    static QString counted(std::int64_t count, const QString& singular, const QString& plural);
     // Fixed-point with `places` decimals (negative counts as 0), a full stop in every locale.
     static QString decimal(double value, int places);
     // Below 1,000 as it is; to 999,999 in thousands with one decimal ("1.5k", "1000.0k"); from
@@ -43,6 +49,17 @@ class Format {
     static QString shortDayYear(Date date);
     static QString time(Date date);
     static QString monthYear(Date date);
+
+    // The date fields' display formats, in the medium style of shortDayYear so a date with a
+    // year reads the same in a field as in text ("Dec 10, 2026"); with the locale's short time
+    // after it where the field holds a time too.
+    static QString dateFieldFormat();
+    static QString dateTimeFieldFormat();
+
+    // The interface's locale for the one the system gives: that one, except that the C and
+    // POSIX locales (no locale chosen) read as English (United States), so figures are grouped
+    // and every date length has one style.
+    static QLocale interfaceLocale(const QLocale& system);
 
     // A moment as local date and time, as the date forms read it.
     static QDateTime localDateTime(Date date);

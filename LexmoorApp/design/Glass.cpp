@@ -1,6 +1,7 @@
 #include "design/Glass.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QChildEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -207,13 +208,33 @@ void GlassSurface::childEvent(QChildEvent* event) {
     }
 }
 
-GlassSurface* glassField(QWidget* control, QWidget* parent) {
+namespace {
+
+// The glass is the control's bezel: a native frame inside it would draw a second border.
+void dropNativeFrame(QWidget* control) {
+    if (control == nullptr) {
+        return;
+    }
     if (auto* line = qobject_cast<QLineEdit*>(control)) {
         line->setFrame(false);
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
+        // Date, time and number fields draw no fill without their frame; a clear button role
+        // would blacken the calendar arrow's box.
+        spin->setFrame(false);
+        return;
     } else if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
         area->setFrameShape(QFrame::NoFrame);
         area->viewport()->setAutoFillBackground(false);
+    } else {
+        return;
     }
+    clearBackground(*control);
+}
+
+}  // namespace
+
+GlassSurface* glassField(QWidget* control, QWidget* parent) {
+    dropNativeFrame(control);
     if (control != nullptr) {
         clearBackground(*control);
     }
@@ -234,6 +255,9 @@ GlassSurface* glassPicker(QComboBox* picker, QWidget* parent) {
 }
 
 GlassSurface* glassControl(QWidget* control, QWidget* parent) {
+    if (auto* field = qobject_cast<QAbstractSpinBox*>(control)) {
+        dropNativeFrame(field);
+    }
     return wrap(control, parent, 10, 4);
 }
 

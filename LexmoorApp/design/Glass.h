@@ -54,13 +54,14 @@ class GlassSurface : public QWidget {
     QPointer<QWidget> border_;  // the hairline, a child kept above the others
 };
 
-// The three form recipes. Each makes `control` frameless and transparent, wraps it in a
+// The three form recipes. Each makes `control` frameless and transparent (glassControl only a
+// date, time or number field; other prepared controls keep what they are), wraps it in a
 // GlassSurface of radius 8 with the recipe's padding, and returns the surface (parented to
 // `parent`; the control is reparented into it).
 //   glassField:   text fields and editors, 10 px left and right, 7 top and bottom (+20 × 14)
 //   glassPicker:  menu pickers,            10 px left and right, 4 top and bottom (+20 × 8)
-//   glassControl: prepared controls (date pickers, steppers), 10 / 4 (+20 × 8); changes nothing
-//                 but padding and surface.
+//   glassControl: prepared controls (date pickers, steppers), 10 / 4 (+20 × 8); beyond a
+//                 field's frame, changes nothing but padding and surface.
 GlassSurface* glassField(QWidget* control, QWidget* parent = nullptr);
 GlassSurface* glassPicker(QComboBox* picker, QWidget* parent = nullptr);
 GlassSurface* glassControl(QWidget* control, QWidget* parent = nullptr);

@@ -46,6 +46,11 @@ QColor Theme::primaryText(const QPalette& palette) {
     return palette.color(QPalette::WindowText);
 }
 
+QColor Theme::destructiveText(const QPalette& palette) {
+    const bool dark = palette.color(QPalette::Window).lightnessF() < 0.5;
+    return dark ? QColor(0xff, 0x6b, 0x61) : errorRed();
+}
+
 QColor Theme::secondaryText(const QPalette& palette) {
     return primary(palette, 0.5);
 }

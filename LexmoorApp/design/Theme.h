@@ -22,6 +22,9 @@ struct Theme {
     static QColor accent() { return ember(); }
     // Errors are one fixed red, whatever the palette.
     static QColor errorRed() { return QColor(0xd7, 0x26, 0x1e); }
+    // The label of a destructive button: the error red on a light window, a lighter red on a
+    // dark one, where the error red would sink into the surface.
+    static QColor destructiveText(const QPalette& palette);
 
     // Ember to gold, top left to bottom right of whatever it fills (object-bounding mode, so
     // one gradient serves every size).

@@ -82,11 +82,17 @@ void HUDController::positionIfNeeded() {
     const QSize size(HUDView::kWidth, HUDView::kHeight);
     if (const auto saved = preferences_->string(kFrameKey)) {
         if (const auto frame = parseFrame(*saved)) {
+            // Only a frame mostly on the screens comes back: one that meets them by a corner
+            // would leave the panel nearly out of sight, and hard to grab.
+            const QRect placed(frame->topLeft(), size);
+            qint64 shown = 0;
             for (const QRect& area : screens_->availableAreas()) {
-                if (area.intersects(QRect(frame->topLeft(), size))) {
-                    panel_->move(frame->topLeft());
-                    return;
-                }
+                const QRect part = area.intersected(placed);
+                shown += qint64{part.width()} * part.height();
+            }
+            if (2 * shown >= qint64{size.width()} * size.height()) {
+                panel_->move(frame->topLeft());
+                return;
             }
         }
     }

@@ -101,15 +101,15 @@ void LiveTray::openQuickViewLater() {
 void LiveTray::applyLabel() {
     tray_.setPicture(label_->currentIcon());
     tray_.setToolTip(label_->toolTip());
-    if (!labelLine_.isNull() && label_->currentText()) {
-        labelLine_->setText(*label_->currentText());
+    if (!labelLine_.isNull() && label_->currentSpokenText()) {
+        labelLine_->setText(*label_->currentSpokenText());
     }
 }
 
 LiveTray::Shape LiveTray::currentShape() const {
     const TrackingSnapshot& tracking = state_.tracking().snapshot();
     Shape shape;
-    shape.hasLabel = label_->currentText().has_value();
+    shape.hasLabel = label_->currentSpokenText().has_value();
     shape.gated = !actions_.controlsAvailable();
     shape.sessionOpen = tracking.isSessionOpen();
     shape.paused = tracking.state == SessionState::paused;
@@ -150,7 +150,7 @@ void LiveTray::rebuildMenu(const Shape& shape) {
         return made;
     };
     if (shape.hasLabel) {
-        labelLine_ = menu.addAction(*label_->currentText());
+        labelLine_ = menu.addAction(*label_->currentSpokenText());
         labelLine_->setEnabled(false);
     }
     add(QStringLiteral("Quick View"), [this] { openQuickViewLater(); });

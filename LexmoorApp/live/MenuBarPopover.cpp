@@ -28,6 +28,7 @@
 #include "live/SprintCountdownRing.h"
 #include "model/DurationFormatter.h"
 #include "model/EnumTable.h"
+#include "model/Numeric.h"
 #include "services/SprintService.h"
 #include "shell/AppState.h"
 
@@ -291,6 +292,9 @@ QWidget* MenuBarPopover::buildToday() {
     stat(todayWords_, QStringLiteral("words"));
     stat(todayActive_, QStringLiteral("active"));
     stat(todaySessions_, QStringLiteral("sessions"));
+    todayWords_->setObjectName(QStringLiteral("todayWords"));
+    todayActive_->setObjectName(QStringLiteral("todayActive"));
+    todaySessions_->setObjectName(QStringLiteral("todaySessions"));
     figureRow->addStretch(1);
     layout->addWidget(figures);
 
@@ -470,10 +474,19 @@ void MenuBarPopover::updateFlame() {
 
 void MenuBarPopover::updateToday() {
     const TrackingSnapshot& snapshot = state_.tracking().snapshot();
-    todayWords_->setText(Format::int_(snapshot.todayNetWords));
-    todayActive_->setText(
-        QString::fromStdString(DurationFormatter::short_(snapshot.todayActiveSeconds)));
-    todaySessions_->setText(decimal(snapshot.todaySessions));
+    // Today's stored totals gain a session only when it ends; the one running now is added so
+    // the figures never read 0 beside a live session line.
+    std::int64_t words = snapshot.todayNetWords;
+    double activeSeconds = snapshot.todayActiveSeconds;
+    std::int64_t sessions = snapshot.todaySessions;
+    if (snapshot.isSessionOpen()) {
+        words = saturatingAdd(words, snapshot.currentSessionNetWords.value_or(0));
+        activeSeconds += std::max(0.0, snapshot.currentSessionActiveSeconds);
+        sessions = saturatingAdd(sessions, std::int64_t{1});
+    }
+    todayWords_->setText(Format::int_(words));
+    todayActive_->setText(QString::fromStdString(DurationFormatter::short_(activeSeconds)));
+    todaySessions_->setText(decimal(sessions));
 }
 
 void MenuBarPopover::updateSession() {
@@ -597,6 +610,8 @@ QPoint MenuBarPopover::placement(const QRect& anchor, QSize size, const QRect& a
 }
 
 void MenuBarPopover::popUpAt(const QRect& anchor, const QRect& available) {
+    anchor_ = anchor;
+    available_ = available;
     adjustSize();
     move(placement(anchor, sizeHint().expandedTo(size()), available));
     show();
@@ -610,6 +625,15 @@ void MenuBarPopover::showEvent(QShowEvent* event) {
         readData();
     }
     updateSession();
+}
+
+void MenuBarPopover::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A section that grows or shrinks while open (a sprint started or ended) would otherwise
+    // push the bottom over the tray icon, or leave the popover floating away from it.
+    if (isVisible() && anchor_) {
+        move(placement(*anchor_, size(), available_));
+    }
 }
 
 void MenuBarPopover::hideEvent(QHideEvent* event) {

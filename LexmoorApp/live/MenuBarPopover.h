@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "live/LiveActions.h"
@@ -56,9 +57,14 @@ class MenuBarPopover final : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Where it was opened, so that a change of height keeps it against its anchor.
+    std::optional<QRect> anchor_;
+    QRect available_;
+
     void build();
     QWidget* buildHeader();
     QWidget* buildLoading();

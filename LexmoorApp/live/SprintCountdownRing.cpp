@@ -83,7 +83,11 @@ void SprintCountdownRing::setValues(double progress, double remaining) {
     if (progress != target_ && !(std::isnan(progress) && std::isnan(target_))) {
         target_ = progress;
         ease_.stop();
-        if (std::isnan(progress) || std::isnan(shown_)) {
+        // The first value is where the sprint already stands (a page opened mid-sprint): it
+        // shows at once instead of sweeping up from nothing.
+        const bool first = !hasValue_;
+        hasValue_ = true;
+        if (first || std::isnan(progress) || std::isnan(shown_)) {
             shown_ = progress;
         } else {
             ease_.setStartValue(shown_);

@@ -30,7 +30,7 @@ class SprintCountdownRing final : public QWidget {
 
     explicit SprintCountdownRing(QWidget* parent = nullptr);
 
-    // Eases the arc to `progress`; the text changes at once.
+    // Eases the arc to `progress` (the first one shows at once); the text changes at once.
     void setValues(double progress, double remaining);
     double shownProgress() const { return shown_; }
     QRectF ringRect() const;
@@ -43,6 +43,7 @@ class SprintCountdownRing final : public QWidget {
     double target_ = 0;
     double shown_ = 0;
     double remaining_ = 0;
+    bool hasValue_ = false;
     QVariantAnimation ease_;
 };
 

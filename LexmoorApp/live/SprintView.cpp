@@ -374,9 +374,12 @@ QWidget* SprintView::buildSetupCard() {
     const auto field = [&](const QString& caption, QWidget* control) {
         auto* box = new QWidget;
         QVBoxLayout* boxLayout = vstack(box, 4);
-        boxLayout->addWidget(textLabel(caption, TextStyle::caption, TextTone::secondary, nullptr));
+        boxLayout->addWidget(
+            textLabel(caption, TextStyle::caption, TextTone::secondary, "fieldCaption"));
         boxLayout->addWidget(control, 0, Qt::AlignLeft);
-        fieldsLayout->addWidget(box, 0, Qt::AlignVCenter);
+        // Top-aligned: the text field and the pickers differ in height, and centring the
+        // boxes would set their captions at different heights.
+        fieldsLayout->addWidget(box, 0, Qt::AlignTop);
     };
     target_ = new QLineEdit;
     target_->setObjectName(QStringLiteral("targetField"));

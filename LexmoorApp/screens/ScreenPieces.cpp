@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "design/Format.h"
 #include "design/PlainText.h"
+#include "design/ProgressRing.h"
 #include "design/SmallViews.h"
 #include "design/Theme.h"
 #include "model/Numeric.h"
@@ -153,8 +156,11 @@ int AdaptiveGrid::arrange(int width, bool apply) const {
         int rowHeight = 0;
         for (qsizetype index = first; index < last; ++index) {
             const QWidget* item = items_[index];
-            const int height = item->hasHeightForWidth() ? item->heightForWidth(columnWidth)
+            const int wanted = item->hasHeightForWidth() ? item->heightForWidth(columnWidth)
                                                          : item->sizeHint().height();
+            // A card of fixed height keeps it: a row laid out shorter would cut its bottom.
+            const int height = std::clamp(wanted, item->minimumHeight(),
+                                          std::max(item->minimumHeight(), item->maximumHeight()));
             rowHeight = std::max(rowHeight, height);
         }
         if (apply) {
@@ -171,6 +177,33 @@ int AdaptiveGrid::arrange(int width, bool apply) const {
 
 QFrame* divider(QWidget* parent, double opacity) {
     return design::hairline(parent, opacity);
+}
+
+ScaledProgressRing::ScaledProgressRing(double fraction, qreal lineWidth, qreal scale, int height,
+                                       QWidget* parent)
+    : QWidget(parent),
+      ring_(new design::ProgressRing(fraction, lineWidth, design::Theme::accent(), this)),
+      scale_(scale),
+      height_(height) {
+    // Drawn through render(), scaled; never placed itself.
+    ring_->hide();
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize ScaledProgressRing::sizeHint() const {
+    const QSize ring = ring_->sizeHint();
+    return {qCeil(ring.width() * scale_), std::max(height_, qCeil(ring.height() * scale_))};
+}
+
+void ScaledProgressRing::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QSize ring = ring_->sizeHint();
+    ring_->resize(ring);
+    painter.translate((width() - ring.width() * scale_) / 2,
+                      (height() - ring.height() * scale_) / 2);
+    painter.scale(scale_, scale_);
+    ring_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
 }  // namespace lexmoor::app::screens

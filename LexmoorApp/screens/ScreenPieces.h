@@ -10,6 +10,10 @@
 class QFrame;
 class QLabel;
 
+namespace lexmoor::app::design {
+class ProgressRing;
+}  // namespace lexmoor::app::design
+
 namespace lexmoor::app::screens {
 
 // A plain integer, no grouping: counts of sessions, days, years.
@@ -50,6 +54,27 @@ class ProgressLine final : public QWidget {
 
   private:
     double value_;
+};
+
+// A progress ring drawn at a scale of its regular size: shrinking the ring's own widget would
+// cut its stroke to a square. The box is the scaled ring's width and at least `height` tall,
+// the ring centred in it.
+class ScaledProgressRing final : public QWidget {
+    Q_OBJECT
+
+  public:
+    ScaledProgressRing(double fraction, qreal lineWidth, qreal scale, int height,
+                       QWidget* parent = nullptr);
+    design::ProgressRing& ring() const { return *ring_; }
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    design::ProgressRing* ring_;
+    qreal scale_;
+    int height_;
 };
 
 // A grid of adaptive columns: as many as fit at `minimum` width with `spacing` between them,

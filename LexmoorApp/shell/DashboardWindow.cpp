@@ -1,12 +1,16 @@
 #include "shell/DashboardWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <utility>
 
+#include "live/HUDController.h"
 #include "shell/views/DashboardContentView.h"
 #include "shell/views/DashboardMenu.h"
+#include "store/PreferencesStore.h"
 
 namespace lexmoor::app {
 namespace {
@@ -33,6 +37,37 @@ DashboardWindow::DashboardWindow(AppState& state, QWidget* parent)
     setCentralWidget(new DashboardContentFrame(state, this));
     installDashboardMenu(*this, state);
     resize(sizeHint());
+    restoreFrame();
+    // Quitting with the window open never closes it: its place is kept on the way out too.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (isVisible()) {
+            saveFrame();
+        }
+    });
+}
+
+void DashboardWindow::restoreFrame() {
+    if (state_.isNull()) {
+        return;
+    }
+    const auto saved = state_->preferences().string(kFrameKey);
+    const auto frame = saved ? HUDController::parseFrame(*saved) : std::nullopt;
+    if (!frame) {
+        return;
+    }
+    // Only onto a screen that still shows it; otherwise the desktop places the window.
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(*frame)) {
+            setGeometry(*frame);
+            return;
+        }
+    }
+}
+
+void DashboardWindow::saveFrame() {
+    if (!state_.isNull()) {
+        state_->preferences().set(kFrameKey, HUDController::frameText(geometry()));
+    }
 }
 
 void DashboardWindow::setTrayMissing(bool missing) {
@@ -46,7 +81,8 @@ void DashboardWindow::setTrayMissing(bool missing) {
 }
 
 void DashboardWindow::closeEvent(QCloseEvent* event) {
-    // Hidden, never destroyed: the next open shows the same window.
+    // Hidden, never destroyed: the next open shows the same window, where it was.
+    saveFrame();
     event->accept();
     if (!state_.isNull()) {
         state_->dashboardDidClose(this);
@@ -65,6 +101,10 @@ void DashboardWindowHost::open() {
         }
     }
     state_->registerDashboardWindow(window_);
+    if (!window_->isVisible()) {
+        // A hidden window shown again is placed anew by some window managers.
+        window_->restoreFrame();
+    }
     window_->show();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/AppState.h"
 #include "shell/DashboardHost.h"
@@ -24,7 +25,15 @@ class DashboardWindow final : public QMainWindow {
     static constexpr QSize kContentSize{1160, 760};
     static constexpr QSize kMinimumContentSize{960, 640};
 
+    // The preferences key of the window's place and size, kept across restarts.
+    static constexpr std::string_view kFrameKey = "QuorvaneDashboardWindow";
+
     explicit DashboardWindow(AppState& state, QWidget* parent = nullptr);
+
+    // Puts the window back where it was last closed (or where the last run left it), as long
+    // as a screen still shows that place.
+    void restoreFrame();
+    void saveFrame();
 
     // With no tray to bring it back from, the window says how to reopen it.
     void setTrayMissing(bool missing);

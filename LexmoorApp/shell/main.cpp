@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QUrl>
@@ -22,6 +23,7 @@
 
 #include "design/ColorScheme.h"
 #include "design/Fonts.h"
+#include "design/Format.h"
 #include "design/linux/PortalColorSchemeSource.h"
 #include "live/LiveTray.h"
 #include "model/LexmoorError.h"
@@ -34,6 +36,7 @@
 #include "shell/linux/LogindShutdownInhibitor.h"
 #include "shell/linux/SingleInstance.h"
 #include "shell/linux/TrayHostWatcher.h"
+#include "shell/views/ApplicationAppearance.h"
 #include "shell/views/TrayIcon.h"
 #include "store/linux/ProcessAppPathsEnvironment.h"
 
@@ -219,10 +222,11 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    // Our own faces and palettes, following the desktop's light or dark preference.
+    // Figures and dates in one locale everywhere, a real one even where none was chosen.
+    QLocale::setDefault(design::Format::interfaceLocale(QLocale::system()));
+    // Our own faces; the palettes follow once the writer's appearance setting is known.
     design::installApplicationFonts();
     design::PortalColorSchemeSource colourScheme;
-    design::applyApplicationScheme(colourScheme);
 
     InstanceServer* server = nullptr;
     std::unique_ptr<AppState> state;
@@ -261,6 +265,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     production.attachState(state.get());
+    // Every window in the scheme the writer chose, or the desktop's with the setting "system".
+    ApplicationAppearance appearance(*state, colourScheme);
     QObject::connect(state.get(), &AppState::viewedAuthorUsernameChanged, &application, [&state] {
         if (const auto& name = state->viewedAuthorUsername()) {
             Log::app().notice("showing the author page of " + *name);

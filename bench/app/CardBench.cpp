@@ -11,6 +11,7 @@
 
 #include "card/CardEffects.h"
 #include "card/SliceDistortion.h"
+#include "card/WriterCardView.h"
 #include "card/WriterDNAView.h"
 #include "card/WritingSigilView.h"
 #include "design/Theme.h"
@@ -165,6 +166,49 @@ void BM_CardEffects(benchmark::State& state, CardAnimation style) {
     });
 }
 
+// A writer with a full identity, as the own page's card shows one.
+app::WriterCardData benchCardData(CardAnimation style) {
+    app::WriterCardData data;
+    data.displayName = "Ada Quill";
+    WriterTitle title;
+    title.timeOfDay = WriterTitle::TimeOfDay::morning;
+    title.symbol = "sun.max.fill";
+    title.name = "Steady Scribe";
+    title.epithet = "Keeps the lamp lit through the long middle of every draft.";
+    title.rank = rankForWords(123'456);
+    data.title = title;
+    WriterDNA dna;
+    dna.name = "Helix of Mornings";
+    dna.waves = {{0.5, 1, 0, 2}, {0.3, 2.5, 0.4, 1.5}, {0.4, 1.7, 2.1, 2.5}};
+    dna.hue = 0.1;
+    data.dna = dna;
+    data.sigil = benchSigil();
+    data.allTimeWords = 123'456;
+    data.writingDays = 412;
+    data.currentStreak = 6;
+    data.longestStreak = 48;
+    data.animation = style;
+    return data;
+}
+
+// One frame of the live card as the writer's own page draws it (the width of its column,
+// 64 points of footer room), at scale 1: every layer, moving or not, the text and the emblem.
+// Its CPU time is the figure to hold against the frame a 30 fps card may take.
+void BM_CardFrame(benchmark::State& state, CardAnimation style) {
+    app::card::WriterCardView card(benchCardData(style), true, 772, 64, 14);
+    QImage frame(card.size(), QImage::Format_ARGB32_Premultiplied);
+    double time = 0;
+    for (auto _ : state) {
+        frame.fill(Qt::transparent);
+        {
+            QPainter painter(&frame);
+            card.paintFrame(painter, time, 763'480'000.0 + time);
+        }
+        benchmark::DoNotOptimize(frame.constBits());
+        time += 1.0 / 30;
+    }
+}
+
 void BM_CardDNA(benchmark::State& state) {
     WriterDNA dna;
     dna.waves = {{0.7, 1.4, 0.3, 3},
@@ -200,6 +244,11 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_CardEffects/" + std::string(entry.raw)).c_str(),
                                      BM_CardEffects, entry.value)
+            ->Unit(benchmark::kMillisecond);
+        // Qt's painting may hand large fills to its worker threads: the whole process counts.
+        benchmark::RegisterBenchmark(("BM_CardFrame/" + std::string(entry.raw)).c_str(),
+                                     BM_CardFrame, entry.value)
+            ->MeasureProcessCPUTime()
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("BM_CardDNA", BM_CardDNA)->Unit(benchmark::kMillisecond);

@@ -397,6 +397,7 @@ QBrush ChartView::fill(const MarkColor& color, const QRectF& bounds) const {
 void ChartView::rebuild() {
     shapes_.clear();
     texts_.clear();
+    annotationLabels_.clear();
     xLabels_.clear();
     yLabels_.clear();
     legend_.clear();
@@ -817,6 +818,7 @@ void ChartView::addAnnotations() {
         }
         texts_.push_back(
             {QRectF(left, top, width, height), annotation.text, secondary, Qt::AlignCenter});
+        annotationLabels_.push_back({annotation.text, QRectF(left, top, width, height)});
     }
 }
 

@@ -62,6 +62,8 @@ class ChartView : public QWidget {
     const std::vector<AxisLabel>& xLabels() const { return xLabels_; }
     const std::vector<AxisLabel>& yLabels() const { return yLabels_; }
     const std::vector<Legend::Entry>& legend() const { return legend_; }
+    // The annotations' texts where they are drawn.
+    const std::vector<AxisLabel>& annotationLabels() const { return annotationLabels_; }
     // The category bands of a categorical axis, in order (empty for other axes).
     const std::vector<QString>& xCategories() const { return x_.band.domain(); }
     const std::vector<QString>& yCategories() const { return y_.band.domain(); }
@@ -127,6 +129,7 @@ class ChartView : public QWidget {
     QRectF plot_;
     std::vector<AxisLabel> xLabels_;
     std::vector<AxisLabel> yLabels_;
+    std::vector<AxisLabel> annotationLabels_;
     std::vector<Legend::Entry> legend_;
     std::vector<Shape> shapes_;
     std::vector<Text> texts_;

@@ -12,7 +12,9 @@ namespace lexmoor::app::charts {
 class LinearScale {
   public:
     LinearScale() : LinearScale(0, 1) {}
-    LinearScale(double lower, double upper, int tickTarget = 5);
+    LinearScale(double lower, double upper, int tickTarget = 5, bool wholeSteps = false);
+    // Values that are all whole numbers (or none at all: an empty chart) are counts, whose
+    // ticks fall on whole numbers only.
     static LinearScale including(std::span<const double> values, int tickTarget = 5);
     // Exactly the given bounds and ticks, as a grid of fixed cells needs.
     explicit LinearScale(NiceTicks ticks) : ticks_(std::move(ticks)) {}

@@ -25,7 +25,7 @@ int decimalsOf(double mantissa, int exponent) {
 
 }  // namespace
 
-NiceTicks niceTicks(double lower, double upper, int target) {
+NiceTicks niceTicks(double lower, double upper, int target, bool wholeSteps) {
     lower = finiteOrZero(lower);
     upper = finiteOrZero(upper);
     if (lower > upper) {
@@ -47,9 +47,14 @@ NiceTicks niceTicks(double lower, double upper, int target) {
     long bestMiss = std::numeric_limits<long>::max();
     // Candidates from a tenth to ten times the rough step, finest first, so a tie keeps the
     // finer step.
-    for (int exponent = magnitude - 1; exponent <= magnitude + 1; ++exponent) {
+    const int finest = wholeSteps ? std::max(magnitude - 1, 0) : magnitude - 1;
+    const int coarsest = wholeSteps ? std::max(magnitude + 1, 0) : magnitude + 1;
+    for (int exponent = finest; exponent <= coarsest; ++exponent) {
         for (const double mantissa : mantissas) {
             const double step = mantissa * std::pow(10.0, exponent);
+            if (wholeSteps && step != std::floor(step)) {
+                continue;
+            }
             // A sum of fractions that should make 100 can land a hair above it: that is not
             // worth a whole extra step.
             constexpr double kSlack = 1e-9;

@@ -22,8 +22,9 @@ struct NiceTicks {
 };
 
 // The ticks over [lower, upper] (either order). A range without width widens to one unit
-// above it; values that are not finite count as 0.
-NiceTicks niceTicks(double lower, double upper, int target = 5);
+// above it; values that are not finite count as 0. With `wholeSteps` the step is a whole
+// number (1, 2, 5, 10, 20, 25, ...), as counts need.
+NiceTicks niceTicks(double lower, double upper, int target = 5, bool wholeSteps = false);
 
 enum class DateTickUnit { day, week, month, year };
 

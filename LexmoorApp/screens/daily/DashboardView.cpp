@@ -100,35 +100,6 @@ std::vector<QString> TimelineChart::valueLabels() const {
     return {QStringLiteral("Hour"), QStringLiteral("Words")};
 }
 
-// --- ScaledProgressRing ---
-
-ScaledProgressRing::ScaledProgressRing(double fraction, qreal lineWidth, qreal scale, int height,
-                                       QWidget* parent)
-    : QWidget(parent),
-      ring_(new design::ProgressRing(fraction, lineWidth, design::Theme::accent(), this)),
-      scale_(scale),
-      height_(height) {
-    // Drawn through render(), scaled; never placed itself.
-    ring_->hide();
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize ScaledProgressRing::sizeHint() const {
-    const QSize ring = ring_->sizeHint();
-    return {qCeil(ring.width() * scale_), std::max(height_, qCeil(ring.height() * scale_))};
-}
-
-void ScaledProgressRing::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QSize ring = ring_->sizeHint();
-    ring_->resize(ring);
-    painter.translate((width() - ring.width() * scale_) / 2,
-                      (height() - ring.height() * scale_) / 2);
-    painter.scale(scale_, scale_);
-    ring_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-}
-
 // --- DashboardView ---
 
 DashboardView::DashboardView(AppState& state, QWidget* parent)

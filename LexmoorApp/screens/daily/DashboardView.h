@@ -48,25 +48,6 @@ class TimelineChart final : public charts::BareChart {
     std::vector<HourPattern> hours_;
 };
 
-// A progress ring drawn at a scale of its regular size.
-class ScaledProgressRing final : public QWidget {
-    Q_OBJECT
-
-  public:
-    ScaledProgressRing(double fraction, qreal lineWidth, qreal scale, int height,
-                       QWidget* parent = nullptr);
-    design::ProgressRing& ring() const { return *ring_; }
-    QSize sizeHint() const override;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    design::ProgressRing* ring_;
-    qreal scale_;
-    int height_;
-};
-
 // The first screen of the window: greeting, the live flame with the writer title and today's
 // goal, the range's figures, the hourly timeline or the daily trend, the week against the last,
 // the current project, the goals and the newest sessions.

@@ -8,6 +8,9 @@ namespace lexmoor::app::screens {
 namespace {
 
 std::optional<std::filesystem::path> runDialog(QFileDialog& dialog) {
+    // Qt's own dialog: it takes the application's palette, so it shows the scheme the writer
+    // chose; a desktop's dialog would show the desktop's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

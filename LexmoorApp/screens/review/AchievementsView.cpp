@@ -153,7 +153,11 @@ QWidget* AchievementsView::card(std::size_t index, QWidget* parent) const {
     QLabel* amounts = textLabel(QString::fromStdString(card.progressText), TextStyle::callout,
                                 TextTone::primary, surface, "achievementProgress");
     amounts->setFont(design::systemFont(design::pixelSize(TextStyle::callout), QFont::Medium));
-    progress->addWidget(amounts, 0, Qt::AlignBaseline);
+    // Seven-digit figures are wider than the narrowest card leaves beside the percentage: the
+    // line wraps before the unit rather than running under the card's edge.
+    amounts->setWordWrap(true);
+    amounts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    progress->addWidget(amounts, 1, Qt::AlignBaseline);
     progress->addStretch(1);
     progress->addWidget(textLabel(design::Format::percent(card.progress), TextStyle::caption,
                                   TextTone::secondary, surface, "achievementPercent"),

@@ -1,10 +1,12 @@
 #include "screens/review/ReportsModel.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <exception>
 #include <utility>
 
 #include "analytics/AnalyticsService.h"
+#include "analytics/GroupedNumberFormatter.h"
 #include "services/ProjectService.h"
 #include "services/ReportService.h"
 #include "statistics/StatisticsService.h"
@@ -98,7 +100,11 @@ void ReportsModel::load() {
     }
 
     try {
-        ReportService& reports = *container.reports();
+        // Figures grouped and the period's dates written for the interface's locale, as every
+        // other figure on screen; the container's own service follows the process locale.
+        ReportService reports(
+            container.statistics(), container.dateProvider(), container.calendarContext(),
+            std::make_shared<const GroupedNumberFormatter>(QLocale().name().toStdString()));
         switch (kind_) {
             case ReportKind::weekly:
                 data.report = reports.weeklyReport(referenceDate_);

@@ -144,7 +144,7 @@ ReportsView::ReportsView(AppState& state, QWidget* parent)
     referenceDate_ = new QDateEdit(this);
     referenceDate_->setObjectName(QStringLiteral("referenceDate"));
     referenceDate_->setCalendarPopup(true);
-    referenceDate_->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    referenceDate_->setDisplayFormat(design::Format::dateFieldFormat());
     if (const auto day = calendar.dateComponents(model_->referenceDate())) {
         referenceDate_->setDate(QDate(day->year, day->month, day->day));
     }

@@ -6,11 +6,11 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "design/BrandButton.h"
+#include "design/Disclosure.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/SymbolCatalogue.h"
@@ -50,7 +50,7 @@ DataManagementCard::DataManagementCard(AppState& state, std::shared_ptr<FilePick
     auto* csv = button(QStringLiteral("Export CSV…"), "exportCSV");
     auto* json = button(QStringLiteral("Export JSON…"), "exportJSON");
     auto* backup = button(QStringLiteral("Backup Database"), "createBackup");
-    exports->addStretch(1);
+    // At the leading edge, as the rebuild and destructive buttons below are.
     exports->addWidget(csv);
     exports->addWidget(json);
     exports->addWidget(backup);
@@ -81,12 +81,8 @@ DataManagementCard::DataManagementCard(AppState& state, std::shared_ptr<FilePick
     auto* backupsColumn = new QVBoxLayout(backups_);
     backupsColumn->setContentsMargins(0, 0, 0, 0);
     backupsColumn->setSpacing(6);
-    auto* title = new QToolButton(backups_);
+    auto* title = new design::DisclosureButton(QString(), backups_);
     title->setObjectName(QStringLiteral("backupsTitle"));
-    title->setCheckable(true);
-    title->setAutoRaise(true);
-    title->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    title->setArrowType(Qt::RightArrow);
     backupsTitle_ = title;
     backupsColumn->addWidget(title);
     backupRows_ = new QWidget(backups_);
@@ -95,10 +91,7 @@ DataManagementCard::DataManagementCard(AppState& state, std::shared_ptr<FilePick
     backupList_->setSpacing(4);
     backupRows_->setVisible(false);
     backupsColumn->addWidget(backupRows_);
-    connect(title, &QToolButton::toggled, this, [this, title](bool open) {
-        title->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        backupRows_->setVisible(open);
-    });
+    connect(title, &QAbstractButton::toggled, backupRows_, &QWidget::setVisible);
     column->addWidget(backups_);
 
     auto* line = new QFrame(this);
@@ -110,6 +103,7 @@ DataManagementCard::DataManagementCard(AppState& state, std::shared_ptr<FilePick
     auto* deleteHistory = button(QStringLiteral("Delete Session History…"), "deleteHistory");
     auto* factoryReset = button(QStringLiteral("Factory Reset…"), "factoryReset");
     for (auto* destructive : {deleteHistory, factoryReset}) {
+        destructive->setDestructive(true);
         auto* row = new QHBoxLayout;
         row->addWidget(destructive);
         row->addStretch(1);

@@ -19,6 +19,7 @@
 
 #include "design/BrandButton.h"
 #include "design/FormControls.h"
+#include "design/Format.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
 #include "design/Painting.h"
@@ -532,7 +533,7 @@ QWidget* OnboardingView::buildProject() {
     deadline_ = new QDateEdit;
     deadline_->setObjectName(QStringLiteral("projectDeadline"));
     deadline_->setCalendarPopup(true);
-    deadline_->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+    deadline_->setDisplayFormat(design::Format::dateFieldFormat());
     deadline_->setFrame(false);
     // No range: a deadline in the past is kept as picked.
     deadline_->setMinimumDate(QDate(100, 1, 1));

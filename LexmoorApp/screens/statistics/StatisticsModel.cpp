@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "analytics/AnalyticsService.h"
+#include "analytics/SessionDistributions.h"
 #include "model/Numeric.h"
 #include "services/ProjectService.h"
 #include "statistics/StatisticsService.h"
@@ -29,8 +30,8 @@ OverviewTabData loadOverview(const StatisticsServices& services, const Statistic
     data.period = statistics.periodStatistics(range.interval.start, range.interval.end);
     data.currentStreak = statistics.streakStatistics().currentStreak;
     data.days = statistics.dailyStatistics(range.interval.start, range.lastDay);
-    data.distribution =
-        services.analytics.dailyOutputDistribution(range.interval, state.dailyMetric);
+    // The distribution is of these very days (the analytics service would read them again).
+    data.distribution = SessionDistributions::dailyOutputDistribution(data.days, state.dailyMetric);
     return data;
 }
 

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <variant>
 
@@ -167,6 +168,8 @@ StatisticsView::StatisticsView(AppState& state, QWidget* parent)
     attach(*model_);
     column().setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column().setSpacing(kSpacing);
+    // The scroll bar keeps its place, so a short tab does not widen the page under the pointer.
+    scrollArea().setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     rangeMenu_ = new design::DateRangeMenu(model_->viewState().range, this);
     rangeMenu_->setObjectName(QStringLiteral("statisticsRange"));

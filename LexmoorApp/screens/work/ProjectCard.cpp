@@ -7,7 +7,6 @@
 
 #include "design/BrandButton.h"
 #include "design/Format.h"
-#include "design/ProgressRing.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
@@ -65,10 +64,8 @@ ProjectCard::ProjectCard(const ProjectCardData& card, QWidget* parent)
 
     auto* progressRow = new QHBoxLayout();
     progressRow->setSpacing(14);
-    auto* ring = new design::ProgressRing(cardFraction(project), 7, design::Theme::accent(), this);
+    auto* ring = new ScaledProgressRing(cardFraction(project), 7, 0.8, 0, this);
     ring->setObjectName(QStringLiteral("projectRing"));
-    // The ring at 0.8 of its size.
-    ring->setFixedSize(ring->sizeHint() * 0.8);
     progressRow->addWidget(ring, 0, Qt::AlignLeft | Qt::AlignVCenter);
     auto* figures = new QVBoxLayout();
     figures->setSpacing(3);

@@ -797,10 +797,11 @@ QWidget* ProjectDetailView::dangerZone() {
     auto* row = new QHBoxLayout(zone);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    auto* remove = new QPushButton(QStringLiteral("Delete Project"), zone);
+    auto* remove = design::brandButton(QStringLiteral("Delete Project"), false, zone);
     remove->setObjectName(QStringLiteral("deleteProject"));
-    remove->setIcon(design::SymbolCatalogue::icon("trash", kRed, 14));
-    connect(remove, &QPushButton::clicked, this, &ProjectDetailView::confirmDelete);
+    remove->setSymbol("trash");
+    remove->setDestructive(true);
+    connect(remove, &QAbstractButton::clicked, this, &ProjectDetailView::confirmDelete);
     row->addWidget(remove);
     row->addStretch(1);
     return zone;

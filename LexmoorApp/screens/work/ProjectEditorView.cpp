@@ -12,6 +12,7 @@
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/FormControls.h"
+#include "design/Format.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
 #include "screens/work/ProjectEditorModel.h"
@@ -73,7 +74,7 @@ ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> pro
     deadline_ = new QDateEdit(this);
     deadline_->setObjectName(QStringLiteral("projectDeadlinePicker"));
     deadline_->setCalendarPopup(true);
-    deadline_->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+    deadline_->setDisplayFormat(design::Format::dateFieldFormat());
     deadline_->setFrame(false);
     // No range: a deadline in the past is kept as picked.
     deadline_->setMinimumDate(QDate(100, 1, 1));

@@ -48,7 +48,7 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
     date_ = new QDateTimeEdit(design::Format::localDateTime(model_->date), this);
     date_->setObjectName(QStringLiteral("manualDate"));
     date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+    date_->setDisplayFormat(design::Format::dateTimeFieldFormat());
     design::GlassLabeled::addRow(*form, QStringLiteral("Date"), design::glassControl(date_, this));
 
     auto* steppers = new QHBoxLayout();

@@ -55,7 +55,7 @@ QDateTimeEdit* dateField(Date value, const char* name, QWidget* parent) {
     auto* field = new QDateTimeEdit(design::Format::localDateTime(value), parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setCalendarPopup(true);
-    field->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+    field->setDisplayFormat(design::Format::dateTimeFieldFormat());
     return field;
 }
 
@@ -219,12 +219,10 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
 
     // The buttons.
     auto* buttons = new QHBoxLayout();
-    delete_ = new QPushButton(design::SymbolCatalogue::icon("trash", Theme::errorRed(), 14),
-                              QStringLiteral("Delete"), this);
+    delete_ = design::brandButton(QStringLiteral("Delete"), false, this);
     delete_->setObjectName(QStringLiteral("detailDelete"));
-    QPalette destructive = delete_->palette();
-    destructive.setColor(QPalette::ButtonText, Theme::errorRed());
-    delete_->setPalette(destructive);
+    delete_->setSymbol("trash");
+    delete_->setDestructive(true);
     buttons->addWidget(delete_);
     buttons->addStretch(1);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -275,7 +273,7 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
             Q_EMIT finished();
         }
     });
-    connect(delete_, &QPushButton::clicked, this, &SessionDetailView::confirmDelete);
+    connect(delete_, &QAbstractButton::clicked, this, &SessionDetailView::confirmDelete);
 }
 
 QString SessionDetailView::subtitle() const {

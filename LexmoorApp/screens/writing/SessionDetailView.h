@@ -60,7 +60,7 @@ class SessionDetailView final : public QWidget {
     charts::SessionRibbonView& ribbonView() const { return *ribbon_; }
     // Null until a timeline is loaded.
     charts::SessionTimelineChart* anatomyChart() const { return anatomy_; }
-    QPushButton& deleteButton() const { return *delete_; }
+    design::BrandButton& deleteButton() const { return *delete_; }
     QPushButton& cancelButton() const { return *cancel_; }
     design::BrandButton& saveButton() const { return *save_; }
     QMessageBox* deleteConfirmation() const { return confirmation_; }
@@ -92,7 +92,7 @@ class SessionDetailView final : public QWidget {
     QWidget* anatomyArea_;
     QLabel* anatomyPlaceholder_;
     charts::SessionTimelineChart* anatomy_ = nullptr;
-    QPushButton* delete_;
+    design::BrandButton* delete_;
     QPushButton* cancel_;
     design::BrandButton* save_;
     QPointer<QMessageBox> confirmation_;

@@ -47,6 +47,8 @@ namespace {
 // The space between columns, split on both sides of every cell.
 constexpr int kColumnSpacing = 12;
 constexpr int kRowHeight = 30;
+// What a line edit keeps between its edges and its text, with a point to spare.
+constexpr int kSearchTextInset = 12;
 // Losses of words, in the system's orange.
 const QColor kOrange(255, 149, 0);
 
@@ -68,6 +70,23 @@ constexpr std::array<ColumnSpec, SessionsView::columnCount> kColumns{{
     {"WPM", 55, false, Qt::AlignRight},
     {"", 24, false, Qt::AlignHCenter},
 }};
+
+// The widest start and end time this locale writes, in the cells' font: the time column is
+// never narrower, so a range is never cut short.
+int timeRangeWidth() {
+    const QFontMetrics metrics(design::font(TextStyle::callout));
+    int widest = 0;
+    // Every hour of a day, at :58:58, ending eleven hours later: two-digit hours and both
+    // halves of a twelve-hour clock.
+    constexpr double kStart = 1'700'000'000 + 58 * 60 + 58;
+    for (int hour = 0; hour < 24; ++hour) {
+        const Date start(kStart + hour * 3600.0);
+        widest = std::max(
+            widest, metrics.horizontalAdvance(design::Format::timeRange(
+                        start, std::optional<Date>(Date(start.secondsSince1970() + 39'600)))));
+    }
+    return widest + 2;
+}
 
 QString orDash(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QStringLiteral("—");
@@ -349,10 +368,17 @@ SessionsView::SessionsView(AppState& state, QWidget* parent)
     int minimumWidth = 0;
     for (int section = 0; section < columnCount; ++section) {
         const ColumnSpec& spec = kColumns[static_cast<std::size_t>(section)];
-        header->setSectionResizeMode(section,
-                                     spec.stretches ? QHeaderView::Stretch : QHeaderView::Fixed);
-        header->resizeSection(section, spec.width + kColumnSpacing);
-        minimumWidth += spec.width + kColumnSpacing;
+        int width = spec.width;
+        QHeaderView::ResizeMode mode = spec.stretches ? QHeaderView::Stretch : QHeaderView::Fixed;
+        if (section == time) {
+            // Sized to the longest range instead of sharing the spare width evenly with the
+            // project and application, which can give way to an ellipsis.
+            width = std::max(width, timeRangeWidth());
+            mode = QHeaderView::Fixed;
+        }
+        header->setSectionResizeMode(section, mode);
+        header->resizeSection(section, width + kColumnSpacing);
+        minimumWidth += width + kColumnSpacing;
     }
     // Stretching columns never shrink below their width: the table keeps them all.
     table_->setMinimumWidth(minimumWidth);
@@ -411,6 +437,9 @@ QWidget* SessionsView::buildFilterBar() {
     search_ = new QLineEdit(bar);
     search_->setObjectName(QStringLiteral("sessionSearch"));
     search_->setPlaceholderText(QStringLiteral("Search notes and types"));
+    // The whole hint shows, whatever share of the spare width the row leaves the field.
+    search_->setMinimumWidth(search_->fontMetrics().horizontalAdvance(search_->placeholderText()) +
+                             kSearchTextInset);
     design::GlassSurface* searchSurface = design::glassField(search_, bar);
     searchSurface->setMaximumWidth(240);
     row->addWidget(searchSurface, 1);

@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
 
 #include "shell/AppState.h"
+#include "shell/views/AboutDialog.h"
 
 namespace lexmoor::app {
 
@@ -15,16 +15,24 @@ QMenu* installDashboardMenu(QMainWindow& window, AppState& state) {
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Quorvane"));
 
     QAction* about = menu->addAction(QStringLiteral("About Quorvane"));
-    QObject::connect(about, &QAction::triggered, &window,
-                     [window = QPointer<QMainWindow>(&window), state = QPointer<AppState>(&state)] {
-                         if (window.isNull() || state.isNull()) {
-                             return;
-                         }
-                         const QString version = QString::fromStdString(
-                             state->accountService().configuration().appVersion);
-                         QMessageBox::about(window, QStringLiteral("About Quorvane"),
-                                            QStringLiteral("Quorvane ") + version);
-                     });
+    QObject::connect(
+        about, &QAction::triggered, &window,
+        [window = QPointer<QMainWindow>(&window), state = QPointer<AppState>(&state)] {
+            if (window.isNull() || state.isNull()) {
+                return;
+            }
+            // One About dialog per window: asking again brings it forward.
+            auto* dialog =
+                window->findChild<views::AboutDialog*>(QString(), Qt::FindDirectChildrenOnly);
+            if (dialog == nullptr) {
+                dialog = new views::AboutDialog(
+                    QString::fromStdString(state->accountService().configuration().appVersion),
+                    window);
+            }
+            dialog->show();
+            dialog->raise();
+            dialog->activateWindow();
+        });
     // For desktops without a tray: the quick view opens from here too.
     QAction* quickView = menu->addAction(QStringLiteral("Quick View"));
     QObject::connect(quickView, &QAction::triggered, &state, [state = QPointer<AppState>(&state)] {

@@ -7,7 +7,7 @@ namespace lexmoor::app {
 
 class AppState;
 
-// The dashboard's menu "Quorvane": "About Quorvane" (name and version), "Quick View" (asks the
+// The dashboard's menu "Quorvane": "About Quorvane" (the About dialog), "Quick View" (asks the
 // live surfaces for the popover, for desktops without a tray), "Close Dashboard" on
 // Ctrl+W (tracking goes on) and "Quit Quorvane" on Ctrl+Q (through the application, so the
 // state shuts down cleanly). There is no "New". The actions are added to the window too, so

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "design/ControlStyle.h"
 #include "design/Glass.h"
 #include "design/Painting.h"
 #include "design/TextStyle.h"
@@ -57,6 +58,10 @@ class HubTab final : public QAbstractButton {
         painter.setFont(font());
         painter.setPen(selected_ ? QColor(Qt::white) : design::Theme::secondaryText(palette()));
         painter.drawText(rect(), Qt::AlignCenter, text());
+        if (design::showsFocusRing(*this)) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            design::paintFocusRing(painter, rect(), kTabRadius, palette(), selected_);
+        }
     }
     // The whole padded tab takes the click, not only its text.
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }

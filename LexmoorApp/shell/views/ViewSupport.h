@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QString>
@@ -15,10 +16,16 @@ inline QString qt(const std::string& text) {
 }
 
 // Empties a layout that a view redraws from the state. The widgets go later, not at once: the
-// button whose press caused the redraw is still in its own signal.
+// button whose press caused the redraw is still in its own signal. A widget holding the focus
+// lets go of it first: hidden with the focus, it would pass it on to the next widget, and a
+// scroll area around them would jump to show that one.
 inline void clearLayout(QLayout& layout) {
     while (QLayoutItem* item = layout.takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            if (QWidget* focused = QApplication::focusWidget();
+                focused != nullptr && (focused == widget || widget->isAncestorOf(focused))) {
+                focused->clearFocus();
+            }
             widget->hide();
             widget->setParent(nullptr);
             widget->deleteLater();

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -122,6 +125,38 @@ TEST_P(CardViewTimersTest, TheTimerRunsOnlyWhileShownAndNotMinimized) {
 
     view.widget->hide();
     EXPECT_FALSE(view.running());
+}
+
+// On a page of a scrolling column, as the card sits on the writer's own page: it moves only
+// while some of it is in sight.
+TEST_P(CardViewTimersTest, TheTimerStopsWhileScrolledOutOfSightOrWhileAnotherPageShows) {
+    auto* pages = new QStackedWidget(window.get());
+    window->layout()->addWidget(pages);
+    auto* scroll = new QScrollArea(pages);
+    scroll->setWidgetResizable(true);
+    auto* column = new QWidget(scroll);
+    auto* stack = new QVBoxLayout(column);
+    const Moving view = GetParam().make(true, clock, column);
+    view.widget->setFixedHeight(120);
+    stack->addWidget(view.widget);
+    stack->addSpacing(2000);
+    scroll->setWidget(column);
+    pages->addWidget(scroll);
+    pages->addWidget(new QWidget(pages));
+    showWindow();
+    EXPECT_TRUE(view.running());
+
+    QScrollBar& bar = *scroll->verticalScrollBar();
+    bar.setValue(bar.maximum());
+    EXPECT_FALSE(view.running()) << "scrolled out of sight";
+    bar.setValue(60);
+    EXPECT_TRUE(view.running()) << "half in sight";
+    bar.setValue(0);
+
+    pages->setCurrentIndex(1);
+    EXPECT_FALSE(view.running()) << "another page in its place";
+    pages->setCurrentIndex(0);
+    EXPECT_TRUE(view.running());
 }
 
 TEST_P(CardViewTimersTest, AStillViewNeverStartsOneAndDrawsTimeZero) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -15,6 +17,7 @@
 #include "app/support/ZoneAndLocale.h"
 #include "card/WriterCardView.h"
 #include "fakes/RecordingDatabase.h"
+#include "model/EnumTable.h"
 #include "platform/Waiting.h"
 #include "shell/AppState.h"
 
@@ -147,6 +150,46 @@ TEST(WriterCardView, WithoutAWidthTheCardTakesItsHostsWidthAndKeepsItsHeight) {
     WriterCardView fixed(sampleCardData(), false, 760, 0, 14);
     EXPECT_EQ(fixed.sizeHint(), QSize(760, 440));
     EXPECT_EQ(fixed.minimumWidth(), 760);
+}
+
+// One moment of the live card (the writer's own page: 64 points for the footer) at `ratio`
+// pixels a point.
+QImage frameAt(WriterCardView& card, double time, qreal ratio = 1) {
+    QImage frame(card.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    // The aurora's clock: seconds since 2001, here in March 2025.
+    card.paintFrame(painter, time, 763'480'000.0 + time);
+    return frame;
+}
+
+// A moment draws the same picture whatever was drawn before it: the parts a card keeps between
+// frames never leak into another moment, size, scale, palette or motion.
+TEST(WriterCardView, AMomentDrawsTheSamePictureWhateverCameBefore) {
+    pinFonts();
+    for (const auto& motion : EnumTable<CardAnimation>::entries) {
+        SCOPED_TRACE(std::string(motion.raw));
+        app::WriterCardData data = sampleCardData();
+        data.animation = motion.value;
+        WriterCardView card(data, true, 760, 64, 14);
+        const QImage start = frameAt(card, 0);
+        const QImage later = frameAt(card, 1.7);
+        EXPECT_NE(later, start);
+        EXPECT_EQ(frameAt(card, 1.7, 2).size(), QSize(1520, 1008));
+        EXPECT_EQ(frameAt(card, 0), start);
+        EXPECT_EQ(frameAt(card, 1.7), later);
+        EXPECT_EQ(start.pixelColor(0, 0).alpha(), 0);
+        EXPECT_EQ(start.pixelColor(380, 252).alpha(), 255);
+        saveArtifact(later, QStringLiteral("card-writer-frame-") + motion.raw.data());
+
+        // Another palette in place draws what a card made with it draws.
+        app::WriterCardData ocean = data;
+        ocean.palette = CardPalette::ocean;
+        card.setData(ocean);
+        WriterCardView fresh(ocean, true, 760, 64, 14);
+        EXPECT_EQ(frameAt(card, 1.7), frameAt(fresh, 1.7));
+    }
 }
 
 TEST(WriterCardView, EffectsRunOnlyWhileAnInteractiveCardIsVisible) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -96,6 +97,31 @@ TEST(AnalyticsCard, IsOneAccessibleElementNamedBySummaryElseTitle) {
         EXPECT_EQ(element->childCount(), 0);
         EXPECT_EQ(element->text(QAccessible::Name), c.spoken);
     }
+}
+
+TEST(AnalyticsCard, ExposesItsHeaderAccessoryAsItsOneAccessibleChild) {
+    lexmoor::testing::qtTestApplication();
+    QWidget screen;
+    auto* picker = new QComboBox(&screen);
+    picker->addItems({"Net", "Gross"});
+    AnalyticsCard card(&screen);
+    Counted counted;
+    card.setFields({"Daily output distribution", std::nullopt, false, "unused",
+                    QString("Daily output. 12 days."), picker, counted.factory()});
+    screen.resize(600, 300);
+    screen.show();
+
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&card);
+    ASSERT_NE(element, nullptr);
+    ASSERT_EQ(element->childCount(), 1);
+    QAccessibleInterface* child = element->child(0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->object(), picker);
+    EXPECT_EQ(element->indexOfChild(child), 0);
+    const QPoint centre = picker->mapToGlobal(picker->rect().center());
+    EXPECT_EQ(element->childAt(centre.x(), centre.y()), child);
+    // The summary still names the card.
+    EXPECT_EQ(element->text(QAccessible::Name), "Daily output. 12 days.");
 }
 
 TEST(DistributionStatsRow, ShowsSixFiguresInOrderEvenForTheEmptySummary) {

@@ -12,6 +12,7 @@
 #include "charts/kit/ChartView.h"
 #include "charts/kit/Legend.h"
 #include "charts/kit/LinePath.h"
+#include "charts/kit/LinearScale.h"
 #include "charts/kit/Stacking.h"
 #include "charts/kit/Ticks.h"
 #include "charts/kit/TimeScale.h"
@@ -54,6 +55,33 @@ TEST(ChartTicks, StepsOfOneTwoTwoAndAHalfOrFiveCoverTheRangeInAboutFive) {
         EXPECT_EQ(ticks.decimals, c.decimals);
         EXPECT_DOUBLE_EQ(ticks.lower, c.ticks.front());
         EXPECT_DOUBLE_EQ(ticks.upper, c.ticks.back());
+    }
+}
+
+// Counts (every value whole, or no value at all) never get ticks between whole numbers; any
+// fraction among the values keeps the finer steps.
+TEST(ChartTicks, CountsTakeWholeSteps) {
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        std::vector<double> ticks;
+    };
+    const Case cases[] = {
+        {"no values", {}, {0, 1}},
+        {"all zero", {0, 0, 0}, {0, 1}},
+        {"a count of one", {1}, {0, 1}},
+        {"a count of three", {3, 1}, {0, 1, 2, 3}},
+        {"counts to 1234", {1234}, {0, 250, 500, 750, 1000, 1250}},
+        {"a fraction", {0.5}, {0, 0.1, 0.2, 0.3, 0.4, 0.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LinearScale scale = LinearScale::including(c.values);
+        const NiceTicks& ticks = scale.ticks();
+        ASSERT_EQ(ticks.values.size(), c.ticks.size());
+        for (std::size_t i = 0; i < c.ticks.size(); ++i) {
+            EXPECT_DOUBLE_EQ(ticks.values[i], c.ticks[i]) << i;
+        }
     }
 }
 

@@ -121,7 +121,7 @@ TEST_F(ChartPixels, InsufficientLengthBandsLeaveNoGap) {
         const double x = *chart.xPosition(PlotValue::category(label));
         EXPECT_TRUE(near(at(image, x, *chart.yPosition(PlotValue::number(median))), Theme::ember()))
             << label;
-        // The spread rule below the point (its "n=" sits above), at 0.3 opacity.
+        // The spread rule below the point, at 0.3 opacity.
         EXPECT_NEAR(at(image, x, *chart.yPosition(PlotValue::number(median - 60))).alphaF(), 0.3,
                     0.02)
             << label;
@@ -255,6 +255,57 @@ TEST_F(ChartPixels, BreakdownChartsGrowWithTheirRowsAndTheEffortKeyListsEveryTyp
     EXPECT_TRUE(near(at(image, *chart.xPosition(PlotValue::number(30)), row), Theme::ember()));
     EXPECT_TRUE(near(at(image, *chart.xPosition(PlotValue::number(80)), row),
                      QColor::fromRgbF(0.55f, 0.40f, 0.78f)));
+}
+
+// The sample counts sit clear of the quartile lines, upright in one chart and lying in the
+// other, and inside the chart.
+TEST_F(ChartPixels, SampleCountsStayClearOfTheQuartileLines) {
+    SessionLengthProductivity data;
+    data.minimumSampleSize = 3;
+    for (const char* label : {"<15 min", "15-30 min"}) {
+        SessionLengthProductivityBin bin;
+        bin.label = label;
+        bin.isSufficient = true;
+        bin.sampleCount = 12;
+        bin.medianWordsPerHour = 700;
+        bin.p25WordsPerHour = 300;
+        bin.p75WordsPerHour = 1'400;
+        data.bins.push_back(bin);
+    }
+    ProductivityByLengthChart length;
+    length.setData(data);
+    drawChart(length, length.chart(), "chart-probe-length-counts");
+    WorkTypeProductivityChart workType;
+    workType.setItems({itemOf(SessionType::drafting), itemOf(SessionType::editing)});
+    drawChart(workType, workType.chart(), "chart-probe-work-type-counts");
+
+    const auto check = [](const ChartView& chart, const QRectF& rule) {
+        ASSERT_FALSE(chart.annotationLabels().empty());
+        for (const AxisLabel& label : chart.annotationLabels()) {
+            EXPECT_TRUE(label.text.startsWith(QStringLiteral("n="))) << label.text.toStdString();
+            EXPECT_TRUE(QRectF(chart.rect()).contains(label.rect));
+            EXPECT_FALSE(label.rect.intersects(rule)) << label.text.toStdString();
+        }
+    };
+    {
+        const ChartView& chart = *length.chart();
+        const double x = *chart.xPosition(PlotValue::category("<15 min"));
+        const double top = *chart.yPosition(PlotValue::number(1'400));
+        const double bottom = *chart.yPosition(PlotValue::number(300));
+        SCOPED_TRACE("by length");
+        check(chart, QRectF(QPointF(x - 3, top), QPointF(x + 3, bottom)));
+    }
+    {
+        const ChartView& chart = *workType.chart();
+        const double y = *chart.yPosition(PlotValue::category(QStringLiteral("Drafting")));
+        const double left = *chart.xPosition(PlotValue::number(500));
+        const double right = *chart.xPosition(PlotValue::number(900));
+        SCOPED_TRACE("by work type");
+        // Only the first row's label can meet the first row's line.
+        ASSERT_FALSE(chart.annotationLabels().empty());
+        const AxisLabel& first = chart.annotationLabels().front();
+        EXPECT_FALSE(first.rect.intersects(QRectF(QPointF(left, y - 3), QPointF(right, y + 3))));
+    }
 }
 
 TEST_F(ChartPixels, VelocityLineStartsAtTheFirstAverageAndWeeklyBarsSpanTheirWeek) {

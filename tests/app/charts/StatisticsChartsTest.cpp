@@ -61,9 +61,18 @@ TEST_F(StatisticsCharts, PaceBandsAreTenWordsWideAndOnlyOccupiedBandsExist) {
     const QImage image = renderTransparent(chart, QSize(400, 200));
     saveArtifact(image, QStringLiteral("chart-probe-pace-bands"));
     const double middle = (y(chart, 0) + y(chart, 1)) / 2;
+    // Each bar fills its band, the first one too (none is cut at the plot's edge).
     for (const double band : {0.0, 40.0}) {
-        EXPECT_GT(at(image, *chart.xPosition(PlotValue::number(band)), middle).alpha(), 200)
-            << band;
+        for (const double within : {1.0, 5.0, 9.0}) {
+            EXPECT_GT(at(image, *chart.xPosition(PlotValue::number(band + within)), middle).alpha(),
+                      200)
+                << band << " + " << within;
+        }
+    }
+    // A count of one: the count axis has whole ticks only.
+    ASSERT_FALSE(chart.yLabels().empty());
+    for (const AxisLabel& label : chart.yLabels()) {
+        EXPECT_FALSE(label.text.contains(QLatin1Char('.'))) << label.text.toStdString();
     }
     for (const double band : {10.0, 20.0, 30.0}) {
         // Nothing but a faint grid line.

@@ -149,5 +149,42 @@ TEST(Format, DatesReadInTheLocalZoneAndLocale) {
     }
 }
 
+// The one rule for a count before its noun: the singular for one, the plural for the rest.
+TEST(Format, OneTakesTheSingularEveryOtherCountThePlural) {
+    ZoneAndLocale zone("America/New_York", QStringLiteral("en_US"));
+    const struct {
+        std::int64_t count;
+        const char* expected;
+    } cases[] = {{0, "0 days"}, {1, "1 day"}, {2, "2 days"}, {-1, "-1 day"}, {1'000, "1,000 days"}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.count);
+        EXPECT_EQ(Format::counted(item.count, QStringLiteral("day"), QStringLiteral("days")),
+                  QString::fromLatin1(item.expected));
+    }
+    EXPECT_EQ(Format::noun(1, QStringLiteral("synced sprint"), QStringLiteral("synced sprints")),
+              "synced sprint");
+}
+
+// A desktop that chose no locale gets a real one: grouped figures, and one style per length
+// of date, month first as in the medium form.
+TEST(Format, WithNoLocaleChosenTheInterfaceReadsAsEnglishUnitedStates) {
+    EXPECT_EQ(Format::interfaceLocale(QLocale::c()),
+              QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(Format::interfaceLocale(QLocale(QStringLiteral("de_DE"))),
+              QLocale(QStringLiteral("de_DE")));
+    EXPECT_EQ(Format::interfaceLocale(QLocale(QStringLiteral("en_GB"))),
+              QLocale(QStringLiteral("en_GB")));
+
+    const Date evening = at("America/New_York", QDate(2026, 12, 13), QTime(20, 5));
+    ZoneAndLocale zone("America/New_York", Format::interfaceLocale(QLocale::c()).name());
+    EXPECT_EQ(Format::int_(46'868), "46,868");
+    EXPECT_EQ(Format::day(evening), "Sunday, December 13, 2026");
+    EXPECT_EQ(Format::shortDayYear(evening), "Dec 13, 2026");
+    // A date field shows the same medium form as the text beside it.
+    const QDateTime local = Format::localDateTime(evening);
+    EXPECT_EQ(QLocale().toString(local.date(), Format::dateFieldFormat()), "Dec 13, 2026");
+    EXPECT_EQ(QLocale().toString(local, Format::dateTimeFieldFormat()), "Dec 13, 2026 8:05 PM");
+}
+
 }  // namespace
 }  // namespace lexmoor::app::design

@@ -112,14 +112,16 @@ TEST(HudController, ADraggedPositionComesBackAfterARestart) {
     EXPECT_EQ(restarted->panel()->pos(), QPoint(210, 510));
 }
 
-TEST(HudController, AFrameSavedOffEveryScreenOrUnreadableFallsBackToTheCorner) {
+TEST(HudController, AFrameSavedMostlyOffTheScreensOrUnreadableFallsBackToTheCorner) {
     struct Case {
         const char* saved;
         QPoint shown;
     };
     for (const Case& c : {Case{"2000 300 320 90", kCorner},            // a screen since unplugged
                           Case{"1500 -200 320 90", kCorner},           // above every screen
-                          Case{"1590 990 320 90", QPoint(1590, 990)},  // a corner still shows
+                          Case{"1590 990 320 90", kCorner},            // a corner alone
+                          Case{"1400 950 320 90", kCorner},            // a third on screen
+                          Case{"1300 940 320 90", QPoint(1300, 940)},  // most of it shows
                           Case{"20 40 320", kCorner}, Case{"a b c d", kCorner},
                           Case{"20 40 0 90", kCorner}, Case{"20 40 320 90 ", kCorner}}) {
         SCOPED_TRACE(c.saved);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/support/ZoneAndLocale.h"
 #include "live/MenuBarLabel.h"
 #include "live/SprintCountdownRing.h"
 
@@ -65,6 +66,53 @@ TEST(LiveText, TodayLineShowsTheDayUnlessASessionIsOpenAndNothingWhenTurnedOff) 
         UserSettings off = on;
         off.menuBarShowsWordCount = false;
         EXPECT_EQ(MenuBarLabel::text(off, snapshot), std::nullopt);
+    }
+}
+
+// A tray icon carries no text: its tool tip and the menu's first line say the label in words.
+TEST(LiveText, TheTraySaysTheLabelInWordsWithTheStreakAndTheRunningSprint) {
+    testing::ZoneAndLocale english("UTC", QStringLiteral("en_US"));
+    UserSettings on;
+    on.menuBarShowsWordCount = true;
+    SprintSnapshot sprint;
+    sprint.isActive = true;
+    sprint.remainingSeconds = 11 * 60 + 5;
+    sprint.netWords = 1;
+    const struct {
+        const char* name;
+        TrackingSnapshot snapshot;
+        std::int64_t today;
+        std::int64_t streak;
+        bool sprinting;
+        const char* spoken;
+        const char* toolTip;
+    } cases[] = {
+        {"nothing yet", TrackingSnapshot::idle(), 0, 0, false, "0 words today", "0 words today"},
+        {"one word", TrackingSnapshot::idle(), 1, 1, false, "1 word today",
+         "1 word today\n1 day streak"},
+        {"grouped", TrackingSnapshot::idle(), 12345, 3, false, "12,345 words today",
+         "12,345 words today\n3 day streak"},
+        {"session", sessionSnapshot(SessionState::active, 754, 1234), 0, 0, false,
+         "+1,234 words in 12m this session", "+1,234 words in 12m this session"},
+        {"one-word session", sessionSnapshot(SessionState::paused, 42, 1), 0, 0, false,
+         "+1 word in 42s this session", "+1 word in 42s this session"},
+        {"count unknown", sessionSnapshot(SessionState::focused, 30, std::nullopt), 0, 0, true,
+         "30s this session", "30s this session\nSprint: 12 min left · +1 word"},
+        {"losing words", sessionSnapshot(SessionState::active, 60, -2), 0, 0, false,
+         "-2 words in 1m this session", "-2 words in 1m this session"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        TrackingSnapshot snapshot = item.snapshot;
+        snapshot.todayNetWords = item.today;
+        const SprintSnapshot& running = item.sprinting ? sprint : SprintSnapshot::idle();
+        EXPECT_EQ(MenuBarLabel::spokenText(on, snapshot), QString::fromUtf8(item.spoken));
+        EXPECT_EQ(MenuBarLabel::toolTipText(on, snapshot, item.streak, running),
+                  QString::fromUtf8(item.toolTip));
+        UserSettings off = on;
+        off.menuBarShowsWordCount = false;
+        EXPECT_EQ(MenuBarLabel::spokenText(off, snapshot), std::nullopt);
+        EXPECT_EQ(MenuBarLabel::toolTipText(off, snapshot, item.streak, running), "Quorvane");
     }
 }
 

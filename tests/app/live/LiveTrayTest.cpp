@@ -58,7 +58,7 @@ TEST(LiveTray, SignedOutTheMenuKeepsThePopoversGate) {
     TrayIcon tray(state, nullptr);
     LiveTray live(state, tray);
     EXPECT_EQ(entries(tray.menu()),
-              (QStringList{"[0]", "Quick View", "Open Dashboard", "Quit Quorvane"}));
+              (QStringList{"[0 words today]", "Quick View", "Open Dashboard", "Quit Quorvane"}));
 }
 
 TEST(LiveTray, SignedInTheMenuFollowsSessionAndSprintAndEachEntryActs) {
@@ -75,7 +75,8 @@ TEST(LiveTray, SignedInTheMenuFollowsSessionAndSprintAndEachEntryActs) {
     };
 
     // The fixture's session is open (focused, no count yet): the label is its active time.
-    const QString label = QStringLiteral("[") + *live.label().currentText() + "]";
+    const QString label = QStringLiteral("[") + *live.label().currentSpokenText() + "]";
+    EXPECT_TRUE(label.endsWith(" this session]")) << label.toStdString();
     EXPECT_EQ(entries(menu), (QStringList{label, "Quick View", "Open Dashboard", "Pause Session",
                                           "Stop Session", "Start 15m Sprint", "Start 25m Sprint",
                                           "Start 45m Sprint", "Settings…", "Quit Quorvane"}));
@@ -123,9 +124,20 @@ TEST(LiveTray, TheLabelGoesInTheToolTipAndFirstLineAndTheIconRedrawsOnlyOnARealC
     TrayIcon tray(state, nullptr);
     LiveTray live(state, tray);
     ASSERT_TRUE(live.label().currentText());
-    EXPECT_EQ(tray.toolTip(), *live.label().currentText());
+    // In words, never the bare figure the label draws beside the flame.
+    const std::optional<QString> spoken =
+        app::MenuBarLabel::spokenText(state.settings(), state.tracking().snapshot());
+    ASSERT_TRUE(spoken);
+    EXPECT_NE(*spoken, *live.label().currentText());
+    EXPECT_TRUE(spoken->endsWith(" today") || spoken->endsWith(" this session"))
+        << spoken->toStdString();
+    EXPECT_EQ(tray.toolTip(),
+              app::MenuBarLabel::toolTipText(state.settings(), state.tracking().snapshot(),
+                                             state.cachedStreak(), state.sprint().snapshot()));
+    EXPECT_TRUE(tray.toolTip().startsWith(*spoken));
+    EXPECT_EQ(entries(tray.menu()).front(), "[" + *spoken + "]");
     ASSERT_NE(tray.icon(), nullptr);
-    EXPECT_EQ(tray.icon()->toolTip(), *live.label().currentText());
+    EXPECT_EQ(tray.icon()->toolTip(), tray.toolTip());
     for (const int side : app::MenuBarLabel::kIconSizes) {
         EXPECT_TRUE(tray.icon()->icon().availableSizes().contains(QSize(side, side))) << side;
     }

@@ -2,8 +2,8 @@
 // account gate, its session and sprint controls, the session-type picker's settings path, the
 // footer's window actions, and the reads it makes (only on opening and on new data).
 
-#include <chrono>
 #include <gtest/gtest.h>
+#include <chrono>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -195,6 +195,27 @@ TEST(MenuBarPopover, SignedInShowsTheDayTheControlsAndTheFooter) {
     grabPopover(*rig.popover, "live-popover-signed-in");
 }
 
+TEST(MenuBarPopover, TodayCountsTheRunningSessionAndStopKeepsTheSameFigures) {
+    PopoverRig rig;
+    rig.open();
+    const auto figure = [&](const char* name) {
+        QLabel* found = rig.popover->findChild<QLabel*>(QString::fromLatin1(name));
+        return found ? found->text() : QString();
+    };
+    const TrackingSnapshot live = rig.ground.state().tracking().snapshot();
+    ASSERT_TRUE(live.isSessionOpen());
+    EXPECT_EQ(figure("todaySessions").toLongLong(), live.todaySessions + 1);
+    const QString words = figure("todayWords");
+    const QString sessions = figure("todaySessions");
+
+    // Once the session ends the stored totals hold it, and the figures stay where they were.
+    click(*rig.popover, "Stop");
+    rig.ground.settle();
+    ASSERT_FALSE(rig.ground.state().tracking().snapshot().isSessionOpen());
+    EXPECT_EQ(figure("todayWords"), words);
+    EXPECT_EQ(figure("todaySessions"), sessions);
+}
+
 TEST(MenuBarPopover, PauseResumeAndStopFollowTheSessionAndStopPostsTheMetGoal) {
     PopoverRig rig;
     app::AppState& state = rig.ground.state();
@@ -272,6 +293,32 @@ TEST(MenuBarPopover, PresetSprintsUseTheStoredProjectAndTypeAndFinishBringsThePr
     rig.ground.settle();
     ASSERT_TRUE(state.sprint().snapshot().sprint);
     EXPECT_EQ(state.sprint().snapshot().sprint->plannedSeconds, 60);
+}
+
+// Opened above a tray icon at the bottom of the screen, it stays against the icon while a
+// sprint starts and ends, whatever its height does meanwhile.
+TEST(MenuBarPopover, StaysAgainstItsAnchorWhileItsHeightChanges) {
+    PopoverRig rig;
+    const QRect area(0, 0, 1366, 740);
+    const QRect icon(1300, 744, 22, 22);
+    rig.popover->popUpAt(icon, area);
+    rig.ground.settle();
+    ASSERT_TRUE(rig.popover->isVisible());
+    const auto bottom = [&] { return rig.popover->geometry().bottom(); };
+    EXPECT_EQ(bottom(), icon.top() - 1);
+    const int before = rig.popover->height();
+
+    click(*rig.popover, "25m");
+    rig.ground.settle();
+    ASSERT_TRUE(rig.ground.state().sprint().snapshot().isActive);
+    ASSERT_NE(rig.popover->height(), before);
+    EXPECT_EQ(bottom(), icon.top() - 1);
+
+    click(*rig.popover, "Finish");
+    rig.ground.settle();
+    EXPECT_EQ(rig.popover->height(), before);
+    EXPECT_EQ(bottom(), icon.top() - 1);
+    EXPECT_TRUE(area.contains(rig.popover->geometry()));
 }
 
 TEST(MenuBarPopover, PickerChoiceIsStoredAndSurvivesReopening) {

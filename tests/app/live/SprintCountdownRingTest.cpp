@@ -62,7 +62,11 @@ TEST(SprintCountdownRing, ArcStartsAtTwelveGrowsClockwiseAndFillsAtOne) {
 TEST(SprintCountdownRing, EasesToANewProgressInFourTenthsOfASecond) {
     testing::ManualAnimationDriver driver;
     SprintCountdownRing widget;
+    // Opened mid-sprint, the ring shows where the sprint stands, without a sweep from zero.
+    widget.setValues(0.1, 1350);
+    EXPECT_DOUBLE_EQ(widget.shownProgress(), 0.1);
     widget.setValues(0.5, 750);
+    EXPECT_DOUBLE_EQ(widget.shownProgress(), 0.1);
     driver.advance(200);
     EXPECT_GT(widget.shownProgress(), 0.1);
     EXPECT_LT(widget.shownProgress(), 0.4);

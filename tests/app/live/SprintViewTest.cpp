@@ -273,6 +273,18 @@ TEST(SprintView, TheLiveCardShowsTheTargetTheProjectAndTheSignedWords) {
     }
 }
 
+TEST(SprintView, TheSetupCaptionsShareOneLine) {
+    PageRig rig;
+    const QList<QLabel*> captions =
+        rig.view.setupCard().findChildren<QLabel*>(QStringLiteral("fieldCaption"));
+    ASSERT_EQ(captions.size(), 3);
+    for (QLabel* caption : captions) {
+        EXPECT_EQ(caption->mapTo(&rig.view, QPoint()).y(),
+                  captions.front()->mapTo(&rig.view, QPoint()).y())
+            << caption->text().toStdString();
+    }
+}
+
 TEST(SprintView, HistoryRowsReadTheirOutcome) {
     PageRig rig;
     EXPECT_EQ(textOf(rig.view, "historyEmpty"), "No sprints yet. Start one above.");

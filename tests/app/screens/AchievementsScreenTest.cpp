@@ -121,6 +121,38 @@ TEST(AchievementsScreen, ProgressIsClampedToTheThreshold) {
     }
 }
 
+// Seven-digit progress in the narrowest cards stays whole, clear of the percentage and inside
+// the card's margin.
+TEST(AchievementsScreen, SevenDigitProgressFitsTheNarrowestCard) {
+    qtTestApplication();
+    ScreenFixture ground;
+    clearHistory(ground);
+    ground.container().sessions()->addManualSession(std::nullopt, ground.local(2025, 3, 11, 10, 0),
+                                                    541'628, 3'600, SessionType::drafting,
+                                                    std::nullopt);
+    ground.state().refresh();
+    AchievementsView view(ground.state());
+    for (const int width : {1280, 1000, 800}) {
+        SCOPED_TRACE(width);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(width, 900);
+        view.show();
+        nextTurns();
+        QWidget* card = cardFor(view, "1m");
+        ASSERT_NE(card, nullptr);
+        auto* amounts = card->findChild<QLabel*>(QStringLiteral("achievementProgress"));
+        auto* percent = card->findChild<QLabel*>(QStringLiteral("achievementPercent"));
+        ASSERT_EQ(amounts->text(), QStringLiteral("541,628 / 1,000,000 words"));
+        const QRect needed = amounts->fontMetrics().boundingRect(
+            QRect(0, 0, amounts->width(), 10'000), Qt::TextWordWrap, amounts->text());
+        EXPECT_LE(needed.width(), amounts->width());
+        EXPECT_LE(needed.height(), amounts->height());
+        EXPECT_LE(amounts->geometry().right(), percent->geometry().left());
+        EXPECT_LE(percent->geometry().right(), card->width() - 20);
+    }
+    saveArtifact(grab(view, {800, 900}), QStringLiteral("screens-achievements-seven-digits"));
+}
+
 // A locked card is its own opaque drawing laid over the page at 75 %.
 TEST(AchievementsScreen, ALockedCardIsDrawnAtThreeQuarters) {
     qtTestApplication();

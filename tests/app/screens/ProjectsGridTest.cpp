@@ -251,6 +251,37 @@ TEST(ProjectsGrid, SetCurrentMovesTheMarkerAndAClickOpensThePage) {
     EXPECT_EQ(ground.state().settings().currentProjectID, gamma);
 }
 
+// Cards keep their full height in every row, also in the narrowest window, and the ring is
+// drawn scaled down whole: its top stroke lies inside its box rather than cut off above it.
+TEST(ProjectsGrid, CardsAndRingsAreDrawnWhole) {
+    qtTestApplication();
+    ScreenFixture ground;
+    addProject(ground, "Described", ground.local(2025, 1, 1), 1000, 10);
+    ProjectsView view(ground.state());
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    for (const QSize size : {QSize(740, 600), QSize(1280, 900)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        view.show();
+        nextTurns();
+        const QList<ProjectCard*> cards = view.grid().cards();
+        ASSERT_FALSE(cards.isEmpty());
+        for (ProjectCard* card : cards) {
+            if (!card->isVisibleTo(&view.grid())) {
+                continue;
+            }
+            EXPECT_EQ(card->height(), ProjectCard::kHeight);
+            EXPECT_LE(card->geometry().bottom(), card->parentWidget()->height() - 1);
+            QWidget* ring = card->findChild<QWidget*>(QStringLiteral("projectRing"));
+            ASSERT_NE(ring, nullptr);
+            const QImage drawn = renderTransparent(*ring);
+            EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, 3)), 0);
+        }
+        saveArtifact(grab(view, size),
+                     QStringLiteral("screens-projects-grid-%1").arg(size.width()));
+    }
+}
+
 TEST(ProjectsGrid, CardTexts) {
     qtTestApplication();
     ScreenFixture ground;

@@ -14,6 +14,7 @@
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
+#include "design/Format.h"
 #include "design/SmallViews.h"
 #include "design/TextPieces.h"
 #include "fakes/RecordingDatabase.h"
@@ -192,6 +193,26 @@ TEST(ReportsScreen, EveryKindDrawn) {
               QString::fromStdString(DurationFormatter::short_(comparison->rows[1].previous)));
     EXPECT_EQ(visibleNamed(view, QStringLiteral("comparisonDivider")).size(), 5);
     saveArtifact(grab(view), QStringLiteral("screens-reports-compare"));
+}
+
+// The reports group their figures as the interface's locale does, as every other figure on
+// screen, whatever locale the process environment started with.
+TEST(ReportsScreen, ReportFiguresTakeTheInterfacesGrouping) {
+    qtTestApplication();
+    ScreenFixture ground({.timeZone = "America/New_York", .locale = QStringLiteral("de_DE")});
+    ReportsView view(ground.state());
+    showScreen(view);
+    for (const ReportKind kind : {ReportKind::yearInReview, ReportKind::yearly}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        chooseKind(view, kind);
+        const auto& report = view.model().data().report;
+        ASSERT_TRUE(report);
+        ASSERT_GE(report->period.netWords, 1'000) << "the ground writes enough to group";
+        const QString words = app::design::Format::int_(report->period.netWords);
+        ASSERT_TRUE(words.contains(QLatin1Char('.'))) << words.toStdString();
+        const QString first = QString::fromStdString(report->highlights.front());
+        EXPECT_TRUE(first.contains(words)) << first.toStdString();
+    }
 }
 
 // Every kind once more after the desktop switched to dark with the screen open, to be looked

@@ -20,6 +20,7 @@
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/Format.h"
+#include "design/TextStyle.h"
 #include "fakes/RecordingDatabase.h"
 #include "screens/writing/SessionDetailModel.h"
 #include "screens/writing/SessionDetailView.h"
@@ -393,6 +394,33 @@ TEST(SessionsScreen, TheLiveSessionDeletedStaysDeleted) {
     nextTurns();
     EXPECT_FALSE(ground.container().sessions()->session(live).has_value());
     EXPECT_EQ(rowOf(view, live), -1);
+}
+
+// Times and the search hint show whole at the usual window widths: neither is cut short
+// while other columns have room to spare.
+TEST(SessionsScreen, TimesAndTheSearchHintAreNeverCutShort) {
+    qtTestApplication();
+    ScreenFixture ground;
+    SessionsView view(ground.state());
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    for (const int width : {1280, 1000}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 800);
+        view.show();
+        nextTurns();
+        const QFontMetrics cells(app::design::font(app::design::TextStyle::callout));
+        const int timeWidth = view.table().columnWidth(SessionsView::time) - 12;
+        QAbstractItemModel& rows = *view.table().model();
+        ASSERT_GT(rows.rowCount(), 0);
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QString text = rows.index(row, SessionsView::time).data().toString();
+            EXPECT_LE(cells.horizontalAdvance(text), timeWidth) << text.toStdString();
+        }
+        auto* search = view.findChild<QLineEdit*>(QStringLiteral("sessionSearch"));
+        ASSERT_NE(search, nullptr);
+        EXPECT_LE(search->fontMetrics().horizontalAdvance(search->placeholderText()) + 8,
+                  search->width());
+    }
 }
 
 TEST(SessionsScreen, Picture) {

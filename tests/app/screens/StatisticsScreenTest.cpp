@@ -137,6 +137,25 @@ TEST(StatisticsScreen, ANewPageShowsTheOverviewOfThisMonth) {
                   {"Current streak", "0 days"}}));
 }
 
+// Short tabs and long ones, in windows of several heights: the tab bar keeps its width.
+TEST(StatisticsScreen, TheTabBarKeepsItsWidthWhateverTheTabsLength) {
+    qtTestApplication();
+    ScreenFixture ground;
+    StatisticsView view(ground.state());
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1280, 900);
+    view.show();
+    nextTurns();
+    const int width = view.tabPicker().width();
+    for (const int height : {700, 1200, 1800, 2600}) {
+        view.resize(1280, height);
+        for (const StatisticsTab tab : allCases<StatisticsTab>()) {
+            chooseTab(view, tab);
+            EXPECT_EQ(view.tabPicker().width(), width) << height << " " << static_cast<int>(tab);
+        }
+    }
+}
+
 TEST(StatisticsScreen, SummaryTexts) {
     qtTestApplication();
     ZoneAndLocale guard("America/New_York", QStringLiteral("en_US"));

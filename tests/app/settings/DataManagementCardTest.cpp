@@ -74,6 +74,18 @@ TEST(DataManagementCard, ExportsWriteTheServicesBytesWhereTheWriterChose) {
     EXPECT_TRUE(ground.state().alertMessage()->starts_with("The export could not be written"));
 }
 
+TEST(DataManagementCard, ButtonsShareTheLeadingEdge) {
+    ScreenFixture ground;
+    SettingsPage page(ground.state());
+    showScreen(page.view);
+    const auto left = [&](const char* name) {
+        auto& button = page.child<QAbstractButton>(QString::fromLatin1(name));
+        return button.mapTo(page.view.window(), QPoint(0, 0)).x();
+    };
+    EXPECT_EQ(left("exportCSV"), left("rebuildAggregates"));
+    EXPECT_LT(left("exportJSON"), left("createBackup"));
+}
+
 TEST(DataManagementCard, BackupsListTheTenNewestAndTheManualBackupHeadsThem) {
     ScreenFixture ground;
     SettingsPage page(ground.state());

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QProxyStyle>
+
+class QPainter;
+class QRectF;
+class QWidget;
+
+namespace lexmoor::app::design {
+
+// The application's style: Fusion, which draws every control from the palette, with the
+// design's manners on top of it:
+// - a picker, spin box or slider takes the mouse wheel only while it has focus; otherwise the
+//   wheel goes on to what holds it, so a page scrolls past its controls without changing them;
+// - a picker's list is at least as wide as its widest item; it, a date field's calendar and
+//   the date-range menu wear the colour scheme of the window their control stands in;
+// - scroll bars are thin thumbs in the text colour, without arrow buttons.
+class ControlStyle final : public QProxyStyle {
+    Q_OBJECT
+
+  public:
+    ControlStyle();
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget = nullptr) const override;
+
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+
+  private:
+    QObject* wheelGuard_;
+    QObject* popupScheme_;
+};
+
+// A new ControlStyle, for QApplication::setStyle (which takes it over).
+QStyle* makeApplicationStyle();
+
+// Whether `widget` shows the keyboard focus ring now: it has focus, and focus last moved by
+// keyboard in its window (a click gives focus without a ring, as the form controls do).
+bool showsFocusRing(const QWidget& widget);
+// The keyboard focus ring: 2 px inside the edge of `rect` (a continuous rounded rectangle of
+// `radius`), in the palette's highlight colour; over a highlight-coloured fill, in the text
+// colour that stands on the highlight.
+void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const QPalette& palette,
+                    bool onHighlight = false);
+
+}  // namespace lexmoor::app::design

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# What the moving writer card costs: for each motion style, runs Quorvane on a private Xvfb,
+# signed in against the stand-in service, with the writer's own author page (and so the live
+# card) on screen, and reads the app's CPU time (utime + stime) from /proc over a window (30 s
+# unless given) after a settling pause. The app runs pinned to one core (5 unless given).
+#
+# Everything runs in a network namespace of its own: the stand-in listens at the address the
+# app was built for without meeting any service another program runs on this machine.
+#
+#   bench/card-cpu.sh [build/dev/quorvane] [seconds] [core]
+set -euo pipefail
+
+binary=$(realpath "${1:-build/dev/quorvane}")
+seconds=${2:-30}
+core=${3:-5}
+build=$(dirname "$binary")
+service=${QUORVANE_SERVICE:-$build/service/quorvane-service}
+
+if [[ -z "${CARD_CPU_NAMESPACE:-}" ]]; then
+    exec unshare --net env CARD_CPU_NAMESPACE=1 bash "$0" "$binary" "$seconds" "$core"
+fi
+ip link set lo up
+
+address=$(sed -n 's/^QUORVANE_API_BASE_URL:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+address=${address:-http://127.0.0.1:8787}
+address=${address%/}
+if [[ ! "$address" =~ ^http://127\.0\.0\.1:([0-9]+)$ ]]; then
+    echo "card-cpu: the app was built for $address; only a 127.0.0.1 stand-in can serve it" >&2
+    exit 2
+fi
+port=${BASH_REMATCH[1]}
+
+home=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$home"
+}
+trap cleanup EXIT INT TERM
+
+export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
+export XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+exec 3<>"$home/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=("$!")
+while [[ ! -s "$home/display" ]]; do sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$home/display")"
+
+dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$home/bus" 5>"$home/bus-pid"
+DBUS_SESSION_BUS_ADDRESS=$(cat "$home/bus")
+export DBUS_SESSION_BUS_ADDRESS
+pids+=("$(cat "$home/bus-pid")")
+
+# The Secret Service holds the sign-in, unlocked with a password on standard input.
+printf 'card-cpu' | gnome-keyring-daemon --foreground --components=secrets --unlock \
+    >/dev/null 2>&1 &
+pids+=("$!")
+for _ in $(seq 100); do
+    if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
+        grep -q 'boolean true'; then
+        break
+    fi
+    sleep 0.1
+done
+
+"$service" --listen "127.0.0.1:$port" --db "$home/service.sqlite" >/dev/null 2>&1 &
+pids+=("$!")
+for _ in $(seq 100); do
+    curl -s -o /dev/null "$address/device" && break
+    sleep 0.1
+done
+
+# A writer signed in through the device flow, with a username, so the own page has a name.
+json() { curl -sf -H 'Content-Type: application/json' "$@"; }
+start=$(json -X POST -d '{"client_name":"card-cpu"}' "$address/v1/auth/device/start")
+device=$(jq -r .device_code <<<"$start")
+code=$(jq -r .user_code <<<"$start")
+curl -sf -o /dev/null --data-urlencode "user_code=$code" --data-urlencode "email=card@example.com" \
+    --data-urlencode "decision=approve" "$address/device"
+token=$(json -X POST -d "{\"device_code\":\"$device\"}" "$address/v1/auth/device/token" |
+    jq -r .token)
+username=cardbench
+json -o /dev/null -X POST -H "Authorization: Bearer $token" -d "{\"username\":\"$username\"}" \
+    "$address/v1/me/username"
+printf '%s' "$token" | secret-tool store --label=Quorvane xdg:schema com.quorvane.app \
+    service com.quorvane.app account api-token
+
+# Asks the app to quit, and ends it when it has not after ten seconds (a modal window of the
+# first start may hold its event loop).
+stop() {
+    kill "$1" 2>/dev/null || true
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# utime + stime of the app, in clock ticks.
+ticks() { cut -d' ' -f14,15 "/proc/$1/stat" | awk '{print $1 + $2}'; }
+
+# The first start makes the store; the onboarding is then marked done, as a writer would.
+taskset -c "$core" "$binary" >/dev/null 2>&1 &
+app=$!
+sleep 6
+stop "$app"
+database=$(find "$XDG_DATA_HOME" -name Quorvane.sqlite | head -n 1)
+if [[ -z "$database" ]]; then
+    echo "card-cpu: the app made no store" >&2
+    exit 1
+fi
+
+hz=$(getconf CLK_TCK)
+printf '%-10s %8s %8s   %s\n' style "CPU s" "CPU %" "load (1 min) at the end"
+for style in embers heatDraft heatHaze smoke aurora none; do
+    sqlite3 "$database" "UPDATE user_settings SET json = json_set(json,
+        '$.onboardingCompleted', json('true'), '$.cardAnimation', '$style') WHERE id = 1;"
+    taskset -c "$core" "$binary" >/dev/null 2>&1 &
+    app=$!
+    sleep 4
+    "$binary" "quorvane://u/$username" >/dev/null 2>&1 || true
+    sleep 6
+    before=$(ticks "$app")
+    sleep "$seconds"
+    after=$(ticks "$app")
+    stop "$app"
+    awk -v a="$before" -v b="$after" -v hz="$hz" -v s="$seconds" -v style="$style" \
+        -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
+        cpu = (b - a) / hz
+        printf "%-10s %8.2f %7.1f%%   %s\n", style, cpu, 100 * cpu / s, load
+    }'
+done

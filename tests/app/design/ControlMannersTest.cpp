@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <functional>
+#include <memory>
+
+#include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
+#include "design/BrandBackground.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/ColorScheme.h"
+#include "design/Disclosure.h"
+#include "design/FormControls.h"
+#include "design/Glass.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::design::BrandButton;
+using app::design::BrandedSheet;
+using app::design::DisclosureButton;
+using app::design::GlassSegmented;
+
+void showActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+void wheelDown(QWidget& target) {
+    const QPointF centre = QRectF(target.rect()).center();
+    QWheelEvent wheel(centre, target.mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &wheel);
+}
+
+// The pixel of `image` least like `ground`: the ink of text drawn over it.
+QColor inkOver(const QImage& image, const QColor& ground) {
+    QColor ink = ground;
+    int farthest = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = pixelAt(image, x, y);
+            const int distance = std::abs(pixel.red() - ground.red()) +
+                                 std::abs(pixel.green() - ground.green()) +
+                                 std::abs(pixel.blue() - ground.blue());
+            if (distance > farthest) {
+                farthest = distance;
+                ink = pixel;
+            }
+        }
+    }
+    return ink;
+}
+
+// The relative luminance contrast of two opaque colours (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const double one = app::design::luminance(a);
+    const double two = app::design::luminance(b);
+    return (std::max(one, two) + 0.05) / (std::min(one, two) + 0.05);
+}
+
+TEST(ControlManners, PickersSpinBoxesAndSlidersTakeTheWheelOnlyWithFocus) {
+    qtTestApplication();
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        std::function<QString(QWidget&)> value;
+    };
+    const Case cases[] = {
+        {"picker",
+         [](QWidget* parent) {
+             auto* picker = new QComboBox(parent);
+             picker->addItems({"Embers", "Still", "Aurora"});
+             return picker;
+         },
+         [](QWidget& w) { return static_cast<QComboBox&>(w).currentText(); }},
+        {"glass picker",
+         [](QWidget* parent) {
+             auto* picker = new QComboBox();
+             picker->addItems({"Embers", "Still", "Aurora"});
+             return app::design::glassPicker(picker, parent);
+         },
+         [](QWidget& w) { return w.findChild<QComboBox*>()->currentText(); }},
+        {"spin box",
+         [](QWidget* parent) {
+             auto* spin = new QSpinBox(parent);
+             spin->setRange(0, 24);
+             spin->setValue(5);
+             return spin;
+         },
+         [](QWidget& w) { return static_cast<QSpinBox&>(w).text(); }},
+        {"date field",
+         [](QWidget* parent) {
+             return app::design::glassControl(new QDateEdit(QDate(2024, 3, 15)), parent);
+         },
+         [](QWidget& w) { return w.findChild<QDateEdit*>()->text(); }},
+        {"slider",
+         [](QWidget* parent) {
+             auto* slider = new QSlider(Qt::Horizontal, parent);
+             slider->setRange(0, 10);
+             slider->setValue(5);
+             return slider;
+         },
+         [](QWidget& w) { return QString::number(static_cast<QSlider&>(w).value()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QScrollArea page;
+        auto* column = new QWidget();
+        auto* layout = new QVBoxLayout(column);
+        auto* other = new QLineEdit(column);
+        layout->addWidget(other);
+        QWidget* wrapper = c.make(column);
+        layout->addWidget(wrapper);
+        layout->addSpacing(2000);
+        page.setWidget(column);
+        page.setWidgetResizable(true);
+        page.resize(400, 300);
+        showActive(page);
+        other->setFocus();
+        // The control proper: the one inside a glass wrapper.
+        QWidget* control = wrapper;
+        if (auto* inner = wrapper->findChild<QComboBox*>()) {
+            control = inner;
+        } else if (auto* field = wrapper->findChild<QDateEdit*>()) {
+            control = field;
+        }
+        // A real wheel would hand focus to a control that takes it from the wheel.
+        EXPECT_NE(control->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus);
+
+        const QString before = c.value(*wrapper);
+        wheelDown(*control);
+        EXPECT_EQ(c.value(*wrapper), before) << "changed without focus";
+        EXPECT_TRUE(other->hasFocus());
+
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        wheelDown(*control);
+        EXPECT_NE(c.value(*wrapper), before) << "unchanged with focus";
+    }
+}
+
+TEST(ControlManners, APickersListIsAsWideAsItsWidestItemAndWearsItsWindowsScheme) {
+    qtTestApplication();
+    for (const bool glass : {false, true}) {
+        SCOPED_TRACE(glass ? "glass picker" : "plain picker");
+        QWidget window;
+        window.setPalette(app::design::darkPalette());
+        auto* layout = new QHBoxLayout(&window);
+        auto* picker = new QComboBox();
+        picker->addItems({"System", "Light", "Dark", "Followers"});
+        picker->setFixedWidth(46);
+        layout->addWidget(glass ? static_cast<QWidget*>(app::design::glassPicker(picker, &window))
+                                : picker);
+        layout->addStretch(1);
+        window.resize(400, 120);
+        showActive(window);
+        picker->showPopup();
+        QAbstractItemView* list = picker->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+        EXPECT_EQ(list->window()->palette().color(QPalette::Window),
+                  app::design::darkPalette().color(QPalette::Window));
+        picker->hidePopup();
+    }
+}
+
+TEST(ControlManners, ScrollBarsAreThinAndHaveNoArrowButtons) {
+    qtTestApplication();
+    QScrollBar bar(Qt::Vertical);
+    bar.setRange(0, 1000);
+    bar.setPageStep(100);
+    bar.setSingleStep(1);
+    EXPECT_LE(bar.sizeHint().width(), 10);
+    bar.resize(bar.sizeHint().width(), 300);
+    // Where Fusion has its down arrow, the track lies: a click there pages.
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar.width() / 2, 296));
+    EXPECT_EQ(bar.value(), 100);
+}
+
+TEST(ControlManners, KeyboardFocusShowsARingOnBrandButtonsAndTheSegmentedControl) {
+    qtTestApplication();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    auto* glass = new BrandButton(QStringLiteral("Export CSV…"), false, &window);
+    auto* prominent = new BrandButton(QStringLiteral("Save"), true, &window);
+    auto* segmented = new GlassSegmented({{1, "Day"}, {2, "Week"}}, &window);
+    segmented->setSelection(1);
+    for (QWidget* widget : std::initializer_list<QWidget*>{field, glass, prominent, segmented}) {
+        layout->addWidget(widget);
+    }
+    window.resize(300, 200);
+    showActive(window);
+    field->setFocus();
+
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        QColor ring;
+    };
+    const QPalette palette = window.palette();
+    const Case cases[] = {
+        {"glass button", glass, palette.color(QPalette::Highlight)},
+        {"prominent button", prominent, palette.color(QPalette::HighlightedText)},
+        {"segmented control", segmented, palette.color(QPalette::Highlight)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint edge(1, c.widget->height() / 2);
+        const QColor unfocused = pixelAt(renderTransparent(*c.widget), edge.x(), edge.y());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(c.widget->hasFocus());
+        const QColor focused = pixelAt(renderTransparent(*c.widget), edge.x(), edge.y());
+        EXPECT_TRUE(colourNear(focused, c.ring.redF(), c.ring.greenF(), c.ring.blueF(),
+                               focused.alphaF(), 0.06))
+            << "unfocused " << unfocused.name(QColor::HexArgb).toStdString() << ", focused "
+            << focused.name(QColor::HexArgb).toStdString();
+        EXPECT_GT(focused.alphaF(), 0.8);
+    }
+    // The arrows move the segmented control's choice.
+    QSignalSpy clicked(segmented, &GlassSegmented::valueClicked);
+    QTest::keyClick(segmented, Qt::Key_Right);
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked.front().front().toInt(), 2);
+}
+
+TEST(ControlManners, ABrandButtonIsAsWideAsTheTitleItShows) {
+    qtTestApplication();
+    struct Case {
+        QString title;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Export &CSV", "Export CSV"},
+        {"Word && Pages", "Word & Pages"},
+        {"Backup Database", "Backup Database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        const BrandButton button(c.title, false);
+        EXPECT_EQ(button.sizeHint().width(),
+                  QFontMetrics(button.font()).horizontalAdvance(c.shown) + 32);
+    }
+}
+
+TEST(ControlManners, DestructiveButtonsAreReadableRedInBothSchemes) {
+    qtTestApplication();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QPalette palette = dark ? app::design::darkPalette() : app::design::lightPalette();
+        BrandButton button(QStringLiteral("Delete Session History…"), false);
+        button.setDestructive(true);
+        button.setPalette(palette);
+        button.resize(button.sizeHint());
+        const QColor ink = inkOver(renderOpaque(button), palette.color(QPalette::Window));
+        EXPECT_GT(ink.redF(), 1.5 * ink.greenF());
+        EXPECT_GE(contrast(ink, palette.color(QPalette::Window)), 4.5);
+    }
+}
+
+TEST(ControlManners, FieldsInGlassWrappersHaveNoFrameOfTheirOwn) {
+    qtTestApplication();
+    QWidget parent;
+    auto* date = new QDateEdit();
+    auto* hours = new QSpinBox();
+    auto* minutes = new QDoubleSpinBox();
+    app::design::glassControl(date, &parent);
+    app::design::glassControl(hours, &parent);
+    app::design::glassField(minutes, &parent);
+    for (const QAbstractSpinBox* field :
+         std::initializer_list<QAbstractSpinBox*>{date, hours, minutes}) {
+        EXPECT_FALSE(field->hasFrame()) << field->metaObject()->className();
+    }
+}
+
+TEST(ControlManners, ADisclosureIsAChevronAndAPlainHeading) {
+    qtTestApplication();
+    DisclosureButton heading(QStringLiteral("Backups (12)"));
+    heading.resize(heading.sizeHint());
+    // The chevron's corner of the heading, short of the title.
+    const QRect chevron(0, 0, heading.height() - 4, heading.height());
+    auto inked = [&](const QImage& image) {
+        QRect box;
+        for (int y = chevron.top(); y <= chevron.bottom(); ++y) {
+            for (int x = chevron.left(); x <= chevron.right(); ++x) {
+                if (pixelAt(image, x, y).alphaF() > 0.3) {
+                    box |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return box;
+    };
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        heading.setChecked(open);
+        const QImage image = renderTransparent(heading);
+        // No bezel, pressed or not: the corners stay clear.
+        EXPECT_EQ(pixelAt(image, heading.width() - 1, 0).alpha(), 0);
+        EXPECT_EQ(pixelAt(image, heading.width() - 1, heading.height() - 1).alpha(), 0);
+        // The chevron points right while closed (taller than wide), down while open.
+        const QRect box = inked(image);
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_EQ(box.height() > box.width(), !open) << box.width() << " × " << box.height();
+    }
+}
+
+// A sheet's content as the session detail builds it: a scrolling body that shrinks, and a row
+// of buttons under it.
+struct SheetContent {
+    QWidget* content = new QWidget();
+    QPushButton* cancel;
+    QPushButton* remove;
+    BrandButton* save;
+
+    explicit SheetContent(int bodyMinimum) {
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea(content);
+        auto* body = new QWidget();
+        body->setMinimumHeight(900);
+        scroll->setWidget(body);
+        scroll->setWidgetResizable(true);
+        scroll->setMinimumHeight(bodyMinimum);
+        column->addWidget(scroll, 1);
+        auto* row = new QHBoxLayout();
+        remove = new QPushButton(QStringLiteral("Delete"), content);
+        cancel = new QPushButton(QStringLiteral("Cancel"), content);
+        save = new BrandButton(QStringLiteral("Save"), true, content);
+        row->addWidget(remove);
+        row->addStretch(1);
+        row->addWidget(cancel);
+        row->addWidget(save);
+        column->addLayout(row);
+    }
+};
+
+TEST(ControlManners, ASheetFitsTheFreeAreaOfASmallScreenWithItsButtonsInView) {
+    qtTestApplication();
+    QScreen* laptop = laptopScreen();
+    ASSERT_NE(laptop, nullptr);
+    struct Case {
+        const char* name;
+        int bodyMinimum;
+    };
+    // A body that shrinks keeps the buttons in view; one that cannot scrolls inside the sheet.
+    for (const Case& c : {Case{"shrinking body", 80}, Case{"rigid body", 900}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setGeometry(kLaptopAvailableArea.adjusted(40, 40, -40, -40));
+        window.createWinId();
+        window.windowHandle()->setScreen(laptop);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* sheet = new BrandedSheet(QStringLiteral("Session detail"), std::nullopt,
+                                       "list.bullet.rectangle", 660, 740, false, &window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        SheetContent parts(c.bodyMinimum);
+        sheet->setContent(parts.content);
+        sheet->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        EXPECT_TRUE(kLaptopAvailableArea.contains(sheet->frameGeometry()))
+            << sheet->frameGeometry().height();
+        EXPECT_EQ(sheet->width(), 660);
+        if (c.bodyMinimum < 400) {
+            const QRect save(parts.save->mapTo(sheet, QPoint()), parts.save->size());
+            EXPECT_TRUE(sheet->rect().contains(save));
+        } else {
+            auto* area = qobject_cast<QScrollArea*>(
+                parts.content->parentWidget()->parentWidget()->parentWidget());
+            ASSERT_NE(area, nullptr);
+            EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+        }
+        // Neither Delete nor Cancel is the sheet's default button.
+        EXPECT_FALSE(parts.cancel->isDefault());
+        EXPECT_FALSE(parts.remove->isDefault());
+        sheet->close();
+    }
+}
+
+// The controls this file checks, on one page in both schemes: keyboard focus on a brand button
+// and on the segmented control, destructive buttons, a disclosure, fields in glass, a scrolled
+// list and an open picker's list.
+TEST(ControlManners, Picture) {
+    qtTestApplication();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QString scheme = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        app::design::BrandBackground page;
+        page.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(14);
+        auto* field = new QLineEdit(&page);
+        column->addWidget(field);
+        auto* buttons = new QHBoxLayout();
+        auto* focused = new BrandButton(QStringLiteral("Export CSV…"), false, &page);
+        buttons->addWidget(focused);
+        buttons->addWidget(new BrandButton(QStringLiteral("Save"), true, &page));
+        for (const QString& title :
+             {QStringLiteral("Delete Session History…"), QStringLiteral("Factory Reset…")}) {
+            auto* destructive = new BrandButton(title, false, &page);
+            destructive->setDestructive(true);
+            buttons->addWidget(destructive);
+        }
+        buttons->addStretch(1);
+        column->addLayout(buttons);
+        auto* segmented = new GlassSegmented({{1, "Day"}, {2, "Week"}, {3, "Month"}}, &page);
+        segmented->setSelection(2);
+        column->addWidget(segmented);
+        auto* closed = new DisclosureButton(QStringLiteral("Backups (12)"), &page);
+        auto* open = new DisclosureButton(QStringLiteral("Backups (3)"), &page);
+        open->setChecked(true);
+        column->addWidget(closed);
+        column->addWidget(open);
+        auto* fields = new QHBoxLayout();
+        auto* date = new QDateEdit(QDate(2024, 3, 15));
+        date->setCalendarPopup(true);
+        fields->addWidget(app::design::glassControl(date, &page));
+        auto* hours = new QSpinBox();
+        hours->setPrefix(QStringLiteral("Hours: "));
+        fields->addWidget(app::design::glassControl(hours, &page));
+        auto* picker = new QComboBox();
+        picker->addItems({"System", "Light", "Dark"});
+        fields->addWidget(app::design::glassPicker(picker, &page));
+        fields->addStretch(1);
+        column->addLayout(fields);
+        auto* list = new QScrollArea(&page);
+        auto* tall = new QWidget();
+        tall->setMinimumHeight(600);
+        list->setWidget(tall);
+        list->setFixedHeight(120);
+        column->addWidget(list);
+        page.resize(760, 520);
+        showActive(page);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_TRUE(focused->hasFocus());
+        saveDesignArtifact(page.grab().toImage(),
+                           QStringLiteral("control-manners") + scheme + QStringLiteral(".png"));
+        segmented->setFocus(Qt::TabFocusReason);
+        saveDesignArtifact(renderOpaque(*segmented), QStringLiteral("control-manners-segmented") +
+                                                         scheme + QStringLiteral(".png"));
+        picker->showPopup();
+        QWidget* popup = picker->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        saveDesignArtifact(popup->grab().toImage(), QStringLiteral("control-manners-picker-list") +
+                                                        scheme + QStringLiteral(".png"));
+        picker->hidePopup();
+    }
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
