@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "LicenceText.h"
 #include "design/QuorvaneMark.h"
@@ -79,7 +80,8 @@ AboutDialog::AboutDialog(const QString& version, QWidget* parent) : QDialog(pare
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    setFixedWidth(kAboutWidth);
+    // As wide as its widest line asks, and never narrower than designed.
+    setFixedWidth(std::max(kAboutWidth, layout->sizeHint().width()));
     adjustSize();
 }
 
