@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "design/BrandBackground.h"
 #include "design/ControlPainting.h"
@@ -188,10 +189,35 @@ void BrandedSheet::fit() {
     setFixedSize(fitted);
 }
 
+void BrandedSheet::place() {
+    const QRect available = availableArea();
+    const QWidget* window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (!available.isValid()) {
+        return;
+    }
+    // The window manager frames the sheet as it frames the window it covers.
+    const QWidget* framed = window != nullptr ? window : this;
+    const QRect outer = framed->frameGeometry();
+    const QRect inner = framed->geometry();
+    const QSize frame =
+        size().grownBy(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+    const QPoint centre = window != nullptr ? inner.center() : available.center();
+    const auto within = [](int start, int length, int roomStart, int roomLength) {
+        return std::max(roomStart, std::min(start, roomStart + roomLength - length));
+    };
+    // A window's position is its frame's.
+    move(
+        within(centre.x() - frame.width() / 2, frame.width(), available.x(), available.width()),
+        within(centre.y() - frame.height() / 2, frame.height(), available.y(), available.height()));
+}
+
 void BrandedSheet::setVisible(bool visible) {
     if (visible) {
-        // Before the dialog centres itself over its window, so it centres at its fitted size.
         fit();
+        // Centred over its window like any dialog, but with the whole frame inside the screen's
+        // free area: the dialog's own centring lets the frame's bottom edge run below it.
+        place();
         // A dialog makes its first push button the default, drawn with the default ring and
         // pressed by Return: in a sheet that is Cancel or Delete. The sheet's confirming
         // button is a brand button; no push button stands in for it.

@@ -50,6 +50,7 @@ class BrandedSheet final : public QDialog {
 
   private:
     void fit();
+    void place();
     int naturalHeight(int width) const;
     QScrollArea* makeScrollArea();
 
