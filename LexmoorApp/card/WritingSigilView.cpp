@@ -189,18 +189,21 @@ std::optional<QString> WritingSigilView::tooltip(const Part& part, const Writing
     switch (part.kind) {
         case Part::Kind::weekday: {
             const int index = nonNegativeRemainder(part.index, 7);
-            QString text = QString::fromLatin1(weekdays[static_cast<std::size_t>(index)]) + dot +
-                           design::Format::compact(wordsAt(sigil.weekdayWords, part.index)) +
-                           QStringLiteral(" words");
+            const std::int64_t words = wordsAt(sigil.weekdayWords, part.index);
+            QString text =
+                QString::fromLatin1(weekdays[static_cast<std::size_t>(index)]) + dot +
+                design::Format::compact(words) + QLatin1Char(' ') +
+                design::Format::noun(words, QStringLiteral("word"), QStringLiteral("words"));
             if (sigil.peakWeekday() == std::optional<std::int64_t>(part.index)) {
                 text += QStringLiteral("\nstrongest day");
             }
             return text;
         }
         case Part::Kind::hour: {
-            QString text = hourLabel(part.index) + dot +
-                           design::Format::compact(wordsAt(sigil.hourWords, part.index)) +
-                           QStringLiteral(" words");
+            const std::int64_t words = wordsAt(sigil.hourWords, part.index);
+            QString text =
+                hourLabel(part.index) + dot + design::Format::compact(words) + QLatin1Char(' ') +
+                design::Format::noun(words, QStringLiteral("word"), QStringLiteral("words"));
             if (sigil.peakHour() == std::optional<std::int64_t>(part.index)) {
                 text += QStringLiteral("\npeak hour");
             }
@@ -215,11 +218,15 @@ std::optional<QString> WritingSigilView::tooltip(const Part& part, const Writing
             if (!bead.written()) {
                 return day + QStringLiteral(" \u00B7 no writing");
             }
-            return day + dot + design::Format::compact(bead.words) + QStringLiteral(" words");
+            return day + dot + design::Format::compact(bead.words) + QLatin1Char(' ') +
+                   design::Format::noun(bead.words, QStringLiteral("word"),
+                                        QStringLiteral("words"));
         }
         case Part::Kind::core:
             return QStringLiteral("Lifetime \u00B7 ") +
-                   design::Format::compact(sigil.allTimeWords) + QStringLiteral(" words");
+                   design::Format::compact(sigil.allTimeWords) + QLatin1Char(' ') +
+                   design::Format::noun(sigil.allTimeWords, QStringLiteral("word"),
+                                        QStringLiteral("words"));
     }
     return std::nullopt;
 }

@@ -61,11 +61,18 @@ void SessionDurationHistogramChart::setDistribution(SessionDurationDistribution 
     texts.title = QStringLiteral("Session duration");
     texts.subtitle = QStringLiteral("How long your sessions actually last");
     texts.emptyMessage = QStringLiteral("No completed sessions with a valid duration yet.");
-    texts.summary = QStringLiteral("Session duration histogram. ") +
-                    ChartText::plain(distribution_.sessionCount) +
-                    QStringLiteral(" sessions. Median ") + ChartText::rounded(summary.median) +
-                    QStringLiteral(" minutes, mean ") + ChartText::rounded(summary.mean) +
-                    QStringLiteral(" minutes.");
+    texts.summary =
+        QStringLiteral("Session duration histogram. ") +
+        ChartText::plain(distribution_.sessionCount) + QLatin1Char(' ') +
+        design::Format::noun(distribution_.sessionCount, QStringLiteral("session"),
+                             QStringLiteral("sessions")) +
+        QStringLiteral(". Median ") + ChartText::rounded(summary.median) + QLatin1Char(' ') +
+        design::Format::noun(roundedInteger(summary.median), QStringLiteral("minute"),
+                             QStringLiteral("minutes")) +
+        QStringLiteral(", mean ") + ChartText::rounded(summary.mean) + QLatin1Char(' ') +
+        design::Format::noun(roundedInteger(summary.mean), QStringLiteral("minute"),
+                             QStringLiteral("minutes")) +
+        QLatin1Char('.');
     texts.withKey = true;
     texts.format = [](double minutes) { return ChartText::rounded(minutes) + QLatin1Char('m'); };
     fill(distribution_.bins, summary, distribution_.sessionCount == 0, std::move(texts), nullptr);
@@ -84,10 +91,16 @@ void DailyOutputHistogramChart::setDistribution(DailyOutputDistribution distribu
                          ? QStringLiteral("Gross words worked per writing day (estimated)")
                          : QStringLiteral("Net words per writing day");
     texts.emptyMessage = QStringLiteral("No writing days in this range.");
-    texts.summary = QStringLiteral("Daily output histogram. ") +
-                    ChartText::plain(distribution_.writingDayCount) +
-                    QStringLiteral(" writing days. Median ") +
-                    ChartText::rounded(distribution_.summary.median) + QStringLiteral(" words.");
+    texts.summary =
+        QStringLiteral("Daily output histogram. ") +
+        ChartText::plain(distribution_.writingDayCount) + QLatin1Char(' ') +
+        design::Format::noun(distribution_.writingDayCount, QStringLiteral("writing day"),
+                             QStringLiteral("writing days")) +
+        QStringLiteral(". Median ") + ChartText::rounded(distribution_.summary.median) +
+        QLatin1Char(' ') +
+        design::Format::noun(roundedInteger(distribution_.summary.median), QStringLiteral("word"),
+                             QStringLiteral("words")) +
+        QLatin1Char('.');
     texts.format = [](double words) { return design::Format::int_(roundedInteger(words)); };
     fill(distribution_.bins, distribution_.summary, distribution_.writingDayCount == 0,
          std::move(texts), accessory);
@@ -105,9 +118,15 @@ void WritingCadenceHistogramChart::setCadence(WritingCadence cadence) {
     texts.subtitle =
         QStringLiteral("Time between the end of one session and the start of the next");
     texts.emptyMessage = QStringLiteral("Need at least two sessions to measure gaps.");
-    texts.summary = QStringLiteral("Writing cadence histogram. ") +
-                    ChartText::plain(cadence_.gapCount) + QStringLiteral(" gaps. Median ") +
-                    ChartText::rounded(cadence_.summary.median) + QStringLiteral(" minutes.");
+    texts.summary =
+        QStringLiteral("Writing cadence histogram. ") + ChartText::plain(cadence_.gapCount) +
+        QLatin1Char(' ') +
+        design::Format::noun(cadence_.gapCount, QStringLiteral("gap"), QStringLiteral("gaps")) +
+        QStringLiteral(". Median ") + ChartText::rounded(cadence_.summary.median) +
+        QLatin1Char(' ') +
+        design::Format::noun(roundedInteger(cadence_.summary.median), QStringLiteral("minute"),
+                             QStringLiteral("minutes")) +
+        QLatin1Char('.');
     texts.format = [](double minutes) {
         return QString::fromStdString(DurationFormatter::short_(minutes * 60));
     };

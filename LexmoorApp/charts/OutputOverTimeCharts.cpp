@@ -36,11 +36,13 @@ void CumulativeOutputChart::setPoints(std::vector<CumulativeOutputPoint> points,
     fields.isEmpty = points_.size() < 2;
     fields.emptyMessage = QStringLiteral("No writing history yet.");
     fields.accessibilitySummary =
-        points_.empty()
-            ? QStringLiteral("Cumulative output. No data.")
-            : QStringLiteral("Cumulative output. Total ") + ChartText::plain(points_.back().value) +
-                  QStringLiteral(" words by ") + design::Format::shortDayYear(points_.back().date) +
-                  QLatin1Char('.');
+        points_.empty() ? QStringLiteral("Cumulative output. No data.")
+                        : QStringLiteral("Cumulative output. Total ") +
+                              ChartText::plain(points_.back().value) + QLatin1Char(' ') +
+                              design::Format::noun(points_.back().value, QStringLiteral("word"),
+                                                   QStringLiteral("words")) +
+                              QStringLiteral(" by ") +
+                              design::Format::shortDayYear(points_.back().date) + QLatin1Char('.');
     fields.accessory = accessory;
     fields.content = [this]() -> QWidget* {
         AreaMark area;
@@ -86,11 +88,14 @@ void ProjectVelocityChart::setVelocity(ProjectVelocity velocity, QWidget* access
         (velocity_.hasRollingSeries() ? QStringLiteral(" with a rolling average") : QString());
     fields.isEmpty = !velocity_.hasSufficientData();
     fields.emptyMessage = QStringLiteral("Not enough project activity in this range.");
-    fields.accessibilitySummary = velocity_.points.empty()
-                                      ? QStringLiteral("Project velocity. No data.")
-                                      : QStringLiteral("Project velocity. Latest period ") +
-                                            ChartText::plain(velocity_.points.back().words) +
-                                            QStringLiteral(" words.");
+    fields.accessibilitySummary =
+        velocity_.points.empty()
+            ? QStringLiteral("Project velocity. No data.")
+            : QStringLiteral("Project velocity. Latest period ") +
+                  ChartText::plain(velocity_.points.back().words) + QLatin1Char(' ') +
+                  design::Format::noun(velocity_.points.back().words, QStringLiteral("word"),
+                                       QStringLiteral("words")) +
+                  QLatin1Char('.');
     fields.accessory = accessory;
     fields.content = [this]() -> QWidget* {
         ChartSpec spec;

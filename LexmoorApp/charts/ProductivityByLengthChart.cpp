@@ -3,8 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "analytics/RoundedInteger.h"
 #include "charts/ChartContent.h"
 #include "charts/ChartText.h"
+#include "design/Format.h"
 #include "design/Theme.h"
 
 namespace lexmoor::app::charts {
@@ -38,16 +40,23 @@ void ProductivityByLengthChart::setData(SessionLengthProductivity data) {
             summary += QStringLiteral(". ");
         }
         summary += ChartText::fromUtf8(sufficient[i].label) + QStringLiteral(": ") +
-                   ChartText::rounded(sufficient[i].medianWordsPerHour) +
-                   QStringLiteral(" words per hour, ") +
-                   ChartText::plain(sufficient[i].sampleCount) + QStringLiteral(" sessions");
+                   ChartText::rounded(sufficient[i].medianWordsPerHour) + QLatin1Char(' ') +
+                   design::Format::noun(roundedInteger(sufficient[i].medianWordsPerHour),
+                                        QStringLiteral("word"), QStringLiteral("words")) +
+                   QStringLiteral(" per hour, ") + ChartText::plain(sufficient[i].sampleCount) +
+                   QLatin1Char(' ') +
+                   design::Format::noun(sufficient[i].sampleCount, QStringLiteral("session"),
+                                        QStringLiteral("sessions"));
     }
 
     Fields fields;
     fields.title = QStringLiteral("Productivity by session length");
     fields.subtitle =
         QStringLiteral("Median net words per active hour for each duration (minimum ") +
-        ChartText::plain(data_.minimumSampleSize) + QStringLiteral(" sessions)");
+        ChartText::plain(data_.minimumSampleSize) + QLatin1Char(' ') +
+        design::Format::noun(data_.minimumSampleSize, QStringLiteral("session"),
+                             QStringLiteral("sessions")) +
+        QLatin1Char(')');
     fields.isEmpty = sufficient.empty();
     fields.emptyMessage = QStringLiteral("Not enough sessions in any duration band yet.");
     fields.accessibilitySummary = summary;

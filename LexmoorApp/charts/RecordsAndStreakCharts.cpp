@@ -88,7 +88,8 @@ std::array<RecordsStrip::Record, 6> RecordsStrip::records(const LifetimeStatisti
         {"calendar", QStringLiteral("Best week"), Format::int_(bestWeek)},
         // Plain digits: a streak is a count of days, never grouped.
         {"flame.fill", QStringLiteral("Longest streak"),
-         ChartText::plain(lifetime.longestStreak) + QStringLiteral(" days")},
+         ChartText::plain(lifetime.longestStreak) + QLatin1Char(' ') +
+             Format::noun(lifetime.longestStreak, QStringLiteral("day"), QStringLiteral("days"))},
         {"trophy.fill", QStringLiteral("Best day ever"),
          best ? Format::shortDay(best->date) : kDash},
     }};

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "analytics/RoundedInteger.h"
 #include "charts/ChartContent.h"
 #include "charts/ChartStyle.h"
 #include "charts/ChartText.h"
+#include "design/Format.h"
 #include "design/Theme.h"
 #include "model/EnumTable.h"
 
@@ -99,9 +101,13 @@ void WorkTypeProductivityChart::setItems(std::vector<WorkTypeProductivity> items
     std::vector<QString> sentences;
     for (const auto& item : sufficient) {
         sentences.push_back(typeLabel(item.type) + QStringLiteral(": median ") +
-                            ChartText::rounded(*item.medianWordsPerHour) +
-                            QStringLiteral(" words per hour, ") +
-                            ChartText::plain(item.sampleCount) + QStringLiteral(" sessions"));
+                            ChartText::rounded(*item.medianWordsPerHour) + QLatin1Char(' ') +
+                            design::Format::noun(roundedInteger(*item.medianWordsPerHour),
+                                                 QStringLiteral("word"), QStringLiteral("words")) +
+                            QStringLiteral(" per hour, ") + ChartText::plain(item.sampleCount) +
+                            QLatin1Char(' ') +
+                            design::Format::noun(item.sampleCount, QStringLiteral("session"),
+                                                 QStringLiteral("sessions")));
     }
 
     Fields fields;

@@ -39,7 +39,7 @@ QString Format::int_(std::int64_t value) {
 }
 
 QString Format::noun(std::int64_t count, const QString& singular, const QString& plural) {
-    return count == 1 || count == -1 ? singular : plural;
+    return text::takesSingular(count) ? singular : plural;
 }
 
 QString Format::counted(std::int64_t count, const QString& singular, const QString& plural) {

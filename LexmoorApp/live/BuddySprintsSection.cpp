@@ -99,8 +99,10 @@ std::optional<QString> BuddySprintsSection::completedText(std::optional<std::int
     if (!completed || *completed < 1) {
         return std::nullopt;
     }
-    return integerText(*completed) + QStringLiteral(" synchronized sprint") +
-           (*completed == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" completed");
+    return integerText(*completed) + QLatin1Char(' ') +
+           design::Format::noun(*completed, QStringLiteral("synchronized sprint"),
+                                QStringLiteral("synchronized sprints")) +
+           QStringLiteral(" completed");
 }
 
 double BuddySprintsSection::localSprintSeconds(std::int64_t durationSeconds) {

@@ -39,8 +39,8 @@ constexpr int kBarWidth = 150;
 const QString kSeparator = QStringLiteral("  \u00B7  ");
 
 QString signedWords(std::int64_t words) {
-    return (words >= 0 ? QStringLiteral("+") : QString()) + Format::int_(words) +
-           QStringLiteral(" words");
+    return (words >= 0 ? QStringLiteral("+") : QString()) +
+           Format::counted(words, QStringLiteral("word"), QStringLiteral("words"));
 }
 
 design::ShadowStyle cardShadow() {

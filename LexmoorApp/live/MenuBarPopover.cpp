@@ -516,9 +516,9 @@ void MenuBarPopover::updateSprint() {
     sprintActive_->setVisible(snapshot.isActive);
     sprintPresets_->setVisible(!snapshot.isActive);
     sprintClock_->setText(SprintCountdownRing::clock(snapshot.remainingSeconds));
-    sprintWords_->setText(QStringLiteral("· ") +
-                          (snapshot.netWords >= 0 ? QStringLiteral("+") : QString()) +
-                          Format::int_(snapshot.netWords) + QStringLiteral(" words"));
+    sprintWords_->setText(
+        QStringLiteral("· ") + (snapshot.netWords >= 0 ? QStringLiteral("+") : QString()) +
+        Format::counted(snapshot.netWords, QStringLiteral("word"), QStringLiteral("words")));
 }
 
 void MenuBarPopover::updatePicker() {

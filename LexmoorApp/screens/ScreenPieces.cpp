@@ -24,6 +24,10 @@ QString plainInteger(std::int64_t value) {
     return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
 }
 
+QString plainCounted(std::int64_t value, const QString& singular, const QString& plural) {
+    return plainInteger(value) + QLatin1Char(' ') + design::Format::noun(value, singular, plural);
+}
+
 QString truncatedFigure(double value) {
     if (const auto whole = checkedInteger<std::int64_t>(value)) {
         return design::Format::int_(*whole);

@@ -18,6 +18,8 @@ namespace lexmoor::app::screens {
 
 // A plain integer, no grouping: counts of sessions, days, years.
 QString plainInteger(std::int64_t value);
+// A plain count and its noun, singular for one ("1 like", "12 likes"): Format's rule.
+QString plainCounted(std::int64_t value, const QString& singular, const QString& plural);
 // A figure truncated toward zero with the locale's grouping; "—" when it has no 64-bit value
 // (not a number, infinite, out of range).
 QString truncatedFigure(double value);

@@ -25,9 +25,11 @@ std::string epithet(Archetype archetype, const WriterIdentityInputs& inputs,
             return "A " + text::fromInteger(std::max(inputs.currentStreak, inputs.longestStreak)) +
                    "-day best, and still going.";
         case Archetype::wordsmith:
-            return numbers.format(inputs.allTimeWords) + " words and counting.";
+            return numbers.format(inputs.allTimeWords) + " " +
+                   std::string(text::noun(inputs.allTimeWords, "word", "words")) + " and counting.";
         case Archetype::veteran:
-            return numbers.format(inputs.sessions) + " sessions logged.";
+            return numbers.format(inputs.sessions) + " " +
+                   std::string(text::noun(inputs.sessions, "session", "sessions")) + " logged.";
         case Archetype::architect:
             return "Builds long, deliberate sessions.";
         case Archetype::alchemist:
@@ -35,17 +37,20 @@ std::string epithet(Archetype archetype, const WriterIdentityInputs& inputs,
         case Archetype::sentinel:
             return "Keeps showing up, day after day.";
         case Archetype::chronicler:
-            return numbers.format(inputs.sessions) + " sessions recorded.";
+            return numbers.format(inputs.sessions) + " " +
+                   std::string(text::noun(inputs.sessions, "session", "sessions")) + " recorded.";
         case Archetype::wanderer:
             return "Still finding the way in.";
         case Archetype::scribe:
             return "Every ember starts somewhere.";
         case Archetype::deepdiver:
             return "Dense sessions \u2014 " +
-                   text::fromInteger(roundedInteger(inputs.averageWordsPerSession)) +
-                   " words each.";
+                   text::counted(roundedInteger(inputs.averageWordsPerSession), "word", "words") +
+                   " each.";
         case Archetype::sprinter:
-            return numbers.format(inputs.sessions) + " quick sessions, always moving.";
+            return numbers.format(inputs.sessions) + " quick " +
+                   std::string(text::noun(inputs.sessions, "session", "sessions")) +
+                   ", always moving.";
         case Archetype::weekender:
             return "Weekends are where the words land.";
     }

@@ -34,7 +34,7 @@ std::string formatted(LeaderboardKind kind, double value, const GroupedNumberFor
             return DurationFormatter::short_(value);
         case LeaderboardKind::currentStreak:
         case LeaderboardKind::longestStreak:
-            return text::fromInteger(roundedInteger(value)) + " days";
+            return text::counted(roundedInteger(value), "day", "days");
         case LeaderboardKind::wordsThisWeek:
         case LeaderboardKind::wordsThisMonth:
         case LeaderboardKind::allTimeWords:

@@ -46,7 +46,7 @@ bool isTime(LeaderboardKind kind);
 // The column's figure; integers convert exactly up to 2^53.
 double value(LeaderboardKind kind, const PublicStats& stats);
 // Word counts with the locale's grouping ("12,345"), active time as a short duration ("512h"),
-// streaks as plain digits and " days" ("1234 days", also "1 days"). Rounds halves away from
+// streaks as plain digits and " days" ("1234 days", "1 day"). Rounds halves away from
 // zero; NaN reads as 0 and values beyond 64 bits saturate.
 std::string formatted(LeaderboardKind kind, double value,
                       const GroupedNumberFormatter& numbers = GroupedNumberFormatter::current());

@@ -12,6 +12,21 @@ std::string fromInteger(std::int64_t value) {
     return std::string(buffer.data(), result.ptr);
 }
 
+bool takesSingular(std::int64_t count) {
+    return count == 1 || count == -1;
+}
+
+std::string_view noun(std::int64_t count, std::string_view singular, std::string_view plural) {
+    return takesSingular(count) ? singular : plural;
+}
+
+std::string counted(std::int64_t count, std::string_view singular, std::string_view plural) {
+    std::string result = fromInteger(count);
+    result += ' ';
+    result += noun(count, singular, plural);
+    return result;
+}
+
 std::string fromUnsigned(std::uint64_t value) {
     std::array<char, 24> buffer{};
     auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "analytics/RoundedInteger.h"
+#include "model/NumberText.h"
 
 namespace lexmoor {
 
@@ -11,6 +12,25 @@ namespace {
 
 std::string format(double value, const GroupedNumberFormatter& numbers) {
     return numbers.format(roundedInteger(value));
+}
+
+// The unit after the figure it counts: "1 project", "2 synced sprints".
+std::string_view unitNoun(AchievementUnit unit, double figure) {
+    const std::string_view plural = displayName(unit);
+    const std::int64_t count = roundedInteger(figure);
+    switch (unit) {
+        case AchievementUnit::words:
+            return text::noun(count, "word", plural);
+        case AchievementUnit::days:
+            return text::noun(count, "day", plural);
+        case AchievementUnit::sessions:
+            return text::noun(count, "session", plural);
+        case AchievementUnit::projects:
+            return text::noun(count, "project", plural);
+        case AchievementUnit::synced:
+            return text::noun(count, "synced sprint", plural);
+    }
+    return plural;
 }
 
 struct CatalogueEntry {
@@ -92,15 +112,15 @@ std::string Achievement::targetText(const GroupedNumberFormatter& numbers) const
 
 std::string Achievement::progressText(const GroupedNumberFormatter& numbers) const {
     return currentText(numbers) + " / " + targetText(numbers) + " " +
-           std::string(displayName(unit));
+           std::string(unitNoun(unit, threshold));
 }
 
 std::optional<std::string> Achievement::remainingText(const GroupedNumberFormatter& numbers) const {
     if (isUnlocked || !(currentValue < threshold)) {
         return std::nullopt;
     }
-    return format(threshold - currentValue, numbers) + " " + std::string(displayName(unit)) +
-           " to go";
+    const double remaining = threshold - currentValue;
+    return format(remaining, numbers) + " " + std::string(unitNoun(unit, remaining)) + " to go";
 }
 
 std::vector<Achievement> achievementCatalogue(const LifetimeStatistics& lifetime,

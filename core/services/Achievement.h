@@ -38,8 +38,8 @@ struct Achievement {
     // "250 / 1,000 words".
     std::string progressText(
         const GroupedNumberFormatter& numbers = GroupedNumberFormatter::current()) const;
-    // "750 words to go"; absent once unlocked or reached. The unit's name stays plural for
-    // one ("1 projects to go").
+    // "750 words to go"; absent once unlocked or reached. One takes the unit's singular
+    // ("1 project to go"), as the unit after the target does ("0 / 1 project").
     std::optional<std::string> remainingText(
         const GroupedNumberFormatter& numbers = GroupedNumberFormatter::current()) const;
 

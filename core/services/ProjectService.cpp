@@ -6,6 +6,7 @@
 
 #include "analytics/RoundedInteger.h"
 #include "model/LexmoorError.h"
+#include "model/NumberText.h"
 #include "model/ProjectStatus.h"
 #include "model/Uuid.h"
 #include "services/ProjectWordCount.h"
@@ -75,12 +76,14 @@ std::vector<Milestone> ProjectService::createDefaultMilestones(const Project& pr
         std::vector<Milestone> created;
         for (const double fraction : kDefaultMilestoneFractions) {
             const double value = fraction * static_cast<double>(target);
+            const std::int64_t words = roundedInteger(value);
             // Titled by its own target, in the locale of the moment: the title is stored text.
             Milestone milestone{
                 .id = makeUUIDString(),
                 .projectID = project.id,
                 .title = fraction >= 1.0 ? "Reach target"
-                                         : numbers().format(roundedInteger(value)) + " words",
+                                         : numbers().format(words) + " " +
+                                               std::string(text::noun(words, "word", "words")),
                 .targetValue = value,
                 .metric = GoalMetric::words,
                 .createdAt = now,

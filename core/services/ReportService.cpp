@@ -47,15 +47,16 @@ WritingReport ReportService::yearlyReport(std::int64_t year) {
 WritingReport ReportService::yearInReview(std::int64_t year) {
     PeriodStatistics period = statistics_->yearlyStatistics(year);
     std::vector<std::string> highlights{
-        grouped(period.netWords) + " words",
+        grouped(period.netWords) + " " + std::string(text::noun(period.netWords, "word", "words")),
         DurationFormatter::short_(period.activeSeconds) + " active",
-        text::fromInteger(period.sessions) + " sessions",
-        text::fromInteger(period.writingDays) + " writing days",
+        text::counted(period.sessions, "session", "sessions"),
+        text::counted(period.writingDays, "writing day", "writing days"),
     };
     if (period.bestDay) {
-        highlights.push_back("Best day: " + grouped(period.bestDay->words) + " words");
+        highlights.push_back("Best day: " + grouped(period.bestDay->words) + " " +
+                             std::string(text::noun(period.bestDay->words, "word", "words")));
     }
-    highlights.push_back("Longest streak: " + text::fromInteger(period.longestStreak) + " days");
+    highlights.push_back("Longest streak: " + text::counted(period.longestStreak, "day", "days"));
     // Over the whole history, not only the reviewed year.
     if (auto month = statistics_->lifetimeStatistics().mostProductiveMonth) {
         highlights.push_back("Most productive month: " + *month);

@@ -320,7 +320,7 @@ TEST(LeaderboardKindText, NumbersAndStreaks) {
         const char* expected;
     };
     const Case cases[] = {
-        {LeaderboardKind::currentStreak, 1, &english, "1 days"},
+        {LeaderboardKind::currentStreak, 1, &english, "1 day"},
         {LeaderboardKind::currentStreak, 1234, &english, "1234 days"},
         {LeaderboardKind::longestStreak, 2.5, &english, "3 days"},
         {LeaderboardKind::longestStreak, std::nan(""), &english, "0 days"},

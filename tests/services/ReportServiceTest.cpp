@@ -153,6 +153,15 @@ TEST_F(ReportServiceTest, YearInReviewNamesTheMostProductiveMonthOfAllHistory) {
                                         "Most productive month: 2023-11"}));
 }
 
+TEST_F(ReportServiceTest, YearInReviewCountsOneInTheSingular) {
+    addDay(utc(2024, 2, 1), 1);
+
+    const WritingReport review = service().yearInReview(2024);
+    EXPECT_EQ(review.highlights,
+              (Lines{"1 word", "10m active", "1 session", "1 writing day", "Best day: 1 word",
+                     "Longest streak: 1 day", "Most productive month: 2024-02"}));
+}
+
 TEST_F(ReportServiceTest, PeriodComparisonsSetNowAgainstTheEarlierPeriod) {
     // The clock stands at 7 June 2024.
     addDay(utc(2023, 12, 31), 100);
@@ -297,9 +306,9 @@ TEST(Achievements, ProgressAndTexts) {
         {"exactly reached", 1000, 0, 0, 1, "1,000 / 1,000 words", std::nullopt},
         {"more deleted than written", -50, 0, 0, 0, "-50 / 1,000 words", "1,050 words to go"},
         {"far beyond", 12345678, 0, 3, 1, "12,345,678 / 1,000,000 words", std::nullopt},
-        {"negative sprint count", 0, -1, 8, 0, "0 / 1 synced sprints", "1 synced sprints to go"},
-        {"three sprints", 0, 3, 8, 1, "3 / 1 synced sprints", std::nullopt},
-        {"no completed project", 0, 0, 7, 0, "0 / 1 projects", "1 projects to go"},
+        {"negative sprint count", 0, -1, 8, 0, "0 / 1 synced sprint", "1 synced sprint to go"},
+        {"three sprints", 0, 3, 8, 1, "3 / 1 synced sprint", std::nullopt},
+        {"no completed project", 0, 0, 7, 0, "0 / 1 project", "1 project to go"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -110,7 +110,8 @@ QWidget* ChallengesCard::row(const CommunityChallenge& challenge, QWidget* paren
             auto* caption = new QHBoxLayout();
             caption->addWidget(
                 textLabel(design::Format::int_(challenge.yourValue) + QStringLiteral(" of ") +
-                              design::Format::int_(*challenge.target) + QStringLiteral(" words"),
+                              design::Format::counted(*challenge.target, QStringLiteral("word"),
+                                                      QStringLiteral("words")),
                           TextStyle::caption, TextTone::secondary, result, "challengeCaption"));
             caption->addStretch(1);
             if (challenge.isComplete()) {

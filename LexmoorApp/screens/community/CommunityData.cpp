@@ -22,7 +22,7 @@ double barFraction(double value) {
 }
 
 std::string participantLine(std::int64_t count) {
-    return text::fromInteger(count) + (count == 1 ? " writer joined" : " writers joined");
+    return text::counted(count, "writer", "writers") + " joined";
 }
 
 std::vector<CommunityDuo> incomingDuoInvitations(const std::vector<CommunityDuo>& duos) {

@@ -163,13 +163,13 @@ QWidget* DuoCard::active(const CommunityDuo& duo, QWidget* parent) {
     bar->setObjectName(QStringLiteral("duoProgress"));
     column->addWidget(bar);
     const QString dot = QString(QChar(0x00B7));
-    column->addWidget(
-        textLabel(design::Format::int_(duo.combinedWeekWords()) + QStringLiteral(" of ") +
-                      design::Format::int_(duo.target) + QStringLiteral(" words this week ") + dot +
-                      QStringLiteral(" you ") + design::Format::int_(duo.yourWeekWords) +
-                      QLatin1Char(' ') + dot + QLatin1Char(' ') + partner + QLatin1Char(' ') +
-                      design::Format::int_(duo.partnerWeekWords),
-                  TextStyle::caption, TextTone::secondary, result, "duoCaption"));
+    column->addWidget(textLabel(
+        design::Format::int_(duo.combinedWeekWords()) + QStringLiteral(" of ") +
+            design::Format::counted(duo.target, QStringLiteral("word"), QStringLiteral("words")) +
+            QStringLiteral(" this week ") + dot + QStringLiteral(" you ") +
+            design::Format::int_(duo.yourWeekWords) + QLatin1Char(' ') + dot + QLatin1Char(' ') +
+            partner + QLatin1Char(' ') + design::Format::int_(duo.partnerWeekWords),
+        TextStyle::caption, TextTone::secondary, result, "duoCaption"));
     return result;
 }
 

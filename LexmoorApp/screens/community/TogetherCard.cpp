@@ -36,8 +36,9 @@ void TogetherCard::setGoal(const std::optional<GlobalGoal>& goal) {
     auto* figures = new QVBoxLayout();
     figures->setSpacing(6);
     auto* totals = new QHBoxLayout();
-    QLabel* total = textLabel(design::Format::int_(goal->totalWords) + QStringLiteral(" words"),
-                              TextStyle::title3, TextTone::primary, this, "togetherTotal");
+    QLabel* total = textLabel(
+        design::Format::counted(goal->totalWords, QStringLiteral("word"), QStringLiteral("words")),
+        TextStyle::title3, TextTone::primary, this, "togetherTotal");
     total->setFont(design::systemFont(design::pixelSize(TextStyle::title3), QFont::Bold));
     totals->addWidget(total, 0, Qt::AlignBaseline);
     totals->addStretch(1);
@@ -50,16 +51,19 @@ void TogetherCard::setGoal(const std::optional<GlobalGoal>& goal) {
     auto* bar = new ProgressLine(barFraction(goal->progress), this);
     bar->setObjectName(QStringLiteral("togetherProgress"));
     figures->addWidget(bar);
-    figures->addWidget(textLabel(design::Format::int_(goal->wordsStillNeeded()) +
-                                     QStringLiteral(" words to the next milestone"),
-                                 TextStyle::caption, TextTone::secondary, this,
-                                 "togetherRemaining"));
+    figures->addWidget(
+        textLabel(design::Format::counted(goal->wordsStillNeeded(), QStringLiteral("word"),
+                                          QStringLiteral("words")) +
+                      QStringLiteral(" to the next milestone"),
+                  TextStyle::caption, TextTone::secondary, this, "togetherRemaining"));
     layout_->addLayout(figures);
 
     if (goal->userWords > 0) {
         layout_->addWidget(
-            textLabel(QStringLiteral("Your share: ") + design::Format::int_(goal->userWords) +
-                          QStringLiteral(" words ") + QChar(0x00B7) + QLatin1Char(' ') +
+            textLabel(QStringLiteral("Your share: ") +
+                          design::Format::counted(goal->userWords, QStringLiteral("word"),
+                                                  QStringLiteral("words")) +
+                          QLatin1Char(' ') + QChar(0x00B7) + QLatin1Char(' ') +
                           QString::fromStdString(sharePercentText(goal->userSharePercent)) +
                           QStringLiteral(" of this goal"),
                       TextStyle::caption, TextTone::secondary, this, "togetherShare"));

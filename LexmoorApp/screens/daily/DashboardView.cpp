@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "analytics/RoundedInteger.h"
 #include "charts/DailyTrendCharts.h"
 #include "charts/HeatmapAndClock.h"
 #include "design/BrandButton.h"
@@ -225,10 +226,13 @@ void DashboardView::renderVitality() {
     goalLine_->setVisible(goal.has_value());
     if (goal) {
         goalBar_->setValue(flame.goalFraction);
-        design::PlainText::setText(*goalCaption_,
-                                   Format::int_(state_->tracking().snapshot().todayNetWords) +
-                                       QStringLiteral(" of ") + roundedFigure(goal->goal.target) +
-                                       QStringLiteral(" words today"));
+        design::PlainText::setText(
+            *goalCaption_, Format::int_(state_->tracking().snapshot().todayNetWords) +
+                               QStringLiteral(" of ") + roundedFigure(goal->goal.target) +
+                               QLatin1Char(' ') +
+                               Format::noun(roundedInteger(goal->goal.target),
+                                            QStringLiteral("word"), QStringLiteral("words")) +
+                               QStringLiteral(" today"));
     }
 }
 
@@ -261,16 +265,18 @@ QWidget* DashboardView::primaryCards() {
                              "text.word.spacing", tint, grid),
         new design::StatCard(
             QStringLiteral("Active time"), qs(DurationFormatter::short_(stats.activeSeconds)),
-            plainInteger(stats.sessions) + QStringLiteral(" sessions"), "clock", tint, grid),
+            plainCounted(stats.sessions, QStringLiteral("session"), QStringLiteral("sessions")),
+            "clock", tint, grid),
         new design::StatCard(QStringLiteral("Writing days"), plainInteger(stats.writingDays),
                              QStringLiteral("of ") +
                                  plainInteger(std::max<std::int64_t>(stats.scheduledDays, 1)) +
                                  QStringLiteral(" scheduled"),
                              "calendar.day.timeline.left", tint, grid),
-        new design::StatCard(QStringLiteral("Current streak"),
-                             plainInteger(data.streak.currentStreak) + QStringLiteral(" days"),
-                             QStringLiteral("Longest ") + plainInteger(data.streak.longestStreak),
-                             "flame", tint, grid),
+        new design::StatCard(
+            QStringLiteral("Current streak"),
+            plainCounted(data.streak.currentStreak, QStringLiteral("day"), QStringLiteral("days")),
+            QStringLiteral("Longest ") + plainInteger(data.streak.longestStreak), "flame", tint,
+            grid),
     };
     for (int index = 0; index < static_cast<int>(cards.size()); ++index) {
         cards[static_cast<std::size_t>(index)]->setObjectName(QStringLiteral("statCard"));
@@ -339,9 +345,9 @@ QWidget* DashboardView::currentProjectCard() {
     QWidget* linesWidget = stack(content, 4, &lines);
     lines->addWidget(textLabel(qs(project.title), TextStyle::headline, TextTone::primary,
                                linesWidget, "projectTitle"));
-    lines->addWidget(textLabel(Format::int_(project.currentWordCount) + QStringLiteral(" words"),
-                               TextStyle::callout, TextTone::secondary, linesWidget,
-                               "projectWords"));
+    lines->addWidget(textLabel(
+        Format::counted(project.currentWordCount, QStringLiteral("word"), QStringLiteral("words")),
+        TextStyle::callout, TextTone::secondary, linesWidget, "projectWords"));
     if (project.targetWordCount) {
         lines->addWidget(
             textLabel(QStringLiteral("Target ") + Format::int_(*project.targetWordCount),

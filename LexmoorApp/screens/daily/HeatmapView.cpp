@@ -96,8 +96,9 @@ QString HeatmapView::tooltip(const HeatmapCell& cell) {
     if (!cell.stat) {
         return date + QStringLiteral(": no activity");
     }
-    return date + QStringLiteral(": ") + Format::int_(cell.stat->netWords) +
-           QStringLiteral(" words, ") +
+    return date + QStringLiteral(": ") +
+           Format::counted(cell.stat->netWords, QStringLiteral("word"), QStringLiteral("words")) +
+           QStringLiteral(", ") +
            QString::fromStdString(DurationFormatter::short_(cell.stat->activeSeconds));
 }
 

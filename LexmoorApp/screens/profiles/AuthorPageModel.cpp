@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "community/WriterName.h"
+#include "model/NumberText.h"
 #include "shell/AppState.h"
 #include "shell/ServiceCall.h"
 
@@ -130,11 +131,12 @@ void AuthorPageModel::sortPosts(std::vector<Post>& posts) {
 }
 
 std::string AuthorPageModel::topLinkLine(const std::string& label, std::int64_t clicks) {
-    return label + ": " + integerText(clicks) + (clicks == 1 ? " click" : " clicks");
+    return label + ": " + integerText(clicks) + " " +
+           std::string(text::noun(clicks, "click", "clicks"));
 }
 
 std::string AuthorPageModel::recentSubtitle(std::int64_t days) {
-    return "Last " + integerText(days) + " days";
+    return "Last " + integerText(days) + " " + std::string(text::noun(days, "day", "days"));
 }
 
 std::string AuthorPageModel::deleteMessage(const Post& post) {

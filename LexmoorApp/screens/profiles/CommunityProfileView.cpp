@@ -56,12 +56,9 @@ QWidget* column(QWidget* parent, int spacing, const char* name, QVBoxLayout*& la
 }
 
 // "1 click", "2 clicks": counts in running text are plain digits.
-QString counted(std::int64_t value, const char* unit, bool singularForOne) {
-    QString text = plainInteger(value) + QLatin1Char(' ') + QString::fromLatin1(unit);
-    if (!(singularForOne && value == 1)) {
-        text += QLatin1Char('s');
-    }
-    return text;
+QString counted(std::int64_t value, const char* unit) {
+    const QString singular = QString::fromLatin1(unit);
+    return plainCounted(value, singular, singular + QLatin1Char('s'));
 }
 
 // A post as one clickable row, the empty space beside its texts included.
@@ -77,10 +74,10 @@ class PostRow final : public QAbstractButton {
         QLabel* title = textLabel(QString::fromStdString(post.title), design::TextStyle::headline,
                                   design::TextTone::primary, this, "postTitle");
         title->setWordWrap(true);
-        const QString meta = plainInteger(post.wordCount) + QStringLiteral(" words · ") +
-                             plainInteger(post.likes) + QStringLiteral(" likes · ") +
-                             plainInteger(post.comments) + QStringLiteral(" comments · ") +
-                             plainInteger(post.views) + QStringLiteral(" views");
+        const QString dot = QStringLiteral(" · ");
+        const QString meta = counted(post.wordCount, "word") + dot + counted(post.likes, "like") +
+                             dot + counted(post.comments, "comment") + dot +
+                             counted(post.views, "view");
         QLabel* line = textLabel(meta, design::TextStyle::caption, design::TextTone::secondary,
                                  this, "postMeta");
         for (QLabel* label : {title, line}) {
@@ -484,12 +481,12 @@ QWidget* CommunityProfileView::buildContent(QWidget* parent) {
         QWidget* insights = column(body, 6, "insightsSection", section);
         section->addWidget(sectionTitle(QStringLiteral("Insights"), insights));
         section->addWidget(textLabel(
-            plainInteger(analytics.totalViews) + QStringLiteral(" views · ") +
+            counted(analytics.totalViews, "view") + QStringLiteral(" · ") +
                 plainInteger(analytics.viewsLast30) + QStringLiteral(" in the last 30 days"),
             design::TextStyle::callout, design::TextTone::primary, insights, "insightsViews"));
         for (const ProfileAnalytics::TopLink& link : analytics.topLinks) {
             section->addWidget(textLabel(QString::fromStdString(link.label) + QStringLiteral(": ") +
-                                             counted(link.clicks, "click", true),
+                                             counted(link.clicks, "click"),
                                          design::TextStyle::caption, design::TextTone::secondary,
                                          insights, "insightsLink"));
         }
@@ -513,7 +510,7 @@ QWidget* CommunityProfileView::buildContent(QWidget* parent) {
                                      QStringLiteral(" this month"),
                                  design::TextStyle::caption, design::TextTone::secondary, activity,
                                  "recentMonth"));
-        row->addWidget(textLabel(counted(recent.activeDays, "active day", true),
+        row->addWidget(textLabel(counted(recent.activeDays, "active day"),
                                  design::TextStyle::caption, design::TextTone::secondary, activity,
                                  "recentDays"));
         row->addStretch(1);
@@ -523,22 +520,20 @@ QWidget* CommunityProfileView::buildContent(QWidget* parent) {
         stack->addWidget(activity);
     }
 
-    // 10. Counts: the plural words also for one.
+    // 10. Counts.
     {
         auto* counts = new QWidget(body);
         counts->setObjectName(QStringLiteral("countsRow"));
         auto* row = new QHBoxLayout(counts);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(20);
-        row->addWidget(textLabel(counted(profile.followers, "follower", false),
-                                 design::TextStyle::caption, design::TextTone::secondary, counts,
-                                 "followersCount"));
+        row->addWidget(textLabel(counted(profile.followers, "follower"), design::TextStyle::caption,
+                                 design::TextTone::secondary, counts, "followersCount"));
         row->addWidget(textLabel(plainInteger(profile.following) + QStringLiteral(" following"),
                                  design::TextStyle::caption, design::TextTone::secondary, counts,
                                  "followingCount"));
-        row->addWidget(textLabel(counted(profile.cheers, "cheer", false),
-                                 design::TextStyle::caption, design::TextTone::secondary, counts,
-                                 "cheersCount"));
+        row->addWidget(textLabel(counted(profile.cheers, "cheer"), design::TextStyle::caption,
+                                 design::TextTone::secondary, counts, "cheersCount"));
         row->addStretch(1);
         stack->addWidget(counts);
     }

@@ -163,10 +163,11 @@ class ReadArea final : public QWidget {
 };
 
 QString counts(const Post& post) {
-    return plainInteger(post.wordCount) + QStringLiteral(" words \u00b7 ") +
-           plainInteger(post.likes) + QStringLiteral(" likes \u00b7 ") +
-           plainInteger(post.comments) + QStringLiteral(" comments \u00b7 ") +
-           plainInteger(post.views) + QStringLiteral(" views");
+    const QString dot = QStringLiteral(" \u00b7 ");
+    return plainCounted(post.wordCount, QStringLiteral("word"), QStringLiteral("words")) + dot +
+           plainCounted(post.likes, QStringLiteral("like"), QStringLiteral("likes")) + dot +
+           plainCounted(post.comments, QStringLiteral("comment"), QStringLiteral("comments")) +
+           dot + plainCounted(post.views, QStringLiteral("view"), QStringLiteral("views"));
 }
 
 }  // namespace

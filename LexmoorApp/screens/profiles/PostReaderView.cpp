@@ -194,10 +194,13 @@ void PostReaderView::render() {
     design::PlainText::setText(
         *username_,
         QStringLiteral("@") + QString::fromStdString(shown.author.username.value_or("")));
-    design::PlainText::setText(*counts_,
-                               plainInteger(shown.views) + QStringLiteral(" views · ") +
-                                   plainInteger(shown.likes) + QStringLiteral(" likes · ") +
-                                   plainInteger(shown.comments) + QStringLiteral(" comments"));
+    design::PlainText::setText(
+        *counts_,
+        plainCounted(shown.views, QStringLiteral("view"), QStringLiteral("views")) +
+            QStringLiteral(" · ") +
+            plainCounted(shown.likes, QStringLiteral("like"), QStringLiteral("likes")) +
+            QStringLiteral(" · ") +
+            plainCounted(shown.comments, QStringLiteral("comment"), QStringLiteral("comments")));
     const bool hasBody = shown.html && !shown.html->empty();
     body_->setVisible(hasBody);
     emptyBody_->setVisible(!hasBody);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "design/BrandButton.h"
+#include "design/Format.h"
 #include "design/GlassSwitch.h"
 #include "design/PlainText.h"
 #include "design/TextPieces.h"
@@ -210,8 +211,8 @@ void GoogleDocsApplicationRow::showDocuments() {
                                              design::font(design::TextStyle::body), 1.0, line);
         name->setObjectName(QStringLiteral("googleDocsDocumentName"));
         row->addWidget(name, 1);
-        auto* words = caption(QLocale().toString(static_cast<qlonglong>(document.wordCount)) +
-                                  QStringLiteral(" words"),
+        auto* words = caption(design::Format::counted(document.wordCount, QStringLiteral("word"),
+                                                      QStringLiteral("words")),
                               design::TextStyle::caption, line);
         words->setWordWrap(false);
         words->setObjectName(QStringLiteral("googleDocsDocumentWords"));

@@ -17,6 +17,7 @@
 #include "design/BrandButton.h"
 #include "design/BrandHeader.h"
 #include "design/FormControls.h"
+#include "design/Format.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
 #include "design/Headers.h"
@@ -435,16 +436,19 @@ QWidget* SettingsView::buildSessionRecording() {
         *column, "minimumAutomaticSessionMinutes", 0, 120, 1,
         [](const UserSettings& s) { return s.effectiveMinimumAutomaticSessionMinutes(); },
         [](std::int64_t minutes) {
-            return QStringLiteral("Keep automatic sessions of at least %1 minute%2")
+            return QStringLiteral("Keep automatic sessions of at least %1 %2")
                 .arg(minutes)
-                .arg(minutes == 1 ? QString() : QStringLiteral("s"));
+                .arg(design::Format::noun(minutes, QStringLiteral("minute"),
+                                          QStringLiteral("minutes")));
         },
         [](UserSettings& s, std::int64_t v) { s.minimumAutomaticSessionMinutes = v; });
     bind.stepper(
         *column, "automaticSessionNetToleranceWords", 0, 200, 1,
         [](const UserSettings& s) { return s.effectiveAutomaticSessionNetToleranceWords(); },
         [](std::int64_t words) {
-            return QStringLiteral("…unless the net change is within ±%1 words").arg(words);
+            return QStringLiteral("…unless the net change is within ±%1 %2")
+                .arg(words)
+                .arg(design::Format::noun(words, QStringLiteral("word"), QStringLiteral("words")));
         },
         [](UserSettings& s, std::int64_t v) { s.automaticSessionNetToleranceWords = v; });
     column->addWidget(note(QStringLiteral(
@@ -700,7 +704,11 @@ QWidget* SettingsView::buildPosts() {
     bind.stepper(
         *column, "postPreviewWordLimit", 20, 1000, 10,
         [](const UserSettings& s) { return s.effectivePostPreviewWordLimit(); },
-        [](std::int64_t words) { return QStringLiteral("Preview length: %1 words").arg(words); },
+        [](std::int64_t words) {
+            return QStringLiteral("Preview length: %1 %2")
+                .arg(words)
+                .arg(design::Format::noun(words, QStringLiteral("word"), QStringLiteral("words")));
+        },
         [](UserSettings& s, std::int64_t v) { s.postPreviewWordLimit = v; });
     column->addWidget(note(
         QStringLiteral("Post cards show this many words before truncating. The default is 200.")));

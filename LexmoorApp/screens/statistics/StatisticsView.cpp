@@ -54,8 +54,7 @@ QString qs(std::string_view text) {
 }
 
 QString plural(std::int64_t count, const QString& noun) {
-    return plainInteger(count) + QLatin1Char(' ') + noun +
-           (count == 1 ? QString() : QStringLiteral("s"));
+    return plainCounted(count, noun, noun + QLatin1Char('s'));
 }
 
 // The panel's note where its list is empty: secondary callout, centred, at least 120 high.

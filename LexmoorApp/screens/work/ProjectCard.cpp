@@ -71,7 +71,8 @@ ProjectCard::ProjectCard(const ProjectCardData& card, QWidget* parent)
     figures->setSpacing(3);
     figures->addStretch(1);
     figures->addWidget(
-        textLabel(design::Format::int_(project.currentWordCount) + QStringLiteral(" words"),
+        textLabel(design::Format::counted(project.currentWordCount, QStringLiteral("word"),
+                                          QStringLiteral("words")),
                   TextStyle::subheadline, TextTone::primary, this, "projectWords"));
     if (project.targetWordCount) {
         figures->addWidget(

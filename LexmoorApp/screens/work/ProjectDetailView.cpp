@@ -458,8 +458,8 @@ QWidget* ProjectDetailView::projectionsCard() {
                                      TextStyle::callout, TextTone::primary, card,
                                      "projectionValue"));
             row->addWidget(textLabel(
-                QStringLiteral("· ") + plainInteger(projection.daysRemaining.value_or(0)) +
-                    QStringLiteral(" days"),
+                QStringLiteral("· ") + plainCounted(projection.daysRemaining.value_or(0),
+                                                    QStringLiteral("day"), QStringLiteral("days")),
                 TextStyle::callout, TextTone::secondary, card, "projectionDays"));
         }
         column->addLayout(row);

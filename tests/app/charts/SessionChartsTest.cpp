@@ -267,7 +267,7 @@ TEST_F(SessionCharts, RecordsReadDashesForAbsentFiguresAndStreaksWithoutGrouping
     EXPECT_EQ(values(lifetime, 12'345), (std::vector<std::string>{"1,234", "987,654", "40.0 wpm",
                                                                   "12,345", "1234 days", "Mar 4"}));
     lifetime.longestStreak = 1;
-    EXPECT_EQ(values(lifetime, 0)[4], "1 days");
+    EXPECT_EQ(values(lifetime, 0)[4], "1 day");
 
     std::vector<std::string> titles;
     for (const RecordsStrip::Record& record : RecordsStrip::records({}, 0)) {

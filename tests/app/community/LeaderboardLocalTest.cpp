@@ -154,7 +154,7 @@ TEST(LocalBoards, ValuesAreWrittenByTheBoardsKind) {
         LeaderboardKind kind;
         QString value;
     } cases[] = {
-        {LeaderboardKind::currentStreak, "1 days"},
+        {LeaderboardKind::currentStreak, "1 day"},
         {LeaderboardKind::activeTime, "45m"},
         {LeaderboardKind::longestStreak, "22 days"},
         {LeaderboardKind::allTimeWords, "96,120"},

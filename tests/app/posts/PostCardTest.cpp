@@ -100,7 +100,7 @@ TEST(PostCard, ShowsServiceTextLiterallyAndTheCountsWithPluralWords) {
     EXPECT_EQ(card.authorNameLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(card.usernameLabel()->text(), QStringLiteral("@bob"));
     EXPECT_EQ(card.metaLabel().text(),
-              QStringLiteral("1 words \u00b7 1 likes \u00b7 1 comments \u00b7 12345 views"));
+              QStringLiteral("1 word \u00b7 1 like \u00b7 1 comment \u00b7 12345 views"));
     EXPECT_EQ(card.deleteButton(), nullptr);
 }
 

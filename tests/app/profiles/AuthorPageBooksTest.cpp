@@ -115,7 +115,7 @@ TEST(AuthorPageRecent, TheCardShowsOnlyForOutputAndKeepsSigns) {
           {"month_net_words", 0},
           {"active_days", 1}},
          true,
-         QStringLiteral("Last 1 days"),
+         QStringLiteral("Last 1 day"),
          QStringLiteral("-1,200"),
          false},
         {"a series draws bars",

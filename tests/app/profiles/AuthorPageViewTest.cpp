@@ -76,7 +76,7 @@ TEST(AuthorPageModel, WordsOfInsightsRecentAndDelete) {
     EXPECT_EQ(AuthorPageModel::topLinkLine("Site", 1), "Site: 1 click");
     EXPECT_EQ(AuthorPageModel::topLinkLine("Site", 0), "Site: 0 clicks");
     EXPECT_EQ(AuthorPageModel::topLinkLine("Site", 2), "Site: 2 clicks");
-    EXPECT_EQ(AuthorPageModel::recentSubtitle(1), "Last 1 days");
+    EXPECT_EQ(AuthorPageModel::recentSubtitle(1), "Last 1 day");
     EXPECT_EQ(AuthorPageModel::deleteMessage(post("p", "t", "Night Train")),
               "\"Night Train\" will be permanently deleted.");
 }

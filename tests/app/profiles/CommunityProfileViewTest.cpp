@@ -198,9 +198,9 @@ TEST(CommunityProfileView, SectionsShowAsTheProfileHasThem) {
          {{"recent", recent(0, 0, 1)}, {"followers", 1}, {"cheers", 1}, {"following", 1}},
          [](const CommunityProfileView& view) {
              EXPECT_EQ(text(view, "recentDays"), QStringLiteral("1 active day"));
-             EXPECT_EQ(text(view, "followersCount"), QStringLiteral("1 followers"));
+             EXPECT_EQ(text(view, "followersCount"), QStringLiteral("1 follower"));
              EXPECT_EQ(text(view, "followingCount"), QStringLiteral("1 following"));
-             EXPECT_EQ(text(view, "cheersCount"), QStringLiteral("1 cheers"));
+             EXPECT_EQ(text(view, "cheersCount"), QStringLiteral("1 cheer"));
          }},
         {"large counts without grouping",
          {{"followers", 12345}},
@@ -316,7 +316,7 @@ TEST(CommunityProfileView, FollowChangesTheLabelOnlyAfterTheReload) {
     ground.settle();
     nextTurns();
     EXPECT_EQ(button(view, "followButton")->text(), QStringLiteral("Unfollow"));
-    EXPECT_EQ(text(view, "followersCount"), QStringLiteral("1 followers"));
+    EXPECT_EQ(text(view, "followersCount"), QStringLiteral("1 follower"));
     EXPECT_EQ(ground.serviceCount("SELECT COUNT(*) FROM profile_views WHERE user_id = ?;",
                                   {SQLValue::text(ground.bob().userID)}),
               viewsBefore + 1);
@@ -325,7 +325,7 @@ TEST(CommunityProfileView, FollowChangesTheLabelOnlyAfterTheReload) {
     ground.settle();
     nextTurns();
     EXPECT_EQ(button(view, "cheerButton")->text(), QStringLiteral("Cheered"));
-    EXPECT_EQ(text(view, "cheersCount"), QStringLiteral("1 cheers"));
+    EXPECT_EQ(text(view, "cheersCount"), QStringLiteral("1 cheer"));
 
     // A reload that fails keeps the profile on show; "Done" still closes the card.
     ground.standIn().failNext("GET", "/v1/users/bob", 500);

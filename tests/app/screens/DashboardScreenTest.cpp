@@ -110,7 +110,7 @@ TEST(DashboardScreen, StatCardsShowTheServicesFigures) {
                            QStringLiteral("%1 days").arg(streak.currentStreak)}));
 }
 
-TEST(DashboardScreen, OneOfEachKeepsThePluralAndNoScheduleShowsOne) {
+TEST(DashboardScreen, OneOfEachTakesTheSingularAndNoScheduleShowsOne) {
     qtTestApplication();
     ScreenFixture ground;
     ground.container().dataManagement()->deleteSessionHistory();
@@ -129,9 +129,9 @@ TEST(DashboardScreen, OneOfEachKeepsThePluralAndNoScheduleShowsOne) {
     showScreen(view);
     setRange(view, DateRangeOption::yesterday);
     EXPECT_EQ(statCard(view, 0).front(), QStringLiteral("NET WORDS"));
-    EXPECT_EQ(statCard(view, 1).at(1), QStringLiteral("1 sessions"));
+    EXPECT_EQ(statCard(view, 1).at(1), QStringLiteral("1 session"));
     EXPECT_EQ(statCard(view, 2).at(1), QStringLiteral("of 1 scheduled"));
-    EXPECT_EQ(statCard(view, 3).last(), QStringLiteral("1 days"));
+    EXPECT_EQ(statCard(view, 3).last(), QStringLiteral("1 day"));
 }
 
 TEST(DashboardScreen, SingleDaysShowTheTimelineLongerRangesTheTrend) {
