@@ -12,7 +12,9 @@
 #include "app/support/ScreenFixture.h"
 #include "live/SprintView.h"
 #include "screens/daily/CalendarView.h"
+#include "screens/daily/DashboardView.h"
 #include "screens/review/AchievementsView.h"
+#include "screens/review/ReportsView.h"
 #include "screens/statistics/StatisticsView.h"
 #include "screens/work/ProjectsView.h"
 #include "screens/writing/SessionsView.h"
@@ -25,6 +27,10 @@ TEST(ScreenGrabs, AtTwoWindowSizesLightAndDark) {
     ScreenFixture ground;
     using Make = std::function<std::unique_ptr<QWidget>(app::AppState&)>;
     const std::pair<const char*, Make> screens[] = {
+        {"dashboard",
+         [](app::AppState& s) { return std::make_unique<app::screens::DashboardView>(s); }},
+        {"reports",
+         [](app::AppState& s) { return std::make_unique<app::screens::ReportsView>(s); }},
         {"projects",
          [](app::AppState& s) { return std::make_unique<app::screens::ProjectsView>(s); }},
         {"achievements",

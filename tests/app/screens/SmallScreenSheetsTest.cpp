@@ -46,8 +46,11 @@ void checkOnLaptop(BrandedSheet& sheet, const QString& name) {
     sheet.open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     nextTurns();
-    EXPECT_TRUE(kLaptopAvailableArea.contains(sheet.frameGeometry()))
-        << sheet.frameGeometry().width() << " × " << sheet.frameGeometry().height();
+    const QRect frame = sheet.frameGeometry();
+    EXPECT_TRUE(kLaptopAvailableArea.contains(frame))
+        << frame.width() << " × " << frame.height() << " at " << frame.x() << ", " << frame.y();
+    // Still over the middle of its window, where the screen leaves room.
+    EXPECT_NEAR(sheet.geometry().center().x(), sheet.parentWidget()->geometry().center().x(), 1);
     for (const app::design::BrandButton* button : sheet.findChildren<app::design::BrandButton*>()) {
         SCOPED_TRACE(button->text().toStdString());
         const QRect place(button->mapTo(&sheet, QPoint()), button->size());
