@@ -5,7 +5,7 @@
 #include <map>
 
 #include "analytics/AnalyticsService.h"
-#include "design/Format.h"
+#include "model/NumberText.h"
 #include "model/Numeric.h"
 #include "services/DataManagementService.h"
 #include "services/NotificationService.h"
@@ -82,7 +82,8 @@ QString aheadBehindText(const DeadlinePlan& plan) {
     // The magnitude as unsigned, so the most negative count has one too.
     const std::uint64_t magnitude =
         days < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(days) : std::uint64_t(days);
-    const QString unit = design::Format::noun(days, QStringLiteral("day"), QStringLiteral("days"));
+    // A screen model stays Qt Core only, so it asks the engine's rule, as Format does.
+    const QString unit = text::takesSingular(days) ? QStringLiteral("day") : QStringLiteral("days");
     return QStringLiteral("About %1 %2 %3 schedule.")
         .arg(QString::number(magnitude), unit,
              days > 0 ? QStringLiteral("ahead of") : QStringLiteral("behind"));
