@@ -106,9 +106,9 @@ TEST(LiveTrayOnTheDesktop, ActivateTogglesThePopoverAndTheMenuFollowsTheState) {
                 << label << layout.constData();
         }
     };
-    // Idle: the first line is today's words.
-    shows({"0", "Start Session", "Start 15m Sprint", "Start 25m Sprint", "Start 45m Sprint",
-           "Settings…", "Quit Quorvane"},
+    // Idle: the first line says today's words.
+    shows({"0 words today", "Start Session", "Start 15m Sprint", "Start 25m Sprint",
+           "Start 45m Sprint", "Settings…", "Quit Quorvane"},
           {"Stop Session", "Finish Sprint"});
 
     // Each report counted, since a state comes back more than once.
