@@ -311,6 +311,8 @@ TEST(MenuBarPopover, StaysAgainstItsAnchorWhileItsHeightChanges) {
     ASSERT_FALSE(rig.ground.state().tracking().snapshot().isSessionOpen());
     rig.popover->popUpAt(icon, area);
     rig.ground.settle();
+    // The relayout that follows showing.
+    QCoreApplication::processEvents();
     ASSERT_TRUE(rig.popover->isVisible());
     const auto placed = [&] {
         const QRect at = rig.popover->geometry();

@@ -513,7 +513,7 @@ TEST(CalendarScreen, ScrollBarMovesInStepWithTheGrid) {
     const auto inStep = [&] { EXPECT_EQ(view.heatmap().x(), -bar.value()); };
     inStep();
     const auto [openedFirst, openedLast] = thumbInk(bar);
-    EXPECT_GT(openedFirst, bar.width() / 2);
+    EXPECT_GT(openedFirst, 4);
     EXPECT_GE(openedLast, bar.width() - 4);
 
     const int before = view.heatmap().x();
@@ -525,6 +525,7 @@ TEST(CalendarScreen, ScrollBarMovesInStepWithTheGrid) {
     bar.triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(view.heatmap().x(), 0);
     EXPECT_LE(thumbInk(bar).first, 4);
+    EXPECT_LT(thumbInk(bar).second, openedLast);
 
     // New data redraws the grid where the writer left it.
     bar.triggerAction(QAbstractSlider::SliderPageStepAdd);

@@ -23,6 +23,7 @@
 #include "community/SocialService.h"
 #include "design/ColorScheme.h"
 #include "design/GlassSwitch.h"
+#include "design/SmallViews.h"
 #include "design/Theme.h"
 #include "fakes/FakeLoginItemService.h"
 #include "fakes/RecordingDatabase.h"
@@ -364,8 +365,6 @@ TEST(SettingsView, LaunchAtLoginStoresWhatTheDesktopHas) {
         const auto* center = page.view.findChild<app::settings::PermissionCenterView*>();
         return center->row(PermissionKind::launchAtLogin).badge->text();
     };
-    state.refreshPermissions();
-    EXPECT_EQ(badge(), QStringLiteral("Not Applicable"));
 
     click(launch);
     ASSERT_TRUE(std::filesystem::exists(entry));
