@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "design/BrandHeader.h"
 #include "design/Format.h"
@@ -150,18 +151,27 @@ QWidget* AchievementsView::card(std::size_t index, QWidget* parent) const {
     }
 
     auto* progress = new QHBoxLayout();
+    progress->setSpacing(8);
     QLabel* amounts = textLabel(QString::fromStdString(card.progressText), TextStyle::callout,
                                 TextTone::primary, surface, "achievementProgress");
     amounts->setFont(design::systemFont(design::pixelSize(TextStyle::callout), QFont::Medium));
     // Seven-digit figures are wider than the narrowest card leaves beside the percentage: the
-    // line wraps before the unit rather than running under the card's edge.
+    // line wraps and takes the height of its lines. It takes all the room the percentage
+    // leaves, so the width it is measured at is the width it gets; a size policy set after the
+    // wrap must keep asking for its height at that width.
+    QSizePolicy fill(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    fill.setHeightForWidth(true);
+    amounts->setSizePolicy(fill);
     amounts->setWordWrap(true);
-    amounts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    progress->addWidget(amounts, 1, Qt::AlignBaseline);
-    progress->addStretch(1);
-    progress->addWidget(textLabel(design::Format::percent(card.progress), TextStyle::caption,
-                                  TextTone::secondary, surface, "achievementPercent"),
-                        0, Qt::AlignBaseline);
+    amounts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    progress->addWidget(amounts, 1, Qt::AlignTop);
+    QLabel* percent = textLabel(design::Format::percent(card.progress), TextStyle::caption,
+                                TextTone::secondary, surface, "achievementPercent");
+    // Top-aligned with the figures' first line on a common baseline: a box layout aligns
+    // baselines of one-line labels only.
+    percent->setContentsMargins(
+        0, std::max(0, amounts->fontMetrics().ascent() - percent->fontMetrics().ascent()), 0, 0);
+    progress->addWidget(percent, 0, Qt::AlignTop);
     column->addLayout(progress);
 
     auto* bar = new ProgressLine(card.progress, surface);

@@ -106,7 +106,7 @@ TEST(LiveTrayOnTheDesktop, ActivateTogglesThePopoverAndTheMenuFollowsTheState) {
                 << label << layout.constData();
         }
     };
-    // Idle: the first line is today's words, in words.
+    // Idle: the first line says today's words.
     shows({"0 words today", "Start Session", "Start 15m Sprint", "Start 25m Sprint",
            "Start 45m Sprint", "Settings…", "Quit Quorvane"},
           {"Stop Session", "Finish Sprint"});

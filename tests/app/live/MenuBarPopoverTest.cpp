@@ -15,6 +15,7 @@
 
 #include "app/AppStateHarness.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "charts/HourlyBars.h"
 #include "design/BrandButton.h"
@@ -193,6 +194,7 @@ TEST(MenuBarPopover, SignedInShowsTheDayTheControlsAndTheFooter) {
                             [](const QString& text) { return text.endsWith(" day streak"); }));
     EXPECT_EQ(rig.popover->hourlyBars().values().size(), 24u);
     grabPopover(*rig.popover, "live-popover-signed-in");
+    saveLightAndDark(*rig.popover, "live-popover-signed-in", rig.popover->size());
 }
 
 TEST(MenuBarPopover, TodayCountsTheRunningSessionAndStopKeepsTheSameFigures) {
@@ -295,30 +297,44 @@ TEST(MenuBarPopover, PresetSprintsUseTheStoredProjectAndTypeAndFinishBringsThePr
     EXPECT_EQ(state.sprint().snapshot().sprint->plannedSeconds, 60);
 }
 
-// Opened above a tray icon at the bottom of the screen, it stays against the icon while a
-// sprint starts and ends, whatever its height does meanwhile.
+// Opened from a tray icon in a bottom panel, it stands on the panel's edge (the free area's
+// bottom, the nearest it may come to the icon without covering it) while a sprint opens a
+// session and ends it again, whatever its height does meanwhile.
 TEST(MenuBarPopover, StaysAgainstItsAnchorWhileItsHeightChanges) {
     PopoverRig rig;
+    // The panel takes the screen's last 28 rows; its icon stands inside it.
     const QRect area(0, 0, 1366, 740);
     const QRect icon(1300, 744, 22, 22);
+    // Without an open session the sprint's own session grows the popover by its controls.
+    click(*rig.popover, "Stop");
+    rig.ground.settle();
+    ASSERT_FALSE(rig.ground.state().tracking().snapshot().isSessionOpen());
     rig.popover->popUpAt(icon, area);
     rig.ground.settle();
+    // The relayout that follows showing.
+    QCoreApplication::processEvents();
     ASSERT_TRUE(rig.popover->isVisible());
-    const auto bottom = [&] { return rig.popover->geometry().bottom(); };
-    EXPECT_EQ(bottom(), icon.top() - 1);
+    const auto placed = [&] {
+        const QRect at = rig.popover->geometry();
+        EXPECT_EQ(at.bottom(), area.bottom());
+        EXPECT_TRUE(area.contains(at));
+        EXPECT_FALSE(at.intersects(icon));
+    };
+    placed();
     const int before = rig.popover->height();
 
     click(*rig.popover, "25m");
     rig.ground.settle();
     ASSERT_TRUE(rig.ground.state().sprint().snapshot().isActive);
-    ASSERT_NE(rig.popover->height(), before);
-    EXPECT_EQ(bottom(), icon.top() - 1);
+    ASSERT_GT(rig.popover->height(), before);
+    placed();
+    saveLightAndDark(*rig.popover, "live-popover-sprint", rig.popover->size());
 
     click(*rig.popover, "Finish");
     rig.ground.settle();
+    ASSERT_FALSE(rig.ground.state().sprint().snapshot().isActive);
     EXPECT_EQ(rig.popover->height(), before);
-    EXPECT_EQ(bottom(), icon.top() - 1);
-    EXPECT_TRUE(area.contains(rig.popover->geometry()));
+    placed();
 }
 
 TEST(MenuBarPopover, PickerChoiceIsStoredAndSurvivesReopening) {

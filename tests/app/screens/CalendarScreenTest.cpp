@@ -486,6 +486,56 @@ TEST(CalendarScreen, GridOpensAtItsRightEnd) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+// Where the scroll bar's thumb is drawn: its inked columns' first and last x, on its middle row.
+std::pair<int, int> thumbInk(QScrollBar& bar) {
+    const QImage picture = renderTransparent(bar);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < picture.width(); ++x) {
+        if (qAlpha(picture.pixel(x, picture.height() / 2)) > 0) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+// The bar is the grid's: opened at the current week its thumb stands at the right end, and a
+// step or a page back moves the grid at once, with the thumb.
+TEST(CalendarScreen, ScrollBarMovesInStepWithTheGrid) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    showScreen(view);
+    QScrollBar& bar = *view.heatmapScroller().horizontalScrollBar();
+    ASSERT_TRUE(bar.isVisible());
+    ASSERT_GT(bar.maximum(), 0);
+    const auto inStep = [&] { EXPECT_EQ(view.heatmap().x(), -bar.value()); };
+    inStep();
+    const auto [openedFirst, openedLast] = thumbInk(bar);
+    EXPECT_GT(openedFirst, 4);
+    EXPECT_GE(openedLast, bar.width() - 4);
+
+    const int before = view.heatmap().x();
+    bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_GT(view.heatmap().x(), before);
+    inStep();
+    bar.triggerAction(QAbstractSlider::SliderPageStepSub);
+    inStep();
+    bar.triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(view.heatmap().x(), 0);
+    EXPECT_LE(thumbInk(bar).first, 4);
+    EXPECT_LT(thumbInk(bar).second, openedLast);
+
+    // New data redraws the grid where the writer left it.
+    bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const int left = bar.value();
+    ground.state().refresh();
+    nextTurns();
+    EXPECT_EQ(bar.value(), left);
+    inStep();
+}
+
 TEST(CalendarScreen, Picture) {
     qtTestApplication();
     ScreenFixture ground;

@@ -23,11 +23,13 @@
 #include "community/SocialService.h"
 #include "design/ColorScheme.h"
 #include "design/GlassSwitch.h"
+#include "design/SmallViews.h"
 #include "design/Theme.h"
 #include "fakes/FakeLoginItemService.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/EnumTable.h"
 #include "screens/settings/PaletteGrid.h"
+#include "screens/settings/PermissionCenterView.h"
 #include "screens/settings/SettingsStepper.h"
 #include "support/TemporaryFolder.h"
 #include "tracking/linux/XdgAutostartLoginItem.h"
@@ -357,6 +359,12 @@ TEST(SettingsView, LaunchAtLoginStoresWhatTheDesktopHas) {
     SettingsPage page(state);
     auto& launch = page.child<app::design::GlassToggle>("launchAtLogin");
     const auto entry = config.path() / "autostart" / "quorvane.desktop";
+    // The permission center on the same page reads the same entry: no entry is "Not
+    // Applicable" (nothing registered), a written one "Granted".
+    const auto badge = [&] {
+        const auto* center = page.view.findChild<app::settings::PermissionCenterView*>();
+        return center->row(PermissionKind::launchAtLogin).badge->text();
+    };
 
     click(launch);
     ASSERT_TRUE(std::filesystem::exists(entry));
@@ -365,10 +373,12 @@ TEST(SettingsView, LaunchAtLoginStoresWhatTheDesktopHas) {
     EXPECT_NE(text.find("--autostart"), std::string::npos);
     EXPECT_TRUE(state.settings().launchAtLogin);
     EXPECT_FALSE(state.alertMessage().has_value());
+    EXPECT_EQ(badge(), QStringLiteral("Granted"));
 
     click(launch);
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_FALSE(state.settings().launchAtLogin);
+    EXPECT_EQ(badge(), QStringLiteral("Not Applicable"));
 
     // A file where the folder should be: the entry cannot be written (root ignores modes).
     std::filesystem::remove_all(config.path() / "autostart");
