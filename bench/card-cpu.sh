@@ -171,12 +171,11 @@ printf '%-10s %8s %8s   %s\n' style "CPU s" "CPU %" "load (1 min) at the end"
 for style in embers heatDraft heatHaze smoke aurora none; do
     settle "$style"
     log="$home/$style.log"
-    # Opened on the writer's own author page, as its address opens it.
-    taskset -c "$core" "$binary" "quorvane://u/$username" >"$log" 2>&1 &
+    taskset -c "$core" "$binary" >"$log" 2>&1 &
     app=$!
-    if ! await 30 grep -q "showing the author page of $username" "$log"; then
+    if ! await 30 xdotool search --onlyvisible --name Quorvane >/dev/null 2>&1; then
         stop "$app"
-        echo "card-cpu: $style: the own page did not open:" >&2
+        echo "card-cpu: $style: no window came up:" >&2
         cat "$log" >&2
         exit 1
     fi
@@ -186,6 +185,11 @@ for style in embers heatDraft heatHaze smoke aurora none; do
         cat "$log" >&2
         exit 1
     fi
+    # The writer's own page (with the live card) is the sidebar's Profile section; an author
+    # page opened by address shows the name as anybody sees it, without the card. The window
+    # opens at the same place and size on this screen every time.
+    sleep 3
+    xdotool mousemove 60 298 click 1
     # The profile's reply and the first frames.
     sleep 6
     if [[ -n "${CARD_CPU_SHOTS:-}" ]]; then
