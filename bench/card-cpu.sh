@@ -7,6 +7,9 @@
 # Everything runs in a network namespace of its own: the stand-in listens at the address the
 # app was built for without meeting any service another program runs on this machine.
 #
+# With CARD_CPU_SHOTS set to a folder, the screen is saved there as <style>.png before each
+# window, to see what was measured.
+#
 #   bench/card-cpu.sh [build/dev/quorvane] [seconds] [core]
 set -euo pipefail
 
@@ -88,8 +91,16 @@ token=$(json -X POST -d "{\"device_code\":\"$device\"}" "$address/v1/auth/device
 username=cardbench
 json -o /dev/null -X POST -H "Authorization: Bearer $token" -d "{\"username\":\"$username\"}" \
     "$address/v1/me/username"
-printf '%s' "$token" | secret-tool store --label=Quorvane xdg:schema com.quorvane.app \
-    service com.quorvane.app account api-token
+account=$(curl -sf -H "Authorization: Bearer $token" "$address/v1/me" | jq -r .user.id)
+
+# The token where the app looks for it at start: the Secret Service item of its schema, with
+# its service and account attributes. Read back, so a keyring that did not keep it is told here.
+printf '%s' "$token" | secret-tool store --label="com.quorvane.app api-token" \
+    xdg:schema com.quorvane.app service com.quorvane.app account api-token
+if [[ "$(secret-tool lookup service com.quorvane.app account api-token)" != "$token" ]]; then
+    echo "card-cpu: the keyring did not keep the token" >&2
+    exit 1
+fi
 
 # Asks the app to quit, and ends it when it has not after ten seconds (a modal window of the
 # first start may hold its event loop).
@@ -106,27 +117,85 @@ stop() {
 # utime + stime of the app, in clock ticks.
 ticks() { cut -d' ' -f14,15 "/proc/$1/stat" | awk '{print $1 + $2}'; }
 
-# The first start makes the store; the onboarding is then marked done, as a writer would.
-taskset -c "$core" "$binary" >/dev/null 2>&1 &
+# Waits up to `seconds` for `condition` (a command) to hold.
+await() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The first start restores the sign-in and so makes the account's own store (its folder is
+# named after the account's id); a signed-out start would make only the local one.
+database="$XDG_DATA_HOME/Quorvane/Accounts/$account/Quorvane.sqlite"
+has_settings_table() {
+    [[ -s "$database" ]] && sqlite3 "$database" \
+        "SELECT 1 FROM sqlite_master WHERE name = 'user_settings';" 2>/dev/null | grep -q 1
+}
+taskset -c "$core" "$binary" >"$home/first.log" 2>&1 &
 app=$!
-sleep 6
-stop "$app"
-database=$(find "$XDG_DATA_HOME" -name Quorvane.sqlite | head -n 1)
-if [[ -z "$database" ]]; then
-    echo "card-cpu: the app made no store" >&2
+if ! await 30 has_settings_table; then
+    stop "$app"
+    echo "card-cpu: the app did not restore the sign-in (no store for the account):" >&2
+    cat "$home/first.log" >&2
     exit 1
 fi
+sleep 2
+stop "$app"
+
+# The settings as the app keeps them: one JSON record, written on the first change a writer
+# makes (the onboarding's end, a motion picked in the card's footer). Until then there is no
+# row, so it is made with the defaults; either way only these two keys change.
+defaults='{"appearance":"system","automaticProjectMatching":true,"defaultSessionType":"drafting",
+"diagnosticsEnabled":false,"inactivityTimeout":300,"launchAtLogin":false,
+"menuBarShowsWordCount":true,"notificationsEnabled":false,"notifyOnGoals":true,
+"notifyOnMilestones":true,"notifyOnStreaks":true,"onboardingCompleted":false,
+"publishStatsEnabled":false,"schemaVersion":1,"selectedApplicationIDs":[],
+"showSampleCommunity":false,"startTrackingAtLaunch":true,"streakCustomWords":250,
+"streakThresholdKind":"anyWriting","trackingMode":"automaticFiltered","weekStart":"sunday",
+"writingSchedule":[]}'
+settle() {
+    sqlite3 "$database" "INSERT INTO user_settings (id, json, updated_at)
+        VALUES (1, json_set(json('$defaults'), '$.onboardingCompleted', json('true'),
+                            '$.cardAnimation', '$1'), unixepoch())
+        ON CONFLICT(id) DO UPDATE SET json = json_set(user_settings.json,
+            '$.onboardingCompleted', json('true'), '$.cardAnimation', '$1'),
+            updated_at = unixepoch();"
+}
 
 hz=$(getconf CLK_TCK)
 printf '%-10s %8s %8s   %s\n' style "CPU s" "CPU %" "load (1 min) at the end"
 for style in embers heatDraft heatHaze smoke aurora none; do
-    sqlite3 "$database" "UPDATE user_settings SET json = json_set(json,
-        '$.onboardingCompleted', json('true'), '$.cardAnimation', '$style') WHERE id = 1;"
-    taskset -c "$core" "$binary" >/dev/null 2>&1 &
+    settle "$style"
+    log="$home/$style.log"
+    taskset -c "$core" "$binary" >"$log" 2>&1 &
     app=$!
-    sleep 4
-    "$binary" "quorvane://u/$username" >/dev/null 2>&1 || true
+    if ! await 30 xdotool search --onlyvisible --name Quorvane >/dev/null 2>&1; then
+        stop "$app"
+        echo "card-cpu: $style: no window came up:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
+    if grep -q "Stored settings could not be read" "$log"; then
+        stop "$app"
+        echo "card-cpu: $style: the app could not read the settings written here:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
+    # The writer's own page (with the live card) is the sidebar's Profile section; an author
+    # page opened by address shows the name as anybody sees it, without the card. The window
+    # opens at the same place and size on this screen every time.
+    sleep 3
+    xdotool mousemove 60 298 click 1
+    # The profile's reply and the first frames.
     sleep 6
+    if [[ -n "${CARD_CPU_SHOTS:-}" ]]; then
+        mkdir -p "$CARD_CPU_SHOTS"
+        import -window root "$CARD_CPU_SHOTS/$style.png" 2>/dev/null || true
+    fi
     before=$(ticks "$app")
     sleep "$seconds"
     after=$(ticks "$app")

@@ -15,7 +15,7 @@ packages=(
     libcpp-httplib-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     qt6-image-formats-plugins
-    trayer openbox xdotool x11-utils imagemagick xdg-utils xcompmgr
+    trayer openbox xdotool x11-utils imagemagick xdg-utils xcompmgr jq sqlite3
     fonts-dejavu-core fonts-materialdesignicons-webfont
     locales tzdata
 )

@@ -15,11 +15,12 @@ namespace lexmoor::app::screens {
 // What every screen's model shares: when it loads. A screen reads the engine in one load step
 // that fills a plain value, and draws only that value; painting, hover and animation never
 // query. A load is asked for when the screen's view state changes (its setters call
-// requestLoad()), when the state publishes `dataVersion` or the settings (refresh() publishes
-// both), and when a redraw finds that the calendar day has turned since the last load
-// (checkDay()). Everything asked within one turn of the event loop gives one load, run at the
-// start of the next turn; a screen that is not shown only marks itself stale and loads when it
-// is shown again. Loads run on the main thread, where the services are called.
+// requestLoad()), when the state publishes `dataVersion` (a screen with a costly load may pace
+// these, dataChanged()) or the settings (refresh() publishes both), and when a redraw finds that
+// the calendar day has turned since the last load (checkDay()). Everything asked within one turn of
+// the event loop gives one load, run at the start of the next turn; a screen that is not shown only
+// marks itself stale and loads when it is shown again. Loads run on the main thread, where the
+// services are called.
 //
 // The widget tells the model when it is shown and hidden (ScreenView does), and redraws on
 // loaded().
@@ -63,6 +64,9 @@ class ScreenModel : public QObject {
     virtual void load() = 0;
     // Once, when the screen is first shown, before its first load.
     virtual void firstShown() {}
+    // The state published new data (`dataVersion`): asks for a load unless a screen paces
+    // its own.
+    virtual void dataChanged() { requestLoad(); }
 
   private:
     void runLoad();

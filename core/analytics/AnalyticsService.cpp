@@ -111,6 +111,16 @@ std::vector<WorkTypeProductivity> AnalyticsService::productivityByWorkType(
     return SessionProductivity::byWorkType(completedSessions(filter), minimumSamples);
 }
 
+AnalyticsService::SessionAnalyses AnalyticsService::sessionAnalyses(
+    const SessionFilter& filter, std::int64_t minimumSamples) const {
+    const std::vector<CompletedSession> sessions = completedSessions(filter);
+    return SessionAnalyses{
+        .durations = SessionDistributions::sessionDurationDistribution(sessions),
+        .byLength = SessionProductivity::bySessionLength(sessions, minimumSamples),
+        .byWorkType = SessionProductivity::byWorkType(sessions, minimumSamples),
+    };
+}
+
 OutputVariability AnalyticsService::outputVariability(std::int64_t window,
                                                       const DateInterval& range) const {
     if (window < 2) {

@@ -66,6 +66,14 @@ class AnalyticsService {
                                                           std::int64_t minimumSamples) const;
     std::vector<WorkTypeProductivity> productivityByWorkType(const SessionFilter& filter,
                                                              std::int64_t minimumSamples) const;
+    // The three analyses above of one filter, from a single read of its sessions: a page that
+    // shows them together reads the range once instead of three times.
+    struct SessionAnalyses {
+        SessionDurationDistribution durations;
+        SessionLengthProductivity byLength;
+        std::vector<WorkTypeProductivity> byWorkType;
+    };
+    SessionAnalyses sessionAnalyses(const SessionFilter& filter, std::int64_t minimumSamples) const;
     // `window` in writing days over the days from the range's start up to the day before its
     // end; nothing is read for a window below 2.
     OutputVariability outputVariability(std::int64_t window, const DateInterval& range) const;

@@ -138,6 +138,12 @@ class StatisticsService {
     std::vector<ProjectDayWords> dailyWordsByProject(Date from, Date to);
     // One point per day with sessions, by day.
     std::vector<AddedRemovedPoint> addedRemovedSeries(Date from, Date to);
+    // paceHistory and addedRemovedSeries of one range, from a single read of its sessions.
+    struct PaceSeries {
+        std::vector<PacePoint> pace;
+        std::vector<AddedRemovedPoint> addedRemoved;
+    };
+    PaceSeries paceSeries(Date from, Date to);
     // Seven days of the week holding `reference` against the week before, in one read.
     std::vector<WeekdayMomentum> weekdayMomentum(Date reference);
     // A trailing mean over `window` values (absent until the window fills); the values
@@ -201,6 +207,9 @@ class StatisticsService {
 
     // Sessions of one narrow read; a failed read gives none.
     std::vector<Session> sessionsStartedIn(std::string_view what, Date from, Date to);
+    // The series of paceHistory and addedRemovedSeries over the sessions they read.
+    std::vector<PacePoint> pacePointsOf(const std::vector<Session>& sessions);
+    std::vector<AddedRemovedPoint> addedRemovedOf(const std::vector<Session>& sessions) const;
     // The typing pace of each given session over its own time, by session id, in one read.
     std::map<std::string, double, std::less<>> typingPaces(const std::vector<Session>& sessions);
     // Brings the kept rises up to the store's samples (dropping them all when that read fails).

@@ -319,7 +319,10 @@ std::vector<PacePoint> StatisticsService::paceHistory(Date from, Date to) {
     if (to < from) {
         return {};
     }
-    const std::vector<Session> sessions = sessionsStartedIn("pace sessions", from, to);
+    return pacePointsOf(sessionsStartedIn("pace sessions", from, to));
+}
+
+std::vector<PacePoint> StatisticsService::pacePointsOf(const std::vector<Session>& sessions) {
     const auto paces = typingPaces(sessions);
     std::vector<PacePoint> result;
     for (const Session& session : sessions) {
@@ -396,7 +399,19 @@ std::vector<AddedRemovedPoint> StatisticsService::addedRemovedSeries(Date from, 
     if (to < from) {
         return {};
     }
-    const std::vector<Session> sessions = sessionsStartedIn("added removed sessions", from, to);
+    return addedRemovedOf(sessionsStartedIn("added removed sessions", from, to));
+}
+
+StatisticsService::PaceSeries StatisticsService::paceSeries(Date from, Date to) {
+    if (to < from) {
+        return {};
+    }
+    const std::vector<Session> sessions = sessionsStartedIn("pace sessions", from, to);
+    return PaceSeries{.pace = pacePointsOf(sessions), .addedRemoved = addedRemovedOf(sessions)};
+}
+
+std::vector<AddedRemovedPoint> StatisticsService::addedRemovedOf(
+    const std::vector<Session>& sessions) const {
     IntervalKeys days(calendar_, CalendarUnit::day);
     std::vector<AddedRemovedPoint> result;
     std::unordered_map<std::string, std::size_t> entries;

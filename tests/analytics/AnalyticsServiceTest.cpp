@@ -92,6 +92,41 @@ TEST_F(AnalyticsServiceTest, EachSessionAnalysisIsOneNarrowBoundQuery) {
               "FROM sessions WHERE ended_at IS NOT NULL ORDER BY started_at DESC, id DESC;");
 }
 
+TEST_F(AnalyticsServiceTest, TheSessionAnalysesTogetherReadTheRangeOnceAndMatchEachAlone) {
+    // Lengths over several bins and kinds of work, one open session and one outside the range.
+    const Date start = utc(2024, 3, 1, 9);
+    SessionRepository sessions(database);
+    for (int index = 0; index < 12; ++index) {
+        const Date began = start + index * 86'400.0 + index * 60.0;
+        sessions.insert(
+            Session{.id = "s" + std::to_string(index),
+                    .startedAt = began,
+                    .endedAt = began + (10 + 17 * index) * 60.0,
+                    .activeSeconds = (8 + 15 * index) * 60.0,
+                    .netWordChange = 100 + 37 * index,
+                    .sessionType = index % 3 == 0 ? SessionType::editing : SessionType::drafting,
+                    .activeRanges = {},
+                    .focusRanges = {}});
+    }
+    session("early", utc(2023, 12, 30, 9), utc(2023, 12, 30, 10), 1800, 400);
+    sessions.insert(Session{.id = "open",
+                            .startedAt = start + 20 * 86'400.0,
+                            .activeSeconds = 600,
+                            .netWordChange = 90,
+                            .activeRanges = {},
+                            .focusRanges = {}});
+    const SessionFilter filter{.startDate = utc(2024, 1, 1)};
+    auto recorder = std::make_shared<fakes::RecordingDatabase>(database);
+    const AnalyticsService service = analyticsOver(recorder);
+
+    const AnalyticsService::SessionAnalyses together = service.sessionAnalyses(filter, 3);
+    EXPECT_EQ(recorder->statements().size(), 1u);
+    expectSame(together.durations, service.sessionDurationDistribution(filter));
+    expectSame(together.byLength, service.productivityBySessionLength(filter, 3));
+    EXPECT_EQ(together.byWorkType, service.productivityByWorkType(filter, 3));
+    EXPECT_EQ(together.durations.sessionCount, 12);
+}
+
 TEST_F(AnalyticsServiceTest, AFailingStoreGivesEmptyResultsAndALogLine) {
     session("a", utc(2024, 3, 1, 14), utc(2024, 3, 1, 15), 1800, 500);
     session("b", utc(2024, 3, 2, 14), utc(2024, 3, 2, 15), 1800, 500);

@@ -526,6 +526,9 @@ TEST_P(ChartSeriesReferenceTest, EverySeriesEqualsItsPlainRules) {
         EXPECT_EQ(service.dailyWordsByProject(from, to), reference.projects(from, to));
         EXPECT_EQ(service.addedRemovedSeries(from, to), reference.addedRemoved(from, to));
         EXPECT_EQ(service.paceHistory(from, to), reference.paceHistory(from, to));
+        const StatisticsService::PaceSeries series = service.paceSeries(from, to);
+        EXPECT_EQ(series.pace, reference.paceHistory(from, to));
+        EXPECT_EQ(series.addedRemoved, reference.addedRemoved(from, to));
         const SessionFilter filter{.startDate = from, .endDate = to};
         EXPECT_EQ(service.sessionPoints(filter), reference.points(filter));
     }
@@ -605,6 +608,8 @@ TEST(ChartSeriesCost, StatementsDoNotGrowAndSamplesAreReadByIndex) {
         {"points", {[](StatisticsService& s) { s.sessionPoints(SessionFilter{}); }, 2}},
         {"pace",
          {[](StatisticsService& s) { s.paceHistory(utc(2023, 1, 1), utc(2026, 1, 1)); }, 2}},
+        {"pace series",
+         {[](StatisticsService& s) { s.paceSeries(utc(2023, 1, 1), utc(2026, 1, 1)); }, 2}},
         {"typing",
          {[](StatisticsService& s) {
               for (const Session& session : SessionRepository(seededHistory()).all()) {

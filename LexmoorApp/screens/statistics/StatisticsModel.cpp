@@ -1,10 +1,12 @@
 #include "screens/statistics/StatisticsModel.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <algorithm>
 #include <exception>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "analytics/AnalyticsService.h"
 #include "analytics/SessionDistributions.h"
@@ -47,23 +49,26 @@ TimeTabData loadTime(const StatisticsServices& services, const StatisticsRange& 
 PaceTabData loadPace(const StatisticsServices& services, const StatisticsRange& range) {
     StatisticsService& statistics = services.statistics;
     PaceTabData data;
-    data.pace = statistics.paceHistory(range.interval.start, range.interval.end);
+    // Both series come from one read of the range's sessions.
+    StatisticsService::PaceSeries series =
+        statistics.paceSeries(range.interval.start, range.interval.end);
+    data.pace = std::move(series.pace);
+    data.addedRemoved = std::move(series.addedRemoved);
     data.variability = services.analytics.outputVariability(kVariabilityWindow, range.interval);
-    data.addedRemoved = statistics.addedRemovedSeries(range.interval.start, range.interval.end);
     data.cadence = services.analytics.writingCadence(range.sessionFilter);
     return data;
 }
 
 BreakdownTabData loadBreakdown(const StatisticsServices& services, const StatisticsRange& range) {
-    AnalyticsService& analytics = services.analytics;
     BreakdownTabData data;
     data.points = services.statistics.sessionPoints(range.sessionFilter);
-    data.durations = analytics.sessionDurationDistribution(range.sessionFilter);
     data.types = services.statistics.sessionTypeBreakdown(range.interval.start, range.interval.end);
-    data.byLength = analytics.productivityBySessionLength(range.sessionFilter,
-                                                          AnalyticsService::minimumSampleSize);
-    data.byWorkType =
-        analytics.productivityByWorkType(range.sessionFilter, AnalyticsService::minimumSampleSize);
+    // The three analyses share one read of the range's sessions.
+    AnalyticsService::SessionAnalyses analyses = services.analytics.sessionAnalyses(
+        range.sessionFilter, AnalyticsService::minimumSampleSize);
+    data.durations = std::move(analyses.durations);
+    data.byLength = std::move(analyses.byLength);
+    data.byWorkType = std::move(analyses.byWorkType);
     return data;
 }
 
@@ -204,7 +209,41 @@ StatisticsTabData loadStatisticsTab(const StatisticsServices& services,
 }
 
 StatisticsModel::StatisticsModel(AppState& state, StatisticsIntervalRule interval, QObject* parent)
-    : ScreenModel(state, parent), interval_(std::move(interval)) {}
+    : ScreenModel(state, parent), interval_(std::move(interval)), scheduler_(state.scheduler()) {}
+
+StatisticsModel::~StatisticsModel() {
+    if (scheduler_ && dataHold_ != 0) {
+        scheduler_->cancel(dataHold_);
+    }
+}
+
+void StatisticsModel::dataChanged() {
+    // Hidden, new data only marks the page stale; without a scheduler nothing could end a hold.
+    if (!isShown() || !scheduler_) {
+        requestLoad();
+        return;
+    }
+    if (dataHold_ != 0) {
+        dataChangedDuringHold_ = true;
+        return;
+    }
+    requestLoad();
+    holdDataChanges();
+}
+
+void StatisticsModel::holdDataChanges() {
+    dataHold_ = scheduler_->schedule(kDataChangeHold, [self = QPointer<StatisticsModel>(this)] {
+        if (self.isNull()) {
+            return;
+        }
+        self->dataHold_ = 0;
+        if (self->dataChangedDuringHold_) {
+            self->dataChangedDuringHold_ = false;
+            self->requestLoad();
+            self->holdDataChanges();
+        }
+    });
+}
 
 void StatisticsModel::setTab(StatisticsTab tab) {
     if (view_.tab == tab) {
@@ -284,6 +323,8 @@ void StatisticsModel::firstShown() {
 }
 
 void StatisticsModel::load() {
+    // Whatever asked for it, this load reads the newest data.
+    dataChangedDuringHold_ = false;
     AppContainer& container = state().container();
     const StatisticsServices services{*container.statistics(), *container.analytics(),
                                       *container.projects(), interval_};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "model/EnumTable.h"
 #include "model/Goal.h"
 #include "screens/ScreenModel.h"
+#include "shell/Scheduler.h"
 #include "statistics/DailyStatistics.h"
 #include "statistics/DaySeries.h"
 #include "statistics/LifetimeStatistics.h"
@@ -158,12 +160,18 @@ StatisticsTabData loadStatisticsTab(const StatisticsServices& services,
 
 // The statistics page: the view state, the first data date read once after the first show,
 // and the visible tab's series. The range, the tab and the pickers of the loaded tabs ask for
-// a load; the heatmap's metric only redraws the loaded cells.
+// a load; the heatmap's metric only redraws the loaded cells. New data while the page is shown
+// loads at once, and further new data within the hold that follows (as while the writer types)
+// joins one load at its end, so a tab over years of history is read at most once per hold.
 class StatisticsModel final : public ScreenModel {
     Q_OBJECT
 
   public:
+    // Seconds after a load for new data during which more new data waits for the hold's end.
+    static constexpr double kDataChangeHold = 3.0;
+
     StatisticsModel(AppState& state, StatisticsIntervalRule interval, QObject* parent = nullptr);
+    ~StatisticsModel() override;
 
     const StatisticsViewState& viewState() const { return view_; }
     const StatisticsTabData& data() const { return data_; }
@@ -185,9 +193,16 @@ class StatisticsModel final : public ScreenModel {
   protected:
     void load() override;
     void firstShown() override;
+    void dataChanged() override;
 
   private:
+    void holdDataChanges();
+
     StatisticsIntervalRule interval_;
+    // The state's, kept so that a hold still running is cancelled with the page.
+    std::shared_ptr<Scheduler> scheduler_;
+    Scheduler::Handle dataHold_ = 0;
+    bool dataChangedDuringHold_ = false;
     StatisticsViewState view_;
     bool earliestLoaded_ = false;
     StatisticsTabData data_;

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "analytics/AnalyticsService.h"
+#include "app/AppStateHarness.h"
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/ApplicationScheme.h"
@@ -24,6 +25,7 @@
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "fakes/ForwardingDatabase.h"
+#include "fakes/ManualScheduler.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/CalendarContext.h"
 #include "screens/statistics/StatisticsModel.h"
@@ -631,6 +633,47 @@ TEST(StatisticsScreen, LoadsRunOnlyWhatTheVisibleTabNeeds) {
     EXPECT_EQ(view.model().loadCount(), 4u);
     ASSERT_TRUE(view.model().data().calendar);
     EXPECT_EQ(view.model().data().calendar->firstWeekday(), 2);
+}
+
+// A writer typing with the page open publishes new data again and again: the first change
+// loads at once, the rest within the hold that follows join one load at its end.
+TEST(StatisticsScreen, NewDataWhileShownLoadsAtMostOncePerHold) {
+    qtTestApplication();
+    ScreenFixture ground;
+    fakes::ManualScheduler& scheduler = *ground.harness().scheduler;
+    StatisticsView view(ground.state());
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1280, 900);
+    view.show();
+    nextTurns();
+    const std::uint64_t shown = view.model().loadCount();
+    ASSERT_GT(shown, 0u);
+
+    ground.state().refresh();
+    nextTurns();
+    EXPECT_EQ(view.model().loadCount(), shown + 1);
+    for (int change = 0; change < 5; ++change) {
+        scheduler.advance(StatisticsModel::kDataChangeHold / 10);
+        ground.state().refresh();
+        nextTurns();
+    }
+    EXPECT_EQ(view.model().loadCount(), shown + 1);
+    scheduler.advance(StatisticsModel::kDataChangeHold);
+    nextTurns();
+    EXPECT_EQ(view.model().loadCount(), shown + 2);
+
+    // A load for another reason reads the held change too: the hold's end adds none.
+    ground.state().refresh();
+    chooseTab(view, StatisticsTab::time);
+    EXPECT_EQ(view.model().loadCount(), shown + 3);
+    scheduler.advance(2 * StatisticsModel::kDataChangeHold);
+    nextTurns();
+    EXPECT_EQ(view.model().loadCount(), shown + 3);
+
+    // After a quiet hold the next change loads at once again.
+    ground.state().refresh();
+    nextTurns();
+    EXPECT_EQ(view.model().loadCount(), shown + 4);
 }
 
 TEST(StatisticsScreen, Pictures) {
