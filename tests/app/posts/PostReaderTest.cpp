@@ -68,7 +68,7 @@ TEST(PostReader, LoadsCountsLikesAndComments) {
     PostReaderView reader(ground.state(), bobs.post, [&] { ++changes; });
     ground.settle();
     EXPECT_EQ(reader.countsLabel().text(),
-              QStringLiteral("3 views \u00b7 1 likes \u00b7 0 comments"));
+              QStringLiteral("3 views \u00b7 1 like \u00b7 0 comments"));
     EXPECT_EQ(reader.likeButton().text(), QStringLiteral("Like"));
     EXPECT_TRUE(reader.likeButton().isProminent());
     EXPECT_TRUE(reader.reportButton().isVisibleTo(&reader));
@@ -124,7 +124,7 @@ TEST(PostReader, AFailedLikeStillTellsTheHost) {
     EXPECT_EQ(reader.likeButton().text(), QStringLiteral("Like"));
     EXPECT_FALSE(reader.isWorking());
     EXPECT_EQ(reader.countsLabel().text(),
-              QStringLiteral("3 views \u00b7 1 likes \u00b7 0 comments"));
+              QStringLiteral("3 views \u00b7 1 like \u00b7 0 comments"));
 }
 
 // Closed while a like or a comment is on its way: the answer still reaches the host, whose list

@@ -252,7 +252,7 @@ TEST(CalendarScreen, IntensityIsContinuousAndCountsFromZero) {
                   {{1, 0}, {5000, 0}},
                   0,
                   1.0 / 5000,
-                  "Mar 2, 2025: 1 words, 0s"},
+                  "Mar 2, 2025: 1 word, 0s"},
              Case{"under a minute is against one",
                   HeatmapMetric::activeMinutes,
                   {{0, 30}, {0, 10}},

@@ -439,7 +439,7 @@ TEST(SettingsView, SteppersShowEffectiveValuesAndStayInRange) {
     EXPECT_FALSE(minimum.canStepUp());
 
     store([](UserSettings& s) { s.automaticSessionNetToleranceWords = 1; });
-    EXPECT_EQ(tolerance.labelText(), "…unless the net change is within ±1 words");
+    EXPECT_EQ(tolerance.labelText(), "…unless the net change is within ±1 word");
     store([](UserSettings& s) { s.automaticSessionNetToleranceWords = 200; });
     EXPECT_FALSE(tolerance.canStepUp());
     store([](UserSettings& s) { s.automaticSessionNetToleranceWords = std::nullopt; });
