@@ -8,7 +8,7 @@ namespace lexmoor::app::screens {
 
 ScreenModel::ScreenModel(AppState& state, QObject* parent) : QObject(parent), state_(&state) {
     connect(&state, &AppState::dataVersionChanged, this, &ScreenModel::dataChanged);
-    connect(&state, &AppState::settingsChanged, this, &ScreenModel::requestLoad);
+    connect(&state, &AppState::settingsChanged, this, &ScreenModel::settingsPublished);
 }
 
 ScreenModel::~ScreenModel() = default;

@@ -67,6 +67,9 @@ class ScreenModel : public QObject {
     // The state published new data (`dataVersion`): asks for a load unless a screen paces
     // its own.
     virtual void dataChanged() { requestLoad(); }
+    // The state published its settings (every refresh does, changed or not): asks for a load
+    // unless a screen knows the settings it shows are the ones published.
+    virtual void settingsPublished() { requestLoad(); }
 
   private:
     void runLoad();

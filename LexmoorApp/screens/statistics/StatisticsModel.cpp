@@ -231,6 +231,13 @@ void StatisticsModel::dataChanged() {
     holdDataChanges();
 }
 
+void StatisticsModel::settingsPublished() {
+    if (loadedSettings_ && *loadedSettings_ == state().settings()) {
+        return;
+    }
+    requestLoad();
+}
+
 void StatisticsModel::holdDataChanges() {
     dataHold_ = scheduler_->schedule(kDataChangeHold, [self = QPointer<StatisticsModel>(this)] {
         if (self.isNull()) {
@@ -323,6 +330,7 @@ void StatisticsModel::firstShown() {
 }
 
 void StatisticsModel::load() {
+    loadedSettings_ = state().settings();
     // Whatever asked for it, this load reads the newest data.
     dataChangedDuringHold_ = false;
     AppContainer& container = state().container();

@@ -26,6 +26,7 @@
 #include "model/DateInterval.h"
 #include "model/EnumTable.h"
 #include "model/Goal.h"
+#include "model/UserSettings.h"
 #include "screens/ScreenModel.h"
 #include "shell/Scheduler.h"
 #include "statistics/DailyStatistics.h"
@@ -194,6 +195,7 @@ class StatisticsModel final : public ScreenModel {
     void load() override;
     void firstShown() override;
     void dataChanged() override;
+    void settingsPublished() override;
 
   private:
     void holdDataChanges();
@@ -203,6 +205,9 @@ class StatisticsModel final : public ScreenModel {
     std::shared_ptr<Scheduler> scheduler_;
     Scheduler::Handle dataHold_ = 0;
     bool dataChangedDuringHold_ = false;
+    // The settings the shown figures were loaded with: a refresh for new data publishes the
+    // settings again unchanged, and that must not reload past the hold.
+    std::optional<UserSettings> loadedSettings_;
     StatisticsViewState view_;
     bool earliestLoaded_ = false;
     StatisticsTabData data_;
