@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "BuildConfig.h"
 #include "model/Date.h"
 #include "model/DateProviding.h"
 #include "store/Database.h"
@@ -11,8 +12,10 @@ namespace lexmoor::service {
 
 // What the service is started with, besides its database and clock.
 struct ServiceConfiguration {
-    // What GET "/v1/app/latest" names as the latest version.
-    std::string latestVersion = "1.0";
+    // What GET "/v1/app/latest" names as the latest version: by default the version built
+    // beside it, so an app signed in to the local stand-in is not offered an update that does
+    // not exist.
+    std::string latestVersion = build::kShortVersion;
     // Release notes for that version; empty reads as none on the client.
     std::string latestNotes;
     // Where that version is downloaded from, sent exactly as given (absolute, or relative to

@@ -29,7 +29,7 @@ struct Arguments {
     std::string host = "127.0.0.1";
     int port = 8787;
     std::optional<std::string> database;
-    std::string latestVersion = "1.0";
+    std::string latestVersion = lexmoor::service::ServiceConfiguration{}.latestVersion;
     std::optional<std::string> latestDownloadURL;
     std::string latestNotes;
 };

@@ -1,9 +1,9 @@
 #include "live/LiveActions.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 #include "shell/AppState.h"
+#include "shell/QuitApplication.h"
 #include "shell/SidebarSection.h"
 
 namespace lexmoor::app {
@@ -26,7 +26,7 @@ void LiveActions::openSettings() {
 }
 
 void LiveActions::quit() {
-    QCoreApplication::quit();
+    quitApplication();
 }
 
 void LiveActions::openUpdate() {

@@ -32,6 +32,7 @@
 #include "shell/AppState.h"
 #include "shell/LaunchDiagnostics.h"
 #include "shell/ProductionEnvironment.h"
+#include "shell/QuitApplication.h"
 #include "shell/linux/InstanceServer.h"
 #include "shell/linux/LogindShutdownInhibitor.h"
 #include "shell/linux/SingleInstance.h"
@@ -253,7 +254,7 @@ int main(int argc, char** argv) {
         char buffer[16];
         while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
         }
-        QCoreApplication::quit();
+        quitApplication();
     });
 
     ProductionEnvironment production = makeProductionEnvironment(&application);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWidget>
 
 #include "app/AppStateHarness.h"
 #include "shell/views/DashboardMenu.h"
@@ -100,19 +102,42 @@ TEST(TrayIconMenu, OpeningTheMenuCountsAsBecomingActive) {
     EXPECT_EQ(checks(), checksAtStart + 1);
 }
 
+namespace {
+
+// A window that turns down every close, as the onboarding does until it is completed.
+class RefusesToClose final : public QWidget {
+  protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+}  // namespace
+
+// Quitting ends the loop with status 0 and runs aboutToQuit, also while a window refuses to
+// close (QCoreApplication::quit() would be turned down by it and leave the app running).
 TEST(TrayIconMenu, QuitEndsTheApplicationsLoopWithStatusZero) {
-    AppStateHarness harness;
-    AppState& state = harness.make();
-    TrayIcon tray(state, nullptr);
-    bool aboutToQuit = false;
-    QMetaObject::Connection seen = QObject::connect(
-        QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [&] { aboutToQuit = true; });
-    QTimer::singleShot(0, &tray, [&] { tray.quitAction().trigger(); });
-    // A failed quit ends the loop too, with another status, rather than hanging the test.
-    QTimer::singleShot(20'000, [] { QCoreApplication::exit(3); });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_TRUE(aboutToQuit);
-    QObject::disconnect(seen);
+    for (const bool windowRefuses : {false, true}) {
+        SCOPED_TRACE(windowRefuses ? "a window refuses to close" : "no window open");
+        AppStateHarness harness;
+        AppState& state = harness.make();
+        TrayIcon tray(state, nullptr);
+        RefusesToClose window;
+        if (windowRefuses) {
+            window.show();
+        }
+        bool aboutToQuit = false;
+        QMetaObject::Connection seen =
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                             [&] { aboutToQuit = true; });
+        QTimer::singleShot(0, &tray, [&] { tray.quitAction().trigger(); });
+        // A failed quit ends the loop too, with another status, rather than hanging the test.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        guard.start(20'000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_TRUE(aboutToQuit);
+        QObject::disconnect(seen);
+    }
 }
 
 TEST(DashboardMenuCommands, TheQuorvaneMenuHasItsCommandsOnTheWindowToo) {

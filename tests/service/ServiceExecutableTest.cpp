@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildConfig.h"
 #include "service-client/WireReader.h"
 #include "store/SQLiteDatabase.h"
 #include "support/StandInClient.h"
@@ -96,6 +97,18 @@ struct Latest {
     }
 };
 
+// The address the process says it listens on; empty (with a failure) when it says none.
+std::string addressOf(ServiceProcess& process) {
+    const std::string errors = process.readErrorsUntil("listening on ");
+    const std::size_t start = errors.find("http://127.0.0.1:");
+    const std::size_t end = errors.find('\n', start);
+    if (start == std::string::npos || end == std::string::npos) {
+        ADD_FAILURE() << "no address in: " << errors;
+        return {};
+    }
+    return errors.substr(start, end - start);
+}
+
 TEST(ServiceExecutable, RefusesToListenBeyondTheLoopbackAddress) {
     for (const char* listen : {"0.0.0.0:8787", "192.168.1.4:8787", "[::]:8787", "8787"}) {
         SCOPED_TRACE(listen);
@@ -112,12 +125,8 @@ TEST(ServiceExecutable, AnswersOnLoopbackAndStopsCleanlyOnSIGTERM) {
     ServiceProcess process({"--listen", "127.0.0.1:0", "--db", database, "--latest-version", "4.2",
                             "--latest-download-url", "/downloads/q.tar.gz", "--latest-notes",
                             "Quieter sprints."});
-    const std::string errors = process.readErrorsUntil("listening on ");
-    const std::size_t start = errors.find("http://127.0.0.1:");
-    ASSERT_NE(start, std::string::npos) << errors;
-    const std::size_t end = errors.find('\n', start);
-    ASSERT_NE(end, std::string::npos);
-    const std::string base = errors.substr(start, end - start);
+    const std::string base = addressOf(process);
+    ASSERT_FALSE(base.empty());
 
     APIClient client(PlatformConfiguration{base, "1.0"}, std::make_shared<CurlTransport>());
     const Latest latest = client.get<Latest>("/v1/app/latest");
@@ -131,6 +140,21 @@ TEST(ServiceExecutable, AnswersOnLoopbackAndStopsCleanlyOnSIGTERM) {
     SQLiteDatabase reopened(database);
     EXPECT_EQ(reopened.scalar("PRAGMA integrity_check;")->stringValue(), "ok");
     EXPECT_EQ(reopened.scalar("SELECT COUNT(*) FROM device_authorizations;")->intValue(), 1);
+}
+
+// Started without a version (as the run command starts it), the stand-in names the one built
+// beside it: the app signed in to it is up to date instead of being offered a download the
+// stand-in does not have.
+TEST(ServiceExecutable, WithoutAVersionNamesTheBuildsOwn) {
+    testing::TemporaryFolder folder;
+    ServiceProcess process({"--listen", "127.0.0.1:0", "--db", folder.file("service.sqlite")});
+    const std::string base = addressOf(process);
+    ASSERT_FALSE(base.empty());
+    APIClient client(PlatformConfiguration{base, build::kShortVersion},
+                     std::make_shared<CurlTransport>());
+    EXPECT_EQ(client.get<Latest>("/v1/app/latest").version, build::kShortVersion);
+    process.terminate();
+    EXPECT_EQ(process.wait(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "shell/AppState.h"
+#include "shell/QuitApplication.h"
 #include "shell/views/AboutDialog.h"
 
 namespace lexmoor::app {
@@ -59,7 +60,7 @@ QMenu* installDashboardMenu(QMainWindow& window, AppState& state) {
     QAction* quit = menu->addAction(QStringLiteral("Quit Quorvane"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
-    QObject::connect(quit, &QAction::triggered, &window, [] { QCoreApplication::quit(); });
+    QObject::connect(quit, &QAction::triggered, &window, &quitApplication);
 
     window.addAction(about);
     window.addAction(quickView);

@@ -9,6 +9,7 @@
 #include "design/QuorvaneMark.h"
 #include "model/Log.h"
 #include "shell/AppState.h"
+#include "shell/QuitApplication.h"
 #include "shell/linux/DBusMenuExporter.h"
 #include "shell/linux/StatusNotifierItem.h"
 #include "shell/linux/TrayHostWatcher.h"
@@ -40,7 +41,7 @@ TrayIcon::TrayIcon(AppState& state, std::unique_ptr<TrayHostWatcher> watcher, QO
     connect(openDashboard_, &QAction::triggered, this, [this] { state_.showDashboard(); });
     connect(session_, &QAction::triggered, this, [this] { state_.toggleSession(); });
     // Through the application, so its aboutToQuit runs the state's shutdown.
-    connect(quit_, &QAction::triggered, this, [] { QCoreApplication::quit(); });
+    connect(quit_, &QAction::triggered, this, &quitApplication);
     connect(menu_.get(), &QMenu::aboutToShow, this,
             [this] { state_.applicationDidBecomeActive(); });
     connect(&state_.tracking(), &TrackingModel::snapshotChanged, this,
