@@ -1,6 +1,7 @@
 #include "live/MenuBarPopover.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -625,6 +626,10 @@ void MenuBarPopover::showEvent(QShowEvent* event) {
         readData();
     }
     updateSession();
+    // The figures just read, and the polish that showing brings, change the sections' heights
+    // through layout requests that settle one level per event-loop pass. Settling them now,
+    // before the window maps, keeps it from opening at a stale height and then jumping.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void MenuBarPopover::resizeEvent(QResizeEvent* event) {
