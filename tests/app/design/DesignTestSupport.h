@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
-#include <QLayout>
 #include <QPainter>
 #include <QString>
 #include <QWidget>
@@ -12,22 +11,10 @@
 
 #include "app/QtTestApplication.h"
 #include "app/support/ApplicationScheme.h"
+#include "app/support/Grab.h"
 #include "design/ColorScheme.h"
 
 namespace lexmoor::testing {
-
-// The widget as it draws itself over nothing: a transparent picture at scale 1, so alpha
-// probes see what the widget leaves clear (grab() would fill it with the window colour).
-inline QImage renderTransparent(QWidget& widget) {
-    widget.ensurePolished();
-    if (widget.layout() != nullptr) {
-        widget.layout()->activate();
-    }
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 // The widget on a window-coloured backdrop, as a user sees it.
 inline QImage renderOpaque(QWidget& widget) {
