@@ -57,6 +57,32 @@ void drawLabel(QPainter& painter, const WriterCardLabel& label) {
     drawText(painter, label.text);
 }
 
+
+// The device pixels a picture of `size` points covers at `ratio`.
+QSize pixelsOf(QSizeF size, qreal ratio) {
+    return {static_cast<int>(std::ceil(size.width() * ratio)),
+            static_cast<int>(std::ceil(size.height() * ratio))};
+}
+
+// Whether `image` already is a picture of `pixels` at `ratio`.
+bool holds(const QImage& image, QSize pixels, qreal ratio) {
+    return !image.isNull() && image.size() == pixels && image.devicePixelRatio() == ratio;
+}
+
+// Makes `image` a clear picture of `pixels` at `ratio`, keeping its memory when the size is
+// the same; false when so large a picture cannot be had.
+bool clearPicture(QImage& image, QSize pixels, qreal ratio) {
+    if (image.size() != pixels) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) {
+            return false;
+        }
+    }
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return true;
+}
+
 }  // namespace
 
 WriterCardView::WriterCardView(WriterCardData data, bool interactive, std::optional<qreal> width,
@@ -190,16 +216,9 @@ void WriterCardView::paintFrame(QPainter& painter, double effectsTime, double au
                                      ? engine->paintDevice()
                                      : painter.device();
     const qreal ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
-                       static_cast<int>(std::ceil(size.height() * ratio)));
-    if (frame_.size() != pixels) {
-        frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        if (frame_.isNull()) {
-            return;
-        }
+    if (!clearPicture(frame_, pixelsOf(size, ratio), ratio)) {
+        return;
     }
-    frame_.setDevicePixelRatio(ratio);
-    frame_.fill(Qt::transparent);
     {
         QPainter layer(&frame_);
         layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
@@ -233,17 +252,10 @@ const QPainterPath& WriterCardView::outsideCorners() {
 
 const QImage& WriterCardView::overlay(qreal ratio) {
     const QSizeF size = cardSize();
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
-                       static_cast<int>(std::ceil(size.height() * ratio)));
-    if (!overlay_.isNull() && overlay_.size() == pixels && overlay_.devicePixelRatio() == ratio) {
+    const QSize pixels = pixelsOf(size, ratio);
+    if (holds(overlay_, pixels, ratio) || !clearPicture(overlay_, pixels, ratio)) {
         return overlay_;
     }
-    overlay_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (overlay_.isNull()) {
-        return overlay_;
-    }
-    overlay_.setDevicePixelRatio(ratio);
-    overlay_.fill(Qt::transparent);
     QPainter layer(&overlay_);
     layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                          QPainter::TextAntialiasing);
@@ -266,18 +278,10 @@ const QImage& WriterCardView::overlay(qreal ratio) {
 
 const QImage& WriterCardView::staticBackground(qreal ratio) {
     const QSizeF size = backgroundSize();
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
-                       static_cast<int>(std::ceil(size.height() * ratio)));
-    if (!backgroundCache_.isNull() && backgroundCache_.size() == pixels &&
-        backgroundCache_.devicePixelRatio() == ratio) {
+    const QSize pixels = pixelsOf(size, ratio);
+    if (holds(backgroundCache_, pixels, ratio) || !clearPicture(backgroundCache_, pixels, ratio)) {
         return backgroundCache_;
     }
-    backgroundCache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (backgroundCache_.isNull()) {
-        return backgroundCache_;
-    }
-    backgroundCache_.setDevicePixelRatio(ratio);
-    backgroundCache_.fill(Qt::transparent);
     const WriterCardLayout& placed = layout();
     const WriterCardColours& colours = placed.colours;
     const QRectF area(QPointF(0, 0), size);

@@ -42,20 +42,26 @@ struct LightAfterwards {
     ~LightAfterwards() { QApplication::setPalette(app::design::lightPalette()); }
 };
 
+// A signed-in application whose appearance follows a desktop that starts light.
+class ApplicationAppearanceTest : public ::testing::Test {
+protected:
+    ApplicationAppearanceTest() { ground.settle(); }
+
+    LightAfterwards restore;
+    ScreenFixture ground;
+    app::AppState& state = ground.state();
+    FakeColorSchemeSource desktop{ColorScheme::light};
+    app::ApplicationAppearance appearance{state, desktop};
+};
+
 void chooseAppearance(app::AppState& state, AppAppearance appearance) {
     state.changeSettings(
         [appearance](UserSettings& settings) { settings.appearance = appearance; });
     QCoreApplication::processEvents();
 }
 
-TEST(ApplicationAppearance, EveryOpenWindowTakesTheChosenSchemeAndFollowsASwitch) {
-    LightAfterwards restore;
-    ScreenFixture ground;
-    app::AppState& state = ground.state();
-    ground.settle();
+TEST_F(ApplicationAppearanceTest, EveryOpenWindowTakesTheChosenSchemeAndFollowsASwitch) {
     chooseAppearance(state, AppAppearance::light);
-    FakeColorSchemeSource desktop(ColorScheme::light);
-    app::ApplicationAppearance appearance(state, desktop);
 
     app::DashboardWindow window(state);
     window.resize(1160, 800);
@@ -112,14 +118,8 @@ TEST(ApplicationAppearance, EveryOpenWindowTakesTheChosenSchemeAndFollowsASwitch
     menu->close();
 }
 
-TEST(ApplicationAppearance, FileDialogsAreOursAndShowTheChosenScheme) {
-    LightAfterwards restore;
-    ScreenFixture ground;
-    app::AppState& state = ground.state();
-    ground.settle();
+TEST_F(ApplicationAppearanceTest, FileDialogsAreOursAndShowTheChosenScheme) {
     chooseAppearance(state, AppAppearance::dark);
-    FakeColorSchemeSource desktop(ColorScheme::light);
-    app::ApplicationAppearance appearance(state, desktop);
 
     QWidget owner;
     owner.show();
@@ -161,13 +161,7 @@ TEST(ApplicationAppearance, FileDialogsAreOursAndShowTheChosenScheme) {
 
 // The shell's windows in both schemes, the dashboard at the two window sizes looked at, to be
 // looked at.
-TEST(ApplicationAppearance, PicturesOfTheShellsWindowsLightAndDark) {
-    LightAfterwards restore;
-    ScreenFixture ground;
-    app::AppState& state = ground.state();
-    ground.settle();
-    FakeColorSchemeSource desktop(ColorScheme::light);
-    app::ApplicationAppearance appearance(state, desktop);
+TEST_F(ApplicationAppearanceTest, PicturesOfTheShellsWindowsLightAndDark) {
     app::DashboardWindow window(state);
     app::MenuBarPopover popover(state);
     app::views::AboutDialog about(QStringLiteral("0.1.0"), &window);

@@ -36,6 +36,13 @@ Achievement achievement(AchievementUnit unit, double target, double remaining) {
     return result;
 }
 
+// The "to go" text of an achievement of `unit` and `target` that is n short of it.
+std::function<std::optional<std::string>(std::int64_t)> toGo(AchievementUnit unit, double target) {
+    return [unit, target](std::int64_t n) {
+        return achievement(unit, target, static_cast<double>(n)).remainingText(english());
+    };
+}
+
 std::optional<std::string> fromQt(const std::optional<QString>& text) {
     return text ? std::optional<std::string>(text->toStdString()) : std::nullopt;
 }
@@ -66,34 +73,19 @@ TEST(CountedTexts, OneTakesTheSingularAndEveryOtherWordStays) {
          },
          {"0 days", "1 day", "2 days"}},
         {"words to go",
-         [](std::int64_t n) {
-             return achievement(AchievementUnit::words, 1000, static_cast<double>(n))
-                 .remainingText(english());
-         },
+         toGo(AchievementUnit::words, 1000),
          {std::nullopt, "1 word to go", "2 words to go"}},
         {"days to go",
-         [](std::int64_t n) {
-             return achievement(AchievementUnit::days, 30, static_cast<double>(n))
-                 .remainingText(english());
-         },
+         toGo(AchievementUnit::days, 30),
          {std::nullopt, "1 day to go", "2 days to go"}},
         {"sessions to go",
-         [](std::int64_t n) {
-             return achievement(AchievementUnit::sessions, 100, static_cast<double>(n))
-                 .remainingText(english());
-         },
+         toGo(AchievementUnit::sessions, 100),
          {std::nullopt, "1 session to go", "2 sessions to go"}},
         {"projects to go",
-         [](std::int64_t n) {
-             return achievement(AchievementUnit::projects, 2, static_cast<double>(n))
-                 .remainingText(english());
-         },
+         toGo(AchievementUnit::projects, 2),
          {std::nullopt, "1 project to go", "2 projects to go"}},
         {"synced sprints to go",
-         [](std::int64_t n) {
-             return achievement(AchievementUnit::synced, 2, static_cast<double>(n))
-                 .remainingText(english());
-         },
+         toGo(AchievementUnit::synced, 2),
          {std::nullopt, "1 synced sprint to go", "2 synced sprints to go"}},
         {"an achievement's target",
          [](std::int64_t n) {

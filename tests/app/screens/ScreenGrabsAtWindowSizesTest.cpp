@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
@@ -22,26 +22,23 @@
 namespace lexmoor::testing {
 namespace {
 
+template <typename Screen>
+std::unique_ptr<QWidget> makeScreen(app::AppState& state) {
+    return std::make_unique<Screen>(state);
+}
+
 TEST(ScreenGrabs, AtTwoWindowSizesLightAndDark) {
     qtTestApplication();
     ScreenFixture ground;
-    using Make = std::function<std::unique_ptr<QWidget>(app::AppState&)>;
-    const std::pair<const char*, Make> screens[] = {
-        {"dashboard",
-         [](app::AppState& s) { return std::make_unique<app::screens::DashboardView>(s); }},
-        {"reports",
-         [](app::AppState& s) { return std::make_unique<app::screens::ReportsView>(s); }},
-        {"projects",
-         [](app::AppState& s) { return std::make_unique<app::screens::ProjectsView>(s); }},
-        {"achievements",
-         [](app::AppState& s) { return std::make_unique<app::screens::AchievementsView>(s); }},
-        {"calendar",
-         [](app::AppState& s) { return std::make_unique<app::screens::CalendarView>(s); }},
-        {"statistics",
-         [](app::AppState& s) { return std::make_unique<app::screens::StatisticsView>(s); }},
-        {"sessions",
-         [](app::AppState& s) { return std::make_unique<app::screens::SessionsView>(s); }},
-        {"sprint", [](app::AppState& s) { return std::make_unique<app::SprintView>(s); }},
+    const std::pair<const char*, std::unique_ptr<QWidget> (*)(app::AppState&)> screens[] = {
+        {"dashboard", makeScreen<app::screens::DashboardView>},
+        {"reports", makeScreen<app::screens::ReportsView>},
+        {"projects", makeScreen<app::screens::ProjectsView>},
+        {"achievements", makeScreen<app::screens::AchievementsView>},
+        {"calendar", makeScreen<app::screens::CalendarView>},
+        {"statistics", makeScreen<app::screens::StatisticsView>},
+        {"sessions", makeScreen<app::screens::SessionsView>},
+        {"sprint", makeScreen<app::SprintView>},
     };
     // The content beside the sidebar of each window.
     for (const QSize size : {QSize(1060, 900), QSize(1146, 768)}) {
