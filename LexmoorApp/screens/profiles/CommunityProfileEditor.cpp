@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
 #include <utility>
@@ -165,7 +164,7 @@ CommunityProfileEditor::CommunityProfileEditor(AppState& state, CardExporter exp
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = design::brandButton(QStringLiteral("Cancel"), false, this);
     cancel_->setObjectName(QStringLiteral("cancelButton"));
     saveButton_ = design::brandButton(QStringLiteral("Save"), true, this);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
@@ -193,7 +192,7 @@ CommunityProfileEditor::CommunityProfileEditor(AppState& state, CardExporter exp
     follow(profilePicker_, profileVisibility_);
     follow(statsPicker_, statsVisibility_);
     follow(leaderboardPicker_, leaderboardVisibility_);
-    connect(cancel_, &QPushButton::clicked, this, &CommunityProfileEditor::finished);
+    connect(cancel_, &QAbstractButton::clicked, this, &CommunityProfileEditor::finished);
     connect(saveButton_, &QAbstractButton::clicked, this, [this] { save(); });
     connect(&state, &AppState::myProfileChanged, this, [this] {
         syncChangeButton();

@@ -14,7 +14,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace lexmoor::app {
 class AppState;
@@ -81,7 +80,7 @@ class CommunityProfileEditor final : public QWidget {
     design::GlassToggle& allowFollowingToggle() const { return *allowFollowing_; }
     design::GlassToggle& analyticsToggle() const { return *analytics_; }
     QLabel& messageLabel() const { return *message_; }
-    QPushButton& cancelButton() const { return *cancel_; }
+    design::BrandButton& cancelButton() const { return *cancel_; }
     design::BrandButton& saveButton() const { return *saveButton_; }
 
   Q_SIGNALS:
@@ -121,7 +120,7 @@ class CommunityProfileEditor final : public QWidget {
     design::GlassToggle* allowFollowing_;
     design::GlassToggle* analytics_;
     QLabel* message_;
-    QPushButton* cancel_;
+    design::BrandButton* cancel_;
     design::BrandButton* saveButton_;
 };
 

@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "design/BrandButton.h"
@@ -62,7 +61,7 @@ GoalEditorView::GoalEditorView(AppState& state, QWidget* parent)
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = design::brandButton(QStringLiteral("Cancel"), false, this);
     cancel_->setObjectName(QStringLiteral("cancelGoal"));
     buttons->addWidget(cancel_);
     create_ = design::brandButton(QStringLiteral("Create"), true, this);
@@ -82,7 +81,7 @@ GoalEditorView::GoalEditorView(AppState& state, QWidget* parent)
     });
     connect(project_, &QComboBox::currentIndexChanged, this,
             [this] { model_->projectID = project_->currentData().toString().toStdString(); });
-    connect(cancel_, &QPushButton::clicked, this, &GoalEditorView::finished);
+    connect(cancel_, &QAbstractButton::clicked, this, &GoalEditorView::finished);
     connect(create_, &QAbstractButton::clicked, this, [this] {
         if (model_->create()) {
             Q_EMIT finished();

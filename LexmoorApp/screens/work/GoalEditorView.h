@@ -5,7 +5,6 @@
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
-class QPushButton;
 
 namespace lexmoor::app {
 class AppState;
@@ -35,7 +34,7 @@ class GoalEditorView final : public QWidget {
     QLineEdit& targetField() const { return *target_; }
     QComboBox& projectPicker() const { return *project_; }
     bool isProjectPickerShown() const;
-    QPushButton& cancelButton() const { return *cancel_; }
+    design::BrandButton& cancelButton() const { return *cancel_; }
     design::BrandButton& createButton() const { return *create_; }
 
   Q_SIGNALS:
@@ -51,7 +50,7 @@ class GoalEditorView final : public QWidget {
     QComboBox* metric_;
     QLineEdit* target_;
     QComboBox* project_;
-    QPushButton* cancel_;
+    design::BrandButton* cancel_;
     design::BrandButton* create_;
 };
 

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "design/BrandButton.h"
@@ -85,7 +84,7 @@ ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> pro
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = design::brandButton(QStringLiteral("Cancel"), false, this);
     cancel_->setObjectName(QStringLiteral("cancelProject"));
     buttons->addWidget(cancel_);
     save_ = design::brandButton(QStringLiteral("Save"), true, this);
@@ -117,7 +116,7 @@ ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> pro
     });
     connect(deadline_, &QDateEdit::dateChanged, this,
             [this](const QDate& day) { model_->setDeadlineDay(day); });
-    connect(cancel_, &QPushButton::clicked, this, &ProjectEditorView::finished);
+    connect(cancel_, &QAbstractButton::clicked, this, &ProjectEditorView::finished);
     connect(save_, &QAbstractButton::clicked, this, [this] {
         if (model_->save()) {
             Q_EMIT finished();

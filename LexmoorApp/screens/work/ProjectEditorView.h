@@ -10,7 +10,6 @@ class QDateEdit;
 class QFormLayout;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace lexmoor::app {
 class AppState;
@@ -50,7 +49,7 @@ class ProjectEditorView final : public QWidget {
     design::GlassToggle& deadlineToggle() const { return *deadlineToggle_; }
     QDateEdit& deadlinePicker() const { return *deadline_; }
     bool isDeadlineShown() const;
-    QPushButton& cancelButton() const { return *cancel_; }
+    design::BrandButton& cancelButton() const { return *cancel_; }
     design::BrandButton& saveButton() const { return *save_; }
 
   Q_SIGNALS:
@@ -71,7 +70,7 @@ class ProjectEditorView final : public QWidget {
     QLineEdit* starting_;
     design::GlassToggle* deadlineToggle_;
     QDateEdit* deadline_;
-    QPushButton* cancel_;
+    design::BrandButton* cancel_;
     design::BrandButton* save_;
 };
 

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -91,7 +90,7 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = design::brandButton(QStringLiteral("Cancel"), false, this);
     cancel_->setObjectName(QStringLiteral("cancelManualEntry"));
     buttons->addWidget(cancel_);
     add_ = design::brandButton(QStringLiteral("Add"), true, this);
@@ -120,7 +119,7 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
     });
     connect(notes_, &QPlainTextEdit::textChanged, this,
             [this] { model_->notes = notes_->toPlainText().toStdString(); });
-    connect(cancel_, &QPushButton::clicked, this, &ManualEntryView::finished);
+    connect(cancel_, &QAbstractButton::clicked, this, &ManualEntryView::finished);
     connect(add_, &QAbstractButton::clicked, this, [this] {
         if (model_->add()) {
             Q_EMIT finished();

@@ -6,7 +6,6 @@ class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QSpinBox;
 
 namespace lexmoor::app {
@@ -42,7 +41,7 @@ class ManualEntryView final : public QWidget {
     QLineEdit& wordsField() const { return *words_; }
     QComboBox& typePicker() const { return *type_; }
     QPlainTextEdit& notesField() const { return *notes_; }
-    QPushButton& cancelButton() const { return *cancel_; }
+    design::BrandButton& cancelButton() const { return *cancel_; }
     design::BrandButton& addButton() const { return *add_; }
 
   Q_SIGNALS:
@@ -58,7 +57,7 @@ class ManualEntryView final : public QWidget {
     QLineEdit* words_;
     QComboBox* type_;
     QPlainTextEdit* notes_;
-    QPushButton* cancel_;
+    design::BrandButton* cancel_;
     design::BrandButton* add_;
 };
 

@@ -225,7 +225,7 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     delete_->setDestructive(true);
     buttons->addWidget(delete_);
     buttons->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = design::brandButton(QStringLiteral("Cancel"), false, this);
     cancel_->setObjectName(QStringLiteral("detailCancel"));
     buttons->addWidget(cancel_);
     save_ = design::brandButton(QStringLiteral("Save"), true, this);
@@ -267,7 +267,7 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
         model_->setRibbonStyleRaw(ribbonStyle_->currentData().toString().toStdString());
         showRibbon();
     });
-    connect(cancel_, &QPushButton::clicked, this, &SessionDetailView::finished);
+    connect(cancel_, &QAbstractButton::clicked, this, &SessionDetailView::finished);
     connect(save_, &QAbstractButton::clicked, this, [this] {
         if (model_->save()) {
             Q_EMIT finished();

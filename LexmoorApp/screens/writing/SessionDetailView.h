@@ -11,7 +11,6 @@ class QDoubleSpinBox;
 class QLabel;
 #include <QMessageBox>
 class QPlainTextEdit;
-class QPushButton;
 
 namespace lexmoor::app {
 class AppState;
@@ -61,7 +60,7 @@ class SessionDetailView final : public QWidget {
     // Null until a timeline is loaded.
     charts::SessionTimelineChart* anatomyChart() const { return anatomy_; }
     design::BrandButton& deleteButton() const { return *delete_; }
-    QPushButton& cancelButton() const { return *cancel_; }
+    design::BrandButton& cancelButton() const { return *cancel_; }
     design::BrandButton& saveButton() const { return *save_; }
     QMessageBox* deleteConfirmation() const { return confirmation_; }
 
@@ -93,7 +92,7 @@ class SessionDetailView final : public QWidget {
     QLabel* anatomyPlaceholder_;
     charts::SessionTimelineChart* anatomy_ = nullptr;
     design::BrandButton* delete_;
-    QPushButton* cancel_;
+    design::BrandButton* cancel_;
     design::BrandButton* save_;
     QPointer<QMessageBox> confirmation_;
 };
