@@ -3,7 +3,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -32,44 +31,54 @@ std::vector<float> kernelOf(qreal sigma, int radius) {
     return kernel;
 }
 
-// One pass along rows (`horizontal`) or columns over the four premultiplied channels.
+// A channel's blurred value as a byte: rounded half up (the sums are never negative), so the
+// same as std::lround without its call on every channel of every pixel.
+int toByte(float value) {
+    return value <= 0 ? 0 : value >= 255 ? 255 : static_cast<int>(value + 0.5F);
+}
+
+// One pass along rows (`horizontal`) or columns over the four premultiplied channels. It runs
+// on every frame of the moving card, so a line is copied once into floats and each output
+// pixel sums its window straight from that copy.
 void pass(QImage& image, const std::vector<float>& kernel, int radius, bool horizontal) {
     const int width = image.width();
     const int height = image.height();
     const int lines = horizontal ? height : width;
     const int length = horizontal ? width : height;
     const qsizetype stride = image.bytesPerLine() / 4;
+    const qsizetype step = horizontal ? 1 : stride;
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
-    std::vector<std::array<float, 4>> source(static_cast<std::size_t>(length));
+    std::vector<float> source(static_cast<std::size_t>(4 * length));
     for (int line = 0; line < lines; ++line) {
-        auto at = [&](int i) -> QRgb& {
-            return horizontal ? pixels[line * stride + i] : pixels[i * stride + line];
-        };
+        QRgb* const first = horizontal ? pixels + line * stride : pixels + line;
         for (int i = 0; i < length; ++i) {
-            const QRgb value = at(i);
-            source[static_cast<std::size_t>(i)] = {
-                static_cast<float>(qAlpha(value)), static_cast<float>(qRed(value)),
-                static_cast<float>(qGreen(value)), static_cast<float>(qBlue(value))};
+            const QRgb value = first[i * step];
+            float* channels = source.data() + 4 * static_cast<std::size_t>(i);
+            channels[0] = static_cast<float>(qAlpha(value));
+            channels[1] = static_cast<float>(qRed(value));
+            channels[2] = static_cast<float>(qGreen(value));
+            channels[3] = static_cast<float>(qBlue(value));
         }
         for (int i = 0; i < length; ++i) {
-            std::array<float, 4> sum{};
-            const int first = std::max(0, i - radius);
-            const int last = std::min(length - 1, i + radius);
-            for (int j = first; j <= last; ++j) {
-                const float weight = kernel[static_cast<std::size_t>(j - i + radius)];
-                const auto& value = source[static_cast<std::size_t>(j)];
-                for (std::size_t c = 0; c < 4; ++c) {
-                    sum[c] += value[c] * weight;
-                }
+            const int low = std::max(0, i - radius);
+            const int high = std::min(length - 1, i + radius);
+            const float* weight = kernel.data() + (low - i + radius);
+            const float* value = source.data() + 4 * static_cast<std::size_t>(low);
+            float alpha = 0;
+            float red = 0;
+            float green = 0;
+            float blue = 0;
+            for (int j = low; j <= high; ++j, ++weight, value += 4) {
+                alpha += value[0] * *weight;
+                red += value[1] * *weight;
+                green += value[2] * *weight;
+                blue += value[3] * *weight;
             }
-            auto channel = [&](std::size_t c) {
-                return static_cast<int>(std::clamp(std::lround(sum[c]), 0L, 255L));
-            };
             // Rounding may lift a colour channel above its alpha; premultiplied pixels must
             // never hold that.
-            const int alpha = channel(0);
-            at(i) = qRgba(std::min(channel(1), alpha), std::min(channel(2), alpha),
-                          std::min(channel(3), alpha), alpha);
+            const int a = toByte(alpha);
+            first[i * step] = qRgba(std::min(toByte(red), a), std::min(toByte(green), a),
+                                    std::min(toByte(blue), a), a);
         }
     }
 }

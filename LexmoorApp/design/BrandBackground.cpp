@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QRadialGradient>
+#include <cmath>
 
 #include "design/Theme.h"
 
@@ -32,8 +33,28 @@ BrandBackground::BrandBackground(QWidget* parent) : QWidget(parent) {
 }
 
 void BrandBackground::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
+                       static_cast<int>(std::ceil(height() * ratio)));
+    const QRgb window = palette().color(QPalette::Window).rgba();
+    if (picture_.size() != pixels || picture_.devicePixelRatio() != ratio ||
+        pictureWindow_ != window) {
+        // Opaque pixels: copied into the window without blending.
+        picture_ = QImage(pixels, QImage::Format_RGB32);
+        picture_.setDevicePixelRatio(ratio);
+        pictureWindow_ = window;
+        if (!picture_.isNull()) {
+            QPainter layer(&picture_);
+            paintBrandBackground(layer, QRectF(rect()), palette());
+        }
+    }
     QPainter painter(this);
-    paintBrandBackground(painter, QRectF(rect()), palette());
+    if (picture_.isNull()) {
+        paintBrandBackground(painter, QRectF(rect()), palette());
+        return;
+    }
+    // The painter is clipped to the region being repainted, so only that much is copied.
+    painter.drawImage(QPointF(0, 0), picture_);
 }
 
 }  // namespace lexmoor::app::design

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPalette>
 #include <QRectF>
 #include <QWidget>
@@ -23,6 +24,14 @@ class BrandBackground : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // The background as last drawn, for this size, scale and window colour. A translucent
+    // child that animates (the writer card's rounded corners) has what lies under it
+    // repainted on every frame: copying these pixels costs a fraction of drawing the two
+    // full-window gradients again.
+    QImage picture_;
+    QRgb pictureWindow_ = 0;
 };
 
 }  // namespace lexmoor::app::design
