@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -158,6 +159,27 @@ TEST(BrandHeader, ASymbolMovesTheTitle34PixelsRight) {
         }
     }
     EXPECT_TRUE(accent);
+}
+
+// The page keeps its background as a picture: what it shows is what the gradients draw for
+// the palette and size it has now, not those it was first painted with.
+TEST(BrandBackground, ShowsTheGradientsOfItsCurrentPaletteAndSize) {
+    testing::qtTestApplication();
+    BrandBackground page;
+    const auto shown = [&] { return page.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto drawn = [&] {
+        QImage expected(page.size(), QImage::Format_RGB32);
+        QPainter painter(&expected);
+        paintBrandBackground(painter, QRectF(page.rect()), page.palette());
+        return expected;
+    };
+    page.setPalette(lightPalette());
+    page.resize(300, 200);
+    EXPECT_EQ(shown(), drawn());
+    page.setPalette(darkPalette());
+    EXPECT_EQ(shown(), drawn()) << "after a switch to dark";
+    page.resize(520, 320);
+    EXPECT_EQ(shown(), drawn()) << "after a resize";
 }
 
 // What a user sees, light and dark: the mark, glass surfaces with a field and a picker on the
