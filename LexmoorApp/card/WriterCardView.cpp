@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "card/CardEffects.h"
+#include "card/PoolPainting.h"
 #include "card/SliceDistortion.h"
 #include "card/WriterDNAView.h"
 #include "design/Painting.h"
@@ -219,7 +220,12 @@ void WriterCardView::paintFrame(QPainter& painter, double effectsTime, double au
     if (!clearPicture(frame_, pixelsOf(size, ratio), ratio)) {
         return;
     }
-    {
+    // The cached pictures are made here, on the GUI thread (the overlay holds the text), once
+    // per size, palette and scale; the task in the pool only reads them. The overlay is what
+    // does not move over the moving layers, composited every frame.
+    staticBackground(ratio);
+    const QImage& still = overlay(ratio);
+    paintInPool([&] {
         QPainter layer(&frame_);
         layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                              QPainter::TextAntialiasing);
@@ -229,12 +235,11 @@ void WriterCardView::paintFrame(QPainter& painter, double effectsTime, double au
         layer.translate(-kBleed, -kBleed);
         paintBackground(layer, backgroundSize(), effectsTime, auroraTime);
         layer.restore();
-        // What does not move over the moving layers: drawn once, composited every frame.
-        layer.drawImage(QPointF(0, 0), overlay(ratio));
+        layer.drawImage(QPointF(0, 0), still);
         // Cut the corners with antialiased edges: a clip path would leave them jagged.
         layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         layer.fillPath(outsideCorners(), Qt::black);
-    }
+    });
     painter.drawImage(QPointF(0, 0), frame_);
 }
 
