@@ -24,6 +24,11 @@ namespace {
 constexpr double kHazeAmplitude = 6;
 constexpr double kHazeWavelength = 56;
 constexpr double kHazeSpeed = 5;
+// How often the aurora's bands are drawn again: they drift by under a pixel a frame and are
+// blurred over some twenty, so drawn for the last tenth of a second they look as drawn for
+// the moment, and the frames between only composite them (three blurred layers scaled over the
+// card were most of the aurora's frame). The embers over them keep every frame.
+constexpr double kAuroraStep = 0.1;
 
 QColor clear(QColor colour) {
     colour.setAlpha(0);
@@ -172,6 +177,7 @@ QSizeF WriterCardView::backgroundSize() const {
 void WriterCardView::relayout() {
     layoutValid_ = false;
     backgroundCache_ = QImage();
+    aurora_ = QImage();
     redrawOverlay();
 }
 
@@ -340,7 +346,7 @@ void WriterCardView::paintBackground(QPainter& painter, QSizeF size, double effe
         target.drawImage(QPointF(0, 0), still);
         target.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (animation == CardAnimation::aurora) {
-            CardEffects::aurora(target, palette, seed, auroraTime, area);
+            target.drawImage(QPointF(0, 0), auroraLayer(area, ratio, auroraTime));
         }
         CardEffects::draw(target, animation, palette, seed, time, area);
     };
@@ -350,6 +356,20 @@ void WriterCardView::paintBackground(QPainter& painter, QSizeF size, double effe
     } else {
         layers(painter, size, effectsTime);
     }
+}
+
+const QImage& WriterCardView::auroraLayer(QSizeF size, qreal ratio, double time) {
+    const double drawnAt = std::floor(time / kAuroraStep) * kAuroraStep;
+    const QSize pixels = pixelsOf(size, ratio);
+    if ((holds(aurora_, pixels, ratio) && auroraDrawnAt_ == drawnAt) ||
+        !clearPicture(aurora_, pixels, ratio)) {
+        return aurora_;
+    }
+    auroraDrawnAt_ = drawnAt;
+    QPainter layer(&aurora_);
+    layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    CardEffects::aurora(layer, data_.palette, layout().effectsSeed, drawnAt, size);
+    return aurora_;
 }
 
 void WriterCardView::paintContent(QPainter& painter) {

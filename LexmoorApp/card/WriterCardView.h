@@ -97,6 +97,9 @@ class WriterCardView final : public QWidget {
     // The glow at the bottom and the content: all that stands still over the moving layers,
     // for the card's size and the given pixel ratio.
     const QImage& overlay(qreal ratio);
+    // The aurora's three bands over a clear `size` at `ratio`, as they stand at `time` rounded
+    // down to the last tenth of a second.
+    const QImage& auroraLayer(QSizeF size, qreal ratio, double time);
     // Everything outside the card's rounded outline, to be cut away.
     const QPainterPath& outsideCorners();
 
@@ -116,6 +119,8 @@ class WriterCardView final : public QWidget {
     QSizeF cornersSize_;
     // The card before its corners are cut, kept between frames.
     QImage frame_;
+    QImage aurora_;
+    double auroraDrawnAt_ = 0;
     std::optional<WritingSigilView::Part> hovered_;
     QPointF pointer_;
     int paintCount_ = 0;
