@@ -16,6 +16,8 @@
 #include <fstream>
 #include <vector>
 
+#include "support/EndChild.h"
+
 namespace lexmoor::testing {
 
 namespace {
@@ -364,8 +366,7 @@ void PlatformHarness::stopAll() {
     // The window manager before the server it manages.
     for (Server* server : {&windowManager_, &desktopXvfb_, &xvfb_, &systemBus_, &sessionBus_}) {
         if (server->pid > 0) {
-            ::kill(server->pid, SIGTERM);
-            ::waitpid(server->pid, nullptr, 0);
+            endChild(server->pid);
             server->pid = -1;
         }
         server->address.reset();

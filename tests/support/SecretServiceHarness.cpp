@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/PlatformHarness.h"
+#include "support/EndChild.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -193,8 +194,7 @@ bool SecretServiceHarness::startDaemon(bool unlock) {
 
 void SecretServiceHarness::stopDaemon() {
     if (daemon_ > 0) {
-        ::kill(daemon_, SIGTERM);
-        ::waitpid(daemon_, nullptr, 0);
+        endChild(daemon_);
         daemon_ = -1;
         // The bus lets go of the name a moment after the process is gone.
         if (busAddress_ && !waitForName(*busAddress_, "org.freedesktop.secrets", false)) {
