@@ -1,6 +1,7 @@
 #include "app/support/ScreenFixture.h"
 
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -350,6 +351,9 @@ ScreenFixture::ScreenFixture(Options options)
 }
 
 ScreenFixture::~ScreenFixture() {
+    // Windows a test closed are deleted later: delete them now, while the state they read is
+    // alive, so none outlives it and takes the next test's events (a switch of scheme).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (parts_->rig.harness.state) {
         parts_->rig.harness.state->shutdown();
         parts_->rig.harness.state.reset();

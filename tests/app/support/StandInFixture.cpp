@@ -112,6 +112,9 @@ StandInFixture::StandInFixture(Options options)
 }
 
 StandInFixture::~StandInFixture() {
+    // Windows a test closed are deleted later: delete them now, while the state they read is
+    // alive, so none outlives it and takes the next test's events (a switch of scheme).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // A held request would keep the state's request thread, and its shutdown, waiting.
     parts_->standIn.releaseAll();
     AppStateHarness& harness = parts_->harness;
