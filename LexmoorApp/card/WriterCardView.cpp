@@ -63,7 +63,6 @@ void drawLabel(QPainter& painter, const WriterCardLabel& label) {
     drawText(painter, label.text);
 }
 
-
 // The device pixels a picture of `size` points covers at `ratio`.
 QSize pixelsOf(QSizeF size, qreal ratio) {
     return {static_cast<int>(std::ceil(size.width() * ratio)),
