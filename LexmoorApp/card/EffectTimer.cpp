@@ -4,13 +4,18 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace lexmoor::app::card {
 
-EffectTimer::EffectTimer(QWidget& view, int intervalMilliseconds) : QObject(&view), view_(view) {
+EffectTimer::EffectTimer(QWidget& view, int intervalMilliseconds, std::function<void()> frame)
+    : QObject(&view), view_(view) {
     timer_.setInterval(intervalMilliseconds);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, &view_, [this] { view_.update(); });
+    if (!frame) {
+        frame = [this] { view_.update(); };
+    }
+    connect(&timer_, &QTimer::timeout, &view_, std::move(frame));
     view_.installEventFilter(this);
     watchAncestors();
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "model/DateProviding.h"
@@ -32,7 +33,8 @@ class EffectTimer final : public QObject {
     Q_OBJECT
 
   public:
-    EffectTimer(QWidget& view, int intervalMilliseconds);
+    // `frame` runs at each tick; without one the whole view is repainted.
+    EffectTimer(QWidget& view, int intervalMilliseconds, std::function<void()> frame = {});
 
     void setAnimated(bool animated);
     bool isAnimated() const { return animated_; }

@@ -1,14 +1,25 @@
 #include "card/PoolPainting.h"
 
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <utility>
 
 namespace lexmoor::app::card {
 
-void paintInPool(const std::function<void()>& paint) {
+namespace {
+
+// The pool to run a picture on; none when the caller runs on it already (or there is none),
+// and the picture is then drawn where the caller is.
+QThreadPool* poolFor() {
     QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool == nullptr || pool->contains(QThread::currentThread())) {
+    return pool == nullptr || pool->contains(QThread::currentThread()) ? nullptr : pool;
+}
+
+}  // namespace
+
+void paintInPool(const std::function<void()>& paint) {
+    QThreadPool* pool = poolFor();
+    if (pool == nullptr) {
         paint();
         return;
     }
@@ -18,6 +29,31 @@ void paintInPool(const std::function<void()>& paint) {
         done.release();
     });
     done.acquire();
+}
+
+PoolTask::~PoolTask() {
+    wait();
+}
+
+void PoolTask::start(std::function<void()> paint) {
+    wait();
+    QThreadPool* pool = poolFor();
+    if (pool == nullptr) {
+        paint();
+        return;
+    }
+    running_ = true;
+    pool->start([this, paint = std::move(paint)] {
+        paint();
+        done_.release();
+    });
+}
+
+void PoolTask::wait() {
+    if (running_) {
+        done_.acquire();
+        running_ = false;
+    }
 }
 
 }  // namespace lexmoor::app::card

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSemaphore>
 #include <functional>
 
 namespace lexmoor::app::card {
@@ -16,5 +17,28 @@ namespace lexmoor::app::card {
 // `paint` may draw only into images: widgets and their backing store belong to the GUI
 // thread. The caller waits, so `paint` may read and update the caller's state.
 void paintInPool(const std::function<void()>& paint);
+
+// One picture drawn on the pool while its owner goes on: the next frame of a moving view is
+// drawn between frames, so the frame's paint finds it done and nobody waits or wakes for it.
+// Until wait() returns, the task may be reading anything `paint` refers to: the owner waits
+// before it changes any of that, and before it reads what `paint` draws. Destroying the task
+// waits for it. Used from one thread (the owner's).
+class PoolTask {
+  public:
+    PoolTask() = default;
+    PoolTask(const PoolTask&) = delete;
+    PoolTask& operator=(const PoolTask&) = delete;
+    ~PoolTask();
+
+    // Waits for the task before, then starts `paint` (on the caller's thread when the caller
+    // already is a pool thread or there is no pool).
+    void start(std::function<void()> paint);
+    // Returns once no task runs.
+    void wait();
+
+  private:
+    QSemaphore done_;
+    bool running_ = false;
+};
 
 }  // namespace lexmoor::app::card

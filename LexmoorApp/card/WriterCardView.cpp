@@ -29,6 +29,24 @@ constexpr double kHazeSpeed = 5;
 // the moment, and the frames between only composite them (three blurred layers scaled over the
 // card were most of the aurora's frame). The embers over them keep every frame.
 constexpr double kAuroraStep = 0.1;
+// The band under a host's bar (the bottom inset) is seen only faintly through the bar's frosted
+// material, and redrawing it repaints every control on the bar: it moves at a third of the
+// card's rate.
+constexpr int kFramesPerBandFrame = 3;
+// How far from the moment of a paint a frame drawn ahead may stand and still be shown: a frame
+// early or late is not seen; a paint long after the last one (the card shown again) is drawn
+// for its moment.
+constexpr double kAheadSlack = 2.0 * WriterCardView::kFrameInterval / 1000;
+
+// The pixels a painter's device has per point. QWidget::render() redirects a widget's painter
+// to its target, whose ratio (2 for the export) is not the widget's.
+qreal ratioOf(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine != nullptr && engine->paintDevice() != nullptr
+                                     ? engine->paintDevice()
+                                     : painter.device();
+    return device != nullptr ? device->devicePixelRatioF() : 1.0;
+}
 
 QColor clear(QColor colour) {
     colour.setAlpha(0);
@@ -101,7 +119,7 @@ WriterCardView::WriterCardView(WriterCardData data, bool interactive, std::optio
       cornerRadius_(std::isfinite(cornerRadius) ? std::max<qreal>(0, cornerRadius) : 0),
       clock_(std::move(clock)),
       zone_(QTimeZone::systemTimeZone()),
-      timer_(new EffectTimer(*this, kFrameInterval)) {
+      timer_(new EffectTimer(*this, kFrameInterval, [this] { nextFrame(); })) {
     if (width_ && (!std::isfinite(*width_) || *width_ < 0)) {
         width_.reset();
     }
@@ -116,7 +134,12 @@ WriterCardView::WriterCardView(WriterCardData data, bool interactive, std::optio
     updateTimer();
 }
 
+WriterCardView::~WriterCardView() {
+    ahead_.wait();
+}
+
 void WriterCardView::setData(WriterCardData data) {
+    ahead_.wait();
     data_ = std::move(data);
     hovered_.reset();
     relayout();
@@ -174,6 +197,10 @@ QSizeF WriterCardView::backgroundSize() const {
 }
 
 void WriterCardView::relayout() {
+    // Every change to what a frame shows comes here or to redrawOverlay(): a frame drawn ahead
+    // is then stale, and the pictures it reads may change only once it is done.
+    ahead_.wait();
+    ++generation_;
     layoutValid_ = false;
     backgroundCache_ = QImage();
     aurora_ = QImage();
@@ -181,6 +208,8 @@ void WriterCardView::relayout() {
 }
 
 void WriterCardView::redrawOverlay() {
+    ahead_.wait();
+    ++generation_;
     overlay_ = QImage();
     update();
 }
@@ -203,49 +232,105 @@ void WriterCardView::resizeEvent(QResizeEvent* event) {
 void WriterCardView::paintEvent(QPaintEvent* /*event*/) {
     ++paintCount_;
     QPainter painter(this);
-    paintCard(painter);
+    const double effects = effectsTime();
+    const double aurora = auroraTime();
+    const qreal ratio = ratioOf(painter);
+    ahead_.wait();
+    const bool drawnAhead = aheadFor_ && aheadFor_->generation == generation_ &&
+                            aheadFor_->ratio == ratio &&
+                            std::abs(aheadFor_->effectsTime - effects) <= kAheadSlack &&
+                            std::abs(aheadFor_->auroraTime - aurora) <= kAheadSlack;
+    aheadFor_.reset();
+    if (drawnAhead) {
+        std::swap(frame_, next_);
+        painter.drawImage(QPointF(0, 0), frame_);
+    } else {
+        paintFrame(painter, effects, aurora);
+    }
+    // The next frame is drawn now, on the pool, for the moment of the next tick: the tick's
+    // paint then only shows it, and neither thread waits for or wakes the other.
+    if (timer_->isRunning() && !frame_.isNull()) {
+        constexpr double frame = kFrameInterval / 1000.0;
+        // The aurora stands still at 0 without a clock.
+        drawAhead(ratio, effects + frame, aurora > 0 ? aurora + frame : aurora);
+    }
+}
+
+void WriterCardView::nextFrame() {
+    ++frames_;
+    const int band = static_cast<int>(std::floor(bottomInset_));
+    if (band > 0 && frames_ % kFramesPerBandFrame != 0) {
+        update(0, 0, width(), height() - band);
+    } else {
+        update();
+    }
 }
 
 void WriterCardView::paintCard(QPainter& painter) {
     paintFrame(painter, effectsTime(), auroraTime());
 }
 
-void WriterCardView::paintFrame(QPainter& painter, double effectsTime, double auroraTime) {
-    const QSizeF size = cardSize();
-    if (size.isEmpty()) {
-        return;
-    }
-    // The device the pixels land on: QWidget::render() redirects the widget's painter to its
-    // target, whose ratio (2 for the export) is not the widget's.
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = engine != nullptr && engine->paintDevice() != nullptr
-                                     ? engine->paintDevice()
-                                     : painter.device();
-    const qreal ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
-    if (!clearPicture(frame_, pixelsOf(size, ratio), ratio)) {
-        return;
-    }
+WriterCardView::FrameParts WriterCardView::frameParts(qreal ratio) {
     // The cached pictures are made here, on the GUI thread (the overlay holds the text), once
-    // per size, palette and scale; the task in the pool only reads them. The overlay is what
-    // does not move over the moving layers, composited every frame.
-    staticBackground(ratio);
-    const QImage& still = overlay(ratio);
-    paintInPool([&] {
-        QPainter layer(&frame_);
-        layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
-                             QPainter::TextAntialiasing);
-        // The enlarged background, cropped to the card without antialiasing.
-        layer.save();
-        layer.setClipRect(QRectF(QPointF(0, 0), size));
-        layer.translate(-kBleed, -kBleed);
-        paintBackground(layer, backgroundSize(), effectsTime, auroraTime);
-        layer.restore();
-        layer.drawImage(QPointF(0, 0), still);
-        // Cut the corners with antialiased edges: a clip path would leave them jagged.
-        layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        layer.fillPath(outsideCorners(), Qt::black);
+    // per size, palette and scale; a frame drawn on the pool only reads them.
+    const WriterCardLayout& placed = layout();
+    return FrameParts{
+        .size = cardSize(),
+        .area = backgroundSize(),
+        .ratio = ratio,
+        .still = &staticBackground(ratio),
+        .overlay = &overlay(ratio),
+        .corners = outsideCorners(),
+        .animation = data_.animation,
+        .palette = data_.palette,
+        .seed = placed.effectsSeed,
+    };
+}
+
+void WriterCardView::paintFrame(QPainter& painter, double effectsTime, double auroraTime) {
+    ahead_.wait();
+    if (cardSize().isEmpty()) {
+        return;
+    }
+    const FrameParts parts = frameParts(ratioOf(painter));
+    bool drawn = false;
+    paintInPool([&] { drawn = drawFrame(frame_, parts, effectsTime, auroraTime); });
+    if (drawn) {
+        painter.drawImage(QPointF(0, 0), frame_);
+    }
+}
+
+void WriterCardView::drawAhead(qreal ratio, double effectsTime, double auroraTime) {
+    if (cardSize().isEmpty()) {
+        return;
+    }
+    aheadFor_ = AheadFrame{effectsTime, auroraTime, ratio, generation_};
+    ahead_.start([this, parts = frameParts(ratio), effectsTime, auroraTime] {
+        if (!drawFrame(next_, parts, effectsTime, auroraTime)) {
+            next_ = QImage();
+        }
     });
-    painter.drawImage(QPointF(0, 0), frame_);
+}
+
+bool WriterCardView::drawFrame(QImage& target, const FrameParts& parts, double effectsTime,
+                               double auroraTime) {
+    if (!clearPicture(target, pixelsOf(parts.size, parts.ratio), parts.ratio)) {
+        return false;
+    }
+    QPainter layer(&target);
+    layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                         QPainter::TextAntialiasing);
+    // The enlarged background, cropped to the card without antialiasing.
+    layer.save();
+    layer.setClipRect(QRectF(QPointF(0, 0), parts.size));
+    layer.translate(-kBleed, -kBleed);
+    paintBackground(layer, parts, effectsTime, auroraTime);
+    layer.restore();
+    layer.drawImage(QPointF(0, 0), *parts.overlay);
+    // Cut the corners with antialiased edges: a clip path would leave them jagged.
+    layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    layer.fillPath(parts.corners, Qt::black);
+    return true;
 }
 
 const QPainterPath& WriterCardView::outsideCorners() {
@@ -330,44 +415,38 @@ const QImage& WriterCardView::staticBackground(qreal ratio) {
     return backgroundCache_;
 }
 
-void WriterCardView::paintBackground(QPainter& painter, QSizeF size, double effectsTime,
+void WriterCardView::paintBackground(QPainter& painter, const FrameParts& parts, double effectsTime,
                                      double auroraTime) {
-    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage& still = staticBackground(ratio);
-    const WriterCardLayout& placed = layout();
-    const CardAnimation animation = data_.animation;
-    const CardPalette palette = data_.palette;
-    const std::uint64_t seed = placed.effectsSeed;
     const auto layers = [&](QPainter& target, const QSizeF& area, double time) {
         target.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         // The layer's target is empty here and the still layers are opaque: a copy will do.
         target.setCompositionMode(QPainter::CompositionMode_Source);
-        target.drawImage(QPointF(0, 0), still);
+        target.drawImage(QPointF(0, 0), *parts.still);
         target.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (animation == CardAnimation::aurora) {
-            target.drawImage(QPointF(0, 0), auroraLayer(area, ratio, auroraTime));
+        if (parts.animation == CardAnimation::aurora) {
+            target.drawImage(QPointF(0, 0), auroraLayer(parts, auroraTime));
         }
-        CardEffects::draw(target, animation, palette, seed, time, area);
+        CardEffects::draw(target, parts.animation, parts.palette, parts.seed, time, area);
     };
-    if (animation == CardAnimation::heatHaze) {
-        SliceDistortion::paint(painter, size, effectsTime, kHazeAmplitude, kHazeWavelength,
+    if (parts.animation == CardAnimation::heatHaze) {
+        SliceDistortion::paint(painter, parts.area, effectsTime, kHazeAmplitude, kHazeWavelength,
                                kHazeSpeed, layers);
     } else {
-        layers(painter, size, effectsTime);
+        layers(painter, parts.area, effectsTime);
     }
 }
 
-const QImage& WriterCardView::auroraLayer(QSizeF size, qreal ratio, double time) {
+const QImage& WriterCardView::auroraLayer(const FrameParts& parts, double time) {
     const double drawnAt = std::floor(time / kAuroraStep) * kAuroraStep;
-    const QSize pixels = pixelsOf(size, ratio);
-    if ((holds(aurora_, pixels, ratio) && auroraDrawnAt_ == drawnAt) ||
-        !clearPicture(aurora_, pixels, ratio)) {
+    const QSize pixels = pixelsOf(parts.area, parts.ratio);
+    if ((holds(aurora_, pixels, parts.ratio) && auroraDrawnAt_ == drawnAt) ||
+        !clearPicture(aurora_, pixels, parts.ratio)) {
         return aurora_;
     }
     auroraDrawnAt_ = drawnAt;
     QPainter layer(&aurora_);
     layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    CardEffects::aurora(layer, data_.palette, layout().effectsSeed, drawnAt, size);
+    CardEffects::aurora(layer, parts.palette, parts.seed, drawnAt, parts.area);
     return aurora_;
 }
 

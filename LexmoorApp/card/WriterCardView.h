@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "card/EffectTimer.h"
+#include "card/PoolPainting.h"
 #include "card/WriterCardLayout.h"
 #include "card/WritingSigilView.h"
 #include "model/DateProviding.h"
@@ -43,6 +44,7 @@ class WriterCardView final : public QWidget {
     WriterCardView(WriterCardData data, bool interactive, std::optional<qreal> width,
                    qreal bottomInset, qreal cornerRadius,
                    std::shared_ptr<const DateProviding> clock = nullptr, QWidget* parent = nullptr);
+    ~WriterCardView() override;
 
     // New data in place: the effects keep their clock.
     void setData(WriterCardData data);
@@ -82,6 +84,27 @@ class WriterCardView final : public QWidget {
     void leaveEvent(QEvent* event) override;
 
   private:
+    // What a frame is drawn from: the cached pictures (made on the GUI thread) and plain values,
+    // so a frame drawn on the pool reads nothing of the widget.
+    struct FrameParts {
+        QSizeF size;
+        QSizeF area;
+        qreal ratio;
+        const QImage* still;
+        const QImage* overlay;
+        QPainterPath corners;
+        CardAnimation animation;
+        CardPalette palette;
+        std::uint64_t seed;
+    };
+    // The moment and the state a frame drawn ahead is for.
+    struct AheadFrame {
+        double effectsTime;
+        double auroraTime;
+        qreal ratio;
+        std::uint64_t generation;
+    };
+
     QSizeF cardSize() const;
     QSizeF backgroundSize() const;
     void relayout();
@@ -90,16 +113,25 @@ class WriterCardView final : public QWidget {
     void updateTimer();
     void clearHover();
     std::vector<QColor> sigilColours() const;
+    // The timer's frame: the whole card, or all but the band under the host's bar.
+    void nextFrame();
+    FrameParts frameParts(qreal ratio);
+    // Starts drawing the frame for the given moment into next_ on the pool.
+    void drawAhead(qreal ratio, double effectsTime, double auroraTime);
+    // The card at the given moment into `target`, corners cut; false when no picture of its
+    // size can be had. Runs on the pool: it reads only `parts` and the aurora's picture.
+    bool drawFrame(QImage& target, const FrameParts& parts, double effectsTime, double auroraTime);
     // Layers 1 to 4: the gradients and the faint sigil, which only the data and size change.
     const QImage& staticBackground(qreal ratio);
-    void paintBackground(QPainter& painter, QSizeF size, double effectsTime, double auroraTime);
+    void paintBackground(QPainter& painter, const FrameParts& parts, double effectsTime,
+                         double auroraTime);
     void paintContent(QPainter& painter);
     // The glow at the bottom and the content: all that stands still over the moving layers,
     // for the card's size and the given pixel ratio.
     const QImage& overlay(qreal ratio);
-    // The aurora's three bands over a clear `size` at `ratio`, as they stand at `time` rounded
+    // The aurora's three bands over the clear background area, as they stand at `time` rounded
     // down to the last tenth of a second.
-    const QImage& auroraLayer(QSizeF size, qreal ratio, double time);
+    const QImage& auroraLayer(const FrameParts& parts, double time);
     // Everything outside the card's rounded outline, to be cut away.
     const QPainterPath& outsideCorners();
 
@@ -117,13 +149,21 @@ class WriterCardView final : public QWidget {
     QImage overlay_;
     QPainterPath corners_;
     QSizeF cornersSize_;
-    // The card before its corners are cut, kept between frames.
+    // The frame on screen, kept between frames for its memory.
     QImage frame_;
+    // The frame drawn ahead on the pool, and what it is for.
+    QImage next_;
+    std::optional<AheadFrame> aheadFor_;
+    // Counts the changes to what a frame shows, so a frame drawn before one is not shown.
+    std::uint64_t generation_ = 0;
+    std::uint64_t frames_ = 0;
     QImage aurora_;
     double auroraDrawnAt_ = 0;
     std::optional<WritingSigilView::Part> hovered_;
     QPointF pointer_;
     int paintCount_ = 0;
+    // Last: destroyed, and so waited for, before anything its frame reads.
+    PoolTask ahead_;
 };
 
 }  // namespace lexmoor::app::card

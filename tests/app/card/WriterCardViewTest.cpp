@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -234,6 +235,62 @@ TEST(WriterCardView, NewDataKeepsTheEffectsClock) {
     EXPECT_GE(card.effectsTime(), before);
     EXPECT_TRUE(card.isTimerRunning());
     EXPECT_EQ(card.layout().stats[0].value.text, "60,000");
+}
+
+// The mean of one colour channel over a picture.
+double meanOf(const QImage& picture, int (QColor::*channel)() const) {
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            sum += (pixels.pixelColor(x, y).*channel)();
+        }
+    }
+    return sum / std::max(1, pixels.width() * pixels.height());
+}
+
+// A moving card draws its next frame ahead, between frames; a change in the meantime must not
+// let the next paint show that frame.
+TEST(WriterCardView, APaintAfterAChangeShowsTheChange) {
+    pinFonts();
+    WriterCardView card(sampleCardData(), true, 760, 0, 14);
+    card.setAttribute(Qt::WA_DontShowOnScreen);
+    card.show();
+    const int shown = card.paintCount();
+    QTRY_VERIFY_WITH_TIMEOUT(card.paintCount() > shown + 3, kGenerousTimeoutMilliseconds);
+    const QImage ember = card.grab().toImage();
+    ASSERT_GT(meanOf(ember, &QColor::red), meanOf(ember, &QColor::blue));
+
+    app::WriterCardData ocean = sampleCardData();
+    ocean.palette = CardPalette::ocean;
+    card.setData(ocean);
+    const QImage changed = card.grab().toImage();
+    EXPECT_GT(meanOf(changed, &QColor::blue), meanOf(changed, &QColor::red));
+}
+
+// A host lays its bar over the bottom inset; the band under it moves at a third of the card's
+// rate, so what stands on the bar is repainted a third as often.
+TEST(WriterCardView, TheBandUnderTheHostsBarIsRedrawnEveryThirdFrame) {
+    pinFonts();
+    struct Bar : QWidget {
+        using QWidget::QWidget;
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    };
+    QWidget host;
+    auto* card = new WriterCardView(sampleCardData(), true, 760, 64, 14, nullptr, &host);
+    auto* bar = new Bar(&host);
+    bar->setGeometry(0, 440, 760, 64);
+    host.resize(760, 504);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const int cardBefore = card->paintCount();
+    const int barBefore = bar->paints;
+    QTRY_VERIFY_WITH_TIMEOUT(card->paintCount() >= cardBefore + 30, kGenerousTimeoutMilliseconds);
+    const int cardFrames = card->paintCount() - cardBefore;
+    const int barFrames = bar->paints - barBefore;
+    EXPECT_GE(barFrames, 1) << "the band still moves";
+    EXPECT_LE(barFrames, cardFrames / 2);
 }
 
 TEST(WriterCardView, RepaintingAndHoveringRunNoStatement) {
