@@ -51,7 +51,15 @@ chmod 700 "$XDG_RUNTIME_DIR"
 exec 3<>"$home/display"
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=("$!")
-while [[ ! -s "$home/display" ]]; do sleep 0.1; done
+# Xvfb writes its display number once it listens; one that died never will.
+for _ in $(seq 100); do
+    [[ -s "$home/display" ]] && break
+    sleep 0.1
+done
+if [[ ! -s "$home/display" ]]; then
+    echo "card-cpu: Xvfb did not start" >&2
+    exit 1
+fi
 export DISPLAY=":$(head -n 1 "$home/display")"
 
 dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$home/bus" 5>"$home/bus-pid"
@@ -119,9 +127,9 @@ ticks() { cut -d' ' -f14,15 "/proc/$1/stat" | awk '{print $1 + $2}'; }
 
 # Waits up to `seconds` for `condition` (a command) to hold.
 await() {
-    local seconds=$1
+    local deadline=$((SECONDS + $1))
     shift
-    for _ in $(seq $((seconds * 10))); do
+    while ((SECONDS < deadline)); do
         "$@" && return 0
         sleep 0.1
     done
@@ -173,7 +181,7 @@ for style in embers heatDraft heatHaze smoke aurora none; do
     log="$home/$style.log"
     taskset -c "$core" "$binary" >"$log" 2>&1 &
     app=$!
-    if ! await 30 xdotool search --onlyvisible --name Quorvane >/dev/null 2>&1; then
+    if ! await 30 timeout 5 xdotool search --onlyvisible --name Quorvane >/dev/null 2>&1; then
         stop "$app"
         echo "card-cpu: $style: no window came up:" >&2
         cat "$log" >&2
@@ -189,7 +197,11 @@ for style in embers heatDraft heatHaze smoke aurora none; do
     # page opened by address shows the name as anybody sees it, without the card. The window
     # opens at the same place and size on this screen every time.
     sleep 3
-    xdotool mousemove 60 298 click 1
+    if ! timeout 5 xdotool mousemove 60 298 click 1; then
+        stop "$app"
+        echo "card-cpu: $style: the display did not take the click on Profile" >&2
+        exit 1
+    fi
     # The profile's reply and the first frames.
     sleep 6
     if [[ -n "${CARD_CPU_SHOTS:-}" ]]; then

@@ -15,7 +15,16 @@ trap 'kill $app $tray $bus $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT INT T
 exec 3<>"$home/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-while [ ! -s "$home/display" ]; do sleep 0.1; done
+# Xvfb writes its display number once it listens; one that died never will.
+tries=0
+while [ ! -s "$home/display" ] && [ "$tries" -lt 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+if [ ! -s "$home/display" ]; then
+    echo "idle-cpu: Xvfb did not start" >&2
+    exit 1
+fi
 export DISPLAY=":$(head -n 1 "$home/display")"
 
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
