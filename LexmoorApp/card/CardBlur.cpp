@@ -21,7 +21,9 @@ std::vector<float> kernelOf(qreal sigma, int radius) {
     std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
     float sum = 0;
     for (int i = -radius; i <= radius; ++i) {
-        const float weight = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
+        // Squared as a double: the widest kernel reaches offsets whose square overflows an int.
+        const double offset = i;
+        const float weight = static_cast<float>(std::exp(-(offset * offset) / (2 * sigma * sigma)));
         kernel[static_cast<std::size_t>(i + radius)] = weight;
         sum += weight;
     }
