@@ -3,7 +3,10 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace lexmoor::app::card::CardBlur {
@@ -21,7 +24,9 @@ std::vector<float> kernelOf(qreal sigma, int radius) {
     std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
     float sum = 0;
     for (int i = -radius; i <= radius; ++i) {
-        const float weight = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
+        // Squared as a double: the widest kernel reaches offsets whose square overflows an int.
+        const double offset = i;
+        const float weight = static_cast<float>(std::exp(-(offset * offset) / (2 * sigma * sigma)));
         kernel[static_cast<std::size_t>(i + radius)] = weight;
         sum += weight;
     }
@@ -31,54 +36,95 @@ std::vector<float> kernelOf(qreal sigma, int radius) {
     return kernel;
 }
 
-// A channel's blurred value as a byte: rounded half up (the sums are never negative), so the
-// same as std::lround without its call on every channel of every pixel.
-int toByte(float value) {
-    return value <= 0 ? 0 : value >= 255 ? 255 : static_cast<int>(value + 0.5F);
+// A pixel's four premultiplied channels as one 16-byte vector (a GCC and Clang extension that
+// needs no target headers): each tap of the blur is then one multiply and one add for all four,
+// and each lane does exactly the arithmetic a lone float would, so the bytes are those of the
+// plain per-channel sums. That holds only while the multiply and the add stay apart: our targets
+// build with -ffp-contract=off, so a build with FMA enabled does not fuse them either.
+using Pixel = float __attribute__((vector_size(16)));
+using PixelBytes = std::uint8_t __attribute__((vector_size(4)));
+using PixelInts = std::int32_t __attribute__((vector_size(16)));
+using PixelShorts = std::int16_t __attribute__((vector_size(8)));
+
+// The lanes follow the bytes of a QRgb in memory, blue first: alpha is the last lane on the
+// little-endian machines the app runs on.
+static_assert(std::endian::native == std::endian::little);
+constexpr int kAlphaLane = 3;
+
+// Lines blurred side by side: their sums are independent, so the processor overlaps them instead
+// of waiting on one chain of additions, and they share each tap's weight and window.
+constexpr int kBundle = 8;
+
+// Widens the bytes by interleaving them with zeros, which GCC makes two unpacks on any x86-64;
+// a plain conversion of the four bytes goes through a general register per channel.
+Pixel toPixel(QRgb value) {
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    using Shorts = std::int16_t __attribute__((vector_size(16)));
+    const PixelInts word{static_cast<std::int32_t>(value), 0, 0, 0};
+    const Bytes asShorts = __builtin_shufflevector(Bytes(word), Bytes{}, 0, 16, 1, 17, 2, 18, 3, 19,
+                                                   4, 20, 5, 21, 6, 22, 7, 23);
+    const Shorts asInts =
+        __builtin_shufflevector(Shorts(asShorts), Shorts{}, 0, 8, 1, 9, 2, 10, 3, 11);
+    return __builtin_convertvector(PixelInts(asInts), Pixel);
 }
 
-// One pass along rows (`horizontal`) or columns over the four premultiplied channels. It runs
-// on every frame of the moving card, so a line is copied once into floats and each output
-// pixel sums its window straight from that copy.
-void pass(QImage& image, const std::vector<float>& kernel, int radius, bool horizontal) {
-    const int width = image.width();
-    const int height = image.height();
-    const int lines = horizontal ? height : width;
-    const int length = horizontal ? width : height;
+// Sums back to bytes, rounded half up (the sums are never negative). Colours are capped at
+// alpha before rounding, which gives the same byte as capping after it because rounding never
+// reverses an order: rounding may lift a colour channel above its alpha, and premultiplied
+// pixels must never hold that.
+QRgb toRgb(Pixel sum) {
+    const Pixel zero{};
+    const Pixel top = zero + 255.0F;
+    const Pixel alpha = zero + sum[kAlphaLane];
+    Pixel value = sum < alpha ? sum : alpha;
+    value = value > zero ? value : zero;
+    value = value < top ? value : top;
+    const PixelInts rounded = __builtin_convertvector(value + 0.5F, PixelInts);
+    const PixelBytes bytes =
+        __builtin_convertvector(__builtin_convertvector(rounded, PixelShorts), PixelBytes);
+    QRgb result;
+    std::memcpy(&result, &bytes, sizeof result);
+    return result;
+}
+
+// One pass along rows (`horizontal`) or columns. It runs on every frame of the moving card: a
+// bundle of lines is copied once into floats, interleaved so a position's pixels of every line
+// sit together, and each output sums its window straight from that copy, tap by tap from the
+// window's start as ever. `source` holds kBundle pixels per position of a line.
+void pass(QImage& image, const std::vector<float>& kernel, int radius, bool horizontal,
+          std::vector<Pixel>& source) {
+    const int lines = horizontal ? image.height() : image.width();
+    const int length = horizontal ? image.width() : image.height();
     const qsizetype stride = image.bytesPerLine() / 4;
+    const qsizetype lineStep = horizontal ? stride : 1;
     const qsizetype step = horizontal ? 1 : stride;
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
-    std::vector<float> source(static_cast<std::size_t>(4 * length));
-    for (int line = 0; line < lines; ++line) {
-        QRgb* const first = horizontal ? pixels + line * stride : pixels + line;
+    for (int line = 0; line < lines; line += kBundle) {
+        const int count = std::min(kBundle, lines - line);
+        QRgb* const first = pixels + line * lineStep;
         for (int i = 0; i < length; ++i) {
-            const QRgb value = first[i * step];
-            float* channels = source.data() + 4 * static_cast<std::size_t>(i);
-            channels[0] = static_cast<float>(qAlpha(value));
-            channels[1] = static_cast<float>(qRed(value));
-            channels[2] = static_cast<float>(qGreen(value));
-            channels[3] = static_cast<float>(qBlue(value));
+            Pixel* const slot = source.data() + kBundle * static_cast<std::size_t>(i);
+            for (int k = 0; k < count; ++k) {
+                slot[k] = toPixel(first[k * lineStep + i * step]);
+            }
+            // The last bundle's missing lines are summed too, harmlessly, and never stored.
+            std::fill(slot + count, slot + kBundle, Pixel{});
         }
         for (int i = 0; i < length; ++i) {
             const int low = std::max(0, i - radius);
             const int high = std::min(length - 1, i + radius);
             const float* weight = kernel.data() + (low - i + radius);
-            const float* value = source.data() + 4 * static_cast<std::size_t>(low);
-            float alpha = 0;
-            float red = 0;
-            float green = 0;
-            float blue = 0;
-            for (int j = low; j <= high; ++j, ++weight, value += 4) {
-                alpha += value[0] * *weight;
-                red += value[1] * *weight;
-                green += value[2] * *weight;
-                blue += value[3] * *weight;
+            const Pixel* value = source.data() + kBundle * static_cast<std::size_t>(low);
+            Pixel sums[kBundle] = {};
+            for (int j = low; j <= high; ++j, ++weight, value += kBundle) {
+#pragma GCC unroll kBundle
+                for (int k = 0; k < kBundle; ++k) {
+                    sums[k] += value[k] * *weight;
+                }
             }
-            // Rounding may lift a colour channel above its alpha; premultiplied pixels must
-            // never hold that.
-            const int a = toByte(alpha);
-            first[i * step] = qRgba(std::min(toByte(red), a), std::min(toByte(green), a),
-                                    std::min(toByte(blue), a), a);
+            for (int k = 0; k < count; ++k) {
+                first[k * lineStep + i * step] = toRgb(sums[k]);
+            }
         }
     }
 }
@@ -96,8 +142,10 @@ void blur(QImage& image, qreal sigma) {
     sigma = std::min<qreal>(sigma, kLargestLayer);
     const int radius = extentOf(sigma);
     const std::vector<float> kernel = kernelOf(sigma, radius);
-    pass(image, kernel, radius, true);
-    pass(image, kernel, radius, false);
+    std::vector<Pixel> source(kBundle *
+                              static_cast<std::size_t>(std::max(image.width(), image.height())));
+    pass(image, kernel, radius, true, source);
+    pass(image, kernel, radius, false, source);
 }
 
 qreal reach(qreal radius) {
