@@ -12,6 +12,7 @@
 
 #include "app/CommunityHarness.h"
 #include "app/support/Grab.h"
+#include "app/support/NamedLabels.h"
 #include "app/support/ZoneAndLocale.h"
 #include "design/BrandButton.h"
 #include "live/BuddySprintsSection.h"
@@ -23,10 +24,6 @@ namespace lexmoor::testing {
 namespace {
 
 using app::BuddySprintsSection;
-
-void nextTurn() {
-    QCoreApplication::processEvents();
-}
 
 BuddySprint buddySprint(std::optional<std::string> username,
                         std::optional<std::string> displayName) {
@@ -44,15 +41,6 @@ BuddySprint buddySprint(std::optional<std::string> username,
 std::vector<QWidget*> rowsNamed(QWidget& root, const char* name) {
     const QList<QWidget*> rows = root.findChildren<QWidget*>(QString::fromLatin1(name));
     return {rows.begin(), rows.end()};
-}
-
-QString textOf(QWidget& root, const char* name) {
-    auto* label = root.findChild<QLabel*>(QString::fromLatin1(name));
-    if (label == nullptr) {
-        ADD_FAILURE() << "no label " << name;
-        return {};
-    }
-    return label->text();
 }
 
 app::design::BrandButton* buttonIn(QWidget& root, const char* name) {
@@ -183,10 +171,11 @@ TEST(BuddySprintsSection, RowsFollowTheListAndOtherWritersNamesStayPlain) {
     const auto accepted = rowsNamed(card, "acceptedSprint");
     ASSERT_EQ(outgoing.size(), 1u);
     ASSERT_EQ(accepted.size(), 1u);
-    EXPECT_EQ(textOf(*outgoing[0], "buddyWaiting"), "Waiting for dee");
-    EXPECT_EQ(textOf(*accepted[0], "buddyProgress"), QString::fromUtf8("you pending · cy pending"));
+    EXPECT_EQ(labelText(*outgoing[0], "buddyWaiting"), "Waiting for dee");
+    EXPECT_EQ(labelText(*accepted[0], "buddyProgress"),
+              QString::fromUtf8("you pending · cy pending"));
     EXPECT_NE(buttonIn(*accepted[0], "buddyMarkDone"), nullptr);
-    EXPECT_EQ(textOf(card, "buddyCount"), "3 synchronized sprints completed");
+    EXPECT_EQ(labelText(card, "buddyCount"), "3 synchronized sprints completed");
 
     // Typing: whitespace alone is no name.
     QLineEdit& username = card.usernameField();
@@ -317,7 +306,7 @@ TEST(BuddySprintsStandIn, ADoubleClickedInviteSendsOneRequestAndARefusalKeepsThe
     EXPECT_EQ(page.app.state().alertMessage(), std::nullopt);
     QWidget* outgoing = page.onlyRow("outgoingInvite");
     ASSERT_NE(outgoing, nullptr);
-    EXPECT_EQ(textOf(*outgoing, "buddyWaiting"), "Waiting for bea");
+    EXPECT_EQ(labelText(*outgoing, "buddyWaiting"), "Waiting for bea");
 
     card.usernameField().setText(QStringLiteral("nobody"));
     card.inviteButton().click();
@@ -332,13 +321,13 @@ TEST(BuddySprintsStandIn, AcceptStartAndMarkDone) {
     page.beaInvites(3599);
     QWidget* incoming = page.onlyRow("incomingInvite");
     ASSERT_NE(incoming, nullptr);
-    EXPECT_EQ(textOf(*incoming, "buddyName"), "bea invited you");
+    EXPECT_EQ(labelText(*incoming, "buddyName"), "bea invited you");
     buttonIn(*incoming, "buddyAccept")->click();
     page.settle();
     EXPECT_TRUE(rowsNamed(page.card(), "incomingInvite").empty());
     QWidget* accepted = page.onlyRow("acceptedSprint");
     ASSERT_NE(accepted, nullptr);
-    EXPECT_TRUE(textOf(*accepted, "buddyTime").endsWith(QStringLiteral(" · 59 min")));
+    EXPECT_TRUE(labelText(*accepted, "buddyTime").endsWith(QStringLiteral(" · 59 min")));
     saveArtifact(grab(*page.view), QStringLiteral("live-sprint-page-buddy"));
 
     // Start runs a local drafting sprint of the whole minutes, now.
@@ -361,7 +350,7 @@ TEST(BuddySprintsStandIn, AcceptStartAndMarkDone) {
     accepted = page.onlyRow("acceptedSprint");
     ASSERT_NE(accepted, nullptr);
     EXPECT_EQ(buttonIn(*accepted, "buddyMarkDone"), nullptr);
-    EXPECT_TRUE(textOf(*accepted, "buddyProgress").startsWith(QStringLiteral("you done · ")));
+    EXPECT_TRUE(labelText(*accepted, "buddyProgress").startsWith(QStringLiteral("you done · ")));
     EXPECT_EQ(page.app.requestsTo(
                   "POST", "/v1/sprints/" + page.app.state().buddySprints().at(0).id + "/complete"),
               1u);

@@ -15,6 +15,7 @@
 
 #include "app/QtTestApplication.h"
 #include "app/support/Grab.h"
+#include "app/support/NamedLabels.h"
 #include "app/support/ScreenFixture.h"
 #include "design/BrandButton.h"
 #include "fakes/RecordingDatabase.h"
@@ -30,23 +31,6 @@ namespace lexmoor::testing {
 namespace {
 
 using app::SprintView;
-
-void nextTurn() {
-    QCoreApplication::processEvents();
-}
-
-QLabel* labelIn(QWidget& root, const char* name) {
-    auto* label = root.findChild<QLabel*>(QString::fromLatin1(name));
-    if (label == nullptr) {
-        ADD_FAILURE() << "no label " << name;
-    }
-    return label;
-}
-
-QString textOf(QWidget& root, const char* name) {
-    QLabel* label = labelIn(root, name);
-    return label != nullptr ? label->text() : QString();
-}
 
 // The page shown off screen over the ground, loaded as a user first sees it.
 struct PageRig {
@@ -239,7 +223,7 @@ TEST(SprintView, TheLiveCardShowsTheTargetTheProjectAndTheSignedWords) {
         EXPECT_FALSE(rig.view.setupCard().isVisibleTo(&rig.view));
         ASSERT_TRUE(rig.view.activeCard().isVisibleTo(&rig.view));
         QWidget& card = rig.view.activeCard();
-        EXPECT_EQ(textOf(card, "activeTitle"), c.title);
+        EXPECT_EQ(labelText(card, "activeTitle"), c.title);
         QLabel* project = labelIn(card, "activeProject");
         EXPECT_EQ(project->isVisibleTo(&card), c.archivedProject);
         if (c.archivedProject) {
@@ -256,7 +240,7 @@ TEST(SprintView, TheLiveCardShowsTheTargetTheProjectAndTheSignedWords) {
             // Nothing written yet: an empty bar, 0 %.
             EXPECT_EQ(line->text(), "0% of target");
         }
-        EXPECT_EQ(textOf(card, "writtenValue"), "+0");
+        EXPECT_EQ(labelText(card, "writtenValue"), "+0");
         EXPECT_EQ(rig.view.ring().shownProgress(), 0);
     }
 
@@ -269,7 +253,7 @@ TEST(SprintView, TheLiveCardShowsTheTargetTheProjectAndTheSignedWords) {
         SprintSnapshot snapshot = rig.snapshot();
         snapshot.netWords = words;
         rig.state().sprint().setSnapshot(snapshot);
-        EXPECT_EQ(textOf(rig.view.activeCard(), "writtenValue"), text);
+        EXPECT_EQ(labelText(rig.view.activeCard(), "writtenValue"), text);
     }
 }
 
@@ -287,7 +271,7 @@ TEST(SprintView, TheSetupCaptionsShareOneLine) {
 
 TEST(SprintView, HistoryRowsReadTheirOutcome) {
     PageRig rig;
-    EXPECT_EQ(textOf(rig.view, "historyEmpty"), "No sprints yet. Start one above.");
+    EXPECT_EQ(labelText(rig.view, "historyEmpty"), "No sprints yet. Start one above.");
     EXPECT_TRUE(rig.historyRows().empty());
 
     const Date day = rig.ground.local(2025, 3, 10, 8, 0);
@@ -314,15 +298,15 @@ TEST(SprintView, HistoryRowsReadTheirOutcome) {
     EXPECT_EQ(rig.view.findChild<QLabel*>(QStringLiteral("historyEmpty")), nullptr);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(textOf(*rows[i], "historyDate"), "Mar 10, 2025");
-        EXPECT_EQ(textOf(*rows[i], "historyType"), QString::fromUtf8(expected[i].type));
-        EXPECT_EQ(textOf(*rows[i], "historyWords"), expected[i].words);
+        EXPECT_EQ(labelText(*rows[i], "historyDate"), "Mar 10, 2025");
+        EXPECT_EQ(labelText(*rows[i], "historyType"), QString::fromUtf8(expected[i].type));
+        EXPECT_EQ(labelText(*rows[i], "historyWords"), expected[i].words);
         auto* pace = rows[i]->findChild<QLabel*>(QStringLiteral("historyPace"));
         EXPECT_EQ(pace != nullptr, expected[i].pace.has_value());
         if (pace != nullptr && expected[i].pace) {
             EXPECT_EQ(pace->text(), *expected[i].pace);
         }
-        EXPECT_EQ(textOf(*rows[i], "statusBadge"), expected[i].badge);
+        EXPECT_EQ(labelText(*rows[i], "statusBadge"), expected[i].badge);
     }
     saveArtifact(grab(rig.view), QStringLiteral("live-sprint-page-history"));
 
@@ -340,8 +324,8 @@ TEST(SprintView, ARunningSprintShowsInTheHistoryAtOnceAndItsOutcomeWhenItEnds) {
     rig.start();
     std::vector<QWidget*> rows = rig.historyRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(textOf(*rows[0], "historyWords"), QString::fromUtf8("—"));
-    EXPECT_EQ(textOf(*rows[0], "statusBadge"), "Running");
+    EXPECT_EQ(labelText(*rows[0], "historyWords"), QString::fromUtf8("—"));
+    EXPECT_EQ(labelText(*rows[0], "statusBadge"), "Running");
     rig.tick(95);
     saveArtifact(grab(rig.view), QStringLiteral("live-sprint-page-running"));
 
@@ -351,7 +335,7 @@ TEST(SprintView, ARunningSprintShowsInTheHistoryAtOnceAndItsOutcomeWhenItEnds) {
     EXPECT_TRUE(rig.view.setupCard().isVisibleTo(&rig.view));
     rows = rig.historyRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(textOf(*rows[0], "statusBadge"), "Cancelled");
+    EXPECT_EQ(labelText(*rows[0], "statusBadge"), "Cancelled");
     EXPECT_EQ(rig.view.targetField().text(), "300") << "the setup card keeps its values";
 }
 
@@ -362,7 +346,7 @@ TEST(SprintView, ASprintEndedWithItsSessionShowsCompletedWithoutNewData) {
     rig.ground.container().trackingEngine()->stopSession();
     rig.ground.settle();
     nextTurn();
-    ASSERT_EQ(textOf(*rig.historyRows().at(0), "statusBadge"), "Running");
+    ASSERT_EQ(labelText(*rig.historyRows().at(0), "statusBadge"), "Running");
     const std::int64_t version = rig.state().dataVersion();
 
     // The next tick finds the session gone and completes the sprint, with no data change.
@@ -370,7 +354,7 @@ TEST(SprintView, ASprintEndedWithItsSessionShowsCompletedWithoutNewData) {
     ASSERT_FALSE(rig.snapshot().isActive);
     EXPECT_EQ(rig.state().dataVersion(), version);
     EXPECT_TRUE(rig.view.setupCard().isVisibleTo(&rig.view));
-    EXPECT_EQ(textOf(*rig.historyRows().at(0), "statusBadge"), "Completed");
+    EXPECT_EQ(labelText(*rig.historyRows().at(0), "statusBadge"), "Completed");
 }
 
 TEST(SprintView, TicksReadNothingAndNewDataReadsTheListAndTheProjectsOnce) {
@@ -403,7 +387,7 @@ TEST(SprintView, TicksReadNothingAndNewDataReadsTheListAndTheProjectsOnce) {
     ASSERT_TRUE(rig.snapshot().isActive);
     EXPECT_TRUE(pageReads().empty());
     EXPECT_EQ(rig.view.model().loadCount(), loads);
-    EXPECT_EQ(textOf(rig.view.activeCard(), "elapsedValue"), "1m");
+    EXPECT_EQ(labelText(rig.view.activeCard(), "elapsedValue"), "1m");
 
     rig.ground.database().mark();
     rig.state().refresh();

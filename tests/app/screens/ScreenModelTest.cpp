@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 
 #include "app/QtTestApplication.h"
+#include "app/support/NamedLabels.h"
 #include "app/support/ScreenFixture.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/DateProviding.h"
@@ -23,10 +24,6 @@ class CountingModel final : public app::screens::ScreenModel {
         netWords = state().container().statistics()->dailyStatistics(now).netWords;
     }
 };
-
-void nextTurn() {
-    QCoreApplication::processEvents();
-}
 
 TEST(ScreenModel, EverythingAskedInOneTurnIsOneLoad) {
     qtTestApplication();
