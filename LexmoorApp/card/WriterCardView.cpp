@@ -236,7 +236,7 @@ void WriterCardView::paintEvent(QPaintEvent* /*event*/) {
     const double aurora = auroraTime();
     const qreal ratio = ratioOf(painter);
     ahead_.wait();
-    const bool drawnAhead = aheadFor_ && aheadFor_->generation == generation_ &&
+    const bool drawnAhead = aheadFor_ && !next_.isNull() && aheadFor_->generation == generation_ &&
                             aheadFor_->ratio == ratio &&
                             std::abs(aheadFor_->effectsTime - effects) <= kAheadSlack &&
                             std::abs(aheadFor_->auroraTime - aurora) <= kAheadSlack;
@@ -301,6 +301,8 @@ void WriterCardView::paintFrame(QPainter& painter, double effectsTime, double au
 }
 
 void WriterCardView::drawAhead(qreal ratio, double effectsTime, double auroraTime) {
+    // The pictures it reads are made here, so none may be in use.
+    ahead_.wait();
     if (cardSize().isEmpty()) {
         return;
     }
