@@ -162,7 +162,7 @@ class WriterCardView final : public QWidget {
     std::optional<WritingSigilView::Part> hovered_;
     QPointF pointer_;
     int paintCount_ = 0;
-    // Last: destroyed, and so waited for, before anything its frame reads.
+    // Declared last, so destroyed (and waited for) first, before anything its frame reads.
     PoolTask ahead_;
 };
 
