@@ -18,17 +18,9 @@ QThreadPool* poolFor() {
 }  // namespace
 
 void paintInPool(const std::function<void()>& paint) {
-    QThreadPool* pool = poolFor();
-    if (pool == nullptr) {
-        paint();
-        return;
-    }
-    QSemaphore done;
-    pool->start([&] {
-        paint();
-        done.release();
-    });
-    done.acquire();
+    // The task waits for its paint as it is destroyed.
+    PoolTask task;
+    task.start(paint);
 }
 
 PoolTask::~PoolTask() {
