@@ -17,7 +17,7 @@ class AuroraOverlay final : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kFrameInterval = 33;
+    static constexpr int kFrameInterval = frameIntervalFor(30);
     AuroraOverlay(CardPalette palette, bool animated, std::shared_ptr<const DateProviding> clock,
                   QWidget* parent = nullptr);
 

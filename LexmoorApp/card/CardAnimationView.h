@@ -16,7 +16,7 @@ class CardAnimationView final : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kFrameInterval = 33;
+    static constexpr int kFrameInterval = frameIntervalFor(30);
 
     CardAnimationView(CardAnimation style, CardPalette palette, std::uint64_t seed, bool animated,
                       QWidget* parent = nullptr);

@@ -23,6 +23,13 @@ inline double secondsSinceReferenceDate(const DateProviding* clock) {
     return clock != nullptr ? clock->now().secondsSince1970() - kReferenceDate : 0.0;
 }
 
+// The tick of a view that may draw at most `framesPerSecond` frames a second: the shortest
+// whole number of milliseconds that keeps to it. Rounded down instead, 1000 / 30 would tick
+// 30.3 times a second.
+constexpr int frameIntervalFor(int framesPerSecond) {
+    return (1000 + framesPerSecond - 1) / framesPerSecond;
+}
+
 // The frame clock of one moving view: repaints it at its rate only while it is animated and
 // the writer can see some of it: shown, in a window that is neither minimized nor unexposed,
 // and not scrolled or clipped wholly out of its ancestors. Anything that could change that (a

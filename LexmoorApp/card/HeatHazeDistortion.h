@@ -14,7 +14,7 @@ class HeatHazeDistortion final : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kFrameInterval = 33;
+    static constexpr int kFrameInterval = frameIntervalFor(30);
 
     HeatHazeDistortion(bool animated, SliceDistortion::Content content, double amplitude = 6,
                        double wavelength = 56, double speed = 5, QWidget* parent = nullptr);

@@ -215,8 +215,8 @@ void WriterCardView::redrawOverlay() {
 }
 
 void WriterCardView::updateTimer() {
-    // The still motion draws the same picture at every time: it needs no clock.
-    timer_->setAnimated(interactive_ && data_.animation != CardAnimation::none);
+    // Every motion moves, the still one too: its embers stand in place but flicker.
+    timer_->setAnimated(interactive_);
 }
 
 std::vector<QColor> WriterCardView::sigilColours() const {

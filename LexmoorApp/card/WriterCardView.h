@@ -25,14 +25,15 @@ namespace lexmoor::app::card {
 // motion. It draws only its WriterCardData; it reads no service.
 //
 // One paint routine serves the live card and the exported PNG. Interactive, the background
-// moves at up to 30 frames a second while the card is visible (never for the still motion) and
-// the emblem's sigil answers the pointer; otherwise it paints one still frame at time 0. The
-// effects count from the card's first showing, and setData() keeps that clock.
+// moves at up to 30 frames a second while the card is visible (with the still motion its embers
+// stay in place and only flicker) and the emblem's sigil answers the pointer; otherwise it
+// paints one still frame at time 0. The effects count from the card's first showing, and
+// setData() keeps that clock.
 class WriterCardView final : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kFrameInterval = 33;
+    static constexpr int kFrameInterval = frameIntervalFor(30);
     // The background reaches this far past each edge, so nothing that moves or ripples near an
     // edge shows a seam once it is cropped.
     static constexpr qreal kBleed = 24;

@@ -22,7 +22,7 @@ class WriterDNAView final : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kFrameInterval = 67;
+    static constexpr int kFrameInterval = frameIntervalFor(15);
     static constexpr int kStrandPoints = 65;
     static constexpr qreal kCornerRadius = 16;
 

@@ -13,11 +13,13 @@
 #include <memory>
 
 #include "app/QtTestApplication.h"
+#include "app/card/WriterCardTestSupport.h"
 #include "app/support/Grab.h"
 #include "card/AuroraOverlay.h"
 #include "card/CardAnimationView.h"
 #include "card/CardEffects.h"
 #include "card/HeatHazeDistortion.h"
+#include "card/WriterCardView.h"
 #include "card/WriterDNAView.h"
 #include "card/WritingSigilView.h"
 #include "design/Theme.h"
@@ -71,6 +73,23 @@ const Kind kKinds[] = {
          WriterDNA dna;
          dna.waves = {{0.5, 1, 0, 2}};
          return seen(new WriterDNAView(dna, animated, true, std::move(clock), parent));
+     }},
+    // The still motion's embers flicker in place, so it keeps a clock like any other motion.
+    {"still particle field",
+     [](bool animated, std::shared_ptr<const DateProviding>, QWidget* parent) {
+         return seen(
+             new CardAnimationView(CardAnimation::none, CardPalette::ember, 7, animated, parent));
+     }},
+    {"still card",
+     [](bool animated, std::shared_ptr<const DateProviding> clock, QWidget* parent) {
+         app::WriterCardData data = sampleCardData();
+         data.animation = CardAnimation::none;
+         auto* card =
+             new WriterCardView(data, animated, std::nullopt, 0, 14, std::move(clock), parent);
+         return Moving{card, [card] { return card->isTimerRunning(); },
+                       [card] { return card->paintCount(); },
+                       [card](bool live) { card->setInteractive(live); },
+                       [card] { return card->effectsTime(); }};
      }},
 };
 
@@ -180,6 +199,28 @@ INSTANTIATE_TEST_SUITE_P(Card, CardViewTimersTest, ::testing::ValuesIn(kKinds),
                              std::erase(name, ' ');
                              return name;
                          });
+
+// The card's views tick at most 30 times a second and the DNA strip at most 15, each as
+// often as that allows.
+TEST(CardClockTest, FrameIntervalsKeepToTheirRates) {
+    struct Case {
+        const char* view;
+        int interval;
+        int framesPerSecond;
+    };
+    const Case cases[] = {
+        {"card", WriterCardView::kFrameInterval, 30},
+        {"particle field", CardAnimationView::kFrameInterval, 30},
+        {"aurora", AuroraOverlay::kFrameInterval, 30},
+        {"heat haze", HeatHazeDistortion::kFrameInterval, 30},
+        {"DNA", WriterDNAView::kFrameInterval, 15},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.view);
+        EXPECT_LE(1000.0 / row.interval, row.framesPerSecond);
+        EXPECT_GT(1000.0 / (row.interval - 1), row.framesPerSecond);
+    }
+}
 
 TEST(CardClockTest, TheAuroraAndTheDNAFollowTheApplicationClockFrom2001) {
     qtTestApplication();

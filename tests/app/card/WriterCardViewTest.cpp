@@ -10,12 +10,14 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "app/QtTestApplication.h"
 #include "app/card/WriterCardTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
+#include "card/CardEffects.h"
 #include "card/WriterCardView.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/EnumTable.h"
@@ -193,6 +195,49 @@ TEST(WriterCardView, AMomentDrawsTheSamePictureWhateverCameBefore) {
     }
 }
 
+// The still motion's embers flicker where they stand: between two moments only the pixels
+// under their halos change, and some of those do. A card that drew another moment before shows
+// what a fresh card shows.
+TEST(WriterCardView, TheStillMotionsEmbersFlickerInPlace) {
+    pinFonts();
+    app::WriterCardData data = sampleCardData();
+    data.animation = CardAnimation::none;
+    WriterCardView card(data, true, 760, 64, 14);
+    const QSizeF area = QSizeF(card.size()) + QSizeF(2, 2) * WriterCardView::kBleed;
+    std::vector<QRectF> halos;
+    for (const auto& ember :
+         app::card::CardEffects::embers(CardAnimation::none, card.layout().effectsSeed, 0, area)) {
+        // A halo spreads about three and a half radii from the centre; some room beyond.
+        const qreal reach = 4 * ember.radius + 4;
+        halos.emplace_back(
+            ember.centre - QPointF(WriterCardView::kBleed + reach, WriterCardView::kBleed + reach),
+            QSizeF(2 * reach, 2 * reach));
+    }
+    const QImage start = frameAt(card, 0);
+    const QImage later = frameAt(card, 0.9);
+    int changed = 0;
+    int strayed = 0;
+    for (int y = 0; y < start.height(); ++y) {
+        for (int x = 0; x < start.width(); ++x) {
+            if (start.pixel(x, y) == later.pixel(x, y)) {
+                continue;
+            }
+            ++changed;
+            const QPointF centre(x + 0.5, y + 0.5);
+            if (std::none_of(halos.begin(), halos.end(),
+                             [&](const QRectF& halo) { return halo.contains(centre); })) {
+                ++strayed;
+            }
+        }
+    }
+    EXPECT_GT(changed, 200) << "the embers' brightness changes";
+    EXPECT_EQ(strayed, 0) << "nothing changes away from where the embers stand";
+
+    WriterCardView fresh(data, true, 760, 64, 14);
+    EXPECT_EQ(later, frameAt(fresh, 0.9));
+    EXPECT_EQ(frameAt(card, 0), start);
+}
+
 TEST(WriterCardView, EffectsRunOnlyWhileAnInteractiveCardIsVisible) {
     pinFonts();
     struct Case {
@@ -202,7 +247,8 @@ TEST(WriterCardView, EffectsRunOnlyWhileAnInteractiveCardIsVisible) {
     };
     for (const Case& row :
          {Case{true, CardAnimation::embers, true}, Case{true, CardAnimation::aurora, true},
-          Case{true, CardAnimation::none, false}, Case{false, CardAnimation::heatHaze, false}}) {
+          Case{true, CardAnimation::none, true}, Case{false, CardAnimation::heatHaze, false},
+          Case{false, CardAnimation::none, false}}) {
         SCOPED_TRACE(std::string(rawValue(row.animation)) + (row.interactive ? " live" : " still"));
         app::WriterCardData data = sampleCardData();
         data.animation = row.animation;

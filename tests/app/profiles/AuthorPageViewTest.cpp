@@ -402,6 +402,16 @@ TEST(AuthorPage, GrabsOfTheOwnAndAVisitorsPageInLightAndDark) {
                                   dark ? QStringLiteral("dark") : QStringLiteral("light")));
         }
     }
+
+    // The own card with the still motion: embers in place at their brightness of the moment.
+    ground.state().changeSettings([](UserSettings& s) { s.cardAnimation = CardAnimation::none; });
+    AuthorPageRig still(ground, "ann", true);
+    for (const bool dark : {false, true}) {
+        still.page->setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+        saveArtifact(grab(*still.page, QSize(1000, 1500)),
+                     QStringLiteral("author-page-own-still-") +
+                         (dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    }
 }
 
 }  // namespace
