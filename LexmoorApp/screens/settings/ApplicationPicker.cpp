@@ -31,6 +31,12 @@ constexpr int kSearchSymbolSize = 14;
 constexpr int kSheetWidth = 460;
 constexpr int kSheetHeight = 540;
 
+// The picker's own symbols: the text colour a little weaker than full, since thin antialiased
+// strokes at half strength fall under 3:1 on a light sheet.
+QColor symbolColour(const QPalette& palette) {
+    return design::Theme::primary(palette, 0.7);
+}
+
 // The entry's icon from the icon theme or its file; none where neither gives a picture.
 QIcon entryIcon(const std::optional<std::string>& icon) {
     if (!icon) {
@@ -72,13 +78,12 @@ QPixmap squared(const QIcon& source, qreal scale) {
 }
 
 // A row's icon: the application's own, drawn as it is on a selected row too (the style would
-// tint it with the selection's colour), or a neutral symbol in the palette's secondary text,
+// tint it with the selection's colour), or a neutral symbol in the symbols' colour,
 // and in the selection's text colour on a selected row, so it reads on either ground.
 QIcon rowIcon(const QIcon& own, const QPalette& palette) {
-    const QIcon normal =
-        own.isNull() ? design::SymbolCatalogue::icon(
-                           "square.and.pencil", design::Theme::secondaryText(palette), kIconSize)
-                     : own;
+    const QIcon normal = own.isNull() ? design::SymbolCatalogue::icon(
+                                            "square.and.pencil", symbolColour(palette), kIconSize)
+                                      : own;
     const QIcon selected =
         own.isNull() ? design::SymbolCatalogue::icon(
                            "square.and.pencil", palette.color(QPalette::HighlightedText), kIconSize)
@@ -139,7 +144,7 @@ ApplicationPicker::ApplicationPicker(std::vector<PickableApplication> applicatio
     design::followPalette(
         *this, "icons", [this, magnifier, ownIcons = std::move(ownIcons)](const QPalette& scheme) {
             magnifier->setIcon(design::SymbolCatalogue::icon(
-                "magnifyingglass", design::Theme::secondaryText(scheme), kSearchSymbolSize));
+                "magnifyingglass", symbolColour(scheme), kSearchSymbolSize));
             for (int row = 0; row < list_->count(); ++row) {
                 list_->item(row)->setIcon(rowIcon(ownIcons[static_cast<std::size_t>(row)], scheme));
             }
