@@ -97,20 +97,30 @@ std::vector<AdapterRegistry::KnownApplication> AdapterRegistry::detectedApplicat
 
 std::vector<AdapterRegistry::InstalledApplication> AdapterRegistry::installedApplications() {
     std::vector<InstalledApplication> installed;
-    for (const auto& [identifier, type] : kDefaultAdapterTypes) {
-        if (type == AdapterType::googleDocs) {
-            continue;
-        }
+    const auto addInstalled = [&installed](std::string_view identifier, AdapterType type) {
         // One look-up per row: a name is given only for an application that has a location.
         std::optional<std::string> name = ApplicationLocator::displayName(identifier);
         if (!name && !ApplicationLocator::isInstalled(identifier)) {
-            continue;
+            return;
         }
         installed.push_back(InstalledApplication{
             .bundleIdentifier = std::string(identifier),
             .displayName = name && !name->empty() ? std::move(*name) : std::string(identifier),
             .adapterType = type,
         });
+    };
+    for (const auto& [identifier, type] : kDefaultAdapterTypes) {
+        if (type != AdapterType::browser && type != AdapterType::googleDocs) {
+            addInstalled(identifier, type);
+        }
+    }
+    for (const KnownApplication& application : desktopWritingApplications) {
+        addInstalled(application.bundleIdentifier, application.adapterType);
+    }
+    for (const auto& [identifier, type] : kDefaultAdapterTypes) {
+        if (type == AdapterType::browser) {
+            addInstalled(identifier, type);
+        }
     }
     return installed;
 }

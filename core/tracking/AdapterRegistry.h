@@ -54,6 +54,28 @@ class AdapterRegistry final : public AdapterProviding {
         {"md.obsidian", "Obsidian", AdapterType::obsidian},
     }};
 
+    // The writing applications of the Linux desktops, followed by focus and activity only: the
+    // text editors of GNOME, KDE, Xfce and MATE, the common stand-alone editors and the word
+    // processors Debian ships. Each under the desktop id its windows resolve to, which is also
+    // the id "Add Application…" stores for it, so an added one and a found one are one row.
+    // Terminal editors are left out: their window is the terminal's.
+    static constexpr std::array<KnownApplication, 14> desktopWritingApplications{{
+        {"abiword", "AbiWord", AdapterType::generic},
+        {"org.kde.calligrawords", "Calligra Words", AdapterType::generic},
+        {"emacs", "Emacs", AdapterType::generic},
+        {"featherpad", "FeatherPad", AdapterType::generic},
+        {"focuswriter", "FocusWriter", AdapterType::generic},
+        {"geany", "Geany", AdapterType::generic},
+        {"org.gnome.gedit", "gedit", AdapterType::generic},
+        {"ghostwriter", "ghostwriter", AdapterType::generic},
+        {"gvim", "GVim", AdapterType::generic},
+        {"org.kde.kate", "Kate", AdapterType::generic},
+        {"org.kde.kwrite", "KWrite", AdapterType::generic},
+        {"org.xfce.mousepad", "Mousepad", AdapterType::generic},
+        {"pluma", "Pluma", AdapterType::generic},
+        {"org.gnome.TextEditor", "Text Editor", AdapterType::generic},
+    }};
+
     explicit AdapterRegistry(std::shared_ptr<ScriptExecuting> executor);
 
     // The process-wide registry over a new script executor, made on first use.
@@ -69,9 +91,10 @@ class AdapterRegistry final : public AdapterProviding {
     // The document-reading applications installed here, in table order (on Linux none).
     std::vector<KnownApplication> detectedApplications() const;
 
-    // The table's writing applications and browsers that ApplicationLocator finds installed,
-    // in table order, each once, named as the locator names them. The Google Docs
-    // pseudo-application is never among them. Reads the locator's backend only.
+    // The known writing applications and browsers that ApplicationLocator finds installed,
+    // each once, named as the locator names them: the table's writing applications, then the
+    // desktops' (desktopWritingApplications), then the browsers, each in table order. The
+    // Google Docs pseudo-application is never among them. Reads the locator's backend only.
     static std::vector<InstalledApplication> installedApplications();
 
   private:

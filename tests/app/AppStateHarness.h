@@ -192,8 +192,11 @@ struct AppStateHarness {
         std::make_shared<testing::ScriptedTransport>(
             testing::ScriptedTransport::Answer(HTTPResponse{404, "{}"}));
     std::shared_ptr<InMemorySecretStore> secrets = std::make_shared<InMemorySecretStore>();
+    // As on this desktop, where no script runner exists: Word and Pages automation never
+    // applies.
     std::shared_ptr<fakes::FakePermissionProvider> permissions =
-        std::make_shared<fakes::FakePermissionProvider>();
+        std::make_shared<fakes::FakePermissionProvider>(std::map<PermissionKind, PermissionState>{
+            {PermissionKind::wordAutomation, PermissionState::notApplicable}});
     std::shared_ptr<fakes::FakeGlobalHotkey> hotkey = std::make_shared<fakes::FakeGlobalHotkey>();
     // Set before make(): the state grabs through it instead of the fake (desktop tests).
     std::shared_ptr<GlobalHotkeyRegistering> realHotkey;

@@ -140,9 +140,12 @@ TEST_F(AdapterRegistryTest, InstalledApplicationsAreTheTablesFoundByTheLocator) 
     locator.backend().install("org.mozilla.firefox", {"/apps/firefox.desktop", "Firefox"});
     locator.backend().install("org.libreoffice.script",
                               {"/apps/libreoffice-writer.desktop", "LibreOffice Writer"});
-    // Neither the Google Docs pseudo-application nor an application outside the table.
+    // Neither the Google Docs pseudo-application nor an application outside the tables.
     locator.backend().install(std::string(AdapterRegistry::googleDocsBundleIdentifier),
                               {"/apps/docs.desktop", "Docs"});
+    locator.backend().install("org.kde.okular", {"/apps/okular.desktop", "Okular"});
+    // A desktop's editor comes after the writing applications of the main table, before the
+    // browsers.
     locator.backend().install("org.gnome.TextEditor", {"/apps/editor.desktop", "Text Editor"});
     // A nameless entry keeps its identifier as its name.
     locator.backend().install("md.obsidian", {"/apps/obsidian.desktop", ""});
@@ -150,6 +153,7 @@ TEST_F(AdapterRegistryTest, InstalledApplicationsAreTheTablesFoundByTheLocator) 
               (std::vector<AdapterRegistry::InstalledApplication>{
                   {"org.libreoffice.script", "LibreOffice Writer", AdapterType::libreOffice},
                   {"md.obsidian", "md.obsidian", AdapterType::obsidian},
+                  {"org.gnome.TextEditor", "Text Editor", AdapterType::generic},
                   {"org.mozilla.firefox", "Firefox", AdapterType::browser},
               }));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include "store/SessionRepository.h"
 #include "support/TemporaryFolder.h"
 #include "tracking/AdapterRegistry.h"
+#include "tracking/OwnApplication.h"
 #include "tracking/TrackingEngineHarness.h"
 #include "tracking/adapters/ApplicationLocator.h"
 #include "tracking/linux/LinuxApplicationIds.h"
@@ -341,11 +343,14 @@ TEST_F(LinuxApplicationLocatorTest, RegistryListsTheInstalledKnownApplications) 
         std::make_shared<LinuxApplicationLocatorBackend>(environment(), makeIndex()));
     const auto installed = AdapterRegistry::installedApplications();
     ApplicationLocator::setBackend(previous);
-    // Table order, the desktop's names; the text editor is not in the table, Vivaldi hidden.
+    // Table order, the desktop's names; Okular is not in the table, Vivaldi hidden.
     EXPECT_EQ(installed,
               (std::vector<AdapterRegistry::InstalledApplication>{
                   {"org.libreoffice.script", "Textverarbeitung", AdapterType::libreOffice},
                   {"md.obsidian", "Obsidian (Flatpak)", AdapterType::obsidian},
+                  {"org.kde.kate", "Kate", AdapterType::generic},
+                  {"org.xfce.mousepad", "Mousepad", AdapterType::generic},
+                  {"org.gnome.TextEditor", "Text Editor", AdapterType::generic},
                   {"org.mozilla.firefox", "My Firefox", AdapterType::browser},
                   {"org.chromium.Chromium", "Chromium Web Browser", AdapterType::browser},
               }));
@@ -454,6 +459,156 @@ TEST_F(LinuxApplicationIdentityResolverTest, AnAddedEditorInFrontRecordsASession
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows.front(), added);
     }
+}
+
+// The desktops' writing applications as Debian's packages install them (the keys that decide
+// how a window meets its entry, and the sibling entries that could take their windows), each
+// with the hints its windows carry. Every row of the table meets its own windows and is found.
+TEST(DesktopWritingApplications, EachRowIsWhatItsWindowsResolveToAndIsFound) {
+    testing::TemporaryFolder root;
+    const fs::path applications = root / "usr/share/applications";
+    const struct {
+        std::string_view bundleIdentifier;
+        const char* file;
+        const char* keys;
+        WindowIdentityHints window;
+    } editors[] = {
+        {"abiword",
+         "abiword.desktop",
+         "Name=AbiWord\nExec=abiword %U\n",
+         {.classInstance = "abiword", .className = "AbiWord"}},
+        // Without the KDE hint it meets the entry a menu shows, not its NoDisplay twin.
+        {"org.kde.calligrawords",
+         "org.kde.calligrawords.desktop",
+         "Name=Calligra Words\nExec=calligrawords %U\n",
+         {.classInstance = "calligrawords", .className = "calligrawords"}},
+        {"emacs",
+         "emacs.desktop",
+         "Name=Emacs (GUI)\nTryExec=/usr/bin/emacs\nExec=/usr/bin/emacs %F\nStartupWMClass=Emacs\n",
+         {.classInstance = "emacs", .className = "Emacs"}},
+        {"featherpad",
+         "featherpad.desktop",
+         "Name=FeatherPad\nExec=featherpad %U\n",
+         {.classInstance = "featherpad", .className = "FeatherPad"}},
+        {"focuswriter",
+         "focuswriter.desktop",
+         "Name=FocusWriter\nTryExec=focuswriter\nExec=focuswriter %F\n",
+         {.classInstance = "focuswriter", .className = "FocusWriter"}},
+        {"geany",
+         "geany.desktop",
+         "Name=Geany\nExec=geany %F\n",
+         {.classInstance = "geany", .className = "Geany"}},
+        {"org.gnome.gedit",
+         "org.gnome.gedit.desktop",
+         "Name=gedit\nExec=gedit %U\nDBusActivatable=true\n",
+         {.classInstance = "gedit", .className = "Gedit", .applicationId = "org.gnome.gedit"}},
+        {"ghostwriter",
+         "ghostwriter.desktop",
+         "Name=ghostwriter\nTryExec=ghostwriter\nExec=ghostwriter %f\n",
+         {.classInstance = "ghostwriter", .className = "ghostwriter"}},
+        {"gvim",
+         "gvim.desktop",
+         "Name=GVim\nTryExec=gvim\nExec=gvim -f %F\n",
+         {.classInstance = "gvim", .className = "Gvim"}},
+        {"org.kde.kate",
+         "org.kde.kate.desktop",
+         "Name=Kate\nExec=kate -b %U\nStartupWMClass=kate\n",
+         {.classInstance = "kate", .className = "kate", .desktopFile = "org.kde.kate"}},
+        {"org.kde.kwrite",
+         "org.kde.kwrite.desktop",
+         "Name=KWrite\nExec=kwrite %U\nStartupWMClass=kwrite\n",
+         {.classInstance = "kwrite", .className = "kwrite"}},
+        {"org.xfce.mousepad",
+         "org.xfce.mousepad.desktop",
+         "Name=Mousepad\nExec=mousepad %U\n",
+         {.classInstance = "mousepad",
+          .className = "Mousepad",
+          .applicationId = "org.xfce.mousepad"}},
+        {"pluma",
+         "pluma.desktop",
+         "Name=Pluma\nExec=pluma %U\n",
+         {.classInstance = "pluma", .className = "Pluma"}},
+        {"org.gnome.TextEditor",
+         "org.gnome.TextEditor.desktop",
+         "Name=Text Editor\nExec=gnome-text-editor %U\nDBusActivatable=true\n",
+         {.classInstance = "gnome-text-editor",
+          .className = "Gnome-text-editor",
+          .applicationId = "org.gnome.TextEditor"}},
+    };
+    for (const auto& editor : editors) {
+        writeFile(applications / editor.file, entry(editor.keys));
+    }
+    // Installed beside them by the same packages.
+    for (const auto& [file, keys] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"org.kde.calligrawords_ascii.desktop",
+              "Name=Calligra Words\nExec=calligrawords %u\nNoDisplay=true\n"},
+             {"emacsclient.desktop",
+              "Name=Emacs (Client)\nExec=sh -c \"exec emacsclient\" sh %F\nStartupWMClass=Emacs\n"},
+             {"emacs-mail.desktop",
+              "Name=Emacs (Mail)\nExec=emacs -f message-mailto %u\n"
+              "NoDisplay=true\n"},
+             {"emacs-term.desktop",
+              "Name=Emacs (Terminal)\nExec=/usr/bin/emacs -nw %F\n"
+              "Terminal=true\n"},
+             {"org.xfce.mousepad-settings.desktop",
+              "Name=Text Editor Settings\nExec=mousepad --preferences\nNotShowIn=GNOME;\n"},
+             {"vim.desktop", "Name=Vim\nTryExec=vim\nExec=vim %F\nTerminal=true\n"},
+         }) {
+        writeFile(applications / file, entry(keys));
+    }
+    const LinuxApplicationEnvironment environment{
+        .dataDirectories = {root / "usr/share"},
+        .procRoot = root / "proc",
+        .ownProcessIdentifier = kOwnPid,
+        .userIdentifier = ::getuid(),
+        .hostName = kHost,
+        .messagesLocale = "C",
+    };
+    const auto index = std::make_shared<DesktopApplicationIndex>(environment.dataDirectories, "C");
+    const LinuxApplicationIdentityResolver resolver(environment, index);
+
+    std::vector<AdapterRegistry::InstalledApplication> expected;
+    for (const AdapterRegistry::KnownApplication& row :
+         AdapterRegistry::desktopWritingApplications) {
+        SCOPED_TRACE(std::string(row.bundleIdentifier));
+        EXPECT_EQ(AdapterRegistry::defaultAdapterType(row.bundleIdentifier), row.adapterType);
+        const auto editor =
+            std::find_if(std::begin(editors), std::end(editors),
+                         [&](const auto& e) { return e.bundleIdentifier == row.bundleIdentifier; });
+        ASSERT_NE(editor, std::end(editors)) << "no entry of Debian's for this row";
+        const auto resolved = resolver.resolve(editor->window);
+        ASSERT_TRUE(resolved.has_value());
+        EXPECT_EQ(resolved->bundleIdentifier, row.bundleIdentifier);
+        expected.push_back(
+            {std::string(row.bundleIdentifier), resolved->localizedName, row.adapterType});
+    }
+    const std::shared_ptr<ApplicationLocatorBackend> previous = ApplicationLocator::setBackend(
+        std::make_shared<LinuxApplicationLocatorBackend>(environment, index));
+    const auto installed = AdapterRegistry::installedApplications();
+    ApplicationLocator::setBackend(previous);
+    EXPECT_EQ(installed, expected);
+}
+
+// Quorvane's own entry, as its packaging writes it, is this application: never offered to
+// be added, and a window of its class from another host is ours too.
+TEST_F(LinuxApplicationIdentityResolverTest, OurOwnEntryIsOurOwnApplication) {
+    writeFile(home / "applications/quorvane.desktop",
+              entry("Name=Quorvane\nExec=/opt/quorvane/quorvane %u\nStartupWMClass=quorvane\n"));
+    const LinuxApplicationLocatorBackend backend(environment(), makeIndex());
+    std::vector<std::string> listed;
+    for (const ListedApplication& application : backend.listedApplications()) {
+        if (application.displayName == "Quorvane") {
+            listed.push_back(application.bundleIdentifier);
+        }
+    }
+    EXPECT_EQ(listed, std::vector<std::string>{std::string(kOwnBundleIdentifier)});
+    const LinuxApplicationIdentityResolver resolver(environment(), makeIndex());
+    const auto resolved = resolver.resolve({.classInstance = "quorvane",
+                                            .className = "quorvane",
+                                            .processIdentifier = kPlainPid,
+                                            .clientMachine = "elsewhere"});
+    ASSERT_TRUE(resolved.has_value());
+    EXPECT_EQ(resolved->bundleIdentifier, kOwnBundleIdentifier);
 }
 
 TEST(LinuxApplicationLocatorDefault, NothingOfTheOtherPlatformIsInstalled) {

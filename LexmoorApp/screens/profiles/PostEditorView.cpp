@@ -4,6 +4,7 @@
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -63,6 +64,24 @@ std::optional<QStringList> webLinks(const QMimeData& source) {
     return links;
 }
 
+// The formatting keys the text area answers itself, before any shortcut of the window.
+constexpr std::array kFormatKeys{QKeySequence::Bold, QKeySequence::Italic, QKeySequence::Underline};
+
+std::optional<QKeySequence::StandardKey> formatKey(const QKeyEvent& event) {
+    for (const QKeySequence::StandardKey key : kFormatKeys) {
+        if (event.matches(key)) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+// "Bold (Ctrl+B)": the button's name with the key that does the same.
+QString withKey(const QString& tip, QKeySequence::StandardKey key) {
+    return tip + QStringLiteral(" (") + QKeySequence(key).toString(QKeySequence::NativeText) +
+           QStringLiteral(")");
+}
+
 }  // namespace
 
 // --- The text area ---
@@ -82,6 +101,24 @@ QTextCharFormat PostTextEdit::baseFormat() {
     format.setFontFamilies({design::interfaceFontFamily()});
     RichTextHTML::setPointSize(format, design::pixelSize(design::TextStyle::body));
     return format;
+}
+
+bool PostTextEdit::event(QEvent* event) {
+    // Claimed here, so no shortcut of the window takes them while the writer types.
+    if (event->type() == QEvent::ShortcutOverride && formatKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTextEdit::event(event);
+}
+
+void PostTextEdit::keyPressEvent(QKeyEvent* event) {
+    if (const std::optional<QKeySequence::StandardKey> key = formatKey(*event)) {
+        event->accept();
+        Q_EMIT formatKeyPressed(*key);
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 bool PostTextEdit::canInsertFromMimeData(const QMimeData* source) const {
@@ -205,6 +242,21 @@ PostEditorView::PostEditorView(AppState& state, QWidget* parent) : QWidget(paren
 
     connect(title_, &QLineEdit::textChanged, this, &PostEditorView::sync);
     connect(editor_, &QTextEdit::textChanged, this, &PostEditorView::sync);
+    connect(editor_, &PostTextEdit::formatKeyPressed, this, [this](QKeySequence::StandardKey key) {
+        switch (key) {
+            case QKeySequence::Bold:
+                toggleBold();
+                break;
+            case QKeySequence::Italic:
+                toggleItalic();
+                break;
+            case QKeySequence::Underline:
+                toggleUnderline();
+                break;
+            default:
+                break;
+        }
+    });
     connect(public_, &design::GlassToggle::toggled, this, [this](bool on) {
         visibility_ = on ? QStringLiteral("public") : QStringLiteral("private");
     });
@@ -264,14 +316,17 @@ QWidget* PostEditorView::makeToolbar() {
         row->addWidget(button);
         return button;
     };
-    add(QStringLiteral("B"), QStringLiteral("Bold"), &PostEditorView::toggleBold, QFont::Bold);
+    add(QStringLiteral("B"), withKey(QStringLiteral("Bold"), QKeySequence::Bold),
+        &PostEditorView::toggleBold, QFont::Bold);
     QToolButton* italic =
-        add(QStringLiteral("I"), QStringLiteral("Italic"), &PostEditorView::toggleItalic);
+        add(QStringLiteral("I"), withKey(QStringLiteral("Italic"), QKeySequence::Italic),
+            &PostEditorView::toggleItalic);
     QFont slanted = italic->font();
     slanted.setItalic(true);
     italic->setFont(slanted);
     QToolButton* underline =
-        add(QStringLiteral("U"), QStringLiteral("Underline"), &PostEditorView::toggleUnderline);
+        add(QStringLiteral("U"), withKey(QStringLiteral("Underline"), QKeySequence::Underline),
+            &PostEditorView::toggleUnderline);
     QFont underlined = underline->font();
     underlined.setUnderline(true);
     underline->setFont(underlined);

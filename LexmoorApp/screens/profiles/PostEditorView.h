@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
 #include <QTextEdit>
@@ -38,7 +39,14 @@ class PostTextEdit final : public QTextEdit {
 
     int resourceRequestsForTesting() const { return resourceRequests_; }
 
+  Q_SIGNALS:
+    // The desktop's bold, italic or underline keys (Ctrl+B, Ctrl+I, Ctrl+U) were pressed here;
+    // the editor answers them as its toolbar's buttons.
+    void formatKeyPressed(QKeySequence::StandardKey key);
+
   protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QVariant loadResource(int type, const QUrl& name) override;

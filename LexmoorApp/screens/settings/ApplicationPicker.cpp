@@ -1,18 +1,22 @@
 #include "screens/settings/ApplicationPicker.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/Glass.h"
+#include "design/PaletteFollowing.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextPieces.h"
 #include "design/TextStyle.h"
@@ -23,26 +27,77 @@ namespace lexmoor::app::settings {
 namespace {
 
 constexpr int kIconSize = 24;
+constexpr int kSearchSymbolSize = 14;
 constexpr int kSheetWidth = 460;
 constexpr int kSheetHeight = 540;
 
-// The entry's icon from the icon theme or its file; a neutral symbol where there is none.
-QIcon iconFor(const std::optional<std::string>& icon, const QPalette& palette) {
-    if (icon) {
-        const QString name = QString::fromStdString(*icon);
-        if (name.startsWith(QLatin1Char('/'))) {
-            if (QFileInfo(name).isFile()) {
-                QIcon fromFile(name);
-                if (!fromFile.pixmap(kIconSize).isNull()) {
-                    return fromFile;
-                }
+// The picker's own symbols: the text colour a little weaker than full, since thin antialiased
+// strokes at half strength fall under 3:1 on a light sheet.
+QColor symbolColour(const QPalette& palette) {
+    return design::Theme::primary(palette, 0.7);
+}
+
+// The entry's icon from the icon theme or its file; none where neither gives a picture.
+QIcon entryIcon(const std::optional<std::string>& icon) {
+    if (!icon) {
+        return {};
+    }
+    const QString name = QString::fromStdString(*icon);
+    if (name.startsWith(QLatin1Char('/'))) {
+        if (QFileInfo(name).isFile()) {
+            QIcon fromFile(name);
+            if (!fromFile.pixmap(kIconSize).isNull()) {
+                return fromFile;
             }
-        } else if (QIcon::hasThemeIcon(name)) {
-            return QIcon::fromTheme(name);
+        }
+    } else if (QIcon::hasThemeIcon(name)) {
+        return QIcon::fromTheme(name);
+    }
+    return {};
+}
+
+// `source` as a picture exactly `kIconSize` px square at `scale`: scaled to fit, up as well as
+// down (a theme or file may hold only a small or a large one), and centred, so every row's
+// name starts at the same place.
+QPixmap squared(const QIcon& source, qreal scale) {
+    const QPixmap picture = source.pixmap(QSize(kIconSize, kIconSize), scale);
+    QPixmap canvas(QSize(kIconSize, kIconSize) * scale);
+    canvas.setDevicePixelRatio(scale);
+    canvas.fill(Qt::transparent);
+    if (!picture.isNull()) {
+        const QSizeF drawn = picture.deviceIndependentSize().scaled(QSizeF(kIconSize, kIconSize),
+                                                                    Qt::KeepAspectRatio);
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(
+            QRectF(QPointF((kIconSize - drawn.width()) / 2, (kIconSize - drawn.height()) / 2),
+                   drawn),
+            picture, QRectF(picture.rect()));
+    }
+    return canvas;
+}
+
+// A row's icon: the application's own, drawn as it is on a selected row too (the style would
+// tint it with the selection's colour), or a neutral symbol in the symbols' colour,
+// and in the selection's text colour on a selected row, so it reads on either ground.
+QIcon rowIcon(const QIcon& own, const QPalette& palette) {
+    const QIcon normal = own.isNull() ? design::SymbolCatalogue::icon(
+                                            "square.and.pencil", symbolColour(palette), kIconSize)
+                                      : own;
+    const QIcon selected =
+        own.isNull() ? design::SymbolCatalogue::icon(
+                           "square.and.pencil", palette.color(QPalette::HighlightedText), kIconSize)
+                     : own;
+    QIcon icon;
+    const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    for (const qreal scale : {1.0, ratio}) {
+        icon.addPixmap(squared(normal, scale), QIcon::Normal);
+        icon.addPixmap(squared(selected, scale), QIcon::Selected);
+        if (ratio == 1.0) {
+            break;
         }
     }
-    return design::SymbolCatalogue::icon("square.and.pencil", design::Theme::secondaryText(palette),
-                                         kIconSize);
+    return icon;
 }
 
 }  // namespace
@@ -63,9 +118,8 @@ ApplicationPicker::ApplicationPicker(std::vector<PickableApplication> applicatio
     search_->setObjectName(QStringLiteral("applicationSearch"));
     search_->setPlaceholderText(QStringLiteral("Search applications"));
     search_->setClearButtonEnabled(true);
-    search_->addAction(design::SymbolCatalogue::icon("magnifyingglass",
-                                                     design::Theme::secondaryText(palette()), 14),
-                       QLineEdit::LeadingPosition);
+    QAction* magnifier = search_->addAction(QIcon(), QLineEdit::LeadingPosition);
+    magnifier->setObjectName(QStringLiteral("searchSymbol"));
     column->addWidget(design::glassField(search_, this));
 
     list_->setObjectName(QStringLiteral("installedApplications"));
@@ -77,13 +131,24 @@ ApplicationPicker::ApplicationPicker(std::vector<PickableApplication> applicatio
     list_->setFont(design::font(design::TextStyle::body));
     design::clearBackground(*list_);
     list_->viewport()->setAutoFillBackground(false);
+    std::vector<QIcon> ownIcons;
+    ownIcons.reserve(applications_.size());
     for (const PickableApplication& application : applications_) {
+        ownIcons.push_back(entryIcon(application.icon));
         auto* item =
-            new QListWidgetItem(iconFor(application.icon, palette()),
-                                QString::fromStdString(application.candidate.displayName), list_);
+            new QListWidgetItem(QString::fromStdString(application.candidate.displayName), list_);
         item->setToolTip(QString::fromStdString(application.candidate.bundleIdentifier));
     }
     column->addWidget(design::glassControl(list_, this), 1);
+    // The symbols take their colours from the scheme in force, and again when it switches.
+    design::followPalette(
+        *this, "icons", [this, magnifier, ownIcons = std::move(ownIcons)](const QPalette& scheme) {
+            magnifier->setIcon(design::SymbolCatalogue::icon(
+                "magnifyingglass", symbolColour(scheme), kSearchSymbolSize));
+            for (int row = 0; row < list_->count(); ++row) {
+                list_->item(row)->setIcon(rowIcon(ownIcons[static_cast<std::size_t>(row)], scheme));
+            }
+        });
 
     empty_->setObjectName(QStringLiteral("noInstalledApplications"));
     empty_->setAlignment(Qt::AlignCenter);

@@ -9,6 +9,7 @@
 #include "model/LexmoorError.h"
 #include "model/Uuid.h"
 #include "tracking/AdapterRegistry.h"
+#include "tracking/OwnApplication.h"
 #include "tracking/TrackingEngine.h"
 #include "tracking/adapters/ApplicationLocator.h"
 #include "tracking/linux/LinuxApplicationLocatorBackend.h"
@@ -95,8 +96,9 @@ std::vector<PickableApplication> pickableApplications(AppState& state) {
     std::vector<PickableApplication> pickable;
     for (ListedApplication& listed : ApplicationLocator::listedApplications()) {
         // A row under the id its windows had before is this application already: adding it
-        // again would make a second row for one editor.
-        if (recorded.contains(listed.bundleIdentifier) || recordedFormerly(listed)) {
+        // again would make a second row for one editor. Quorvane itself is never tracked.
+        if (listed.bundleIdentifier == kOwnBundleIdentifier ||
+            recorded.contains(listed.bundleIdentifier) || recordedFormerly(listed)) {
             continue;
         }
         const AdapterType type = AdapterRegistry::defaultAdapterType(listed.bundleIdentifier);

@@ -30,9 +30,9 @@ struct PickableApplication {
     std::optional<std::string> icon;
 };
 
-// The installed applications a menu shows, less those already added (under their id, or
-// under an id an earlier version gave their windows), by name in the user's collation. Their
-// identifiers are the ones their windows resolve to.
+// The installed applications a menu shows, less Quorvane itself and those already added
+// (under their id, or under an id an earlier version gave their windows), by name in the
+// user's collation. Their identifiers are the ones their windows resolve to.
 std::vector<PickableApplication> pickableApplications(AppState& state);
 
 // The alert of a picked file that is no application.

@@ -6,6 +6,8 @@
 #include <span>
 #include <utility>
 
+#include "tracking/OwnApplication.h"
+
 namespace lexmoor::linuxids {
 
 namespace {
@@ -13,6 +15,8 @@ namespace {
 using Row = std::pair<std::string_view, std::string_view>;
 
 constexpr std::array kApplicationIds{
+    // Our own entry (quorvane.desktop) is this application, never one to add or track.
+    Row{"quorvane", kOwnBundleIdentifier},
     Row{"libreoffice-writer", "org.libreoffice.script"},
     Row{"org.libreoffice.LibreOffice", "org.libreoffice.script"},
     Row{"org.libreoffice.LibreOffice.writer", "org.libreoffice.script"},

@@ -162,6 +162,46 @@ TEST(PostEditor, EveryToolbarActionReachesTheStoredFragment) {
     }
 }
 
+// Ctrl+B, Ctrl+I and Ctrl+U in the body do what B, I and U of the toolbar do: on the selection,
+// or on what is typed next without one; they type nothing themselves.
+TEST(PostEditor, FormattingKeysToggleAsTheToolbarButtonsDo) {
+    StandInFixture ground;
+    const struct {
+        Qt::Key key;
+        bool (*on)(const QTextCharFormat&);
+    } cases[] = {
+        {Qt::Key_B, [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; }},
+        {Qt::Key_I, [](const QTextCharFormat& f) { return f.fontItalic(); }},
+        {Qt::Key_U, [](const QTextCharFormat& f) { return f.fontUnderline(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        OpenEditor open(ground);
+        app::screens::PostTextEdit& body = open.editor.editor();
+        open.type(QStringLiteral("alpha beta"));
+        // The format of the character before `position`.
+        const auto formattedAt = [&](int position) {
+            QTextCursor probe(body.document());
+            probe.setPosition(position);
+            return c.on(probe.charFormat());
+        };
+        open.select(6, 10);
+        QTest::keyClick(&body, c.key, Qt::ControlModifier);
+        EXPECT_EQ(body.toPlainText(), QStringLiteral("alpha beta"));
+        EXPECT_TRUE(formattedAt(8));
+        EXPECT_FALSE(formattedAt(3));
+        QTest::keyClick(&body, c.key, Qt::ControlModifier);
+        EXPECT_FALSE(formattedAt(8));
+
+        body.moveCursor(QTextCursor::End);
+        QTest::keyClick(&body, c.key, Qt::ControlModifier);
+        QTest::keyClicks(&body, QStringLiteral(" gamma"));
+        EXPECT_EQ(body.toPlainText(), QStringLiteral("alpha beta gamma"));
+        EXPECT_TRUE(formattedAt(16));
+        EXPECT_FALSE(formattedAt(10));
+    }
+}
+
 // 1500 words of 18 letters, one a paragraph, every letter in a colour other than its
 // neighbours' and in a named family and size: well within the word, line and character limits,
 // but its fragment is larger than the reader reads.

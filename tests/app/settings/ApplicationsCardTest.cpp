@@ -23,6 +23,7 @@
 #include "model/Uuid.h"
 #include "screens/settings/DataManagementCard.h"
 #include "support/TemporaryFolder.h"
+#include "tracking/OwnApplication.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -191,6 +192,9 @@ TEST(ApplicationsCard, AddApplicationOffersTheInstalledApplicationsNotAddedYet) 
     locator.install("org.xfce.mousepad-settings",
                     {"/usr/share/applications/org.xfce.mousepad-settings.desktop",
                      "Mousepad Settings", std::nullopt, true});
+    // Our own entry: Quorvane is never one to track.
+    locator.install(std::string(kOwnBundleIdentifier),
+                    {"/usr/share/applications/quorvane.desktop", "Quorvane", "quorvane"});
     // Added by an earlier version under its window's class, which its program names.
     locator.install("org.gnome.gedit",
                     {.location = "/usr/share/applications/org.gnome.gedit.desktop",
@@ -221,8 +225,8 @@ TEST(ApplicationsCard, AddApplicationOffersTheInstalledApplicationsNotAddedYet) 
     ASSERT_NE(picker, nullptr);
     QWidget* sheet = picker->window();
     EXPECT_EQ(sheet->windowTitle(), "Add Application");
-    // By name; Microsoft Word and gedit are added already and the settings entry is kept out
-    // of menus.
+    // By name; Microsoft Word and gedit are added already, the settings entry is kept out of
+    // menus, and Quorvane is not offered.
     EXPECT_EQ(picker->shownNames(), (QStringList{"Kate", "Mousepad", "Text Editor"}));
     saveLightAndDark(*sheet, QStringLiteral("settings-add-application"), sheet->size());
 

@@ -237,13 +237,16 @@ TEST(Onboarding, InstalledApplicationsAreOfferedAndSwitchingOneOnRecordsAndSelec
     harness.locator.backend().install("org.libreoffice.script",
                                       {"/apps/libreoffice-writer.desktop", "LibreOffice Writer"});
     harness.locator.backend().install("org.mozilla.firefox", {"/apps/firefox.desktop", "Firefox"});
+    // A desktop's own editor is known too.
+    harness.locator.backend().install(
+        "org.xfce.mousepad", {"/usr/share/applications/org.xfce.mousepad.desktop", "Mousepad"});
     app::AppState& state = harness.make();
     state.start();
     harness.settle();
     OnboardingView view(state);
     showSheet(view);
     click(view, "onboardingForward");
-    EXPECT_EQ(listedNames(view), (QStringList{"LibreOffice Writer", "Firefox"}));
+    EXPECT_EQ(listedNames(view), (QStringList{"LibreOffice Writer", "Mousepad", "Firefox"}));
     saveLightAndDark(view, QStringLiteral("settings-onboarding-installed"),
                      {OnboardingView::kWidth, OnboardingView::kHeight});
 
@@ -256,8 +259,8 @@ TEST(Onboarding, InstalledApplicationsAreOfferedAndSwitchingOneOnRecordsAndSelec
     EXPECT_EQ(stored->displayName, "LibreOffice Writer");
     EXPECT_EQ(stored->adapterType, AdapterType::libreOffice);
     EXPECT_EQ(state.settings().selectedApplicationIDs, std::vector<std::string>{stored->id});
-    // Now a recorded row like any other, switched on; only Firefox is still offered.
-    EXPECT_EQ(listedNames(view), (QStringList{"LibreOffice Writer", "Firefox"}));
+    // Now a recorded row like any other, switched on; Mousepad and Firefox are still offered.
+    EXPECT_EQ(listedNames(view), (QStringList{"LibreOffice Writer", "Mousepad", "Firefox"}));
     EXPECT_EQ(view.model().data().applications.size(), 1u);
     const QString recorded = QStringLiteral("application-") + QString::fromStdString(stored->id);
     EXPECT_TRUE(named<app::design::GlassSwitch>(view, recorded).isChecked());
@@ -269,7 +272,7 @@ TEST(Onboarding, WithNoKnownApplicationTheStepOffersThePicker) {
     AppStateHarness harness;
     // Installed, but not one of the applications the registry knows.
     harness.locator.backend().install(
-        "org.xfce.mousepad", {"/usr/share/applications/org.xfce.mousepad.desktop", "Mousepad"});
+        "org.example.Notes", {"/usr/share/applications/org.example.Notes.desktop", "Notes"});
     app::AppState& state = harness.make();
     state.start();
     harness.settle();
@@ -286,17 +289,17 @@ TEST(Onboarding, WithNoKnownApplicationTheStepOffersThePicker) {
     click(view, "onboardingAddApplication");
     app::settings::ApplicationPicker* picker = openPicker(view);
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->shownNames(), QStringList{"Mousepad"});
+    EXPECT_EQ(picker->shownNames(), QStringList{"Notes"});
     click(*picker, "addPickedApplication");
     harness.settle();
     nextTurns();
     EXPECT_EQ(openPicker(view), nullptr);
     const auto stored =
-        state.container().applicationRepository().findByBundleIdentifier("org.xfce.mousepad");
+        state.container().applicationRepository().findByBundleIdentifier("org.example.Notes");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(state.settings().selectedApplicationIDs, std::vector<std::string>{stored->id});
     // Listed now like any recorded application, switched on; the offer is gone.
-    EXPECT_EQ(listedNames(view), QStringList{"Mousepad"});
+    EXPECT_EQ(listedNames(view), QStringList{"Notes"});
     EXPECT_FALSE(visible(view, "onboardingAddApplication"));
     EXPECT_TRUE(named<app::design::GlassSwitch>(
                     view, QStringLiteral("application-") + QString::fromStdString(stored->id))

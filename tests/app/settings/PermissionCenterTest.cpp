@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <filesystem>
 
 #include "app/AppStateHarness.h"
+#include "app/settings/SettingsTestSupport.h"
 #include "design/BrandButton.h"
+#include "design/GlassSwitch.h"
 #include "design/SmallViews.h"
+#include "fakes/FakeNotificationAuthorizer.h"
+#include "fakes/RecordingProcessLauncher.h"
 #include "model/EnumTable.h"
 #include "screens/settings/PermissionCenterView.h"
+#include "tracking/linux/DesktopSettingsOpener.h"
+#include "tracking/linux/XdgAutostartLoginItem.h"
+#include "tracking/permissions/PermissionManager.h"
+#include "tracking/scripting/ScriptRunner.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -69,6 +78,65 @@ TEST(PermissionCenter, GrantRequestsAndOpenSettingsOpens) {
 
     center.row(PermissionKind::launchAtLogin).openSettings->click();
     EXPECT_EQ(provider.openedSettings, std::vector<PermissionKind>{PermissionKind::launchAtLogin});
+}
+
+// The state over the permission manager this desktop runs: no script runner, the real
+// autostart entry in a temporary configuration folder.
+struct LinuxPermissions {
+    LinuxPermissions() {
+        app::AppState::Environment environment = harness.makeEnvironment();
+        environment.permissionProvider = manager;
+        harness.state = std::make_unique<app::AppState>(std::move(environment));
+        harness.state->start();
+        harness.settle();
+    }
+
+    AppStateHarness harness;
+    TemporaryFolder config;
+    std::shared_ptr<XdgAutostartLoginItem> loginItem =
+        std::make_shared<XdgAutostartLoginItem>(config.path(), "/usr/bin/quorvane");
+    std::shared_ptr<PermissionManager> manager = PermissionManager::create({
+        .mainExecutor = harness.main,
+        .scriptRunner = makeDefaultScriptRunner(),
+        .notifications = std::make_shared<fakes::FakeNotificationAuthorizer>(),
+        .loginItem = loginItem,
+        .settings = std::make_shared<DesktopSettingsOpener>(
+            "GNOME", std::make_shared<fakes::RecordingProcessLauncher>()),
+    });
+};
+
+// Word and Pages cannot run here: their automation is not applicable and nothing offers to
+// grant it.
+TEST(PermissionCenter, OnLinuxDocumentAutomationIsNotApplicable) {
+    LinuxPermissions desktop;
+    PermissionCenterView center(*desktop.harness.state);
+    const auto& row = center.row(PermissionKind::wordAutomation);
+    EXPECT_EQ(row.badge->text(), "Not Applicable");
+    EXPECT_TRUE(row.grant->isHidden());
+    EXPECT_TRUE(row.openSettings->isHidden());
+    EXPECT_TRUE(row.buttons->isHidden());
+}
+
+// The Launch at Login switch and the permission center on the same page read one autostart
+// entry: the badge follows the switch at once, before anything posted has run.
+TEST(PermissionCenter, LaunchAtLoginFollowsTheSwitchAtOnce) {
+    LinuxPermissions desktop;
+    SettingsPage page(*desktop.harness.state);
+    auto& launch = page.child<app::design::GlassToggle>(QStringLiteral("launchAtLogin"));
+    const auto& row =
+        page.view.findChild<PermissionCenterView*>()->row(PermissionKind::launchAtLogin);
+    EXPECT_EQ(row.badge->text(), "Not Applicable");
+
+    launch.glassSwitch().click();
+    EXPECT_TRUE(std::filesystem::exists(desktop.loginItem->entryFile()));
+    EXPECT_EQ(row.badge->text(), "Granted");
+    EXPECT_TRUE(row.buttons->isHidden());
+
+    launch.glassSwitch().click();
+    EXPECT_FALSE(std::filesystem::exists(desktop.loginItem->entryFile()));
+    EXPECT_EQ(row.badge->text(), "Not Applicable");
+    desktop.harness.settle();
+    EXPECT_EQ(row.badge->text(), "Not Applicable");
 }
 
 TEST(PermissionCenter, ExplainsWhatHoldsOnThisDesktop) {

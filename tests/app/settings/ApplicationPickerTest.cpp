@@ -1,0 +1,176 @@
+#include "screens/settings/ApplicationPicker.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+#include <cstdlib>
+#include <string>
+
+#include "app/AppStateHarness.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/settings/SettingsTestSupport.h"
+#include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
+#include "design/ColorScheme.h"
+#include "support/TemporaryFolder.h"
+
+namespace lexmoor::testing {
+namespace {
+
+constexpr int kIconSize = 24;
+
+// A picture file of one colour.
+std::string pictureFile(const TemporaryFolder& folder, const char* name, QSize size,
+                        const QColor& colour) {
+    const std::string file = (folder / name).string();
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(QString::fromStdString(file)));
+    return file;
+}
+
+// The relative luminance contrast of two opaque colours (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const double one = app::design::luminance(a);
+    const double two = app::design::luminance(b);
+    return (std::max(one, two) + 0.05) / (std::min(one, two) + 0.05);
+}
+
+// The pixel within `area` of `image` least like `ground`: the ink drawn over it.
+QColor inkOver(const QImage& image, const QRect& area, const QColor& ground) {
+    QColor ink = ground;
+    int farthest = -1;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int distance = std::abs(pixel.red() - ground.red()) +
+                                 std::abs(pixel.green() - ground.green()) +
+                                 std::abs(pixel.blue() - ground.blue());
+            if (distance > farthest) {
+                farthest = distance;
+                ink = pixel;
+            }
+        }
+    }
+    return ink;
+}
+
+// "Add Application" opened from the settings page over four installed editors: three with
+// pictures of different sizes, one with none.
+struct PickerGround {
+    PickerGround() {
+        auto& locator = ground.harness().locator.backend();
+        locator.install("org.example.large", {"/usr/share/applications/large.desktop", "Alpha",
+                                              pictureFile(folder, "large.png", {48, 48}, blue)});
+        locator.install("org.example.none", {"/usr/share/applications/none.desktop", "Bravo"});
+        locator.install("org.example.small", {"/usr/share/applications/small.desktop", "Charlie",
+                                              pictureFile(folder, "small.png", {16, 16}, green)});
+        locator.install("org.example.wide", {"/usr/share/applications/wide.desktop", "Delta",
+                                             pictureFile(folder, "wide.png", {40, 20}, red)});
+        showScreen(page.view);
+        page.child<QAbstractButton>(QStringLiteral("addApplication")).click();
+        nextTurns();
+        picker = openPicker(page.view);
+        if (picker != nullptr) {
+            list = picker->findChild<QListWidget*>(QStringLiteral("installedApplications"));
+        }
+    }
+
+    // Where `row` is drawn, in the sheet's coordinates.
+    QRect rowRect(int row) const {
+        const QRect inList = list->visualItemRect(list->item(row));
+        return {list->viewport()->mapTo(picker->window(), inList.topLeft()), inList.size()};
+    }
+
+    const QColor blue{0x3d, 0x8b, 0xd9};
+    const QColor green{0x2e, 0x8b, 0x57};
+    const QColor red{0xd7, 0x26, 0x1e};
+    TemporaryFolder folder;
+    ScreenFixture ground;
+    SettingsPage page{ground.state()};
+    app::settings::ApplicationPicker* picker = nullptr;
+    QListWidget* list = nullptr;
+};
+
+// A theme or a file may hold an icon smaller or larger than the row's: each is drawn in the
+// same square, so the names line up, and a selected row shows an application's own colours.
+TEST(ApplicationPicker, EveryIconFillsOneSquareAndKeepsItsColoursWhenSelected) {
+    PickerGround picked;
+    ASSERT_NE(picked.picker, nullptr);
+    ASSERT_EQ(picked.picker->shownNames(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta"}));
+    for (int row = 0; row < picked.list->count(); ++row) {
+        const QIcon icon = picked.list->item(row)->icon();
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected}) {
+            SCOPED_TRACE(picked.list->item(row)->text().toStdString() +
+                         (mode == QIcon::Selected ? " selected" : ""));
+            EXPECT_EQ(icon.actualSize(QSize(kIconSize, kIconSize), mode),
+                      QSize(kIconSize, kIconSize));
+        }
+    }
+    const auto picture = [&picked](int row, QIcon::Mode mode) {
+        return picked.list->item(row)->icon().pixmap(kIconSize, mode).toImage();
+    };
+    // The small one is scaled up to the corners; the wide one fits the width, centred.
+    EXPECT_EQ(picture(2, QIcon::Normal).pixelColor(0, 0), picked.green);
+    EXPECT_EQ(picture(2, QIcon::Normal).pixelColor(kIconSize - 1, kIconSize - 1), picked.green);
+    EXPECT_EQ(picture(3, QIcon::Normal).pixelColor(0, kIconSize / 2), picked.red);
+    EXPECT_EQ(picture(3, QIcon::Normal).pixelColor(kIconSize / 2, 0).alpha(), 0);
+    EXPECT_EQ(picture(0, QIcon::Selected).pixelColor(kIconSize / 2, kIconSize / 2), picked.blue);
+}
+
+// The neutral symbol of an application without a picture and the search field's magnifier
+// read on what they are drawn on (3:1), on a plain and on a selected row, in either scheme,
+// also after a switch while the sheet is open; the names read as text (4.5:1).
+TEST(ApplicationPicker, SymbolsAndNamesReadInBothSchemes) {
+    PickerGround picked;
+    ASSERT_NE(picked.picker, nullptr);
+    QWidget& sheet = *picked.picker->window();
+    const auto* search = picked.picker->findChild<QLineEdit*>(QStringLiteral("applicationSearch"));
+    const QToolButton* magnifier = nullptr;
+    for (const QToolButton* button : search->findChildren<QToolButton*>()) {
+        if (button->defaultAction() != nullptr &&
+            button->defaultAction()->objectName() == QStringLiteral("searchSymbol")) {
+            magnifier = button;
+        }
+    }
+    ASSERT_NE(magnifier, nullptr);
+    constexpr int kFallbackRow = 1;
+    const auto iconArea = [](const QRect& row) {
+        return QRect(row.left(), row.top(), kIconSize + 8, row.height());
+    };
+    for (const bool dark : {true, false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        sheet.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+        picked.list->setCurrentRow(0);
+        QImage image = grab(sheet, sheet.size());
+
+        const QRect plain = picked.rowRect(kFallbackRow);
+        const QColor rowGround = image.pixelColor(plain.left() + 1, plain.center().y());
+        EXPECT_GE(contrast(inkOver(image, iconArea(plain), rowGround), rowGround), 3.0)
+            << "the symbol of a row";
+        const QRect name(plain.left() + kIconSize + 8, plain.top(), plain.width() / 2,
+                         plain.height());
+        EXPECT_GE(contrast(inkOver(image, name, rowGround), rowGround), 4.5) << "a row's name";
+
+        const QRect field(magnifier->mapTo(&sheet, QPoint(0, 0)), magnifier->size());
+        const QColor fieldGround = image.pixelColor(field.topLeft() + QPoint(1, 1));
+        EXPECT_GE(contrast(inkOver(image, field, fieldGround), fieldGround), 3.0)
+            << "the magnifier";
+
+        picked.list->setCurrentRow(kFallbackRow);
+        image = grab(sheet, sheet.size());
+        const QRect selected = picked.rowRect(kFallbackRow);
+        const QColor selection = image.pixelColor(selected.right() - 2, selected.center().y());
+        EXPECT_GE(contrast(inkOver(image, iconArea(selected), selection), selection), 3.0)
+            << "the symbol of a selected row";
+    }
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
