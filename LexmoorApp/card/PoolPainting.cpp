@@ -35,8 +35,11 @@ void PoolTask::start(std::function<void()> paint) {
         return;
     }
     running_ = true;
-    pool->start([this, paint = std::move(paint)] {
+    pool->start([this, paint = std::move(paint)]() mutable {
         paint();
+        // What it holds goes before the owner may go on: after release() the pool's thread
+        // touches nothing of the owner's.
+        paint = nullptr;
         done_.release();
     });
 }

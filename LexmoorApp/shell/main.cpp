@@ -27,6 +27,7 @@
 #include "design/linux/PortalColorSchemeSource.h"
 #include "live/LiveTray.h"
 #include "model/LexmoorError.h"
+#include "model/EndingThreads.h"
 #include "model/Log.h"
 #include "model/ProcessSignals.h"
 #include "shell/AppState.h"
@@ -174,6 +175,7 @@ void endSessionAndFlush(AppState& state) {
 
 int main(int argc, char** argv) {
     ignoreBrokenPipeSignals();
+    waitForDetachedThreadsAtExit();
     const std::vector<std::string> arguments(argv, argv + argc);
 
     // 1. The report, before anything that could reach a display, a bus or the network.
@@ -318,7 +320,8 @@ int main(int argc, char** argv) {
     }
 
     const int status = QApplication::exec();
-    // The state, its containers and databases go before the application object.
+    // The state, its containers, databases and request threads go before the application
+    // object, whose destructor then ends the thread pools.
     state.reset();
     return status;
 }

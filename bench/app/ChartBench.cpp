@@ -16,6 +16,7 @@
 #include "charts/GoalPerformanceChart.h"
 #include "charts/OutputOverTimeCharts.h"
 #include "design/Fonts.h"
+#include "model/EndingThreads.h"
 #include "model/Log.h"
 #include "model/NumberText.h"
 #include "store/ProjectRepository.h"
@@ -190,6 +191,7 @@ class FrameReporter final : public benchmark::ConsoleReporter {
 }  // namespace lexmoor::bench
 
 int main(int argc, char** argv) {
+    lexmoor::waitForDetachedThreadsAtExit();
     // Drawn into memory: no display is needed, and none is used when one is there.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));

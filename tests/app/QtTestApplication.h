@@ -19,11 +19,11 @@ namespace lexmoor::testing {
 inline constexpr QRect kDesktopScreen{0, 0, 1920, 1200};
 inline constexpr QRect kLaptopAvailableArea{1920, 32, 1366, 736};
 
-// The one QApplication of the app tests, made on first use and kept for the process, so
-// posted events and timers have a loop to run on. Without a display: the offscreen platform,
-// unless the environment names another, draws the screens into memory. Pinned fonts, the
-// application's style and the light palette, so pictures and measurements do not depend on
-// the machine's desktop settings.
+// The one QApplication of the app tests, made on first use and kept until every test has run
+// (support/ApplicationEnd.cpp), so posted events and timers have a loop to run on. Offscreen
+// unless the environment names another platform: the screens are drawn into memory. Pinned
+// fonts, the application's style and the light palette, so pictures and measurements do not
+// depend on the machine's desktop settings.
 inline QApplication& qtTestApplication() {
     static int argc = 1;
     static char name[] = "app_tests";
