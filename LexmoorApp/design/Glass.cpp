@@ -335,6 +335,11 @@ GlassSurface* glassField(QWidget* control, QWidget* parent) {
     if (auto* field = qobject_cast<QAbstractSpinBox*>(control)) {
         new ControlFit(*field, *surface);
     }
+    // A one-line field is one line high however tall its row is, as a picker beside it.
+    if (qobject_cast<QLineEdit*>(control) != nullptr ||
+        qobject_cast<QAbstractSpinBox*>(control) != nullptr) {
+        surface->setSizePolicy(surface->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    }
     return surface;
 }
 
@@ -360,6 +365,7 @@ GlassSurface* glassControl(QWidget* control, QWidget* parent) {
     GlassSurface* surface = wrap(control, parent, 10, 4);
     if (field != nullptr) {
         new ControlFit(*field, *surface);
+        surface->setSizePolicy(surface->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     }
     return surface;
 }
