@@ -12,9 +12,11 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
+#include <string_view>
 
 #include "design/DateRangeMenu.h"
 #include "design/Painting.h"
+#include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
 
 namespace lexmoor::app::design {
@@ -130,7 +132,100 @@ QRect scrollBarPart(const QStyleOptionSlider& bar, QStyle::SubControl sub) {
     }
 }
 
+// The parts of a glass field: the text, and the button column at its trailing edge (split in
+// halves for the arrows of a spin box, whole for the calendar's drop-down). A field that opens
+// a calendar is drawn and hit-tested as an editable combo box, the others as spin boxes.
+QRect glassFieldPart(const QStyleOptionComplex& option, QStyle::ComplexControl control,
+                     QStyle::SubControl sub, bool buttons) {
+    const QRect area = option.rect;
+    const int column = buttons ? std::min(kFieldButtonWidth, area.width()) : 0;
+    const QRect text(area.x(), area.y(), area.width() - column, area.height());
+    const QRect button(area.right() - column + 1, area.y(), column, area.height());
+    const int upper = area.height() / 2;
+    QRect part;
+    if (control == QStyle::CC_ComboBox) {
+        switch (sub) {
+            case QStyle::SC_ComboBoxFrame:
+                part = area;
+                break;
+            case QStyle::SC_ComboBoxEditField:
+                part = text;
+                break;
+            case QStyle::SC_ComboBoxArrow:
+                part = button;
+                break;
+            default:
+                return {};
+        }
+    } else {
+        switch (sub) {
+            case QStyle::SC_SpinBoxFrame:
+                part = area;
+                break;
+            case QStyle::SC_SpinBoxEditField:
+                part = text;
+                break;
+            case QStyle::SC_SpinBoxUp:
+                part = QRect(button.x(), button.y(), button.width(), upper);
+                break;
+            case QStyle::SC_SpinBoxDown:
+                part =
+                    QRect(button.x(), button.y() + upper, button.width(), button.height() - upper);
+                break;
+            default:
+                return {};
+        }
+    }
+    return QStyle::visualRect(option.direction, area, part);
+}
+
+void paintGlassField(const QStyleOptionComplex& option, QStyle::ComplexControl control,
+                     QPainter& painter, bool buttons) {
+    if (!buttons) {
+        return;
+    }
+    const bool enabled = option.state & QStyle::State_Enabled;
+    QColor ink = Theme::secondaryText(option.palette);
+    if (!enabled) {
+        ink.setAlphaF(ink.alphaF() * 0.5f);
+    }
+    const auto paintButton = [&](QStyle::SubControl sub, std::string_view symbol, qreal side) {
+        const QRectF part = glassFieldPart(option, control, sub, buttons);
+        if (enabled && (option.activeSubControls & sub) &&
+            (option.state & (QStyle::State_Sunken | QStyle::State_MouseOver))) {
+            const qreal strength = (option.state & QStyle::State_Sunken) ? 0.14 : 0.07;
+            painter.fillPath(continuousRoundedRect(part.adjusted(1, 2, -1, -2), 4),
+                             Theme::primary(option.palette, strength));
+        }
+        // The glyphs fill about half their box: a box a little taller than a half of the
+        // button column still draws each arrow inside its own half.
+        const qreal size = std::min(side, part.width());
+        SymbolCatalogue::paint(
+            painter, symbol,
+            QRectF(part.center().x() - size / 2, part.center().y() - size / 2, size, size), ink);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (control == QStyle::CC_ComboBox) {
+        paintButton(QStyle::SC_ComboBoxArrow, "chevron.down", 16);
+    } else {
+        paintButton(QStyle::SC_SpinBoxUp, "chevron.up", 14);
+        paintButton(QStyle::SC_SpinBoxDown, "chevron.down", 14);
+    }
+    painter.restore();
+}
+
+bool showsButtons(const QWidget* widget) {
+    const auto* field = qobject_cast<const QAbstractSpinBox*>(widget);
+    return field != nullptr && field->buttonSymbols() != QAbstractSpinBox::NoButtons;
+}
+
 }  // namespace
+
+bool isGlassField(const QWidget* widget) {
+    const auto* field = qobject_cast<const QAbstractSpinBox*>(widget);
+    return field != nullptr && !field->hasFrame();
+}
 
 ControlStyle::ControlStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))),
@@ -160,6 +255,12 @@ QRect ControlStyle::subControlRect(ComplexControl control, const QStyleOptionCom
             return scrollBarPart(*bar, sub);
         }
     }
+    // A date field with a calendar is drawn and hit-tested as an editable combo box.
+    if ((control == CC_SpinBox || (control == CC_ComboBox && sub != SC_ComboBoxListBoxPopup)) &&
+        isGlassField(widget)) {
+        return glassFieldPart(*option, control, sub,
+                              control == CC_ComboBox || showsButtons(widget));
+    }
     QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
     if (control == CC_ComboBox && sub == SC_ComboBoxListBoxPopup) {
         if (const auto* picker = qobject_cast<const QComboBox*>(widget)) {
@@ -171,6 +272,10 @@ QRect ControlStyle::subControlRect(ComplexControl control, const QStyleOptionCom
 
 void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
+    if ((control == CC_SpinBox || control == CC_ComboBox) && isGlassField(widget)) {
+        paintGlassField(*option, control, *painter, control == CC_ComboBox || showsButtons(widget));
+        return;
+    }
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control != CC_ScrollBar || bar == nullptr) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);

@@ -38,6 +38,15 @@ class ControlStyle final : public QProxyStyle {
     QObject* popupScheme_;
 };
 
+// A date, time or number field inside a glass wrapper: a spin box without its frame. It shows
+// only the glass under it, no fill of its own, and its buttons stand in a column of
+// kFieldButtonWidth at its trailing edge, drawn as chevrons (up and down, or down alone for
+// a field that opens a calendar).
+bool isGlassField(const QWidget* widget);
+inline constexpr int kFieldButtonWidth = 16;
+// What a field's line edit keeps beside its text: 2 px of margin on each side and the caret.
+inline constexpr int kFieldTextPadding = 6;
+
 // A new ControlStyle, for QApplication::setStyle (which takes it over).
 QStyle* makeApplicationStyle();
 

@@ -1,6 +1,7 @@
 #include "design/Format.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <string>
 
@@ -108,7 +109,10 @@ QString Format::dateFieldFormat() {
 }
 
 QString Format::dateTimeFieldFormat() {
-    return kMediumDatePattern + QLatin1Char(' ') + QLocale().timeFormat(QLocale::ShortFormat);
+    // The hour and the minute: a field whose seconds no one sets would only show them as 00.
+    QString time = QLocale().timeFormat(QLocale::ShortFormat);
+    time.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+    return kMediumDatePattern + QLatin1Char(' ') + time;
 }
 
 QLocale Format::interfaceLocale(const QLocale& system) {

@@ -51,8 +51,9 @@ class Format {
     static QString monthYear(Date date);
 
     // The date fields' display formats, in the medium style of shortDayYear so a date with a
-    // year reads the same in a field as in text ("Dec 10, 2026"); with the locale's short time
-    // after it where the field holds a time too.
+    // year reads the same in a field as in text ("Dec 10, 2026"); with the locale's short time,
+    // hour and minute only, after it where the field holds a time too. Every date and
+    // date-time field shows one of these two.
     static QString dateFieldFormat();
     static QString dateTimeFieldFormat();
 

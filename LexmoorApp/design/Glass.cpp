@@ -4,10 +4,17 @@
 #include <QAbstractSpinBox>
 #include <QChildEvent>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
+#include <QtMath>
+#include <algorithm>
 
+#include "design/ControlStyle.h"
 #include "design/Painting.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
@@ -218,10 +225,9 @@ void dropNativeFrame(QWidget* control) {
     if (auto* line = qobject_cast<QLineEdit*>(control)) {
         line->setFrame(false);
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
-        // Date, time and number fields draw no fill without their frame; a clear button role
-        // would blacken the calendar arrow's box.
+        // Without its frame the application style draws the field on the glass alone: its
+        // buttons as chevrons, no box and no fill (see isGlassField).
         spin->setFrame(false);
-        return;
     } else if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
         area->setFrameShape(QFrame::NoFrame);
         area->viewport()->setAutoFillBackground(false);
@@ -231,6 +237,92 @@ void dropNativeFrame(QWidget* control) {
     clearBackground(*control);
 }
 
+// The height of a text field in its glass: a frameless line edit in `font`, plus the field
+// recipe's 7 px above and below.
+int glassFieldHeight(const QFont& font) {
+    QLineEdit probe;
+    probe.setFrame(false);
+    probe.setFont(font);
+    return probe.sizeHint().height() + 2 * 7;
+}
+
+// The width of the text of `field`'s widest moment: the widest month name and day of its
+// first and last years, then the widest minute and hour. Digits, names and the day period
+// (AM, PM) differ in width from one to the next in most faces.
+qreal widestMomentWidth(const QDateTimeEdit& field) {
+    const QFontMetricsF metrics(field.font());
+    const QLocale locale = field.locale();
+    const QString format = field.displayFormat();
+    // In UTC, so no moment falls in a gap of daylight saving time.
+    const auto width = [&](QDate day, QTime time) {
+        return metrics.horizontalAdvance(locale.toString(QDateTime(day, time, Qt::UTC), format));
+    };
+    QDate day = field.date();
+    qreal widest = -1;
+    for (const int year : {field.minimumDate().year(), field.maximumDate().year()}) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int date = 1; date <= QDate(year, month, 1).daysInMonth(); ++date) {
+                const QDate candidate(year, month, date);
+                if (const qreal candidateWidth = width(candidate, QTime(0, 0));
+                    candidateWidth > widest) {
+                    widest = candidateWidth;
+                    day = candidate;
+                }
+            }
+        }
+    }
+    int minute = 0;
+    for (int m = 0; m < 60; ++m) {
+        if (const qreal candidateWidth = width(day, QTime(0, m)); candidateWidth > widest) {
+            widest = candidateWidth;
+            minute = m;
+        }
+    }
+    for (int hour = 0; hour < 24; ++hour) {
+        widest = std::max(widest, width(day, QTime(hour, minute)));
+    }
+    return widest;
+}
+
+// Keeps a wrapped control at the height of a text field in its glass, so the controls of a row
+// line up whatever their kind, and a date field at least as wide as its widest text beside its
+// button. Kept up as the font, style or locale change.
+class ControlFit final : public QObject {
+  public:
+    ControlFit(QWidget& control, GlassSurface& surface) : QObject(&control), surface_(&surface) {
+        control.installEventFilter(this);
+        fit(control);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::FontChange:
+            case QEvent::StyleChange:
+            case QEvent::LocaleChange:
+            case QEvent::Polish:
+                fit(*static_cast<QWidget*>(watched));
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void fit(QWidget& control) {
+        if (surface_) {
+            surface_->setMinimumHeight(glassFieldHeight(control.font()));
+        }
+        if (auto* field = qobject_cast<QDateTimeEdit*>(&control)) {
+            field->setMinimumWidth(qCeil(widestMomentWidth(*field)) + kFieldTextPadding +
+                                   kFieldButtonWidth);
+        }
+    }
+
+    QPointer<GlassSurface> surface_;
+};
+
 }  // namespace
 
 GlassSurface* glassField(QWidget* control, QWidget* parent) {
@@ -238,12 +330,23 @@ GlassSurface* glassField(QWidget* control, QWidget* parent) {
     if (control != nullptr) {
         clearBackground(*control);
     }
-    return wrap(control, parent, 10, 7);
+    GlassSurface* surface = wrap(control, parent, 10, 7);
+    // A number field is a line shorter than a line edit without its frame.
+    if (auto* field = qobject_cast<QAbstractSpinBox*>(control)) {
+        new ControlFit(*field, *surface);
+    }
+    // A one-line field is one line high however tall its row is, as a picker beside it.
+    if (qobject_cast<QLineEdit*>(control) != nullptr ||
+        qobject_cast<QAbstractSpinBox*>(control) != nullptr) {
+        surface->setSizePolicy(surface->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    }
+    return surface;
 }
 
 GlassSurface* glassPicker(QComboBox* picker, QWidget* parent) {
     GlassSurface* surface = wrap(picker, parent, 10, 4);
     if (picker != nullptr) {
+        new ControlFit(*picker, *surface);
         picker->setFrame(false);
         restyle(*picker, surface->palette());
         // The surface hears of every scheme change the picker's fixed palette would miss.
@@ -255,10 +358,16 @@ GlassSurface* glassPicker(QComboBox* picker, QWidget* parent) {
 }
 
 GlassSurface* glassControl(QWidget* control, QWidget* parent) {
-    if (auto* field = qobject_cast<QAbstractSpinBox*>(control)) {
+    auto* field = qobject_cast<QAbstractSpinBox*>(control);
+    if (field != nullptr) {
         dropNativeFrame(field);
     }
-    return wrap(control, parent, 10, 4);
+    GlassSurface* surface = wrap(control, parent, 10, 4);
+    if (field != nullptr) {
+        new ControlFit(*field, *surface);
+        surface->setSizePolicy(surface->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    }
+    return surface;
 }
 
 }  // namespace lexmoor::app::design

@@ -62,6 +62,10 @@ class GlassSurface : public QWidget {
 //   glassPicker:  menu pickers,            10 px left and right, 4 top and bottom (+20 × 8)
 //   glassControl: prepared controls (date pickers, steppers), 10 / 4 (+20 × 8); beyond a
 //                 field's frame, changes nothing but padding and surface.
+// A picker, or a date, time or number field under glassControl, is never shorter than a text
+// field in its glass, so the controls of one row share one height; a date or date-time field
+// is never narrower than the text of its widest moment (its display format, locale and range
+// as they are when wrapped) beside its button.
 GlassSurface* glassField(QWidget* control, QWidget* parent = nullptr);
 GlassSurface* glassPicker(QComboBox* picker, QWidget* parent = nullptr);
 GlassSurface* glassControl(QWidget* control, QWidget* parent = nullptr);

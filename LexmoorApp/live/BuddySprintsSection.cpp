@@ -4,8 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -62,13 +60,6 @@ QVBoxLayout* texts(QWidget* owner) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     return layout;
-}
-
-// The locale's short date and time without the seconds: the day, the hour and the minute.
-QString dateTimeFormat(const QLocale& locale) {
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
-    return locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time;
 }
 
 Date dateOf(const QDateTime& moment) {
@@ -138,7 +129,7 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     start_ = new QDateTimeEdit;
     start_->setObjectName(QStringLiteral("buddyStart"));
     start_->setFrame(false);
-    start_->setDisplayFormat(dateTimeFormat(QLocale()));
+    start_->setDisplayFormat(Format::dateTimeFieldFormat());
     start_->setDateTime(
         Format::localDateTime(state.container().dateProvider()->now() + kStartLead));
     formLayout->addWidget(design::glassControl(start_), 0, Qt::AlignVCenter);

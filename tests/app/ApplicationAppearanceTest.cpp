@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/support/Contrast.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/ColorScheme.h"
@@ -44,7 +46,7 @@ struct LightAfterwards {
 
 // A signed-in application whose appearance follows a desktop that starts light.
 class ApplicationAppearanceTest : public ::testing::Test {
-protected:
+  protected:
     ApplicationAppearanceTest() { ground.settle(); }
 
     LightAfterwards restore;
@@ -156,6 +158,30 @@ TEST_F(ApplicationAppearanceTest, FileDialogsAreOursAndShowTheChosenScheme) {
         ASSERT_EQ(seen.size(), 2U);
         EXPECT_LT(seen[0], 0.2);
         EXPECT_GT(seen[1], 0.6);
+    }
+}
+
+// Every line of the About dialog, its link too, stands out from the dialog's ground by the
+// measure for text (4.5:1), in the scheme it was made in and after a switch to the other.
+TEST_F(ApplicationAppearanceTest, EveryTextOfTheAboutDialogIsReadableInBothSchemes) {
+    chooseAppearance(state, AppAppearance::light);
+    app::DashboardWindow window(state);
+    app::views::AboutDialog about(QStringLiteral("0.1.0"), &window);
+    about.show();
+    const QList<QLabel*> labels = about.findChildren<QLabel*>();
+    ASSERT_NE(about.findChild<QLabel*>(QStringLiteral("aboutLicenceLink")), nullptr);
+    for (const AppAppearance chosen :
+         {AppAppearance::light, AppAppearance::dark, AppAppearance::light}) {
+        chooseAppearance(state, chosen);
+        SCOPED_TRACE(chosen == AppAppearance::dark ? "dark" : "light");
+        const QImage image = about.grab().toImage();
+        const QColor ground = image.pixelColor(3, 3);
+        for (const QLabel* label : labels) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            const QColor ink = inkIn(image, label->geometry(), ground);
+            EXPECT_GE(contrastRatio(ink, ground), 4.5)
+                << ink.name().toStdString() << " on " << ground.name().toStdString();
+        }
     }
 }
 

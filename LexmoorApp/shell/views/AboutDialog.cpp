@@ -1,6 +1,7 @@
 #include "shell/views/AboutDialog.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -36,6 +37,38 @@ QLabel* centredLine(QLabel* label) {
     return label;
 }
 
+// A rich-text link takes its colour when its text is parsed, from the application's palette
+// as it was then: after a switch of scheme, or under a window set to the other scheme, the
+// light scheme's deep red would stay on the dark ground. The link is written anew in the
+// label's own link colour whenever its palette changes.
+class LinkLabel final : public QLabel {
+  public:
+    LinkLabel(QString href, QString title, QWidget* parent)
+        : QLabel(parent), href_(std::move(href)), title_(std::move(title)) {
+        setTextFormat(Qt::RichText);
+        write();
+    }
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) {
+            write();
+        }
+    }
+
+  private:
+    void write() {
+        // Both parts are our own fixed texts; nothing from outside is put into the markup.
+        setText(QStringLiteral("<a href=\"%1\" style=\"color: %2;\">%3</a>")
+                    .arg(href_, palette().color(QPalette::Link).name(QColor::HexRgb),
+                         title_.toHtmlEscaped()));
+    }
+
+    QString href_;
+    QString title_;
+};
+
 }  // namespace
 
 AboutDialog::AboutDialog(const QString& version, QWidget* parent) : QDialog(parent) {
@@ -52,8 +85,10 @@ AboutDialog::AboutDialog(const QString& version, QWidget* parent) : QDialog(pare
     layout->addWidget(mark, 0, Qt::AlignHCenter);
     layout->addWidget(centredLine(label(QStringLiteral("Quorvane"), TextStyle::pageTitle,
                                         TextTone::primary, this, "aboutName")));
+    // The small lines keep the full text colour: at half strength they fall below 4.5:1 on
+    // the light ground, and a version or a credit is read to be quoted.
     layout->addWidget(centredLine(label(QStringLiteral("Version ") + version, TextStyle::callout,
-                                        TextTone::secondary, this, "aboutVersion")));
+                                        TextTone::primary, this, "aboutVersion")));
     layout->addWidget(centredLine(label(QString::fromUtf8(kSummary), TextStyle::body,
                                         TextTone::primary, this, "aboutSummary")));
     layout->addSpacing(8);
@@ -62,13 +97,12 @@ AboutDialog::AboutDialog(const QString& version, QWidget* parent) : QDialog(pare
                                          "under the MIT License."),
                           TextStyle::callout, TextTone::primary, this, "aboutLicence")));
     layout->addWidget(centredLine(label(QString::fromUtf8(kFontCredits), TextStyle::footnote,
-                                        TextTone::secondary, this, "aboutCredits")));
+                                        TextTone::primary, this, "aboutCredits")));
 
     // Our own fixed text: the only markup is the link, which opens the texts here.
-    auto* link = new QLabel(this);
+    auto* link =
+        new LinkLabel(QStringLiteral("licences"), QStringLiteral("Licence texts\u2026"), this);
     link->setObjectName(QStringLiteral("aboutLicenceLink"));
-    link->setTextFormat(Qt::RichText);
-    link->setText(QStringLiteral("<a href=\"licences\">Licence texts\u2026</a>"));
     link->setAlignment(Qt::AlignHCenter);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     design::applyTextStyle(*link, TextStyle::callout);

@@ -15,6 +15,7 @@
 #include "app/support/NamedLabels.h"
 #include "app/support/ZoneAndLocale.h"
 #include "design/BrandButton.h"
+#include "design/Format.h"
 #include "live/BuddySprintsSection.h"
 #include "live/SprintView.h"
 #include "model/Json.h"
@@ -188,6 +189,11 @@ TEST(BuddySprintsSection, RowsFollowTheListAndOtherWritersNamesStayPlain) {
     EXPECT_FALSE(card.startEdit().displayFormat().contains(QLatin1Char('s')))
         << card.startEdit().displayFormat().toStdString();
     EXPECT_TRUE(card.startEdit().displayFormat().contains(QLatin1Char('m')));
+    // Written as every other moment is: the day as in text, then the time.
+    const Date planned = buddySprint("cy", std::nullopt).startsAt;
+    card.startEdit().setDateTime(app::design::Format::localDateTime(planned));
+    EXPECT_EQ(card.startEdit().text(), app::design::Format::shortDayYear(planned) +
+                                           QLatin1Char(' ') + app::design::Format::time(planned));
     card.lengthStepper().setValue(200);
     EXPECT_EQ(card.lengthStepper().value(), 120);
     card.lengthStepper().setValue(1);

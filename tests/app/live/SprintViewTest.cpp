@@ -269,6 +269,16 @@ TEST(SprintView, TheSetupCaptionsShareOneLine) {
     }
 }
 
+TEST(SprintView, TheSetupControlsShareOneHeight) {
+    PageRig rig;
+    // Each in its glass: the wrapper is what the eye sees as the control.
+    const int height = rig.view.targetField().parentWidget()->height();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             &rig.view.projectPicker(), &rig.view.typePicker(), &rig.view.lengthStepper()}) {
+        EXPECT_EQ(control->parentWidget()->height(), height) << control->objectName().toStdString();
+    }
+}
+
 TEST(SprintView, HistoryRowsReadTheirOutcome) {
     PageRig rig;
     EXPECT_EQ(labelText(rig.view, "historyEmpty"), "No sprints yet. Start one above.");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <algorithm>
 #include <functional>
@@ -175,6 +177,13 @@ TEST(ReportsScreen, EveryKindDrawn) {
         ASSERT_NE(view.grid(), nullptr);
         EXPECT_FALSE(view.grid()->years().empty());
         saveArtifact(grab(view), QString::fromLatin1(step.artifact));
+        if (std::string(step.control) == "referenceDateRow") {
+            // The whole date shows beside the field's button.
+            const auto* date = view.referenceDatePicker().findChild<QLineEdit*>();
+            ASSERT_NE(date, nullptr);
+            EXPECT_GE(date->width() - 5, date->fontMetrics().horizontalAdvance(date->text()))
+                << date->text().toStdString();
+        }
     }
 
     const ScreenGround& rows = ground.ground();

@@ -423,6 +423,22 @@ TEST(SessionsScreen, TimesAndTheSearchHintAreNeverCutShort) {
     }
 }
 
+TEST(SessionsScreen, TheSearchAndThePickersShareOneHeight) {
+    qtTestApplication();
+    ScreenFixture ground;
+    SessionsView view(ground.state());
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1146, 768);
+    view.show();
+    nextTurns();
+    // Each in its glass: the wrapper is what the eye sees as the control.
+    const int height = view.searchField().parentWidget()->height();
+    for (QComboBox* picker :
+         {&view.projectPicker(), &view.applicationPicker(), &view.typePicker()}) {
+        EXPECT_EQ(picker->parentWidget()->height(), height) << picker->objectName().toStdString();
+    }
+}
+
 TEST(SessionsScreen, Picture) {
     qtTestApplication();
     ScreenFixture ground;
