@@ -10,6 +10,9 @@
 namespace lexmoor::app::charts {
 
 CareerOutputChart::CareerOutputChart(QWidget* parent) : BareChart(parent) {
+    // A short history keeps bars as wide as a weekday's in the week charts, rather than one
+    // year spread across the card.
+    setProperty("minimumBands", 7);
     relayout();
 }
 

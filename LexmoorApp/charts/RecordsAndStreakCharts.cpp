@@ -106,8 +106,13 @@ void RecordsStrip::setData(const LifetimeStatistics& lifetime, std::int64_t best
 
 int RecordsStrip::columns(double width) {
     const double fit = std::floor((width + kSpacing) / (kMinimumColumn + kSpacing));
-    // A wide strip keeps its columns (and leaves the ones past the sixth tile empty).
-    return fit >= 1 ? static_cast<int>(std::min(fit, 10000.0)) : 1;
+    // Divisors of six only, so no row is left with a lone tile; a NaN width fits none.
+    for (const int columns : {6, 3, 2}) {
+        if (fit >= columns) {
+            return columns;
+        }
+    }
+    return 1;
 }
 
 int RecordsStrip::heightForWidth(int width) const {

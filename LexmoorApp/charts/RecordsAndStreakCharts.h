@@ -16,13 +16,14 @@
 namespace lexmoor::app::charts {
 
 // Six personal-record tiles (best day, session, pace and week, longest streak, the best day's
-// date) in as many columns of at least 150 points, 12 apart, as the width holds (at least
-// one), filled row by row.
+// date) in columns 12 apart, filled row by row. The columns are six, three, two or one, the
+// most of these whose tiles are at least 140 wide: rows are always full, never five and one.
 class RecordsStrip final : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr double kMinimumColumn = 150;
+    // Six of these with their gaps fit the strip of a 1280-pixel window beside its scroll bar.
+    static constexpr double kMinimumColumn = 140;
     static constexpr double kSpacing = 12;
 
     struct Record {
@@ -36,7 +37,7 @@ class RecordsStrip final : public QWidget {
 
     // The six records in order, "—" where one is absent.
     static std::array<Record, 6> records(const LifetimeStatistics& lifetime, std::int64_t bestWeek);
-    // ⌊(width + 12) / 162⌋, at least 1.
+    // The most of six, three, two and one columns that fit ⌊(width + 12) / 152⌋.
     static int columns(double width);
     const std::array<Record, 6>& shown() const { return records_; }
     // The tiles' frames as last laid out.

@@ -116,8 +116,9 @@ QScrollArea* BrandedSheet::makeScrollArea() {
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The brand background shows through the scrolled area.
     area->viewport()->setAutoFillBackground(false);
-    body_->setAutoFillBackground(false);
     area->setWidget(body_);
+    // After setWidget(), which makes its widget fill itself with the flat window colour.
+    body_->setAutoFillBackground(false);
     return area;
 }
 

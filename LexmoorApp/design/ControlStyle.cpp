@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 #include <string_view>
 
@@ -82,10 +83,39 @@ bool isPickerPopup(const QWidget& widget) {
             qobject_cast<const DateRangeMenu*>(owner) != nullptr);
 }
 
+// The width an item needs to be drawn whole. A picker's list draws its items as menu items,
+// and that delegate sizes an item from the rectangle it is offered rather than from its text
+// (Fusion then elides the text in the middle): offered its text's width, it adds the check
+// column and margins around it. A plain item delegate sizes from the text itself.
+int itemWidth(const QComboBox& picker, const QAbstractItemView& view, const QModelIndex& index) {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    int advance = std::max(picker.fontMetrics().horizontalAdvance(text),
+                           view.fontMetrics().horizontalAdvance(text));
+    if (!index.data(Qt::DecorationRole).isNull()) {
+        advance += picker.iconSize().width() + 4;
+    }
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.decorationSize = picker.iconSize();
+    option.rect = QRect(0, 0, advance, view.fontMetrics().height());
+    const QAbstractItemDelegate* delegate = view.itemDelegateForIndex(index);
+    const int offered = delegate != nullptr ? delegate->sizeHint(option, index).width() : 0;
+    return std::max({advance, offered, view.sizeHintForIndex(index).width()});
+}
+
 // As wide as the list needs to show its widest item whole.
 int popupWidth(const QComboBox& picker) {
     const QAbstractItemView* view = picker.view();
-    int width = view->sizeHintForColumn(picker.modelColumn()) + 2 * view->frameWidth();
+    int widest = view->sizeHintForColumn(picker.modelColumn());
+    if (const QAbstractItemModel* model = picker.model()) {
+        for (int row = 0; row < model->rowCount(picker.rootModelIndex()); ++row) {
+            widest = std::max(widest, itemWidth(picker, *view,
+                                                model->index(row, picker.modelColumn(),
+                                                             picker.rootModelIndex())));
+        }
+    }
+    int width = widest + 2 * view->frameWidth();
     if (const QWidget* container = view->parentWidget()) {
         if (const auto* frame = qobject_cast<const QFrame*>(container)) {
             width += 2 * frame->frameWidth();

@@ -27,16 +27,17 @@ ScreenView::ScreenView(const QString& title, QWidget* parent) : QWidget(parent) 
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The page's own background shows through.
+    // The window's background shows through, one gradient under the toolbar and the page.
     scrollArea_->setAutoFillBackground(false);
     scrollArea_->viewport()->setAutoFillBackground(false);
     auto* page = new QWidget(scrollArea_);
     page->setObjectName(QStringLiteral("screenPage"));
-    page->setAutoFillBackground(false);
     column_ = new QVBoxLayout(page);
     column_->setContentsMargins(24, 24, 24, 24);
     column_->setSpacing(20);
     scrollArea_->setWidget(page);
+    // After setWidget(), which makes the page fill itself with the flat window colour.
+    page->setAutoFillBackground(false);
     outer->addWidget(scrollArea_, 1);
 }
 

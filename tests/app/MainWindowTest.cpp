@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QSplitterHandle>
 #include <QTest>
+#include <algorithm>
 #include <map>
 
 #include "app/AppStateHarness.h"
@@ -677,6 +678,41 @@ TEST(MainWindow, SignedInTheDashboardShowsTheMainWindow) {
     app::views::DashboardContentView content(ground.state());
     EXPECT_EQ(content.content(), app::views::DashboardContentView::Content::signedIn);
     EXPECT_NE(dynamic_cast<MainWindowView*>(content.current()), nullptr);
+}
+
+// The screen's toolbar row and the page under it lie on one background: across the line where
+// they meet, the colour changes no more than the gradient does from one row to the next.
+TEST(MainWindow, TheToolbarRowAndThePageMeetWithoutASeam) {
+    WindowRig rig(ScreenRegistry::standard());
+    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+        SCOPED_TRACE(appearance == AppAppearance::dark ? "dark" : "light");
+        UserSettings settings = rig.state().container().settings();
+        settings.appearance = appearance;
+        ASSERT_FALSE(rig.state().container().saveSettings(settings).has_value());
+        rig.state().refresh();
+        rig.state().setSelectedSection(S::dashboard);
+        rig.settle();
+        const QImage image = grab(*rig.window, QSize(1160, 760));
+        ASSERT_NE(rig.window->hubView(), nullptr);
+        const auto* toolbar =
+            rig.window->hubView()->findChild<QWidget*>(QStringLiteral("screenToolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        const int seam = toolbar->mapTo(rig.window.get(), QPoint(0, toolbar->height())).y();
+        // Inside the page's right margin, clear of the scroll bar, where the ember glow from
+        // the top right corner changes from row to row.
+        const int x = image.width() - 16;
+        ASSERT_GT(seam, 2);
+        ASSERT_LT(seam + 2, image.height());
+        const auto step = [&](int y) {
+            const QColor above = image.pixelColor(x, y - 1);
+            const QColor below = image.pixelColor(x, y);
+            return std::max({std::abs(above.red() - below.red()),
+                             std::abs(above.green() - below.green()),
+                             std::abs(above.blue() - below.blue())});
+        };
+        const int gradient = std::max(step(seam - 1), step(seam + 1));
+        EXPECT_LE(step(seam), gradient + 1) << "at y " << seam;
+    }
 }
 
 TEST(MainWindow, PicturesOfTheDailyAndAccountHubsLightAndDark) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "design/BrandButton.h"
 #include "design/Format.h"
@@ -15,6 +16,36 @@ namespace lexmoor::app::screens {
 
 using design::TextStyle;
 using design::TextTone;
+
+namespace {
+
+void fitDescription(QVBoxLayout& column, QLabel& description) {
+    // A squeezed layout takes from its tallest row first, and that is the ring, cut flat at top
+    // and bottom. The ring keeps its size: the description has the whole lines left over, at
+    // most two, and at least one, for which the margins above and below give way.
+    int rows = 0;
+    int spacings = -1;
+    for (int i = 0; i < column.count(); ++i) {
+        QLayoutItem* item = column.itemAt(i);
+        if (item->spacerItem() != nullptr || item->widget() == &description) {
+            continue;
+        }
+        rows += item->sizeHint().height();
+        ++spacings;
+    }
+    const QMargins margins = column.contentsMargins();
+    // The description's own row and the spacing before it.
+    const int room = ProjectCard::kHeight - margins.top() - margins.bottom() - rows -
+                     (spacings + 1) * column.spacing();
+    const int line = description.fontMetrics().lineSpacing();
+    const int lines = std::clamp(room / line, 1, 2);
+    description.setFixedHeight(lines * line);
+    const int lack = std::max(0, lines * line - room);
+    column.setContentsMargins(margins.left(), std::max(0, margins.top() - lack / 2),
+                              margins.right(), std::max(0, margins.bottom() - (lack - lack / 2)));
+}
+
+}  // namespace
 
 QString lastActiveText(const ProjectCardData& card) {
     switch (card.lastActiveDay) {
@@ -51,14 +82,13 @@ ProjectCard::ProjectCard(const ProjectCardData& card, QWidget* parent)
                                   TextTone::secondary, this, "projectType"));
     column->addLayout(titleRow);
 
+    QLabel* description = nullptr;
     if (project.description && !project.description->empty()) {
-        QLabel* description =
-            textLabel(QString::fromStdString(*project.description), TextStyle::caption,
-                      TextTone::secondary, this, "projectDescription");
+        description = textLabel(QString::fromStdString(*project.description), TextStyle::caption,
+                                TextTone::secondary, this, "projectDescription");
         description->setWordWrap(true);
-        description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        // At most two lines.
-        description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2);
+        description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         column->addWidget(description);
     }
 
@@ -121,6 +151,9 @@ ProjectCard::ProjectCard(const ProjectCardData& card, QWidget* parent)
         footer->addWidget(button);
     }
     column->addLayout(footer);
+    if (description != nullptr) {
+        fitDescription(*column, *description);
+    }
 }
 
 void ProjectCard::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #include <QLabel>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -276,6 +277,37 @@ TEST_F(ProjectCharts, CareerTypesTakeColoursByTheirStoredValuesOrder) {
     EXPECT_TRUE(near(at(image, bar, y(chart, 250)), palette[1]));  // Novel 0…500, gold
     EXPECT_TRUE(near(at(image, bar, y(chart, 650)), palette[0]));  // Article 500…800, ember
     EXPECT_TRUE(near(at(image, bar, y(chart, 900)), palette[2]));  // Short Story, teal
+}
+
+// A short history keeps the bar width of a week's seven bands, its bars in the middle; a long
+// one narrows them to fit.
+TEST_F(ProjectCharts, CareerBarsKeepAWeekdaysWidthWhateverFewYearsThereAre) {
+    for (const int years : {1, 2, 7, 12}) {
+        SCOPED_TRACE(years);
+        std::vector<YearTypeWords> points;
+        for (int year = 0; year < years; ++year) {
+            points.push_back({std::to_string(2010 + year), ProjectType::novel, 1'000});
+        }
+        CareerOutputChart chart;
+        chart.setHeight(220);
+        chart.setData(points);
+        const QImage image = renderTransparent(chart, QSize(700, 220));
+        saveArtifact(image, QStringLiteral("chart-probe-career-%1").arg(years));
+        const QRectF plot = chart.plotRect();
+        // Painted pixels across the middle of the bars, and where they start and end.
+        const int row = static_cast<int>(y(chart, 430));
+        std::vector<int> inked;
+        for (int column = static_cast<int>(plot.left()); column < plot.right(); ++column) {
+            if (qAlpha(image.pixel(column, row)) > 128) {
+                inked.push_back(column);
+            }
+        }
+        ASSERT_FALSE(inked.empty());
+        const double band = plot.width() / std::max(years, 7) * 0.8;
+        EXPECT_NEAR(static_cast<double>(inked.size()) / years, band, 2.0);
+        // As much room before the first bar as after the last.
+        EXPECT_NEAR(inked.front() - plot.left(), plot.right() - 1 - inked.back(), 2.0);
+    }
 }
 
 TEST_F(ProjectCharts, ComparisonFiguresAreGroupedCountsOrShortDurations) {

@@ -279,8 +279,11 @@ TEST_F(SessionCharts, RecordsReadDashesForAbsentFiguresAndStreaksWithoutGrouping
                                         "Longest streak flame.fill", "Best day ever trophy.fill"}));
 }
 
-TEST_F(SessionCharts, RecordsFillAsManyColumnsOfAtLeast150AsTheWidthHolds) {
-    const std::pair<int, int> cases[] = {{149, 1}, {311, 1}, {312, 2}, {474, 3}, {0, 1}};
+TEST_F(SessionCharts, RecordsFillSixThreeTwoOrOneColumnsOfAtLeast140) {
+    // Four or five columns would fit at 596 and 748: rows of six tiles stay full instead.
+    const std::pair<int, int> cases[] = {{139, 1}, {291, 1},  {292, 2}, {443, 2},
+                                         {444, 3}, {596, 3},  {748, 3}, {899, 3},
+                                         {900, 6}, {1400, 6}, {0, 1}};
     for (const auto& [width, columns] : cases) {
         SCOPED_TRACE(width);
         EXPECT_EQ(RecordsStrip::columns(width), columns);
@@ -294,9 +297,9 @@ TEST_F(SessionCharts, RecordsFillAsManyColumnsOfAtLeast150AsTheWidthHolds) {
             return r.top() == frames[0].top();
         });
         EXPECT_EQ(firstRow, columns);
-        // Every tile at least 150 wide unless one column has to be narrower.
+        // Every tile at least 140 wide unless one column has to be narrower.
         if (columns > 1) {
-            EXPECT_GE(frames[0].width(), 149);
+            EXPECT_GE(frames[0].width(), 139);
             EXPECT_EQ(frames[1].left() - frames[0].right() - 1, 12);
         }
         EXPECT_EQ(strip.height(), strip.heightForWidth(width));

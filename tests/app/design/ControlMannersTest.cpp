@@ -181,6 +181,41 @@ TEST(ControlManners, APickersListIsAsWideAsItsWidestItemAndWearsItsWindowsScheme
     }
 }
 
+// A list drawn at the width the picker gives it looks as it does with room to spare: no item
+// is elided, whatever the picker's own width.
+TEST(ControlManners, APickersListHoldsTheFullTextOfItsLongestItem) {
+    qtTestApplication();
+    for (const bool glass : {false, true}) {
+        SCOPED_TRACE(glass ? "glass picker" : "plain picker");
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* picker = new QComboBox();
+        picker->addItems(
+            {"Manual", "Automatic (selected applications only, in every window)", "Off"});
+        picker->setFixedWidth(90);
+        layout->addWidget(glass ? static_cast<QWidget*>(app::design::glassPicker(picker, &window))
+                                : picker);
+        layout->addStretch(1);
+        window.resize(400, 120);
+        showActive(window);
+        picker->showPopup();
+        QAbstractItemView* list = picker->view();
+        QWidget* popup = list->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        const QImage given = list->viewport()->grab().toImage();
+        popup->resize(popup->width() + 400, popup->height());
+        QCoreApplication::processEvents();
+        ASSERT_GE(list->viewport()->width(), given.width() + 300);
+        const QImage roomy = list->viewport()->grab().toImage().copy(given.rect());
+        EXPECT_EQ(given.convertToFormat(QImage::Format_ARGB32),
+                  roomy.convertToFormat(QImage::Format_ARGB32));
+        if (glass) {
+            saveDesignArtifact(given, QStringLiteral("control-manners-picker-long-item.png"));
+        }
+        picker->hidePopup();
+    }
+}
+
 TEST(ControlManners, ScrollBarsAreThinAndHaveNoArrowButtons) {
     qtTestApplication();
     QScrollBar bar(Qt::Vertical);

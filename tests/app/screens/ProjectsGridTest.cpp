@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "design/FormControls.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/DateProviding.h"
+#include "screens/ScreenPieces.h"
 #include "screens/work/ProjectCard.h"
 #include "screens/work/ProjectsModel.h"
 #include "screens/work/ProjectsView.h"
@@ -280,6 +282,50 @@ TEST(ProjectsGrid, CardsAndRingsAreDrawnWhole) {
         saveArtifact(grab(view, size),
                      QStringLiteral("screens-projects-grid-%1").arg(size.width()));
     }
+}
+
+// A card with a description has less room for its rows: the ring keeps its full circle all
+// the same, inside the card, and the description keeps at least one line.
+TEST(ProjectsGrid, TheRingKeepsItsFullCircleWithOrWithoutADescription) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const std::string described =
+        "A long description of the book, about a lighthouse keeper who writes letters to the "
+        "sea and waits for answers that come with the tide, one every winter.";
+    const struct {
+        const char* title;
+        std::optional<std::string> description;
+    } cases[] = {{"Plain", std::nullopt}, {"Short", "One line."}, {"Long", described}};
+    std::vector<std::string> ids;
+    for (const auto& c : cases) {
+        ids.push_back(ground.container()
+                          .projects()
+                          ->createProject(c.title, ProjectType::novel, c.description, 1000, 250,
+                                          std::nullopt, false)
+                          .id);
+    }
+    ProjectsView view(ground.state());
+    showScreen(view);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(cases[i].title);
+        ProjectCard* card = cardNamed(view.grid(), ids[i]);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->height(), ProjectCard::kHeight);
+        auto* ring =
+            card->findChild<app::screens::ScaledProgressRing*>(QStringLiteral("projectRing"));
+        ASSERT_NE(ring, nullptr);
+        EXPECT_GE(ring->height(), ring->sizeHint().height());
+        const QRect inCard(ring->mapTo(card, QPoint(0, 0)), ring->size());
+        EXPECT_TRUE(card->rect().contains(inCard));
+        const auto* description = card->findChild<QLabel*>(QStringLiteral("projectDescription"));
+        EXPECT_EQ(description != nullptr, cases[i].description.has_value());
+        if (description != nullptr) {
+            EXPECT_GE(description->height(), description->fontMetrics().lineSpacing());
+            EXPECT_LE(QRect(description->mapTo(card, QPoint(0, 0)), description->size()).bottom(),
+                      inCard.top());
+        }
+    }
+    saveArtifact(grab(view, QSize(1060, 900)), QStringLiteral("screens-projects-described"));
 }
 
 TEST(ProjectsGrid, CardTexts) {

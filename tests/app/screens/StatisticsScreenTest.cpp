@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +22,7 @@
 #include "charts/PaceAndEditCharts.h"
 #include "charts/ProductivityByLengthChart.h"
 #include "charts/ProjectComparisonCharts.h"
+#include "charts/RecordsAndStreakCharts.h"
 #include "charts/WorkBreakdownCharts.h"
 #include "design/DateRangeMenu.h"
 #include "design/FormControls.h"
@@ -674,6 +677,40 @@ TEST(StatisticsScreen, NewDataWhileShownLoadsAtMostOncePerHold) {
     ground.state().refresh();
     nextTurns();
     EXPECT_EQ(view.model().loadCount(), shown + 4);
+}
+
+// The content beside the sidebar of a 1280 and a 1366 pixel window holds the six records in
+// one row, beside the page's scroll bar; a narrow one wraps them three and three.
+TEST(StatisticsScreen, PersonalRecordsShareOneRowOrWrapThreeAndThree) {
+    qtTestApplication();
+    ScreenFixture ground;
+    StatisticsView view(ground.state());
+    showScreen(view);
+    const auto* strip = view.findChild<app::charts::RecordsStrip*>();
+    ASSERT_NE(strip, nullptr);
+    const struct {
+        QSize content;
+        std::vector<int> rows;
+    } cases[] = {
+        {{1060, 900}, {6}},
+        {{1146, 768}, {6}},
+        {{700, 768}, {3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content.width());
+        grab(view, c.content);
+        std::vector<int> rows;
+        int top = -1;
+        for (const QRect& frame : strip->tileFrames()) {
+            if (frame.top() != top) {
+                rows.push_back(0);
+                top = frame.top();
+            }
+            ++rows.back();
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_TRUE(view.scrollArea().verticalScrollBar()->isVisible());
+    }
 }
 
 TEST(StatisticsScreen, Pictures) {
