@@ -269,7 +269,7 @@ void AppState::activateDataScope(const std::optional<std::string>& accountKey) {
     sprint_->setSnapshot(container_->sprints()->snapshot());
     std::optional<std::string> warning;
     if (bootstrapError_) {
-        // The file databaseURL() names, found again without touching anything.
+        // The file databaseURL() named, found again without adopting or opening anything.
         const AppPaths& paths = *environment_.paths;
         warning = storageWarningText(paths.dataDirectory() / AppPaths::kAccountsFolderName /
                                          AppPaths::accountFolderName(accountKey) /

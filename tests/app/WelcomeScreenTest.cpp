@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
