@@ -192,10 +192,11 @@ TEST(SmallScreenWindow, TheFrameStaysInsideTheLaptopsWorkAreaFirstAndAfterALarge
         const auto idOf = [&](const char* label) -> xcb_window_t {
             const auto match =
                 QRegularExpression(QString::fromLatin1(label) + " 0x([0-9a-f]+)").match(output);
-            return match.hasMatch() ? match.captured(1).toUInt(nullptr, 16) : XCB_WINDOW_NONE;
+            return match.hasMatch() ? xcb_window_t{match.captured(1).toUInt(nullptr, 16)}
+                                    : xcb_window_t{XCB_WINDOW_NONE};
         };
         const xcb_window_t dashboard = idOf("dashboard");
-        ASSERT_NE(dashboard, XCB_WINDOW_NONE) << output.toStdString();
+        ASSERT_NE(dashboard, xcb_window_t{XCB_WINDOW_NONE}) << output.toStdString();
 
         // Wherever the desktop and the window settle: their last word is the one seen.
         const bool inside =
@@ -210,7 +211,8 @@ TEST(SmallScreenWindow, TheFrameStaysInsideTheLaptopsWorkAreaFirstAndAfterALarge
             EXPECT_EQ(client.width(), app::DashboardWindow::kContentSize.width())
                 << "shrunk where it fitted";
         }
-        if (const xcb_window_t onboarding = idOf("onboarding"); onboarding != XCB_WINDOW_NONE) {
+        if (const xcb_window_t onboarding = idOf("onboarding");
+            onboarding != xcb_window_t{XCB_WINDOW_NONE}) {
             EXPECT_TRUE(
                 pumpUntil([&] { return expectedArea.contains(desktop.outerFrame(onboarding)); }));
         }
