@@ -13,6 +13,7 @@
 #include "analytics/WritingSigilBuilder.h"
 #include "model/Log.h"
 #include "model/Numeric.h"
+#include "shell/StorageWarning.h"
 #include "store/Migrations.h"
 #include "store/Migrator.h"
 #include "store/SQLiteDatabase.h"
@@ -139,6 +140,7 @@ AppState::ScopeContainer AppState::makeContainer(
     } catch (const LexmoorError& error) {
         failure = error;
     }
+    // SQLite's words for the log, the file's path for the writer's eyes only.
     Log::app().error(
         std::string(accountKey ? "an account's" : "the local") +
         " database could not be opened; running in memory: " + failure->errorDescription());
@@ -267,10 +269,12 @@ void AppState::activateDataScope(const std::optional<std::string>& accountKey) {
     sprint_->setSnapshot(container_->sprints()->snapshot());
     std::optional<std::string> warning;
     if (bootstrapError_) {
-        const std::string_view lead = accountKey ? "This account's database could not be opened. "
-                                                 : "The local database could not be opened. ";
-        warning = std::string(lead) + "Running with temporary storage; data will not persist. " +
-                  bootstrapError_->errorDescription();
+        // The file databaseURL() named, found again without adopting or opening anything.
+        const AppPaths& paths = *environment_.paths;
+        warning = storageWarningText(paths.dataDirectory() / AppPaths::kAccountsFolderName /
+                                         AppPaths::accountFolderName(accountKey) /
+                                         AppPaths::kDatabaseFileName,
+                                     *bootstrapError_);
     }
     // The welcome screen shows it too: signed out, no window alert is there to tell it.
     publish(storageWarning_, warning, &AppState::storageWarningChanged);

@@ -246,6 +246,10 @@ void AppState::beginDeviceSignIn() {
         return;
     }
     publish(deviceSignInError_, std::optional<std::string>(), &AppState::deviceSignInErrorChanged);
+    // A locked keyring's message is about the sign-in this one replaces.
+    if (accountNotice_) {
+        publish(accountNotice_, std::optional<std::string>(), &AppState::accountNoticeChanged);
+    }
     const std::stop_token voided = signInStarts_.get_token();
     runRequest<Outcome<DeviceAuthorization>>(
         [service = accountService_.get(), voided](std::stop_token stop) {

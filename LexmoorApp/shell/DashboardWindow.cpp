@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <utility>
 
 #include "live/HUDController.h"
+#include "shell/WindowPlacement.h"
 #include "shell/views/DashboardContentView.h"
 #include "shell/views/DashboardMenu.h"
 #include "store/PreferencesStore.h"
@@ -28,6 +31,11 @@ class DashboardContentFrame final : public QWidget {
     QSize sizeHint() const override { return DashboardWindow::kContentSize; }
 };
 
+// The smallest the window may be: its content's minimum with the menu bar around it.
+QSize minimumWindowSize(const QWidget& window) {
+    return window.minimumSizeHint().expandedTo(window.minimumSize());
+}
+
 }  // namespace
 
 DashboardWindow::DashboardWindow(AppState& state, QWidget* parent)
@@ -37,7 +45,10 @@ DashboardWindow::DashboardWindow(AppState& state, QWidget* parent)
     setCentralWidget(new DashboardContentFrame(state, this));
     installDashboardMenu(*this, state);
     resize(sizeHint());
-    restoreFrame();
+    if (QScreen* first = screen(); !restoreFrame() && first != nullptr) {
+        // Where the desktop places it, but never larger than the screen leaves room for.
+        fitInto(*first, false);
+    }
     // Quitting with the window open never closes it: its place is kept on the way out too.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (isVisible()) {
@@ -46,22 +57,75 @@ DashboardWindow::DashboardWindow(AppState& state, QWidget* parent)
     });
 }
 
-void DashboardWindow::restoreFrame() {
+bool DashboardWindow::restoreFrame() {
     if (state_.isNull()) {
-        return;
+        return false;
     }
     const auto saved = state_->preferences().string(kFrameKey);
     const auto frame = saved ? HUDController::parseFrame(*saved) : std::nullopt;
     if (!frame) {
-        return;
+        return false;
     }
-    // Only onto a screen that still shows it; otherwise the desktop places the window.
+    // Only onto a screen that still shows it (the one showing most of it); otherwise the
+    // desktop places the window. A frame kept from a larger screen is fitted to this one.
+    const QScreen* best = nullptr;
+    qint64 bestArea = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(*frame)) {
-            setGeometry(*frame);
-            return;
+        const QRect shown = screen->availableGeometry().intersected(*frame);
+        const qint64 area = qint64{shown.width()} * shown.height();
+        if (!shown.isEmpty() && area > bestArea) {
+            best = screen;
+            bestArea = area;
         }
     }
+    if (best == nullptr) {
+        return false;
+    }
+    setGeometry(fittedWindowGeometry(*frame, decorations(), minimumWindowSize(*this),
+                                     best->availableGeometry()));
+    return true;
+}
+
+QMargins DashboardWindow::decorations() const {
+    return shownDecorations_.value_or(kLikelyDecorations);
+}
+
+void DashboardWindow::fitInto(const QScreen& screen, bool move) {
+    const QRect fitted = fittedWindowGeometry(geometry(), decorations(), minimumWindowSize(*this),
+                                              screen.availableGeometry());
+    if (move) {
+        setGeometry(fitted);
+    } else {
+        resize(fitted.size());
+    }
+}
+
+void DashboardWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (QWindow* handle = windowHandle()) {
+        handle->removeEventFilter(this);
+        handle->installEventFilter(this);
+        checkFrameOnExpose_ = true;
+    }
+}
+
+bool DashboardWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && checkFrameOnExpose_ && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        // Only now is the frame the window manager put around the window known: a guess that
+        // fell short, or a place the desktop chose, may have left part of it off the screen.
+        checkFrameOnExpose_ = false;
+        const QRect frame = frameGeometry();
+        const QRect inner = geometry();
+        shownDecorations_ =
+            QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        if (QScreen* current = screen();
+            current != nullptr && !current->availableGeometry().contains(frame)) {
+            fitInto(*current, true);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void DashboardWindow::saveFrame() {

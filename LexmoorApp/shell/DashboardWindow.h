@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QSize>
 #include <functional>
@@ -31,8 +32,9 @@ class DashboardWindow final : public QMainWindow {
     explicit DashboardWindow(AppState& state, QWidget* parent = nullptr);
 
     // Puts the window back where it was last closed (or where the last run left it), as long
-    // as a screen still shows that place.
-    void restoreFrame();
+    // as a screen still shows that place, held inside that screen's free area. False when
+    // no kept place was used.
+    bool restoreFrame();
     void saveFrame();
 
     // With no tray to bring it back from, the window says how to reopen it.
@@ -40,9 +42,21 @@ class DashboardWindow final : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Shrinks the window to the free area of `screen` and, with `move`, moves it inside.
+    void fitInto(const QScreen& screen, bool move);
+    // The window manager's title bar and borders: as the desktop drew them once the window
+    // was shown, a likely guess before.
+    QMargins decorations() const;
+
     QPointer<AppState> state_;
+    // Known once the window was shown: before that the frame is a guess.
+    std::optional<QMargins> shownDecorations_;
+    // Set on every show: the first exposure checks the real frame against the screen.
+    bool checkFrameOnExpose_ = false;
 };
 
 // Brings a window forward for a launch forwarded by a later start, on the desktop's terms (the

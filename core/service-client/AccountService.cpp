@@ -9,6 +9,27 @@ namespace {
 
 constexpr const char* kMePath = "/v1/me";
 
+// Tells `report` that the keyring may be waiting, for as long as it lives, whichever way the
+// store's call ends.
+class KeyringWait {
+  public:
+    explicit KeyringWait(const std::function<void(bool)>& report) : report_(report) {
+        if (report_) {
+            report_(true);
+        }
+    }
+    ~KeyringWait() {
+        if (report_) {
+            report_(false);
+        }
+    }
+    KeyringWait(const KeyringWait&) = delete;
+    KeyringWait& operator=(const KeyringWait&) = delete;
+
+  private:
+    const std::function<void(bool)>& report_;
+};
+
 // A failure that came before any reply while the caller was stopping: the call was abandoned,
 // not answered, so it must not read as the service's verdict.
 bool abandoned(const APIError& error, const std::stop_token& stop) {
@@ -111,9 +132,13 @@ void AccountService::forgetToken(const std::stop_token& stop) {
     setTokenStorageError(std::nullopt);
 }
 
+// Like completeSignIn(), the read tells onKeyringWait: a locked keyring's unlock prompt may
+// hold it for as long as the writer takes.
 bool AccountService::restoreSession(std::stop_token stop) {
     std::optional<std::string> token;
     try {
+        // Reading may wait on the keyring's unlock prompt, with the launch screen up meanwhile.
+        const KeyringWait wait(onKeyringWait);
         token = secrets_->string(kTokenKey, stop);
     } catch (const SecretStoreError& error) {
         if (error.isCancelled() || stop.stop_requested()) {

@@ -12,6 +12,7 @@
 #include "app/AppStateHarness.h"
 #include "app/support/SchemeGrab.h"
 #include "design/Theme.h"
+#include "fakes/CapturingLogSink.h"
 #include "fakes/PromptingSecretStore.h"
 #include "shell/views/AccountView.h"
 #include "shell/views/DashboardContentView.h"
@@ -283,7 +284,7 @@ TEST(AccountViews, CapitalizedWordsIgnoreTheLocale) {
 TEST(AccountViews, TheLaunchScreensAtTheDefaultWindowSize) {
     AppStateHarness harness;
     AppState& state = harness.make();
-    app::views::SessionLoadingView loading;
+    app::views::SessionLoadingView loading(state);
     const QImage loadingImage = grabAt(loading, "loading.png");
     EXPECT_EQ(loadingImage.size(), QSize(1160, 760));
     EXPECT_GT(distinctColours(loadingImage), 8) << "the loading screen is blank";
@@ -358,10 +359,11 @@ TEST(AccountViews, TheSignInSaysWhenItWaitsForTheKeyring) {
 // Signed out, the welcome screen says why a saved sign-in is not back and when what is tracked
 // now will not be kept; with nothing to tell it says nothing.
 TEST(AccountViews, TheWelcomeScreenTellsALockedKeyringAndTemporaryStorage) {
+    fakes::CapturingLogSink::Scope log;
     AppStateHarness harness;
     // The local database does not open: a file that is not one.
-    std::ofstream(harness.paths->databaseURL(std::nullopt), std::ios::binary)
-        << std::string(4096, '\x5a');
+    const std::filesystem::path database = harness.paths->databaseURL(std::nullopt);
+    std::ofstream(database, std::ios::binary) << std::string(4096, '\x5a');
     auto store = std::make_shared<PromptingSecretStore>(
         std::map<std::string, std::string>{{AccountService::kTokenKey, "old-token"}});
     AppState::Environment environment = harness.makeEnvironment();
@@ -380,12 +382,73 @@ TEST(AccountViews, TheWelcomeScreenTellsALockedKeyringAndTemporaryStorage) {
     QLabel* notice = labelNamed(welcome, "accountNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text().toStdString(), AccountService::kKeyringLockedMessage);
+    // Which file, what is wrong with it and what to do, in plain words; SQLite's own words
+    // go to the log, which never holds the path.
     QLabel* warning = labelNamed(welcome, "storageWarning");
     ASSERT_NE(warning, nullptr);
-    EXPECT_TRUE(warning->text().startsWith(QStringLiteral(
-        "The local database could not be opened. Running with temporary storage; data will "
-        "not persist.")));
+    const QString file = QString::fromStdString(database.string());
+    EXPECT_TRUE(warning->text().startsWith(QStringLiteral("The database file \u201C") + file +
+                                           QStringLiteral("\u201D is damaged or is not a "
+                                                          "Quorvane database")))
+        << warning->text().toStdString();
+    EXPECT_TRUE(warning->text().contains(QStringLiteral("lost when it quits")));
+    EXPECT_TRUE(warning->text().contains(QStringLiteral("move that file to another folder")));
+    EXPECT_FALSE(warning->text().contains(QStringLiteral("file is not a database")));
+    bool logged = false;
+    for (const auto& entry : log.sink().entries()) {
+        EXPECT_EQ(entry.message.find(database.string()), std::string::npos) << entry.message;
+        EXPECT_EQ(entry.message.find(database.parent_path().string()), std::string::npos)
+            << entry.message;
+        logged = logged || entry.message.find("file is not a database") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
     saveLightAndDark(welcome, QStringLiteral("welcome-keyring-locked"), QSize(1160, 760));
+}
+
+// At launch the saved sign-in's read waits on the keyring's unlock prompt: the loading screen
+// says so in words, and stops once the prompt is gone. The locked keyring's message on the
+// welcome screen goes as soon as the writer starts a new sign-in.
+TEST(AccountViews, TheLaunchSaysItWaitsForTheKeyringAndANewSignInClearsTheLockedMessage) {
+    AppStateHarness harness;
+    harness.accountTransport = std::make_shared<ScriptedTransport>(
+        [](const HTTPRequest&) -> ScriptedTransport::Answer { return kStart; });
+    auto store = std::make_shared<PromptingSecretStore>(
+        std::map<std::string, std::string>{{AccountService::kTokenKey, "old-token"}});
+    store->lock();
+    AppState::Environment environment = harness.makeEnvironment();
+    environment.secrets = store;
+    harness.state = std::make_unique<AppState>(std::move(environment));
+    AppState& state = *harness.state;
+    app::views::SessionLoadingView loading(state);
+
+    state.start();
+    ASSERT_TRUE(store->waitUntilPrompting());
+    harness.main->runAll();
+    EXPECT_EQ(labelNamed(loading, "keyringWait"), nullptr) << "a keyring that answers at once";
+    harness.scheduler->advance(AppState::kKeyringWaitGrace);
+    ASSERT_FALSE(state.accountLoaded());
+    const QLabel* waiting = labelNamed(loading, "keyringWait");
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->text(), QStringLiteral("Waiting for the keyring…"));
+    const QLabel* hint = labelNamed(loading, "keyringWaitHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("Unlock the keyring")));
+    saveLightAndDark(loading, QStringLiteral("loading-keyring-wait"), QSize(1160, 760));
+
+    store->dismiss();
+    harness.settle();
+    ASSERT_TRUE(state.accountState().isSignedOut());
+    EXPECT_FALSE(state.isWaitingForKeyring());
+    EXPECT_EQ(labelNamed(loading, "keyringWait"), nullptr);
+
+    app::views::WelcomeView welcome(state);
+    ASSERT_NE(labelNamed(welcome, "accountNotice"), nullptr);
+    state.beginDeviceSignIn();
+    EXPECT_FALSE(state.accountNotice().has_value());
+    EXPECT_EQ(labelNamed(welcome, "accountNotice"), nullptr);
+    harness.settle();
+    EXPECT_TRUE(state.isDeviceSignInPresented());
+    EXPECT_EQ(labelNamed(welcome, "accountNotice"), nullptr) << "the code brought it back";
 }
 
 }  // namespace

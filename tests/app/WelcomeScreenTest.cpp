@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,6 +186,9 @@ TEST(DesktopUrlOpener, TellsWhetherTheBrowserStarted) {
     const Row rows[] = {
         {"no xdg-open", nullptr, false},
         {"xdg-open finds no browser", "exit 3\n", false},
+        // Its complaints about each browser it tried never reach the terminal.
+        {"xdg-open names the browsers it did not find",
+         "echo 'xdg-open: 1: links2: not found' >&2\nexit 3\n", false},
         // Only the shell's own words: PATH holds nothing but the script's folder.
         {"xdg-open opens it", "printf '%s' \"$1\" > \"${0%/*}/opened\"\n", true},
     };
@@ -198,9 +204,22 @@ TEST(DesktopUrlOpener, TellsWhetherTheBrowserStarted) {
         ScopedVariable path("PATH", QByteArray::fromStdString(bin.path().string()));
         std::optional<bool> started;
         app::DesktopUrlOpener opener;
+        // This process's standard error, as the terminal would show it.
+        const std::string errors = bin.file("stderr");
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        const int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(file, STDERR_FILENO);
+        ::close(file);
         opener.openReporting(kComplete, [&](bool answer) { started = answer; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return started.has_value(); }, 20000));
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
         EXPECT_EQ(started, row.started);
+        std::ifstream shown(errors);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(shown), {}).find("not found"),
+                  std::string::npos);
         if (row.started) {
             std::ifstream opened(bin.file("opened"));
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(opened), {}), kComplete);

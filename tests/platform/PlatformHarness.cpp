@@ -179,7 +179,7 @@ std::optional<std::string> PlatformHarness::desktopDisplay(std::string& reason) 
         return std::nullopt;
     }
     if (!windowManager_.tried) {
-        startWindowManager(*server.address);
+        startWindowManager(windowManager_, *server.address);
     }
     if (!windowManager_.address) {
         reason = windowManager_.failure;
@@ -188,11 +188,28 @@ std::optional<std::string> PlatformHarness::desktopDisplay(std::string& reason) 
     return server.address;
 }
 
+std::optional<std::string> PlatformHarness::laptopDisplay(std::string& reason) {
+    const std::string screen =
+        std::to_string(kLaptopWidth) + "x" + std::to_string(kLaptopHeight) + "x24";
+    const auto& server = startOnce(laptopXvfb_, "Xvfb", Kind::xServer, screen);
+    if (!server.address) {
+        reason = server.failure;
+        return std::nullopt;
+    }
+    if (!laptopWindowManager_.tried) {
+        startWindowManager(laptopWindowManager_, *server.address);
+    }
+    if (!laptopWindowManager_.address) {
+        reason = laptopWindowManager_.failure;
+        return std::nullopt;
+    }
+    return server.address;
+}
+
 // Starts openbox on `display` and waits until it manages the screen: a window manager sets
 // _NET_SUPPORTING_WM_CHECK on the root once it has taken over, and answers requests once its
 // start-up has ended.
-void PlatformHarness::startWindowManager(const std::string& display) {
-    Server& server = windowManager_;
+void PlatformHarness::startWindowManager(Server& server, const std::string& display) {
     server.tried = true;
     const auto executable = findProgram("openbox");
     if (!executable) {
@@ -364,7 +381,8 @@ PlatformHarness::Server& PlatformHarness::startOnce(Server& server, const char* 
 
 void PlatformHarness::stopAll() {
     // The window manager before the server it manages.
-    for (Server* server : {&windowManager_, &desktopXvfb_, &xvfb_, &systemBus_, &sessionBus_}) {
+    for (Server* server : {&windowManager_, &laptopWindowManager_, &desktopXvfb_, &laptopXvfb_,
+                           &xvfb_, &systemBus_, &sessionBus_}) {
         if (server->pid > 0) {
             endChild(server->pid);
             server->pid = -1;

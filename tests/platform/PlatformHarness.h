@@ -19,6 +19,8 @@ class PlatformHarness {
   public:
     static constexpr int kDesktopWidth = 1600;
     static constexpr int kDesktopHeight = 1000;
+    static constexpr int kLaptopWidth = 1366;
+    static constexpr int kLaptopHeight = 768;
 
     static PlatformHarness& instance();
 
@@ -26,6 +28,9 @@ class PlatformHarness {
     std::optional<std::string> display(std::string& reason);
     // ":N", kDesktopScreen large, once openbox manages it.
     std::optional<std::string> desktopDisplay(std::string& reason);
+    // ":N", a laptop's 1366 x 768 screen, once openbox manages it: a display of its own, for
+    // tests that put panels on it or need its small size.
+    std::optional<std::string> laptopDisplay(std::string& reason);
     // "unix:path=...".
     std::optional<std::string> systemBus(std::string& reason);
     std::optional<std::string> sessionBus(std::string& reason);
@@ -44,11 +49,13 @@ class PlatformHarness {
 
     Server& startOnce(Server& server, const char* program, Kind kind,
                       const std::string& screen = "640x480x24");
-    void startWindowManager(const std::string& display);
+    void startWindowManager(Server& server, const std::string& display);
 
     Server xvfb_;
     Server desktopXvfb_;
     Server windowManager_;
+    Server laptopXvfb_;
+    Server laptopWindowManager_;
     Server systemBus_;
     Server sessionBus_;
 };

@@ -59,7 +59,10 @@ void DesktopUrlOpener::openReporting(const std::string& url,
     run->setStandardInputFile(QProcess::nullDevice());
     // Nothing is read from it: a browser that writes much must never fill a pipe and stall.
     run->setStandardOutputFile(QProcess::nullDevice());
-    run->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Nor shown: without a browser xdg-open names each one of its list it did not find, which
+    // reads as the application's own errors. Whether a browser started is its exit status,
+    // and the sign-in then shows the address to open by hand.
+    run->setStandardErrorFile(QProcess::nullDevice());
     // A crash reports both signals; the first one answers.
     auto report = [run, finished = std::move(finished), answered = false](bool started) mutable {
         if (answered) {

@@ -46,7 +46,7 @@ void DashboardContentView::show(Content content) {
     content_ = content;
     switch (content) {
         case Content::loading:
-            current_ = new SessionLoadingView(this);
+            current_ = new SessionLoadingView(*state_, this);
             break;
         case Content::signedIn:
             current_ = new MainWindowView(*state_, screens_, this);

@@ -68,7 +68,8 @@ class PrivacyNote final : public QWidget {
 
 }  // namespace
 
-SessionLoadingView::SessionLoadingView(QWidget* parent) : BrandBackground(parent) {
+SessionLoadingView::SessionLoadingView(AppState& state, QWidget* parent)
+    : BrandBackground(parent), state_(&state) {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(18);
     layout->addStretch(1);
@@ -80,7 +81,39 @@ SessionLoadingView::SessionLoadingView(QWidget* parent) : BrandBackground(parent
     tintBusyIndicator(*busy);
     busy->setFixedWidth(120);
     layout->addWidget(busy, 0, Qt::AlignHCenter);
+    // The note's place, empty until the keyring keeps the launch waiting.
+    notePlace_ = new QVBoxLayout();
+    layout->addLayout(notePlace_);
     layout->addStretch(1);
+    connect(&state, &AppState::isWaitingForKeyringChanged, this, &SessionLoadingView::follow);
+    follow();
+}
+
+void SessionLoadingView::follow() {
+    const bool waiting = !state_.isNull() && state_->isWaitingForKeyring();
+    if (!waiting) {
+        clearLayout(*notePlace_);
+        return;
+    }
+    if (notePlace_->count() > 0) {
+        return;
+    }
+    auto* note = new QWidget(this);
+    note->setObjectName("keyringWaitNote");
+    note->setMaximumWidth(420);
+    auto* lines = new QVBoxLayout(note);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    auto* heading = label(QStringLiteral("Waiting for the keyring…"), TextStyle::callout,
+                          TextTone::primary, note, "keyringWait");
+    heading->setAlignment(Qt::AlignHCenter);
+    lines->addWidget(heading);
+    auto* hint = label(QStringLiteral("Your saved sign-in is kept in the keyring. Unlock the "
+                                      "keyring in its prompt to go on."),
+                       TextStyle::caption, TextTone::secondary, note, "keyringWaitHint");
+    hint->setAlignment(Qt::AlignHCenter);
+    lines->addWidget(hint);
+    notePlace_->addLayout(centred(note));
 }
 
 WelcomeView::WelcomeView(AppState& state, QWidget* parent) : BrandBackground(parent) {

@@ -1,16 +1,27 @@
 #pragma once
 
+#include <QPointer>
+#include <QVBoxLayout>
+
 #include "design/BrandBackground.h"
 #include "shell/AppState.h"
 
 namespace lexmoor::app::views {
 
-// Before the first account state is known: the mark and a busy indicator, nothing else.
+// Before the first account state is known: the mark and a busy indicator; and, while the
+// saved sign-in waits on the keyring's unlock prompt, a line that says so, lest the writer
+// take the screen for a hang.
 class SessionLoadingView final : public design::BrandBackground {
     Q_OBJECT
 
   public:
-    explicit SessionLoadingView(QWidget* parent = nullptr);
+    explicit SessionLoadingView(AppState& state, QWidget* parent = nullptr);
+
+  private:
+    void follow();
+
+    QPointer<AppState> state_;
+    QVBoxLayout* notePlace_ = nullptr;
 };
 
 // Signed out, or the account unreachable: the mark, the title, the tagline, the sign-in flow
