@@ -11,6 +11,7 @@
 #include "service-client/APIError.h"
 #include "service-client/ServiceAddress.h"
 #include "shell/AppState.h"
+#include "shell/GoogleDocsApplication.h"
 #include "tracking/ExternalWordCount.h"
 
 namespace lexmoor::app {
@@ -20,14 +21,16 @@ namespace {
 constexpr double kGoogleDocsPollInterval = 2;
 constexpr double kGoogleDocsPauseRepoll = 4;
 constexpr std::string_view kGoogleDocsProvider = "google-docs";
-// Marks a row switched off because the service listed nothing, as opposed to by the writer:
-// only a marked row is switched back on when documents return.
+// A disconnected row is switched off, so nothing tracks it, and marked, so no list offers it.
+// The writer's own "off" is noted beside the mark, to be given back on reconnecting; no note
+// reads as "on", which every row marked by earlier versions was.
 constexpr std::string_view kDisconnectedKey = "disconnected";
-constexpr std::string_view kDisconnectedValue = "true";
+constexpr std::string_view kMarkValue = "true";
+constexpr std::string_view kSwitchedOffByWriterKey = "switchedOffByWriter";
 
-bool isMarkedDisconnected(const WritingApplication& application) {
-    const auto found = application.configuration.find(std::string(kDisconnectedKey));
-    return found != application.configuration.end() && found->second == kDisconnectedValue;
+bool isMarked(const WritingApplication& application, std::string_view key) {
+    const auto found = application.configuration.find(std::string(key));
+    return found != application.configuration.end() && found->second == kMarkValue;
 }
 
 // Oldest report first. A text that does not read as a time sorts after every one that does,
@@ -166,8 +169,8 @@ void AppState::applyGoogleDocsDocuments(std::vector<GoogleDocsDocument> document
 
 // One row, kept for good: sessions and documents name it, so deleting it would strip them of
 // their application and refuse an open session's next checkpoint. Disconnected, it is
-// switched off and marked; connected again, only a marked row is switched back on, so a row
-// the writer switched off stays off.
+// switched off and marked with the writer's own switch; connected again, it gets that switch
+// back, so a row the writer switched off stays off.
 void AppState::syncGoogleDocsApplication(bool connected) {
     googleDocsConnected_ = connected;
     updateGoogleDocsLoop();
@@ -199,14 +202,18 @@ void AppState::syncGoogleDocsApplication(bool connected) {
             .updatedAt = now,
         };
         inserted = true;
-    } else if (connected && isMarkedDisconnected(*stored)) {
+    } else if (connected && isMarked(*stored, kDisconnectedKey)) {
         changed = *stored;
-        changed->enabled = true;
+        changed->enabled = !isMarked(*stored, kSwitchedOffByWriterKey);
         changed->configuration.erase(std::string(kDisconnectedKey));
-    } else if (!connected && stored && stored->enabled) {
+        changed->configuration.erase(std::string(kSwitchedOffByWriterKey));
+    } else if (!connected && stored && !isMarked(*stored, kDisconnectedKey)) {
         changed = *stored;
+        if (!stored->enabled) {
+            changed->configuration[std::string(kSwitchedOffByWriterKey)] = kMarkValue;
+        }
         changed->enabled = false;
-        changed->configuration[std::string(kDisconnectedKey)] = std::string(kDisconnectedValue);
+        changed->configuration[std::string(kDisconnectedKey)] = kMarkValue;
     }
     if (!changed) {
         return;
@@ -266,6 +273,11 @@ void AppState::ingestGoogleDocsReports(const std::vector<GoogleDocsDocument>& do
             .baselineWordCount = document->sessionBaseline(googleDocsBaselineFloor_),
         });
     }
+}
+
+bool isDisconnectedGoogleDocs(const WritingApplication& application) {
+    return application.adapterType == AdapterType::googleDocs &&
+           isMarked(application, kDisconnectedKey);
 }
 
 // --- Pairing ---

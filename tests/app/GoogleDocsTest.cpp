@@ -5,6 +5,7 @@
 
 #include "app/AppStateHarness.h"
 #include "community/ISO8601.h"
+#include "shell/GoogleDocsApplication.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -118,6 +119,18 @@ struct GoogleDocsHarness {
     }
 
     AppState& state() { return *harness.state; }
+    // A new run over the same files, signed in with the same token.
+    void restart() {
+        harness.state->shutdown();
+        harness.settle();
+        harness.state.reset();
+        harness.main->runAll();
+        auto environment = harness.makeEnvironment();
+        environment.makeIdleProvider = [this] { return idle; };
+        harness.state = std::make_unique<AppState>(std::move(environment));
+        state().start();
+        harness.settle();
+    }
     void poll() {
         state().loadGoogleDocsDocuments();
         harness.settle();
@@ -279,18 +292,66 @@ TEST(AppStateGoogleDocs, AnEmptyListSwitchesTheOneRowOffAndKeepsWhatNamesIt) {
     EXPECT_EQ(row->string("id"), id);
     EXPECT_EQ(row->int64("enabled"), 1);
     EXPECT_EQ(row->string("configuration"), "{}");
+}
 
-    // Switched off by the writer: neither an empty list nor a full one switches it on again.
-    WritingApplication own = *docs.state().container().applicationRepository().find(id);
-    own.enabled = false;
-    docs.state().container().applicationRepository().update(own);
-    for (const bool listed : {false, true}) {
-        docs.service.list(listed ? std::vector<Report>{{"a", 470, at(500)}}
-                                 : std::vector<Report>{});
+// Whatever the writer's switch says, the row is marked so the connect row comes back; the
+// switch is given back as it was when documents are reported again, also after a restart.
+TEST(AppStateGoogleDocs, ADisconnectedRowIsMarkedWhateverItsSwitchAndGetsTheSwitchBack) {
+    enum class Event { disconnect, emptyReport };
+    const struct {
+        const char* name;
+        bool switchedOn;
+        Event event;
+    } cases[] = {
+        {"on, disconnect", true, Event::disconnect},
+        {"on, empty report", true, Event::emptyReport},
+        {"off, disconnect", false, Event::disconnect},
+        {"off, empty report", false, Event::emptyReport},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoogleDocsHarness docs;
+        docs.service.list({{"a", 100, at(-600)}});
         docs.poll();
-        row = docs.application();
-        EXPECT_EQ(row->int64("enabled"), 0);
-        EXPECT_EQ(row->string("configuration"), "{}");
+        ASSERT_TRUE(docs.application().has_value());
+        const std::string id = *docs.application()->string("id");
+        const auto stored = [&docs, &id] {
+            return *docs.state().container().applicationRepository().find(id);
+        };
+        WritingApplication own = stored();
+        own.enabled = c.switchedOn;
+        docs.state().container().applicationRepository().update(own);
+        // A report while connected leaves the writer's switch alone.
+        docs.service.list({{"a", 110, at(20)}});
+        docs.poll();
+        EXPECT_EQ(stored().enabled, c.switchedOn);
+
+        docs.service.list({});
+        if (c.event == Event::disconnect) {
+            docs.state().disconnectGoogleDocs();
+            docs.harness.settle();
+        } else {
+            docs.poll();
+        }
+        EXPECT_FALSE(docs.state().googleDocsConnected());
+        EXPECT_TRUE(app::isDisconnectedGoogleDocs(stored()));
+        // Nothing tracks a disconnected add-on.
+        EXPECT_FALSE(stored().enabled);
+
+        // The start-up poll finds nothing again: still marked, the writer's switch still noted.
+        docs.restart();
+        EXPECT_TRUE(app::isDisconnectedGoogleDocs(stored()));
+        EXPECT_FALSE(stored().enabled);
+
+        docs.service.list({{"a", 120, at(40)}});
+        docs.poll();
+        EXPECT_TRUE(docs.state().googleDocsConnected());
+        EXPECT_FALSE(app::isDisconnectedGoogleDocs(stored()));
+        EXPECT_EQ(stored().enabled, c.switchedOn);
+        EXPECT_EQ(docs.application()->string("configuration"), "{}");
+        EXPECT_EQ(docs.count("SELECT COUNT(*) FROM writing_applications WHERE bundle_identifier "
+                             "= 'com.quorvane.google-docs'"),
+                  1);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "model/LexmoorError.h"
 #include "model/Uuid.h"
+#include "shell/GoogleDocsApplication.h"
 #include "tracking/AdapterRegistry.h"
 #include "tracking/OwnApplication.h"
 #include "tracking/TrackingEngine.h"
@@ -285,11 +286,6 @@ std::string ApplicationsModel::capabilitiesText(const WritingApplication& applic
     return text;
 }
 
-bool ApplicationsModel::isDisconnectedMark(const WritingApplication& application) {
-    const auto found = application.configuration.find("disconnected");
-    return found != application.configuration.end() && found->second == "true";
-}
-
 void ApplicationsModel::load() {
     std::vector<WritingApplication> applications;
     try {
@@ -302,7 +298,7 @@ void ApplicationsModel::load() {
     for (WritingApplication& application : applications) {
         if (application.adapterType == AdapterType::googleDocs) {
             // A row the disconnect marked stays for its sessions' sake but is not shown.
-            if (isDisconnectedMark(application)) {
+            if (isDisconnectedGoogleDocs(application)) {
                 continue;
             }
             data_.googleDocsConnected = true;

@@ -102,8 +102,6 @@ class ApplicationsModel final : public screens::ScreenModel {
     // Sorted as the card lists them.
     static void sortApplications(std::vector<WritingApplication>& applications);
     static std::string capabilitiesText(const WritingApplication& application);
-    // The disconnect keeps the Google Docs row and marks it.
-    static bool isDisconnectedMark(const WritingApplication& application);
 
   protected:
     void load() override;

@@ -14,6 +14,7 @@
 #include "model/ProjectType.h"
 #include "screens/settings/ApplicationsModel.h"
 #include "services/ProjectService.h"
+#include "shell/GoogleDocsApplication.h"
 #include "store/WritingApplicationRepository.h"
 #include "tracking/AdapterRegistry.h"
 
@@ -45,7 +46,10 @@ std::vector<OnboardingPage> pagesFor(bool wordStep) {
 OnboardingModel::OnboardingModel(AppState& state, QObject* parent, bool wordStep)
     : ScreenModel(state, parent),
       pages_(pagesFor(wordStep)),
-      projectDeadline_(state.container().dateProvider()->now()) {}
+      projectDeadline_(state.container().dateProvider()->now()) {
+    // A poll that finds documents (or none) records or marks the Google Docs row.
+    connect(&state, &AppState::googleDocsDocumentsChanged, this, &ScreenModel::requestLoad);
+}
 
 OnboardingPage OnboardingModel::page() const {
     return pages_[static_cast<std::size_t>(std::clamp(step_, 0, stepCount() - 1))];
@@ -264,6 +268,10 @@ void OnboardingModel::load() {
     std::map<std::string, const WritingApplication*, std::less<>> byID;
     for (const WritingApplication& application : recorded) {
         byID.emplace(application.id, &application);
+        // Offered again once the add-on reports documents, as the settings card does.
+        if (isDisconnectedGoogleDocs(application)) {
+            continue;
+        }
         data.applications.push_back(OnboardingApplication{.id = application.id,
                                                           .displayName = application.displayName,
                                                           .adapterType = application.adapterType});

@@ -38,7 +38,8 @@ struct OnboardingInstalledApplication {
 };
 
 struct OnboardingData {
-    // Every recorded application: the exact-count ones first, each group by name.
+    // Every recorded application but a disconnected Google Docs: the exact-count ones first,
+    // each group by name.
     std::vector<OnboardingApplication> applications;
     // Installed here, not recorded, in the order the registry finds them.
     std::vector<OnboardingInstalledApplication> installed;

@@ -239,5 +239,60 @@ TEST(GoogleDocsRows, AnEmptyReportBringsBackTheConnectRowWithTheLastCode) {
     EXPECT_EQ(visibleTexts(docs.card(), QStringLiteral("googleDocsCode")), QStringList{"CODE-1"});
 }
 
+// The row's switch is the writer's: after either way of losing the documents the connect row
+// returns whatever it says, and the row comes back with it as it was.
+TEST(GoogleDocsRows, TheConnectRowReturnsWhateverTheSwitchAndTheSwitchComesBack) {
+    enum class Event { disconnect, emptyReport };
+    const struct {
+        const char* name;
+        bool switchedOn;
+        Event event;
+    } cases[] = {
+        {"on, disconnect", true, Event::disconnect},
+        {"on, empty report", true, Event::emptyReport},
+        {"off, disconnect", false, Event::disconnect},
+        {"off, empty report", false, Event::emptyReport},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoogleDocsPage docs;
+        docs.service.list(kOneDocument);
+        docs.state().loadGoogleDocsDocuments();
+        docs.settle();
+        ASSERT_TRUE(docs.shows("googleDocsApplication"));
+        if (!c.switchedOn) {
+            docs.button("googleDocsEnabled").click();
+            docs.settle();
+        }
+        ASSERT_EQ(docs.button("googleDocsEnabled").isChecked(), c.switchedOn);
+
+        docs.service.list(R"({"documents":[]})");
+        if (c.event == Event::disconnect) {
+            docs.button("googleDocsDisconnect").click();
+            QMessageBox* box = docs.confirmation();
+            ASSERT_NE(box, nullptr);
+            box->findChild<QPushButton*>(QStringLiteral("confirmDisconnect"))->click();
+            nextTurns();
+        } else {
+            docs.state().loadGoogleDocsDocuments();
+        }
+        docs.settle();
+        EXPECT_FALSE(docs.shows("googleDocsApplication"));
+        EXPECT_TRUE(docs.shows("googleDocsConnectButton"));
+        if (!c.switchedOn && c.event == Event::disconnect) {
+            saveLightAndDark(*docs.card().parentWidget(),
+                             QStringLiteral("settings-google-docs-disconnected-switched-off"),
+                             QSize());
+        }
+
+        docs.service.list(kOneDocument);
+        docs.state().loadGoogleDocsDocuments();
+        docs.settle();
+        ASSERT_TRUE(docs.shows("googleDocsApplication"));
+        EXPECT_FALSE(docs.shows("googleDocsConnect"));
+        EXPECT_EQ(docs.button("googleDocsEnabled").isChecked(), c.switchedOn);
+    }
+}
+
 }  // namespace
 }  // namespace lexmoor::testing

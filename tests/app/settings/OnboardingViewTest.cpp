@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "app/support/ScreenFixture.h"
 #include "design/GlassSwitch.h"
 #include "model/Uuid.h"
+#include "screens/settings/ApplicationsModel.h"
 #include "screens/settings/OnboardingView.h"
 #include "services/ProjectService.h"
 #include "shell/views/MainWindowView.h"
@@ -475,6 +478,77 @@ TEST(Onboarding, APairingCodeShowsWithCopyAndAFailedNewCodeBringsBackTheButton) 
     nextTurns();
     EXPECT_FALSE(visible(view, "pairingCode"));
     EXPECT_TRUE(visible(view, "connectGoogleDocs"));
+}
+
+// As on the settings card: a disconnected add-on is not offered, whatever its switch, until
+// documents are reported again.
+TEST(Onboarding, ADisconnectedGoogleDocsIsLeftOutWhateverItsSwitch) {
+    enum class Event { disconnect, emptyReport };
+    const struct {
+        const char* name;
+        bool switchedOn;
+        Event event;
+    } cases[] = {
+        {"on, disconnect", true, Event::disconnect},
+        {"on, empty report", true, Event::emptyReport},
+        {"off, disconnect", false, Event::disconnect},
+        {"off, empty report", false, Event::emptyReport},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateHarness harness;
+        auto listed = std::make_shared<std::atomic<bool>>(true);
+        harness.accountTransport = std::make_shared<ScriptedTransport>(
+            [listed](const HTTPRequest& request) -> ScriptedTransport::Answer {
+                if (request.url.ends_with("/v1/me")) {
+                    return AppStateHarness::meReply("acct-1");
+                }
+                if (request.url.ends_with("/v1/integrations/google-docs")) {
+                    if (request.method == "DELETE") {
+                        return HTTPResponse{204, ""};
+                    }
+                    return HTTPResponse{200, *listed
+                                                 ? R"({"documents":[{"id":"r1","document_id":"d1",)"
+                                                   R"("name":"Chapter","word_count":10}]})"
+                                                 : R"({"documents":[]})"};
+                }
+                return HTTPResponse{404, "{}"};
+            });
+        harness.secrets->set("token", AccountService::kTokenKey);
+        app::AppState& state = harness.make();
+        state.start();
+        harness.settle();
+        const auto googleDocs = state.container().applicationRepository().findByBundleIdentifier(
+            "com.quorvane.google-docs");
+        ASSERT_TRUE(googleDocs.has_value());
+        app::settings::setApplicationEnabled(state, *googleDocs, c.switchedOn);
+        OnboardingView view(state);
+        showSheet(view);
+        click(view, "onboardingForward");
+        ASSERT_TRUE(listedNames(view).contains("Google Docs"));
+
+        *listed = false;
+        if (c.event == Event::disconnect) {
+            state.disconnectGoogleDocs();
+        } else {
+            state.loadGoogleDocsDocuments();
+        }
+        harness.settle();
+        nextTurns();
+        EXPECT_FALSE(listedNames(view).contains("Google Docs"));
+        EXPECT_FALSE(
+            visible(view, QStringLiteral("application-") + QString::fromStdString(googleDocs->id)));
+        if (!c.switchedOn && c.event == Event::disconnect) {
+            saveLightAndDark(view, QStringLiteral("settings-onboarding-google-docs-disconnected"),
+                             {OnboardingView::kWidth, OnboardingView::kHeight});
+        }
+
+        *listed = true;
+        state.loadGoogleDocsDocuments();
+        harness.settle();
+        nextTurns();
+        EXPECT_TRUE(listedNames(view).contains("Google Docs"));
+    }
 }
 
 TEST(Onboarding, ARepaintReadsNothingAndANewDataVersionReloadsOnce) {
