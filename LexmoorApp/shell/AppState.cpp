@@ -269,9 +269,12 @@ void AppState::activateDataScope(const std::optional<std::string>& accountKey) {
     sprint_->setSnapshot(container_->sprints()->snapshot());
     std::optional<std::string> warning;
     if (bootstrapError_) {
+        const std::string_view lead = accountKey ? "This account's database could not be opened. "
+                                                 : "The local database could not be opened. ";
         // The file databaseURL() named, found again without adopting or opening anything.
         const AppPaths& paths = *environment_.paths;
-        warning = storageWarningText(paths.dataDirectory() / AppPaths::kAccountsFolderName /
+        warning = std::string(lead) + "Running with temporary storage; data will not persist. " +
+                  storageWarningText(paths.dataDirectory() / AppPaths::kAccountsFolderName /
                                          AppPaths::accountFolderName(accountKey) /
                                          AppPaths::kDatabaseFileName,
                                      *bootstrapError_);

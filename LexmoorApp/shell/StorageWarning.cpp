@@ -43,33 +43,29 @@ Problem problemOf(const LexmoorError& failure) {
 
 std::string storageWarningText(const std::filesystem::path& file, const LexmoorError& failure) {
     const std::string name = "\u201C" + file.string() + "\u201D";
-    constexpr std::string_view kTemporary =
-        ", so Quorvane is running on temporary storage: what it records now is lost when it "
-        "quits. ";
     switch (problemOf(failure)) {
         case Problem::damaged:
-            return "The database file " + name + " is damaged or is not a Quorvane database" +
-                   std::string(kTemporary) +
-                   "To start a new database, quit Quorvane, move that file to another folder "
-                   "(keep it: it may still be rescued) and start Quorvane again.";
+            return "The database file " + name +
+                   " is damaged or is not a Quorvane database. To start a new database, quit "
+                   "Quorvane, move that file to another folder (keep it: it may still be "
+                   "rescued) and start Quorvane again.";
         case Problem::newer:
-            return "The database file " + name + " was written by a newer version of Quorvane" +
-                   std::string(kTemporary) +
-                   "Install that newer version again to go on with your data.";
+            return "The database file " + name +
+                   " was written by a newer version of Quorvane. Install that newer version "
+                   "again to go on with your data.";
         case Problem::access:
-            return "The database file " + name + " could not be opened for writing" +
-                   std::string(kTemporary) +
-                   "Make sure the file and its folder belong to you and may be written, then "
-                   "start Quorvane again.";
+            return "The database file " + name +
+                   " could not be opened for writing. Make sure the file and its folder belong "
+                   "to you and may be written, then start Quorvane again.";
         case Problem::full:
-            return "The disk that holds the database file " + name + " is full" +
-                   std::string(kTemporary) + "Free some space, then start Quorvane again.";
+            return "The disk that holds the database file " + name +
+                   " is full. Free some space, then start Quorvane again.";
         case Problem::other:
             break;
     }
-    return "The database file " + name + " could not be opened" + std::string(kTemporary) +
-           "Start Quorvane again; if this happens again, move that file to another folder and "
-           "start Quorvane again to begin a new database.";
+    return "The database file " + name +
+           " could not be opened. Start Quorvane again; if this happens again, move that file to "
+           "another folder and start Quorvane again to begin a new database.";
 }
 
 }  // namespace lexmoor::app

@@ -387,11 +387,11 @@ TEST(AccountViews, TheWelcomeScreenTellsALockedKeyringAndTemporaryStorage) {
     QLabel* warning = labelNamed(welcome, "storageWarning");
     ASSERT_NE(warning, nullptr);
     const QString file = QString::fromStdString(database.string());
-    EXPECT_TRUE(warning->text().startsWith(QStringLiteral("The database file \u201C") + file +
-                                           QStringLiteral("\u201D is damaged or is not a "
-                                                          "Quorvane database")))
+    EXPECT_TRUE(warning->text().startsWith(
+        QStringLiteral("The local database could not be opened. Running with temporary storage; "
+                       "data will not persist. The database file \u201C") +
+        file + QStringLiteral("\u201D is damaged or is not a Quorvane database")))
         << warning->text().toStdString();
-    EXPECT_TRUE(warning->text().contains(QStringLiteral("lost when it quits")));
     EXPECT_TRUE(warning->text().contains(QStringLiteral("move that file to another folder")));
     EXPECT_FALSE(warning->text().contains(QStringLiteral("file is not a database")));
     bool logged = false;

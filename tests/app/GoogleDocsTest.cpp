@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/AppStateHarness.h"
+#include "app/support/GoogleDocsLosses.h"
 #include "community/ISO8601.h"
 #include "shell/GoogleDocsApplication.h"
 
@@ -297,18 +298,7 @@ TEST(AppStateGoogleDocs, AnEmptyListSwitchesTheOneRowOffAndKeepsWhatNamesIt) {
 // Whatever the writer's switch says, the row is marked so the connect row comes back; the
 // switch is given back as it was when documents are reported again, also after a restart.
 TEST(AppStateGoogleDocs, ADisconnectedRowIsMarkedWhateverItsSwitchAndGetsTheSwitchBack) {
-    enum class Event { disconnect, emptyReport };
-    const struct {
-        const char* name;
-        bool switchedOn;
-        Event event;
-    } cases[] = {
-        {"on, disconnect", true, Event::disconnect},
-        {"on, empty report", true, Event::emptyReport},
-        {"off, disconnect", false, Event::disconnect},
-        {"off, empty report", false, Event::emptyReport},
-    };
-    for (const auto& c : cases) {
+    for (const GoogleDocsLossCase& c : kGoogleDocsLossCases) {
         SCOPED_TRACE(c.name);
         GoogleDocsHarness docs;
         docs.service.list({{"a", 100, at(-600)}});
@@ -327,7 +317,7 @@ TEST(AppStateGoogleDocs, ADisconnectedRowIsMarkedWhateverItsSwitchAndGetsTheSwit
         EXPECT_EQ(stored().enabled, c.switchedOn);
 
         docs.service.list({});
-        if (c.event == Event::disconnect) {
+        if (c.loss == GoogleDocsLoss::disconnect) {
             docs.state().disconnectGoogleDocs();
             docs.harness.settle();
         } else {

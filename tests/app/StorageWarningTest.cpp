@@ -46,7 +46,6 @@ TEST(StorageWarning, SaysWhatIsWrongWithWhichFileAndWhatToDo) {
         EXPECT_NE(text.find("\u201C" + file.string() + "\u201D"), std::string::npos) << text;
         EXPECT_NE(text.find(one.problem), std::string::npos) << text;
         EXPECT_NE(text.find(one.remedy), std::string::npos) << text;
-        EXPECT_NE(text.find("what it records now is lost when it quits"), std::string::npos);
         // SQLite's words are for the log.
         EXPECT_EQ(text.find(one.failure.message()), std::string::npos) << text;
     }

@@ -20,6 +20,7 @@
 
 #include "app/QtTestApplication.h"
 #include "app/design/DesignTestSupport.h"
+#include "app/support/Contrast.h"
 #include "design/BrandBackground.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
@@ -47,32 +48,6 @@ void wheelDown(QWidget& target) {
     QWheelEvent wheel(centre, target.mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&target, &wheel);
-}
-
-// The pixel of `image` least like `ground`: the ink of text drawn over it.
-QColor inkOver(const QImage& image, const QColor& ground) {
-    QColor ink = ground;
-    int farthest = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = pixelAt(image, x, y);
-            const int distance = std::abs(pixel.red() - ground.red()) +
-                                 std::abs(pixel.green() - ground.green()) +
-                                 std::abs(pixel.blue() - ground.blue());
-            if (distance > farthest) {
-                farthest = distance;
-                ink = pixel;
-            }
-        }
-    }
-    return ink;
-}
-
-// The relative luminance contrast of two opaque colours (1 to 21).
-double contrast(const QColor& a, const QColor& b) {
-    const double one = app::design::luminance(a);
-    const double two = app::design::luminance(b);
-    return (std::max(one, two) + 0.05) / (std::min(one, two) + 0.05);
 }
 
 TEST(ControlManners, PickersSpinBoxesAndSlidersTakeTheWheelOnlyWithFocus) {
@@ -206,9 +181,14 @@ TEST(ControlManners, APickersListHoldsTheFullTextOfItsLongestItem) {
         popup->resize(popup->width() + 400, popup->height());
         QCoreApplication::processEvents();
         ASSERT_GE(list->viewport()->width(), given.width() + 300);
-        const QImage roomy = list->viewport()->grab().toImage().copy(given.rect());
-        EXPECT_EQ(given.convertToFormat(QImage::Format_ARGB32),
-                  roomy.convertToFormat(QImage::Format_ARGB32));
+        // The long item's row, short of the row's trailing edge (where the frame and the
+        // highlight's end are drawn), looks the same: its text was not elided.
+        const QRect row = list->visualRect(list->model()->index(1, 0))
+                              .intersected(given.rect())
+                              .adjusted(0, 0, -8, 0);
+        const QImage roomy = list->viewport()->grab().toImage();
+        EXPECT_EQ(given.copy(row).convertToFormat(QImage::Format_ARGB32),
+                  roomy.copy(row).convertToFormat(QImage::Format_ARGB32));
         if (glass) {
             saveDesignArtifact(given, QStringLiteral("control-manners-picker-long-item.png"));
         }
@@ -304,9 +284,10 @@ TEST(ControlManners, DestructiveButtonsAreReadableRedInBothSchemes) {
         button.setDestructive(true);
         button.setPalette(palette);
         button.resize(button.sizeHint());
-        const QColor ink = inkOver(renderOpaque(button), palette.color(QPalette::Window));
+        const QImage picture = renderOpaque(button);
+        const QColor ink = inkIn(picture, picture.rect(), palette.color(QPalette::Window));
         EXPECT_GT(ink.redF(), 1.5 * ink.greenF());
-        EXPECT_GE(contrast(ink, palette.color(QPalette::Window)), 4.5);
+        EXPECT_GE(contrastRatio(ink, palette.color(QPalette::Window)), 4.5);
     }
 }
 

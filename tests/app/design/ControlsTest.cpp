@@ -196,7 +196,9 @@ TEST(GlassToggle, AndThePickerKeepTheirNaturalSizeInARoomyRow) {
     QCoreApplication::processEvents();
 
     EXPECT_EQ(toggle->width(), toggle->sizeHint().width());
-    EXPECT_EQ(pickerSurface->height(), pickerSurface->sizeHint().height());
+    // Its natural height is the one a row's controls share: at least a text field's in glass.
+    EXPECT_EQ(pickerSurface->height(),
+              pickerSurface->sizeHint().expandedTo(pickerSurface->minimumSize()).height());
     EXPECT_GT(pickerSurface->width(), toggle->width()) << "the picker still takes the width";
     saveArtifact(grab(row, {600, 120}), "controls-roomy-row");
 }

@@ -192,8 +192,12 @@ TEST(BuddySprintsSection, RowsFollowTheListAndOtherWritersNamesStayPlain) {
     // Written as every other moment is: the day as in text, then the time.
     const Date planned = buddySprint("cy", std::nullopt).startsAt;
     card.startEdit().setDateTime(app::design::Format::localDateTime(planned));
-    EXPECT_EQ(card.startEdit().text(), app::design::Format::shortDayYear(planned) +
-                                           QLatin1Char(' ') + app::design::Format::time(planned));
+    const QString day = app::design::Format::shortDayYear(planned) + QLatin1Char(' ');
+    const QString text = card.startEdit().text();
+    ASSERT_TRUE(text.startsWith(day)) << text.toStdString();
+    // The locale's time of day to the minute: where it writes seconds, the field leaves them out.
+    EXPECT_TRUE(app::design::Format::time(planned).startsWith(text.mid(day.size())))
+        << text.toStdString();
     card.lengthStepper().setValue(200);
     EXPECT_EQ(card.lengthStepper().value(), 120);
     card.lengthStepper().setValue(1);

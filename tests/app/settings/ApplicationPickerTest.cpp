@@ -14,6 +14,7 @@
 #include "app/AppStateHarness.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
+#include "app/support/Contrast.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/ColorScheme.h"
@@ -32,33 +33,6 @@ std::string pictureFile(const TemporaryFolder& folder, const char* name, QSize s
     image.fill(colour);
     EXPECT_TRUE(image.save(QString::fromStdString(file)));
     return file;
-}
-
-// The relative luminance contrast of two opaque colours (1 to 21).
-double contrast(const QColor& a, const QColor& b) {
-    const double one = app::design::luminance(a);
-    const double two = app::design::luminance(b);
-    return (std::max(one, two) + 0.05) / (std::min(one, two) + 0.05);
-}
-
-// The pixel within `area` of `image` least like `ground`: the ink drawn over it.
-QColor inkOver(const QImage& image, const QRect& area, const QColor& ground) {
-    QColor ink = ground;
-    int farthest = -1;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            const int distance = std::abs(pixel.red() - ground.red()) +
-                                 std::abs(pixel.green() - ground.green()) +
-                                 std::abs(pixel.blue() - ground.blue());
-            if (distance > farthest) {
-                farthest = distance;
-                ink = pixel;
-            }
-        }
-    }
-    return ink;
 }
 
 // "Add Application" opened from the settings page over four installed editors: three with
@@ -152,22 +126,22 @@ TEST(ApplicationPicker, SymbolsAndNamesReadInBothSchemes) {
 
         const QRect plain = picked.rowRect(kFallbackRow);
         const QColor rowGround = image.pixelColor(plain.left() + 1, plain.center().y());
-        EXPECT_GE(contrast(inkOver(image, iconArea(plain), rowGround), rowGround), 3.0)
+        EXPECT_GE(contrastRatio(inkIn(image, iconArea(plain), rowGround), rowGround), 3.0)
             << "the symbol of a row";
         const QRect name(plain.left() + kIconSize + 8, plain.top(), plain.width() / 2,
                          plain.height());
-        EXPECT_GE(contrast(inkOver(image, name, rowGround), rowGround), 4.5) << "a row's name";
+        EXPECT_GE(contrastRatio(inkIn(image, name, rowGround), rowGround), 4.5) << "a row's name";
 
         const QRect field(magnifier->mapTo(&sheet, QPoint(0, 0)), magnifier->size());
         const QColor fieldGround = image.pixelColor(field.topLeft() + QPoint(1, 1));
-        EXPECT_GE(contrast(inkOver(image, field, fieldGround), fieldGround), 3.0)
+        EXPECT_GE(contrastRatio(inkIn(image, field, fieldGround), fieldGround), 3.0)
             << "the magnifier";
 
         picked.list->setCurrentRow(kFallbackRow);
         image = grab(sheet, sheet.size());
         const QRect selected = picked.rowRect(kFallbackRow);
         const QColor selection = image.pixelColor(selected.right() - 2, selected.center().y());
-        EXPECT_GE(contrast(inkOver(image, iconArea(selected), selection), selection), 3.0)
+        EXPECT_GE(contrastRatio(inkIn(image, iconArea(selected), selection), selection), 3.0)
             << "the symbol of a selected row";
     }
 }

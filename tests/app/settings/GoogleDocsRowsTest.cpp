@@ -15,6 +15,7 @@
 #include "app/AppStateHarness.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
+#include "app/support/GoogleDocsLosses.h"
 #include "app/support/Grab.h"
 #include "app/support/SchemeGrab.h"
 #include "fakes/FakeUrlOpener.h"
@@ -242,18 +243,7 @@ TEST(GoogleDocsRows, AnEmptyReportBringsBackTheConnectRowWithTheLastCode) {
 // The row's switch is the writer's: after either way of losing the documents the connect row
 // returns whatever it says, and the row comes back with it as it was.
 TEST(GoogleDocsRows, TheConnectRowReturnsWhateverTheSwitchAndTheSwitchComesBack) {
-    enum class Event { disconnect, emptyReport };
-    const struct {
-        const char* name;
-        bool switchedOn;
-        Event event;
-    } cases[] = {
-        {"on, disconnect", true, Event::disconnect},
-        {"on, empty report", true, Event::emptyReport},
-        {"off, disconnect", false, Event::disconnect},
-        {"off, empty report", false, Event::emptyReport},
-    };
-    for (const auto& c : cases) {
+    for (const GoogleDocsLossCase& c : kGoogleDocsLossCases) {
         SCOPED_TRACE(c.name);
         GoogleDocsPage docs;
         docs.service.list(kOneDocument);
@@ -267,7 +257,7 @@ TEST(GoogleDocsRows, TheConnectRowReturnsWhateverTheSwitchAndTheSwitchComesBack)
         ASSERT_EQ(docs.button("googleDocsEnabled").isChecked(), c.switchedOn);
 
         docs.service.list(R"({"documents":[]})");
-        if (c.event == Event::disconnect) {
+        if (c.loss == GoogleDocsLoss::disconnect) {
             docs.button("googleDocsDisconnect").click();
             QMessageBox* box = docs.confirmation();
             ASSERT_NE(box, nullptr);
@@ -279,7 +269,7 @@ TEST(GoogleDocsRows, TheConnectRowReturnsWhateverTheSwitchAndTheSwitchComesBack)
         docs.settle();
         EXPECT_FALSE(docs.shows("googleDocsApplication"));
         EXPECT_TRUE(docs.shows("googleDocsConnectButton"));
-        if (!c.switchedOn && c.event == Event::disconnect) {
+        if (!c.switchedOn && c.loss == GoogleDocsLoss::disconnect) {
             saveLightAndDark(*docs.card().parentWidget(),
                              QStringLiteral("settings-google-docs-disconnected-switched-off"),
                              QSize());

@@ -18,6 +18,7 @@
 #include "app/AppStateHarness.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
+#include "app/support/GoogleDocsLosses.h"
 #include "app/support/Grab.h"
 #include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
@@ -483,18 +484,7 @@ TEST(Onboarding, APairingCodeShowsWithCopyAndAFailedNewCodeBringsBackTheButton) 
 // As on the settings card: a disconnected add-on is not offered, whatever its switch, until
 // documents are reported again.
 TEST(Onboarding, ADisconnectedGoogleDocsIsLeftOutWhateverItsSwitch) {
-    enum class Event { disconnect, emptyReport };
-    const struct {
-        const char* name;
-        bool switchedOn;
-        Event event;
-    } cases[] = {
-        {"on, disconnect", true, Event::disconnect},
-        {"on, empty report", true, Event::emptyReport},
-        {"off, disconnect", false, Event::disconnect},
-        {"off, empty report", false, Event::emptyReport},
-    };
-    for (const auto& c : cases) {
+    for (const GoogleDocsLossCase& c : kGoogleDocsLossCases) {
         SCOPED_TRACE(c.name);
         AppStateHarness harness;
         auto listed = std::make_shared<std::atomic<bool>>(true);
@@ -518,6 +508,8 @@ TEST(Onboarding, ADisconnectedGoogleDocsIsLeftOutWhateverItsSwitch) {
         app::AppState& state = harness.make();
         state.start();
         harness.settle();
+        state.loadGoogleDocsDocuments();
+        harness.settle();
         const auto googleDocs = state.container().applicationRepository().findByBundleIdentifier(
             "com.quorvane.google-docs");
         ASSERT_TRUE(googleDocs.has_value());
@@ -528,7 +520,7 @@ TEST(Onboarding, ADisconnectedGoogleDocsIsLeftOutWhateverItsSwitch) {
         ASSERT_TRUE(listedNames(view).contains("Google Docs"));
 
         *listed = false;
-        if (c.event == Event::disconnect) {
+        if (c.loss == GoogleDocsLoss::disconnect) {
             state.disconnectGoogleDocs();
         } else {
             state.loadGoogleDocsDocuments();
@@ -538,7 +530,7 @@ TEST(Onboarding, ADisconnectedGoogleDocsIsLeftOutWhateverItsSwitch) {
         EXPECT_FALSE(listedNames(view).contains("Google Docs"));
         EXPECT_FALSE(
             visible(view, QStringLiteral("application-") + QString::fromStdString(googleDocs->id)));
-        if (!c.switchedOn && c.event == Event::disconnect) {
+        if (!c.switchedOn && c.loss == GoogleDocsLoss::disconnect) {
             saveLightAndDark(view, QStringLiteral("settings-onboarding-google-docs-disconnected"),
                              {OnboardingView::kWidth, OnboardingView::kHeight});
         }
