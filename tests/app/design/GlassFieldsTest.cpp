@@ -31,11 +31,11 @@ QDateTimeEdit* dateField(bool withTime, bool calendar) {
 }
 
 // A row that gives each control its own width, at the leading edge, as the screens place them.
-struct Row {
+struct FieldRow {
     QWidget page;
     QHBoxLayout* layout = new QHBoxLayout(&page);
 
-    Row() {
+    FieldRow() {
         page.setAttribute(Qt::WA_DontShowOnScreen);
         page.setAutoFillBackground(true);
     }
@@ -67,7 +67,7 @@ TEST(GlassFields, EveryDateAndTimeShowsWholeBesideTheFieldsButton) {
         ZoneAndLocale zone("Europe/Paris", QString::fromLatin1(locale));
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(std::string(locale) + ", " + kind.name);
-            Row row;
+            FieldRow row;
             QDateTimeEdit* field = dateField(kind.withTime, kind.calendar);
             row.add(app::design::glassControl(field));
             row.show();
@@ -113,7 +113,7 @@ TEST(GlassFields, AFieldOnGlassShowsOnlyTheGlassUnderIt) {
     for (const bool dark : {false, true}) {
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(std::string(dark ? "dark, " : "light, ") + kind.name);
-            Row row;
+            FieldRow row;
             row.page.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
             QWidget* field = nullptr;
             QWidget* wrapper = row.add(kind.make(field));
@@ -135,7 +135,7 @@ TEST(GlassFields, AFieldOnGlassShowsOnlyTheGlassUnderIt) {
 
 TEST(GlassFields, TheControlsOfARowShareOneHeight) {
     qtTestApplication();
-    Row row;
+    FieldRow row;
     auto* picker = new QComboBox();
     picker->addItems({"Unassigned", "Novel"});
     const QList<QWidget*> wrapped = {
