@@ -154,6 +154,8 @@ struct ScriptedCard {
 };
 
 TEST(BuddySprintsSection, RowsFollowTheListAndOtherWritersNamesStayPlain) {
+    // The field's texts are compared in one known locale, whatever an earlier test left.
+    ZoneAndLocale zone("America/New_York", QStringLiteral("en_US"));
     ScriptedCard rig(sprintJSON("in", "guest", "invited", "<b>x</b>") + "," +
                          sprintJSON("acc", "guest", "accepted", "cy") + "," +
                          sprintJSON("out", "host", "invited", "dee") + "," +
