@@ -196,7 +196,8 @@ TEST(BuddySprintsSection, RowsFollowTheListAndOtherWritersNamesStayPlain) {
     card.startEdit().setDateTime(app::design::Format::localDateTime(planned));
     const QString day = app::design::Format::shortDayYear(planned) + QLatin1Char(' ');
     const QString text = card.startEdit().text();
-    ASSERT_TRUE(text.startsWith(day)) << text.toStdString();
+    ASSERT_TRUE(text.startsWith(day))
+        << text.toStdString() << " as " << card.startEdit().displayFormat().toStdString();
     // The locale's time of day to the minute: where it writes seconds, the field leaves them out.
     EXPECT_TRUE(app::design::Format::time(planned).startsWith(text.mid(day.size())))
         << text.toStdString();
