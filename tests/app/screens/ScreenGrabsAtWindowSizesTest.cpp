@@ -1,13 +1,16 @@
-// Pictures of the screens at the content sizes of a 1280 × 900 and a 1366 × 768 window, light
-// and dark, for a look at what a writer sees: nothing here asserts, the screens' own tests do.
+// Pictures of the screens at the content sizes of a 1280 × 900, a 1280 × 800 and a 1366 × 768
+// window, light and dark, for a look at what a writer sees: nothing here asserts, the screens' own
+// tests do.
 
 #include <gtest/gtest.h>
 
+#include <QVBoxLayout>
 #include <memory>
 #include <utility>
 
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/settings/SettingsTestSupport.h"
 #include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "live/SprintView.h"
@@ -27,6 +30,21 @@ std::unique_ptr<QWidget> makeScreen(app::AppState& state) {
     return std::make_unique<Screen>(state);
 }
 
+// The settings page with its fakes, shown in a widget that owns them.
+class SettingsScreen final : public QWidget {
+  public:
+    explicit SettingsScreen(app::AppState& state) : page_(state) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&page_.view);
+    }
+    // The page is a member: it goes after this body, so it must not go with the children.
+    ~SettingsScreen() override { page_.view.setParent(nullptr); }
+
+  private:
+    SettingsPage page_;
+};
+
 TEST(ScreenGrabs, AtTwoWindowSizesLightAndDark) {
     qtTestApplication();
     ScreenFixture ground;
@@ -39,9 +57,10 @@ TEST(ScreenGrabs, AtTwoWindowSizesLightAndDark) {
         {"statistics", makeScreen<app::screens::StatisticsView>},
         {"sessions", makeScreen<app::screens::SessionsView>},
         {"sprint", makeScreen<app::SprintView>},
+        {"settings", makeScreen<SettingsScreen>},
     };
     // The content beside the sidebar of each window.
-    for (const QSize size : {QSize(1060, 900), QSize(1146, 768)}) {
+    for (const QSize size : {QSize(1060, 900), QSize(1060, 800), QSize(1146, 768)}) {
         for (const auto& [name, make] : screens) {
             SCOPED_TRACE(name);
             const std::unique_ptr<QWidget> screen = make(ground.state());
@@ -49,9 +68,12 @@ TEST(ScreenGrabs, AtTwoWindowSizesLightAndDark) {
             screen->resize(size);
             screen->show();
             nextTurns();
-            saveLightAndDark(
-                *screen, QStringLiteral("sizes-%1-%2").arg(QLatin1String(name)).arg(size.width()),
-                size);
+            saveLightAndDark(*screen,
+                             QStringLiteral("sizes-%1-%2x%3")
+                                 .arg(QLatin1String(name))
+                                 .arg(size.width())
+                                 .arg(size.height()),
+                             size);
         }
     }
 }
