@@ -10,9 +10,6 @@
 namespace lexmoor::app::charts {
 
 CareerOutputChart::CareerOutputChart(QWidget* parent) : BareChart(parent) {
-    // A short history keeps bars as wide as a weekday's in the week charts, rather than one
-    // year spread across the card.
-    setProperty("minimumBands", 7);
     relayout();
 }
 
@@ -42,6 +39,9 @@ ChartSpec CareerOutputChart::spec() const {
     ChartSpec spec;
     const std::vector<QString> labels = typeLabels();
     spec.colors = {labels, ChartStyle::paletteRange(labels.size())};
+    // A short history keeps bars as wide as a weekday's in the week charts, rather than one
+    // year spread across the card.
+    spec.xAxis.minimumBands = kMinimumBands;
     for (const YearTypeWords& point : points_) {
         spec.marks.push_back(BarMark{PlotValue::category(ChartText::fromUtf8(point.year)),
                                      PlotValue::number(static_cast<double>(point.words)),

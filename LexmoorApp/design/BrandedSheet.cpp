@@ -13,6 +13,7 @@
 
 #include "design/BrandBackground.h"
 #include "design/ControlPainting.h"
+#include "design/Glass.h"
 #include "design/QuorvaneMark.h"
 #include "design/TextPieces.h"
 
@@ -115,10 +116,7 @@ QScrollArea* BrandedSheet::makeScrollArea() {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The brand background shows through the scrolled area.
-    area->viewport()->setAutoFillBackground(false);
-    area->setWidget(body_);
-    // After setWidget(), which makes its widget fill itself with the flat window colour.
-    body_->setAutoFillBackground(false);
+    setSeeThroughContent(*area, body_);
     return area;
 }
 

@@ -145,6 +145,12 @@ void clearBackground(QWidget& control) {
     control.setAutoFillBackground(false);
 }
 
+void setSeeThroughContent(QScrollArea& area, QWidget* content) {
+    area.viewport()->setAutoFillBackground(false);
+    area.setWidget(content);
+    content->setAutoFillBackground(false);
+}
+
 void paintGlassFill(QPainter& painter, const QRectF& rect, qreal cornerRadius,
                     const QPalette& palette, const std::optional<QColor>& tint) {
     QColor fill = tint ? *tint : palette.color(QPalette::Base);

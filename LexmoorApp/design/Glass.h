@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QRectF>
+#include <QScrollArea>
 #include <QWidget>
 #include <optional>
 
@@ -74,5 +75,10 @@ GlassSurface* glassControl(QWidget* control, QWidget* parent = nullptr);
 // two roles are fixed (to transparent), so its text still follows the scheme in force, as a
 // style sheet's background would not let it.
 void clearBackground(QWidget& control);
+
+// Puts `content` in `area` with what lies behind the area showing through both. Only after
+// QScrollArea::setWidget() can that be said: it makes its widget fill itself with the flat
+// window colour.
+void setSeeThroughContent(QScrollArea& area, QWidget* content);
 
 }  // namespace lexmoor::app::design

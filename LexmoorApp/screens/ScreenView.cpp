@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "design/Glass.h"
 #include "screens/ScreenModel.h"
 
 namespace lexmoor::app::screens {
@@ -29,15 +30,12 @@ ScreenView::ScreenView(const QString& title, QWidget* parent) : QWidget(parent) 
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The window's background shows through, one gradient under the toolbar and the page.
     scrollArea_->setAutoFillBackground(false);
-    scrollArea_->viewport()->setAutoFillBackground(false);
     auto* page = new QWidget(scrollArea_);
     page->setObjectName(QStringLiteral("screenPage"));
     column_ = new QVBoxLayout(page);
     column_->setContentsMargins(24, 24, 24, 24);
     column_->setSpacing(20);
-    scrollArea_->setWidget(page);
-    // After setWidget(), which makes the page fill itself with the flat window colour.
-    page->setAutoFillBackground(false);
+    design::setSeeThroughContent(*scrollArea_, page);
     outer->addWidget(scrollArea_, 1);
 }
 

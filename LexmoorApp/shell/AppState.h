@@ -343,8 +343,9 @@ class AppState final : public QObject {
     void loadGoogleDocsDocuments();
     // Asks the service for a code to enter in the add-on; none when signed out or refused.
     void requestGoogleDocsPairing();
-    // Removes the pairing at the service; whatever it answers, forgets the documents and
-    // switches the Google Docs application off.
+    // Removes the pairing at the service; once it lets go, forgets the documents and marks the
+    // Google Docs application disconnected (off, with the writer's switch kept for when
+    // documents return). A refusal is shown as an alert and changes nothing.
     void disconnectGoogleDocs();
     // Opens the add-on's set-up page, "/google-docs" on the service's site, in the browser;
     // false when no web address forms or nothing opened it.

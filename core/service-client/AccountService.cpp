@@ -132,8 +132,6 @@ void AccountService::forgetToken(const std::stop_token& stop) {
     setTokenStorageError(std::nullopt);
 }
 
-// Like completeSignIn(), the read tells onKeyringWait: a locked keyring's unlock prompt may
-// hold it for as long as the writer takes.
 bool AccountService::restoreSession(std::stop_token stop) {
     std::optional<std::string> token;
     try {
@@ -216,18 +214,14 @@ TokenPollResult AccountService::pollForToken(const DeviceAuthorization& authoriz
 
 void AccountService::completeSignIn(const std::string& token, std::stop_token stop) {
     std::optional<SecretStoreError> storageError;
-    if (onKeyringWait) {
-        onKeyringWait(true);
-    }
     try {
+        // Storing may wait on the keyring's prompt to create or unlock it.
+        const KeyringWait wait(onKeyringWait);
         secrets_->set(token, kTokenKey, stop);
     } catch (const SecretStoreError& error) {
         // No Secret Service or a locked keyring: the sign-in still holds for this run, and the
         // token is never put anywhere else.
         storageError = error;
-    }
-    if (onKeyringWait) {
-        onKeyringWait(false);
     }
     setTokenStorageError(storageError);
     setStoredSignInProblem(std::nullopt);

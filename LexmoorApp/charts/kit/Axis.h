@@ -24,6 +24,9 @@ struct AxisSpec {
     std::optional<std::pair<double, double>> domain;
     // The numeric ticks to show instead of the nice ones.
     std::optional<std::vector<double>> tickValues;
+    // A categorical axis lays out at least this many bands, so a short list of categories
+    // keeps bars of an ordinary width in the middle of the plot.
+    int minimumBands = 0;
 };
 
 // One drawn tick label.

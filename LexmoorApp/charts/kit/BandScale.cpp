@@ -18,8 +18,16 @@ std::optional<int> BandScale::index(const QString& category) const {
     return static_cast<int>(found - domain_.begin());
 }
 
+namespace {
+
+double slots(std::size_t categories, int minimum) {
+    return std::max(static_cast<double>(categories), static_cast<double>(minimum));
+}
+
+}  // namespace
+
 double BandScale::step() const {
-    const double count = static_cast<double>(domain_.size());
+    const double count = slots(domain_.size(), minimumCount_);
     return (rangeEnd_ - rangeStart_) / std::max(1.0, count - kInnerPadding + 2 * kOuterPadding);
 }
 
@@ -28,7 +36,10 @@ std::optional<double> BandScale::bandStart(const QString& category) const {
     if (!position) {
         return std::nullopt;
     }
-    return rangeStart_ + step() * (kOuterPadding + *position);
+    // The slots no category takes lie half before the first band and half after the last.
+    const double unused =
+        slots(domain_.size(), minimumCount_) - static_cast<double>(domain_.size());
+    return rangeStart_ + step() * (kOuterPadding + unused / 2 + *position);
 }
 
 std::optional<double> BandScale::center(const QString& category) const {

@@ -23,6 +23,9 @@ class BandScale {
         rangeStart_ = start;
         rangeEnd_ = end;
     }
+    // Lays out at least this many bands: fewer categories keep the width each would have among
+    // so many, centred in the range, instead of spreading over all of it.
+    void setMinimumCount(int count) { minimumCount_ = count; }
     double step() const;
     double bandwidth() const { return step() * (1 - kInnerPadding); }
     // The band's start and centre along the range; absent for an unknown category.
@@ -40,6 +43,7 @@ class BandScale {
     std::vector<QString> domain_;
     double rangeStart_ = 0;
     double rangeEnd_ = 1;
+    int minimumCount_ = 0;
 };
 
 }  // namespace lexmoor::app::charts

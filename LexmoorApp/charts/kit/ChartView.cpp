@@ -439,28 +439,17 @@ void ChartView::rebuild() {
                                   std::sqrt(std::max(0.0, point->symbolSize) / std::numbers::pi));
         }
     }
-    // A chart may ask, through its "minimumBands" property, for at least so many bands along a
-    // categorical axis: fewer categories keep the width each would have among so many, in the
-    // middle of the plot.
-    const int minimumBands = property("minimumBands").toInt();
-    const auto bandRange = [&](BandScale& band, double start, double end) {
-        const auto count = static_cast<double>(band.domain().size());
-        if (count > 0 && minimumBands > count) {
-            const double unused = (end - start) * (1 - count / minimumBands);
-            start += unused / 2;
-            end -= unused / 2;
-        }
-        band.setRange(start, end);
-    };
     auto setRanges = [&] {
         plot_ = QRectF(left, top, std::max(1.0, width() - left - right),
                        std::max(1.0, height() - top - bottom));
         const double inset = pointInset > 0 ? std::min(pointInset + 1, plot_.width() / 4) : 0;
         x_.linear.setRange(plot_.left() + inset, plot_.right() - inset);
-        bandRange(x_.band, plot_.left(), plot_.right());
+        x_.band.setRange(plot_.left(), plot_.right());
+        x_.band.setMinimumCount(spec_.xAxis.minimumBands);
         x_.time.setRange(plot_.left() + inset, plot_.right() - inset);
         y_.linear.setRange(plot_.bottom(), plot_.top());
-        bandRange(y_.band, plot_.top(), plot_.bottom());
+        y_.band.setRange(plot_.top(), plot_.bottom());
+        y_.band.setMinimumCount(spec_.yAxis.minimumBands);
         y_.time.setRange(plot_.bottom(), plot_.top());
     };
     setRanges();

@@ -153,7 +153,6 @@ AuthorPageView::AuthorPageView(AppState& state, std::string username, bool isOwn
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll_);
 
     auto* content = new QWidget(scroll_);
@@ -178,8 +177,7 @@ AuthorPageView::AuthorPageView(AppState& state, std::string username, bool isOwn
     buildPostsSection(*column);
     buildInsightsCard(*column);
     column->addStretch(1);
-    scroll_->setWidget(content);
-    content->setAutoFillBackground(false);
+    design::setSeeThroughContent(*scroll_, content);
 
     connect(model_, &AuthorPageModel::changed, this, &AuthorPageView::render);
     if (isOwn) {
@@ -418,16 +416,13 @@ void AuthorPageView::buildBooksCard(QVBoxLayout& column) {
     bookStrip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bookStrip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bookStrip_->setWidgetResizable(true);
-    bookStrip_->viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget(bookStrip_);
-    strip->setAutoFillBackground(false);
     bookTiles_ = new QHBoxLayout(strip);
     bookTiles_->setContentsMargins(0, 0, 0, 0);
     bookTiles_->setSpacing(14);
     bookTiles_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    bookStrip_->setWidget(strip);
-    // setWidget() makes the strip opaque; the card's glass shows through it instead.
-    strip->setAutoFillBackground(false);
+    // The card's glass shows through the strip.
+    design::setSeeThroughContent(*bookStrip_, strip);
     layout->addWidget(bookStrip_);
     noBooks_ = textLabel(QStringLiteral("No books yet."), TextStyle::callout, TextTone::secondary,
                          books, "noBooks");

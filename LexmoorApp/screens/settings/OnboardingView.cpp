@@ -369,12 +369,10 @@ QWidget* OnboardingView::buildApplications() {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
     applicationList_ = new QVBoxLayout(list);
     applicationList_->setContentsMargins(0, 0, 0, 0);
     applicationList_->setSpacing(8);
-    scroll->setWidget(list);
+    design::setSeeThroughContent(*scroll, list);
     applicationScroll_ = scroll;
     column->addWidget(scroll);
     column->addWidget(buildGoogleDocs());

@@ -81,10 +81,8 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* page = new QWidget(scroll);
-    page->setAutoFillBackground(false);
-    scroll->setWidget(page);
+    design::setSeeThroughContent(*scroll, page);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 4, 0);
     column->setSpacing(18);

@@ -181,6 +181,25 @@ TEST(ChartBandScale, CategoriesKeepFirstSeenOrderAndSubBandsSplitTheBand) {
     EXPECT_FALSE(scale.subBand("a", 2, 2));
 }
 
+// Fewer categories than the minimum keep the width they would have among so many, centred;
+// as many or more ignore it.
+TEST(ChartBandScale, AMinimumCountKeepsBandsNarrowAndCentred) {
+    BandScale few;
+    few.add("2024");
+    few.setRange(0, 700);
+    few.setMinimumCount(7);
+    BandScale seven;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) {
+        seven.add(name);
+    }
+    seven.setRange(0, 700);
+    EXPECT_NEAR(few.bandwidth(), seven.bandwidth(), 1e-9);
+    EXPECT_NEAR(*few.center("2024"), 350, 1e-9);
+    EXPECT_NEAR(*few.center("2024"), *seven.center("d"), 1e-9);
+    seven.setMinimumCount(3);
+    EXPECT_NEAR(*seven.bandStart("a"), seven.step() * 0.1, 1e-9);
+}
+
 TEST(ChartLabels, ThinningKeepsEveryKthLabelAndNoTwoOverlap) {
     struct Case {
         const char* name;
