@@ -28,6 +28,7 @@
 #include "store/Migrator.h"
 #include "store/SQLiteDatabase.h"
 #include "store/SettingsRepository.h"
+#include "tracking/linux/XcbSupport.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -60,13 +61,7 @@ class DesktopWatcher {
 
     bool connected() const { return xcb_connection_has_error(connection_) == 0; }
 
-    xcb_atom_t atom(const char* name) const {
-        const XReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-            connection_,
-            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr));
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
+    xcb_atom_t atom(const char* name) const { return xcb::internAtom(connection_, name); }
 
     // The next event, or null once `deadline` has passed.
     XReply<xcb_generic_event_t> next(Clock::time_point deadline) {

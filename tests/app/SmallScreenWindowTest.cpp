@@ -18,7 +18,6 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +31,7 @@
 #include "shell/AppState.h"
 #include "shell/DashboardWindow.h"
 #include "shell/views/MainWindowView.h"
+#include "tracking/linux/XcbSupport.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -40,16 +40,6 @@ using tray::DesktopProgram;
 using tray::pumpUntil;
 
 constexpr int kPanelHeight = 24;
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 // The laptop's desktop as a test sees it: a dock along the bottom edge that reserves its height
 // (as a taskbar does), the work area the window manager derives from it, and the outer frame
@@ -70,17 +60,17 @@ class LaptopDesktop {
                           static_cast<std::int16_t>(top), static_cast<std::uint16_t>(width),
                           kPanelHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0,
                           nullptr);
-        const xcb_atom_t dock = atomNamed(connection_, "_NET_WM_WINDOW_TYPE_DOCK");
+        const xcb_atom_t dock = xcb::internAtom(connection_, "_NET_WM_WINDOW_TYPE_DOCK");
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, panel_,
-                            atomNamed(connection_, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
-                            &dock);
+                            xcb::internAtom(connection_, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
+                            1, &dock);
         const std::uint32_t strut[12] = {
             0, 0, 0, kPanelHeight, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint32_t>(width - 1)};
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, panel_,
-                            atomNamed(connection_, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32,
-                            12, strut);
+                            xcb::internAtom(connection_, "_NET_WM_STRUT_PARTIAL"),
+                            XCB_ATOM_CARDINAL, 32, 12, strut);
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, panel_,
-                            atomNamed(connection_, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
+                            xcb::internAtom(connection_, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
                             strut);
         xcb_map_window(connection_, panel_);
         xcb_flush(connection_);
@@ -93,7 +83,7 @@ class LaptopDesktop {
     QRect workArea() const {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection_,
-            xcb_get_property(connection_, 0, root_, atomNamed(connection_, "_NET_WORKAREA"),
+            xcb_get_property(connection_, 0, root_, xcb::internAtom(connection_, "_NET_WORKAREA"),
                              XCB_ATOM_CARDINAL, 0, 4),
             nullptr);
         QRect area;

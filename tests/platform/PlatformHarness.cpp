@@ -11,12 +11,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "support/EndChild.h"
+#include "tracking/linux/XcbSupport.h"
 
 namespace lexmoor::testing {
 
@@ -91,16 +91,6 @@ std::optional<std::string> readReadyLine(int fd) {
     return line;
 }
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 // Whether the window manager answers a _NET_REQUEST_FRAME_EXTENTS for a window never mapped
 // before `deadline`. Openbox sets _NET_SUPPORTING_WM_CHECK before its start-up ends and drops
 // what clients ask until then (a window mapped meanwhile is never managed), and it ends the
@@ -108,8 +98,8 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 // an answer means later windows are managed and keep the focus they are given.
 bool answersRequests(xcb_connection_t* connection, xcb_window_t root,
                      std::chrono::steady_clock::time_point deadline) {
-    const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t request = xcb::internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = xcb::internAtom(connection, "_NET_FRAME_EXTENTS");
     const xcb_window_t window = xcb_generate_id(connection);
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
@@ -225,7 +215,7 @@ void PlatformHarness::startWindowManager(Server& server, const std::string& disp
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-    const xcb_atom_t check = internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t check = xcb::internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
     const auto managed = [&] {
         auto* reply = xcb_get_property_reply(
             connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1),

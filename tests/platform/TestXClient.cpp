@@ -1,10 +1,10 @@
 #include "platform/TestXClient.h"
+#include "tracking/linux/XcbSupport.h"
 
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace lexmoor::testing {
 
@@ -25,13 +25,7 @@ bool TestXClient::connected() const {
 }
 
 xcb_atom_t TestXClient::atom(const char* name) const {
-    auto* reply = xcb_intern_atom_reply(
-        connection_,
-        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return result;
+    return xcb::internAtom(connection_, name);
 }
 
 xcb_window_t TestXClient::createWindow(const std::string& instance, const std::string& className,

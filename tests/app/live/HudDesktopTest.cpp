@@ -32,6 +32,7 @@
 #include "platform/PlatformHarness.h"
 #include "shell/AppState.h"
 #include "shell/TimerScheduler.h"
+#include "tracking/linux/XcbSupport.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -86,13 +87,10 @@ class PaintedRoot {
         const xcb_rectangle_t whole{0, 0, 1, 1};
         xcb_poly_fill_rectangle(connection_, pixmap, gc, 1, &whole);
         xcb_change_window_attributes(connection_, root, XCB_CW_BACK_PIXMAP, &pixmap);
-        const char name[] = "_XROOTPMAP_ID";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
-        if (atom != nullptr) {
-            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root, atom->atom,
+        const xcb_atom_t rootPixmap = xcb::internAtom(connection_, "_XROOTPMAP_ID");
+        if (rootPixmap != XCB_ATOM_NONE) {
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root, rootPixmap,
                                 XCB_ATOM_PIXMAP, 32, 1, &pixmap);
-            std::free(atom);
         }
         xcb_clear_area(connection_, 0, root, 0, 0, 0, 0);
         std::free(
@@ -109,16 +107,13 @@ class PaintedRoot {
 // Whether a compositing manager owns the screen's selection.
 bool compositorRunning(const std::string& display) {
     xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const char name[] = "_NET_WM_CM_S0";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    const xcb_atom_t selection = xcb::internAtom(connection, "_NET_WM_CM_S0");
     bool owned = false;
-    if (atom != nullptr) {
+    if (selection != XCB_ATOM_NONE) {
         xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-            connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+            connection, xcb_get_selection_owner(connection, selection), nullptr);
         owned = owner != nullptr && owner->owner != XCB_WINDOW_NONE;
         std::free(owner);
-        std::free(atom);
     }
     xcb_disconnect(connection);
     return owned;

@@ -24,6 +24,7 @@
 #include "screens/settings/HotkeyRecorder.h"
 #include "screens/settings/linux/XcbKeysymSource.h"
 #include "tracking/linux/GlobalHotkey.h"
+#include "tracking/linux/XcbSupport.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -60,11 +61,7 @@ class KeyWindow {
                           200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_EVENT_MASK, &events);
         xcb_map_window(connection_, window_);
-        constexpr char kActive[] = "_NET_ACTIVE_WINDOW";
-        auto* atom = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, sizeof kActive - 1, kActive), nullptr);
-        activeWindowAtom_ = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(atom);
+        activeWindowAtom_ = xcb::internAtom(connection_, "_NET_ACTIVE_WINDOW");
     }
     ~KeyWindow() { xcb_disconnect(connection_); }
     KeyWindow(const KeyWindow&) = delete;
