@@ -39,8 +39,12 @@ for preset in "${presets[@]}"; do
     fi
     if [[ "$preset" == "asan" ]]; then
         # Every benchmark once over a fortnight's history, so they never rot; no timing checked.
-        "build/$preset/bench/lexmoor_bench" --smoke --benchmark_min_time=0
-        LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" "build/$preset/bench/app/quorvane_app_bench" --smoke --benchmark_min_time=0
+        # With the asan test preset's workarounds for the sanitizer runtime (tools/lsan.supp).
+        runtime_workarounds="intercept_strndup=0:intercept_tls_get_addr=0"
+        ASAN_OPTIONS="$runtime_workarounds" \
+            "build/$preset/bench/lexmoor_bench" --smoke --benchmark_min_time=0
+        ASAN_OPTIONS="$runtime_workarounds" LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" \
+            "build/$preset/bench/app/quorvane_app_bench" --smoke --benchmark_min_time=0
     fi
 done
 
