@@ -19,23 +19,8 @@ for preset in "${presets[@]}"; do
     cmake --build --preset "$preset" -j "$jobs"
     if [[ "$preset" == "tsan" ]]; then
         ctest --preset "$preset" -j "$jobs" -L concurrency
-    elif ! ctest --preset "$preset" -j "$jobs" --output-log "build/$preset/ctest.log"; then
-        # The leak checker itself can crash at exit while it stops the process's threads, after
-        # every test passed. Only that signature, in the app executable alone, is run once more;
-        # a failed test or a leak report always fails.
-        log="build/$preset/ctest.log"
-        failed=$(grep -cE '^[[:space:]]*[0-9]+ - .*\((Failed|Subprocess aborted|SEGFAULT|Timeout|Exception)' "$log" || true)
-        if [[ "$preset" == "asan" && "$failed" == "1" ]] \
-            && grep -qE '^[[:space:]]*[0-9]+ - app \(' "$log" \
-            && grep -q 'LeakSanitizer has encountered a fatal error' "$log" \
-            && grep -q '^\[  PASSED  \]' "$log" \
-            && ! grep -q '^\[  FAILED  \]' "$log" \
-            && ! grep -q 'ERROR: LeakSanitizer: detected memory leaks' "$log"; then
-            echo "The leak checker crashed at exit after every app test passed; running app once more."
-            ctest --preset "$preset" -R '^app$'
-        else
-            exit 1
-        fi
+    else
+        ctest --preset "$preset" -j "$jobs"
     fi
     if [[ "$preset" == "asan" ]]; then
         # Every benchmark once over a fortnight's history, so they never rot; no timing checked.
