@@ -16,6 +16,7 @@
 #include "live/SprintView.h"
 #include "screens/daily/CalendarView.h"
 #include "screens/daily/DashboardView.h"
+#include "screens/profiles/AuthorPageView.h"
 #include "screens/review/AchievementsView.h"
 #include "screens/review/ReportsView.h"
 #include "screens/statistics/StatisticsView.h"
@@ -58,6 +59,10 @@ TEST(ScreenGrabs, AtTwoWindowSizesLightAndDark) {
         {"sessions", makeScreen<app::screens::SessionsView>},
         {"sprint", makeScreen<app::SprintView>},
         {"settings", makeScreen<SettingsScreen>},
+        {"author-page",
+         [](app::AppState& state) -> std::unique_ptr<QWidget> {
+             return std::make_unique<app::screens::AuthorPageView>(state, "ann", true);
+         }},
     };
     // The content beside the sidebar of each window.
     for (const QSize size : {QSize(1060, 900), QSize(1060, 800), QSize(1146, 768)}) {
