@@ -4,12 +4,12 @@
 #include <QPalette>
 #include <QPointer>
 #include <QRectF>
-#include <QScrollArea>
 #include <QWidget>
 #include <optional>
 
 class QComboBox;
 class QPainter;
+class QScrollArea;
 
 namespace lexmoor::app::design {
 
