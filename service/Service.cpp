@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "model/LexmoorError.h"
@@ -73,6 +75,14 @@ Service::Service(std::shared_ptr<Database> database, std::shared_ptr<const DateP
     addServiceRoutes(routes_);
 
     server_->set_payload_max_length(kMaximumBodyBytes);
+    // The library's default sets SO_REUSEPORT, with which a second service binds the same port
+    // and the kernel splits connections between two databases: a device code made by one is
+    // then polled at the other. SO_REUSEADDR alone still lets a restart bind while the last
+    // run's connections linger in TIME_WAIT, and a second listener fails to bind.
+    server_->set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     const auto answer = [this](const httplib::Request& raw, std::string body,
                                httplib::Response& reply) {
         Request request;
@@ -176,11 +186,14 @@ int Service::start(const std::string& host, int port) {
     if (serving_.joinable()) {
         throw LexmoorError::unsupported("The service is already serving.");
     }
+    errno = 0;
     const int bound = port == 0 ? server_->bind_to_any_port(host)
                                 : (server_->bind_to_port(host, port) ? port : -1);
     if (bound <= 0) {
+        const bool inUse = errno == EADDRINUSE;
         throw LexmoorError::unsupported("Cannot listen on " + host + ":" + text::fromInteger(port) +
-                                        ".");
+                                        (inUse ? ": the address is in use by another program."
+                                               : "."));
     }
     host_ = host;
     port_ = bound;

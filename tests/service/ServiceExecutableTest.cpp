@@ -157,5 +157,40 @@ TEST(ServiceExecutable, WithoutAVersionNamesTheBuildsOwn) {
     EXPECT_EQ(process.wait(), 0);
 }
 
+// A second service on a port in use would, with port reuse, share the connections with the
+// first: a device code made at one would be polled at the other. It stops at once instead, and
+// every request still reaches the first one's database.
+TEST(ServiceExecutable, ASecondServiceOnAPortInUseStopsAndTheFirstKeepsServing) {
+    testing::TemporaryFolder folder;
+    const std::string first = folder.file("first.sqlite");
+    ServiceProcess serving({"--listen", "127.0.0.1:0", "--db", first});
+    const std::string base = addressOf(serving);
+    ASSERT_FALSE(base.empty());
+    const std::string address = base.substr(std::string("http://").size());
+
+    ServiceProcess second({"--listen", address, "--db", folder.file("second.sqlite")});
+    // Its first line: the refusal, or (the fault) that it listens too.
+    const std::string errors = second.readErrorsUntil("quorvane-service: ");
+    EXPECT_NE(errors.find("Cannot listen on " + address + ": the address is in use"),
+              std::string::npos)
+        << errors;
+    if (errors.find("listening on") != std::string::npos) {
+        ADD_FAILURE() << "a second service listens on " << address;
+        second.terminate();
+    }
+    EXPECT_EQ(second.wait(), 1);
+
+    APIClient client(PlatformConfiguration{base, "1.0"}, std::make_shared<CurlTransport>());
+    constexpr int kRequests = 8;
+    for (int request = 0; request < kRequests; ++request) {
+        client.perform("POST", "/v1/auth/device/start", json::Value::object());
+    }
+    serving.terminate();
+    EXPECT_EQ(serving.wait(), 0);
+    SQLiteDatabase reopened(first);
+    EXPECT_EQ(reopened.scalar("SELECT COUNT(*) FROM device_authorizations;")->intValue(),
+              kRequests);
+}
+
 }  // namespace
 }  // namespace lexmoor
