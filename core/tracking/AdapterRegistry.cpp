@@ -1,5 +1,6 @@
 #include "tracking/AdapterRegistry.h"
 
+#include <map>
 #include <utility>
 
 #include "tracking/adapters/ApplicationLocator.h"
@@ -96,17 +97,29 @@ std::vector<AdapterRegistry::KnownApplication> AdapterRegistry::detectedApplicat
 }
 
 std::vector<AdapterRegistry::InstalledApplication> AdapterRegistry::installedApplications() {
+    // One listing for all rows: the former ids come only with the menu's entries.
+    std::map<std::string, std::vector<std::string>, std::less<>> formerIdentifiers;
+    for (ListedApplication& listed : ApplicationLocator::listedApplications()) {
+        if (!listed.formerBundleIdentifiers.empty()) {
+            formerIdentifiers.emplace(std::move(listed.bundleIdentifier),
+                                      std::move(listed.formerBundleIdentifiers));
+        }
+    }
     std::vector<InstalledApplication> installed;
-    const auto addInstalled = [&installed](std::string_view identifier, AdapterType type) {
+    const auto addInstalled = [&](std::string_view identifier, AdapterType type) {
         // One look-up per row: a name is given only for an application that has a location.
         std::optional<std::string> name = ApplicationLocator::displayName(identifier);
         if (!name && !ApplicationLocator::isInstalled(identifier)) {
             return;
         }
+        const auto former = formerIdentifiers.find(identifier);
         installed.push_back(InstalledApplication{
             .bundleIdentifier = std::string(identifier),
             .displayName = name && !name->empty() ? std::move(*name) : std::string(identifier),
             .adapterType = type,
+            .formerBundleIdentifiers = former == formerIdentifiers.end()
+                                           ? std::vector<std::string>{}
+                                           : former->second,
         });
     };
     for (const auto& [identifier, type] : kDefaultAdapterTypes) {

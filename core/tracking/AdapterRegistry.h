@@ -31,6 +31,9 @@ class AdapterRegistry final : public AdapterProviding {
         std::string bundleIdentifier;
         std::string displayName;
         AdapterType adapterType = AdapterType::generic;
+        // Ids an earlier version stored for its windows (ListedApplication's): a row recorded
+        // under one of them, compared ignoring case, already stands for it.
+        std::vector<std::string> formerBundleIdentifiers{};
 
         friend bool operator==(const InstalledApplication&, const InstalledApplication&) = default;
     };
@@ -94,7 +97,8 @@ class AdapterRegistry final : public AdapterProviding {
     // The known writing applications and browsers that ApplicationLocator finds installed,
     // each once, named as the locator names them: the table's writing applications, then the
     // desktops' (desktopWritingApplications), then the browsers, each in table order. The
-    // Google Docs pseudo-application is never among them. Reads the locator's backend only.
+    // Google Docs pseudo-application is never among them. Each carries the former ids the
+    // locator lists for it. Reads the locator's backend only.
     static std::vector<InstalledApplication> installedApplications();
 
   private:

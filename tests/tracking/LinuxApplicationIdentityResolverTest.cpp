@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "model/NumberText.h"
@@ -343,14 +345,17 @@ TEST_F(LinuxApplicationLocatorTest, RegistryListsTheInstalledKnownApplications) 
         std::make_shared<LinuxApplicationLocatorBackend>(environment(), makeIndex()));
     const auto installed = AdapterRegistry::installedApplications();
     ApplicationLocator::setBackend(previous);
-    // Table order, the desktop's names; Okular is not in the table, Vivaldi hidden.
+    // Table order, the desktop's names; Okular is not in the table, Vivaldi hidden. Each with
+    // the ids its windows had when they met it only through its program, as the picker lists.
     EXPECT_EQ(installed,
               (std::vector<AdapterRegistry::InstalledApplication>{
-                  {"org.libreoffice.script", "Textverarbeitung", AdapterType::libreOffice},
-                  {"md.obsidian", "Obsidian (Flatpak)", AdapterType::obsidian},
-                  {"org.kde.kate", "Kate", AdapterType::generic},
-                  {"org.xfce.mousepad", "Mousepad", AdapterType::generic},
-                  {"org.gnome.TextEditor", "Text Editor", AdapterType::generic},
+                  {"org.libreoffice.script", "Textverarbeitung", AdapterType::libreOffice,
+                   {"libreoffice"}},
+                  {"md.obsidian", "Obsidian (Flatpak)", AdapterType::obsidian, {"flatpak"}},
+                  {"org.kde.kate", "Kate", AdapterType::generic, {"kate"}},
+                  {"org.xfce.mousepad", "Mousepad", AdapterType::generic, {"mousepad"}},
+                  {"org.gnome.TextEditor", "Text Editor", AdapterType::generic,
+                   {"gnome-text-editor"}},
                   {"org.mozilla.firefox", "My Firefox", AdapterType::browser},
                   {"org.chromium.Chromium", "Chromium Web Browser", AdapterType::browser},
               }));
@@ -568,6 +573,8 @@ TEST(DesktopWritingApplications, EachRowIsWhatItsWindowsResolveToAndIsFound) {
     const LinuxApplicationIdentityResolver resolver(environment, index);
 
     std::vector<AdapterRegistry::InstalledApplication> expected;
+    // The id an earlier version gave each editor's window, where it differs.
+    std::vector<std::optional<std::string>> formerOfWindows;
     for (const AdapterRegistry::KnownApplication& row :
          AdapterRegistry::desktopWritingApplications) {
         SCOPED_TRACE(std::string(row.bundleIdentifier));
@@ -581,11 +588,31 @@ TEST(DesktopWritingApplications, EachRowIsWhatItsWindowsResolveToAndIsFound) {
         EXPECT_EQ(resolved->bundleIdentifier, row.bundleIdentifier);
         expected.push_back(
             {std::string(row.bundleIdentifier), resolved->localizedName, row.adapterType});
+        formerOfWindows.push_back(resolved->formerBundleIdentifier);
     }
     const std::shared_ptr<ApplicationLocatorBackend> previous = ApplicationLocator::setBackend(
         std::make_shared<LinuxApplicationLocatorBackend>(environment, index));
-    const auto installed = AdapterRegistry::installedApplications();
+    auto installed = AdapterRegistry::installedApplications();
     ApplicationLocator::setBackend(previous);
+    ASSERT_EQ(installed.size(), expected.size());
+    // A row an earlier version stored for a window is found through the installed entry's
+    // former ids, which compare ignoring case (the window gives its class in its own).
+    const auto sameIgnoringCase = [](const std::string& a, const std::string& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) ==
+                   std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    for (std::size_t row = 0; row < installed.size(); ++row) {
+        SCOPED_TRACE(installed[row].bundleIdentifier);
+        if (const std::optional<std::string>& former = formerOfWindows[row]) {
+            const auto& listed = installed[row].formerBundleIdentifiers;
+            EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const std::string& id) {
+                return sameIgnoringCase(id, *former);
+            })) << *former << " is not among the entry's " << listed.size() << " former ids";
+        }
+        installed[row].formerBundleIdentifiers.clear();
+    }
     EXPECT_EQ(installed, expected);
 }
 

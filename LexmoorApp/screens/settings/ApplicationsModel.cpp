@@ -74,32 +74,38 @@ std::optional<ApplicationCandidate> applicationFromDesktopFile(const std::filesy
     };
 }
 
+RecordedApplications::RecordedApplications(const std::vector<WritingApplication>& recorded) {
+    for (const WritingApplication& application : recorded) {
+        identifiers_.insert(application.bundleIdentifier);
+        // Rows an earlier version stored under a window's class keep the class's case.
+        foldedIdentifiers_.insert(QString::fromStdString(application.bundleIdentifier).toCaseFolded());
+    }
+}
+
+bool RecordedApplications::contains(const std::string& bundleIdentifier,
+                                    const std::vector<std::string>& formerBundleIdentifiers) const {
+    return identifiers_.contains(bundleIdentifier) ||
+           std::any_of(formerBundleIdentifiers.begin(), formerBundleIdentifiers.end(),
+                       [this](const std::string& former) {
+                           return foldedIdentifiers_.contains(
+                               QString::fromStdString(former).toCaseFolded());
+                       });
+}
+
 std::vector<PickableApplication> pickableApplications(AppState& state) {
-    std::set<std::string, std::less<>> recorded;
-    // Rows an earlier version stored under a window's class keep the class's case.
-    std::set<QString> recordedIgnoringCase;
+    std::vector<WritingApplication> stored;
     try {
-        for (const WritingApplication& application : repository(state).all()) {
-            recorded.insert(application.bundleIdentifier);
-            recordedIgnoringCase.insert(
-                QString::fromStdString(application.bundleIdentifier).toCaseFolded());
-        }
+        stored = repository(state).all();
     } catch (const LexmoorError&) {
         // Unreadable: offer everything; adding a recorded one switches it on again.
     }
-    const auto recordedFormerly = [&](const ListedApplication& listed) {
-        return std::any_of(
-            listed.formerBundleIdentifiers.begin(), listed.formerBundleIdentifiers.end(),
-            [&](const std::string& former) {
-                return recordedIgnoringCase.contains(QString::fromStdString(former).toCaseFolded());
-            });
-    };
+    const RecordedApplications recorded(stored);
     std::vector<PickableApplication> pickable;
     for (ListedApplication& listed : ApplicationLocator::listedApplications()) {
         // A row under the id its windows had before is this application already: adding it
         // again would make a second row for one editor. Quorvane itself is never tracked.
         if (listed.bundleIdentifier == kOwnBundleIdentifier ||
-            recorded.contains(listed.bundleIdentifier) || recordedFormerly(listed)) {
+            recorded.contains(listed.bundleIdentifier, listed.formerBundleIdentifiers)) {
             continue;
         }
         const AdapterType type = AdapterRegistry::defaultAdapterType(listed.bundleIdentifier);
@@ -208,21 +214,30 @@ void removeApplication(AppState& state, const WritingApplication& application) {
 }
 
 void seedApplications(AppState& state) {
-    for (const AdapterRegistry::InstalledApplication& installed :
-         AdapterRegistry::installedApplications()) {
-        if (installed.adapterType == AdapterType::browser ||
-            findRecorded(state, installed.bundleIdentifier)) {
-            continue;
-        }
-        try {
-            repository(state).insert(
-                newRecord(state, ApplicationCandidate{
-                                     .bundleIdentifier = installed.bundleIdentifier,
-                                     .displayName = installed.displayName,
-                                     .adapterType = installed.adapterType,
-                                 }));
-        } catch (const LexmoorError&) {
-            // Dropped: the list shows what was stored.
+    std::optional<RecordedApplications> recorded;
+    try {
+        recorded.emplace(repository(state).all());
+    } catch (const LexmoorError&) {
+        // What is recorded is unknown: an insert could give an editor a second row.
+    }
+    if (recorded) {
+        for (const AdapterRegistry::InstalledApplication& installed :
+             AdapterRegistry::installedApplications()) {
+            if (installed.adapterType == AdapterType::browser ||
+                recorded->contains(installed.bundleIdentifier,
+                                   installed.formerBundleIdentifiers)) {
+                continue;
+            }
+            try {
+                repository(state).insert(
+                    newRecord(state, ApplicationCandidate{
+                                         .bundleIdentifier = installed.bundleIdentifier,
+                                         .displayName = installed.displayName,
+                                         .adapterType = installed.adapterType,
+                                     }));
+            } catch (const LexmoorError&) {
+                // Dropped: the list shows what was stored.
+            }
         }
     }
     state.container().trackingEngine()->reloadSettings();

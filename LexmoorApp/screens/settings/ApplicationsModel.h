@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,21 @@ struct PickableApplication {
     ApplicationCandidate candidate;
     // A theme icon name or an image's path.
     std::optional<std::string> icon;
+};
+
+// The recorded applications, to tell whether an installed one is among them: under its own id,
+// or under an id an earlier version gave its windows. A former id is a window's class, which a
+// window may give in any case, so those compare ignoring case.
+class RecordedApplications {
+  public:
+    explicit RecordedApplications(const std::vector<WritingApplication>& recorded);
+
+    bool contains(const std::string& bundleIdentifier,
+                  const std::vector<std::string>& formerBundleIdentifiers) const;
+
+  private:
+    std::set<std::string, std::less<>> identifiers_;
+    std::set<QString> foldedIdentifiers_;
 };
 
 // The installed applications a menu shows, less Quorvane itself and those already added
@@ -67,8 +84,9 @@ void setApplicationEnabled(AppState& state, const WritingApplication& applicatio
 void removeApplication(AppState& state, const WritingApplication& application);
 
 // "Refresh detected applications": each installed writing application of the registry that
-// is not recorded yet is inserted switched on; browsers are left out, the selection is not
-// touched. Then the engine reloads and the state refreshes.
+// is not recorded yet (RecordedApplications) is inserted switched on; browsers are left out,
+// the selection is not touched. When the recorded list cannot be read nothing is inserted, so
+// no editor gets a second row. Then the engine reloads and the state refreshes.
 void seedApplications(AppState& state);
 
 // --- The card's list -------------------------------------------------------------------

@@ -174,16 +174,25 @@ std::vector<std::string> LinuxApplicationIdentityResolver::formerIdentifiersOf(
             })) {
             continue;
         }
-        // A window of another host: no sandbox answers, as for a class seen anywhere.
-        const WindowIdentityHints window{.classInstance = program, .className = program};
-        const auto current = resolveCurrent(window, false, applications);
-        if (!current || current->bundleIdentifier != application.storedIdentifier) {
-            continue;
-        }
-        auto earlier = formerIdentifier(window, false, applications);
-        if (earlier && *earlier != application.storedIdentifier &&
-            std::find(former.begin(), former.end(), *earlier) == former.end()) {
-            former.push_back(std::move(*earlier));
+        // A window of another host: no sandbox answers, as for a class seen anywhere. Its
+        // class met the entry through the program, or through the application id a toolkit
+        // window carries (where another entry runs the same program, such as an editor's
+        // settings entry, the program alone would meet that one).
+        const WindowIdentityHints windows[] = {
+            {.classInstance = program, .className = program},
+            {.classInstance = program, .className = program,
+             .applicationId = application.desktopId},
+        };
+        for (const WindowIdentityHints& window : windows) {
+            const auto current = resolveCurrent(window, false, applications);
+            if (!current || current->bundleIdentifier != application.storedIdentifier) {
+                continue;
+            }
+            auto earlier = formerIdentifier(window, false, applications);
+            if (earlier && *earlier != application.storedIdentifier &&
+                std::find(former.begin(), former.end(), *earlier) == former.end()) {
+                former.push_back(std::move(*earlier));
+            }
         }
     }
     return former;

@@ -32,8 +32,9 @@ class LinuxApplicationIdentityResolver final : public ApplicationIdentityResolvi
         const WindowIdentityHints& hints) const override;
 
     // The ids an earlier version gave the windows that now meet `application` through its
-    // program (a window whose class is its Exec or TryExec program), where they differ from
-    // its stored id. The window's own case is unknown here: compare them ignoring case.
+    // program or its application id (a window whose class is its Exec or TryExec program),
+    // where they differ from its stored id. The window's own case is unknown here: compare them
+    // ignoring case.
     std::vector<std::string> formerIdentifiersOf(
         const DesktopApplication& application,
         const std::vector<DesktopApplication>& applications) const;
