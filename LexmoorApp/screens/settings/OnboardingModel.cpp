@@ -7,7 +7,6 @@
 #include <cmath>
 #include <exception>
 #include <map>
-#include <set>
 
 #include "model/LexmoorError.h"
 #include "model/PermissionKind.h"
@@ -116,8 +115,12 @@ void OnboardingModel::setSelected(const std::string& applicationID, bool selecte
     });
 }
 
-void OnboardingModel::setInstalledSelected(const OnboardingInstalledApplication& application,
-                                           bool selected) {
+void OnboardingModel::setApplicationSelected(const OnboardingApplication& application,
+                                             bool selected) {
+    if (application.isRecorded()) {
+        setSelected(application.id, selected);
+        return;
+    }
     if (selected) {
         // As "Add Application…" does: a new row, or the earlier one switched on, then selected.
         recordApplication(state(),
@@ -126,6 +129,7 @@ void OnboardingModel::setInstalledSelected(const OnboardingInstalledApplication&
                                                .adapterType = application.adapterType});
         return;
     }
+    // Switched off before the list was read again: the record just made is deselected.
     std::optional<WritingApplication> recorded;
     try {
         recorded = state().container().applicationRepository().findByBundleIdentifier(
@@ -272,9 +276,24 @@ void OnboardingModel::load() {
         if (isDisconnectedGoogleDocs(application)) {
             continue;
         }
-        data.applications.push_back(OnboardingApplication{.id = application.id,
-                                                          .displayName = application.displayName,
-                                                          .adapterType = application.adapterType});
+        data.applications.push_back(
+            OnboardingApplication{.id = application.id,
+                                  .bundleIdentifier = application.bundleIdentifier,
+                                  .displayName = application.displayName,
+                                  .adapterType = application.adapterType});
+    }
+
+    // Installed known applications not recorded yet, browsers too: switching one on records it.
+    const RecordedApplications known(recorded);
+    for (AdapterRegistry::InstalledApplication& installed :
+         AdapterRegistry::installedApplications()) {
+        if (!known.contains(installed.bundleIdentifier, installed.formerBundleIdentifiers)) {
+            data.applications.push_back(OnboardingApplication{
+                .id = {},
+                .bundleIdentifier = std::move(installed.bundleIdentifier),
+                .displayName = std::move(installed.displayName),
+                .adapterType = installed.adapterType});
+        }
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -285,21 +304,6 @@ void OnboardingModel::load() {
                          }
                          return collator.compare(qtext(a.displayName), qtext(b.displayName)) < 0;
                      });
-
-    // Installed known applications not recorded yet, browsers too: switching one on records it.
-    std::set<std::string, std::less<>> recordedIdentifiers;
-    for (const WritingApplication& application : recorded) {
-        recordedIdentifiers.insert(application.bundleIdentifier);
-    }
-    for (AdapterRegistry::InstalledApplication& installed :
-         AdapterRegistry::installedApplications()) {
-        if (!recordedIdentifiers.contains(installed.bundleIdentifier)) {
-            data.installed.push_back(OnboardingInstalledApplication{
-                .bundleIdentifier = std::move(installed.bundleIdentifier),
-                .displayName = std::move(installed.displayName),
-                .adapterType = installed.adapterType});
-        }
-    }
 
     // The word step's names come from the same read: one query whatever the selection holds.
     for (const std::string& id : state().settings().selectedApplicationIDs) {

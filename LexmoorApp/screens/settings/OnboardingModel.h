@@ -20,29 +20,26 @@ namespace lexmoor::app::settings {
 // Pages page where those applications do not run.
 enum class OnboardingPage { welcome, applications, mode, word, project, done };
 
-// One application the writing-applications step offers.
+// One application the writing-applications step offers: a recorded one, or an installed known
+// one not recorded yet, which switching on records.
 struct OnboardingApplication {
+    // The recorded row's id; empty while not recorded.
     std::string id;
+    std::string bundleIdentifier;
     std::string displayName;
     AdapterType adapterType = AdapterType::generic;
 
+    bool isRecorded() const { return !id.empty(); }
     // Word, Pages and Google Docs report an exact word count; the rest time and focus only.
     bool exactCount() const { return supportsWordCount(adapterType); }
 };
 
-// An installed known application that is not recorded yet: switching it on records it.
-struct OnboardingInstalledApplication {
-    std::string bundleIdentifier;
-    std::string displayName;
-    AdapterType adapterType = AdapterType::generic;
-};
-
 struct OnboardingData {
-    // Every recorded application but a disconnected Google Docs: the exact-count ones first,
-    // each group by name.
+    // Every recorded application but a disconnected Google Docs, and the installed known ones
+    // not recorded yet (under neither their id nor a former one), in one order: the
+    // exact-count ones first, each group by name. So an installed row keeps its place when
+    // switching it on records it.
     std::vector<OnboardingApplication> applications;
-    // Installed here, not recorded, in the order the registry finds them.
-    std::vector<OnboardingInstalledApplication> installed;
     // The selected Word and Pages applications, in the order of the selection.
     std::vector<std::string> automationNames;
 };
@@ -91,9 +88,9 @@ class OnboardingModel final : public screens::ScreenModel {
     bool isSelected(const std::string& applicationID) const;
     // On appends the identifier unless present; off removes every occurrence. Saves always.
     void setSelected(const std::string& applicationID, bool selected);
-    // On records the installed application (or enables its earlier record) and selects it;
-    // off deselects its record.
-    void setInstalledSelected(const OnboardingInstalledApplication& application, bool selected);
+    // A listed application's switch: a recorded one as setSelected(); an installed one is
+    // recorded (or its earlier record enabled) and selected when switched on.
+    void setApplicationSelected(const OnboardingApplication& application, bool selected);
     void requestPairing();
     // The set-up page of the Google Docs add-on in the browser.
     void openGoogleDocsSetup();

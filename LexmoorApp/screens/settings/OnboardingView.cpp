@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
@@ -108,6 +109,44 @@ class CapabilityBadge final : public QWidget {
     QString text_;
     bool exactCount_;
 };
+
+// As tall as its list up to `maximumHeight`, beyond which the list scrolls. Rows added to a
+// shown list are laid out only once Qt shows them, a turn later, so the height follows the
+// list's own layout requests instead of being measured when the rows are made.
+class FittedScrollArea final : public QScrollArea {
+  public:
+    explicit FittedScrollArea(int maximumHeight) : maximumHeight_(maximumHeight) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    }
+
+    void setList(QWidget* list) {
+        design::setSeeThroughContent(*this, list);
+        list->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override {
+        const int listHeight = widget() == nullptr ? 0 : widget()->sizeHint().height();
+        return {QScrollArea::sizeHint().width(),
+                std::min(listHeight + 2 * frameWidth(), maximumHeight_)};
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+  private:
+    int maximumHeight_;
+};
+
+QString switchName(const OnboardingApplication& application) {
+    return application.isRecorded()
+               ? QStringLiteral("application-") + QString::fromStdString(application.id)
+               : QStringLiteral("installed-") + QString::fromStdString(application.bundleIdentifier);
+}
 
 // The shared layout of the welcome, word and ready steps: a centred column of the symbol, the
 // title, the body and up to two buttons.
@@ -362,7 +401,7 @@ QWidget* OnboardingView::buildApplications() {
         }
     });
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = new FittedScrollArea(220);
     scroll->setObjectName(QStringLiteral("applicationList"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -372,7 +411,7 @@ QWidget* OnboardingView::buildApplications() {
     applicationList_ = new QVBoxLayout(list);
     applicationList_->setContentsMargins(0, 0, 0, 0);
     applicationList_->setSpacing(8);
-    design::setSeeThroughContent(*scroll, list);
+    scroll->setList(list);
     applicationScroll_ = scroll;
     column->addWidget(scroll);
     column->addWidget(buildGoogleDocs());
@@ -555,69 +594,86 @@ QWidget* OnboardingView::buildProject() {
 // --- Drawing from the model ---
 
 void OnboardingView::render() {
-    const OnboardingData& data = model_->data();
-    views::clearLayout(*applicationList_);
-    const bool empty = data.applications.empty() && data.installed.empty();
+    const std::vector<OnboardingApplication>& applications = model_->data().applications;
+    const bool empty = applications.empty();
     noApplications_->setVisible(empty);
     addApplication_->setVisible(empty);
     applicationScroll_->setVisible(!empty);
+    // A reload after a switch finds the same rows (an installed application switched on is
+    // recorded under the same name and type): they stay, so the switch is not swapped under
+    // the pointer and the list keeps its place and scroll.
+    const bool sameRows = std::equal(
+        applicationRows_.begin(), applicationRows_.end(), applications.begin(), applications.end(),
+        [](const ApplicationRow& row, const OnboardingApplication& application) {
+            return row.application.displayName == application.displayName &&
+                   row.application.exactCount() == application.exactCount();
+        });
+    if (!sameRows) {
+        rebuildApplicationRows();
+    }
+    for (std::size_t index = 0; index < applications.size(); ++index) {
+        applicationRows_[index].application = applications[index];
+        applicationRows_[index].toggle->setObjectName(switchName(applications[index]));
+    }
+    syncApplicationSwitches(true);
 
-    const auto addRow = [this](const QString& name, bool exactCount, const QString& objectName,
-                               auto onToggle) {
+    design::PlainText::setText(*wordBody_, model_->wordStepBody());
+    grant_->setVisible(model_->offersAutomation());
+}
+
+void OnboardingView::rebuildApplicationRows() {
+    views::clearLayout(*applicationList_);
+    applicationRows_.clear();
+    for (const OnboardingApplication& application : model_->data().applications) {
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         auto* toggle = new design::GlassSwitch;
-        toggle->setObjectName(objectName);
         toggle->setCheckable(true);
         line->addWidget(toggle);
         auto* label = new QHBoxLayout;
         label->setSpacing(6);
-        label->addWidget(design::toneLabel(name, design::font(design::TextStyle::body),
+        label->addWidget(design::toneLabel(qtext(application.displayName),
+                                           design::font(design::TextStyle::body),
                                            design::TextTone::primary, nullptr));
-        label->addWidget(new CapabilityBadge(exactCount));
+        label->addWidget(new CapabilityBadge(application.exactCount()));
         line->addLayout(label);
         line->addStretch(1);
         applicationList_->addWidget(row);
-        connect(toggle, &QAbstractButton::toggled, model_, onToggle);
-        return toggle;
-    };
-    for (const OnboardingApplication& application : data.applications) {
-        addRow(qtext(application.displayName), application.exactCount(),
-               QStringLiteral("application-") + QString::fromStdString(application.id),
-               [this, id = application.id](bool on) { model_->setSelected(id, on); });
+        connect(toggle, &QAbstractButton::toggled, this,
+                [this, index = applicationRows_.size()](bool on) {
+                    if (index < applicationRows_.size()) {
+                        // A copy: the write publishes settings, and a later load may replace it.
+                        const OnboardingApplication application =
+                            applicationRows_[index].application;
+                        model_->setApplicationSelected(application, on);
+                    }
+                });
+        applicationRows_.push_back(ApplicationRow{.toggle = toggle, .application = application});
     }
-    for (const OnboardingInstalledApplication& application : data.installed) {
-        addRow(qtext(application.displayName), supportsWordCount(application.adapterType),
-               QStringLiteral("installed-") + QString::fromStdString(application.bundleIdentifier),
-               [this, application](bool on) { model_->setInstalledSelected(application, on); });
-    }
-    // As tall as the list, up to 220; beyond that it scrolls.
-    QWidget* list = applicationList_->parentWidget();
-    list->adjustSize();
-    applicationScroll_->setFixedHeight(std::min(applicationList_->sizeHint().height(), 220));
-    syncSelection();
-
-    design::PlainText::setText(*wordBody_, model_->wordStepBody());
-    grant_->setVisible(model_->offersAutomation());
 }
 
 void OnboardingView::syncSelection() {
     if (state_.isNull()) {
         return;
     }
-    for (const OnboardingApplication& application : model_->data().applications) {
-        auto* toggle = findChild<design::GlassSwitch*>(QStringLiteral("application-") +
-                                                       QString::fromStdString(application.id));
-        if (toggle != nullptr) {
-            const QSignalBlocker blocker(toggle);
-            toggle->setChecked(model_->isSelected(application.id));
-        }
-    }
+    syncApplicationSwitches(false);
     const TrackingMode mode = state_->settings().trackingMode;
     for (OnboardingModeRow* row : modeRows_) {
         row->setCurrent(row->mode() == mode);
+    }
+}
+
+void OnboardingView::syncApplicationSwitches(bool unrecordedToo) {
+    for (const ApplicationRow& row : applicationRows_) {
+        // An installed row just switched on stays on until the load that finds its record.
+        if (!row.application.isRecorded() && !unrecordedToo) {
+            continue;
+        }
+        const QSignalBlocker blocker(row.toggle);
+        row.toggle->setChecked(row.application.isRecorded() &&
+                               model_->isSelected(row.application.id));
     }
 }
 

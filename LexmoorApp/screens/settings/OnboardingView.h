@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "screens/settings/OnboardingModel.h"
 #include "shell/AppState.h"
@@ -17,6 +18,7 @@ class QVBoxLayout;
 
 namespace lexmoor::app::design {
 class BrandButton;
+class GlassSwitch;
 class GlassToggle;
 }  // namespace lexmoor::app::design
 
@@ -64,10 +66,22 @@ class OnboardingView final : public QWidget {
 
     // After every load: the lists and the word step's text.
     void render();
+    // New rows for the listed applications, replacing the old ones.
+    void rebuildApplicationRows();
     void followStep();
     // The published selection and mode, without a load.
     void syncSelection();
+    // The switches from the selection; `unrecordedToo` also switches off the rows whose
+    // application is not recorded (after a load, when the list says so).
+    void syncApplicationSwitches(bool unrecordedToo);
     void syncPairing();
+
+    // A row of the applications step and the application it stands for now: a row whose
+    // application gets recorded keeps its place and its switch.
+    struct ApplicationRow {
+        design::GlassSwitch* toggle = nullptr;
+        OnboardingApplication application;
+    };
 
     QPointer<AppState> state_;
     std::shared_ptr<FilePicker> files_;
@@ -79,6 +93,7 @@ class OnboardingView final : public QWidget {
 
     // Step 1.
     QVBoxLayout* applicationList_ = nullptr;
+    std::vector<ApplicationRow> applicationRows_;
     QLabel* noApplications_ = nullptr;
     // Offered when no known application is found.
     design::BrandButton* addApplication_ = nullptr;

@@ -85,9 +85,6 @@ QStringList listedNames(const OnboardingView& view) {
     for (const auto& entry : view.model().data().applications) {
         names << QString::fromStdString(entry.displayName);
     }
-    for (const auto& entry : view.model().data().installed) {
-        names << QString::fromStdString(entry.displayName);
-    }
     return names;
 }
 
@@ -250,7 +247,8 @@ TEST(Onboarding, InstalledApplicationsAreOfferedAndSwitchingOneOnRecordsAndSelec
     OnboardingView view(state);
     showSheet(view);
     click(view, "onboardingForward");
-    EXPECT_EQ(listedNames(view), (QStringList{"LibreOffice Writer", "Mousepad", "Firefox"}));
+    // Installed and recorded applications in one order: by name, as none counts words here.
+    EXPECT_EQ(listedNames(view), (QStringList{"Firefox", "LibreOffice Writer", "Mousepad"}));
     saveLightAndDark(view, QStringLiteral("settings-onboarding-installed"),
                      {OnboardingView::kWidth, OnboardingView::kHeight});
 
@@ -263,9 +261,10 @@ TEST(Onboarding, InstalledApplicationsAreOfferedAndSwitchingOneOnRecordsAndSelec
     EXPECT_EQ(stored->displayName, "LibreOffice Writer");
     EXPECT_EQ(stored->adapterType, AdapterType::libreOffice);
     EXPECT_EQ(state.settings().selectedApplicationIDs, std::vector<std::string>{stored->id});
-    // Now a recorded row like any other, switched on; Mousepad and Firefox are still offered.
-    EXPECT_EQ(listedNames(view), (QStringList{"LibreOffice Writer", "Mousepad", "Firefox"}));
-    EXPECT_EQ(view.model().data().applications.size(), 1u);
+    // Now a recorded row like any other, switched on, in its place; Mousepad and Firefox are
+    // still offered.
+    EXPECT_EQ(listedNames(view), (QStringList{"Firefox", "LibreOffice Writer", "Mousepad"}));
+    EXPECT_TRUE(view.model().data().applications[1].isRecorded());
     const QString recorded = QStringLiteral("application-") + QString::fromStdString(stored->id);
     EXPECT_TRUE(named<app::design::GlassSwitch>(view, recorded).isChecked());
     click(view, recorded);
