@@ -7,6 +7,9 @@
 # Everything runs in a network namespace of its own: the stand-in listens at the address the
 # app was built for without meeting any service another program runs on this machine.
 #
+# No figure is given for a page that is not the card's: before and after each window the
+# script checks that the card is what moves on screen, and stops with an error otherwise.
+#
 # With CARD_CPU_SHOTS set to a folder, the screen is saved there as <style>.png before each
 # window, to see what was measured.
 #
@@ -60,7 +63,8 @@ if [[ ! -s "$home/display" ]]; then
     echo "card-cpu: Xvfb did not start" >&2
     exit 1
 fi
-export DISPLAY=":$(head -n 1 "$home/display")"
+display=$(head -n 1 "$home/display")
+export DISPLAY=":$display"
 
 dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$home/bus" 5>"$home/bus-pid"
 DBUS_SESSION_BUS_ADDRESS=$(cat "$home/bus")
@@ -136,6 +140,65 @@ await() {
     return 1
 }
 
+# The hub list's Profile row inside the dashboard window, as the sidebar lays it out under the
+# window's menu bar (21 pixels in Qt's style here): the brand header of 56 (the 32-pixel mark
+# with 12 above and below), then group titles of 28 and hub rows of 30 in the navigation's order
+# (Writing, its five hubs, Social, Profile). Measured from the window, the click follows it
+# wherever the desktop puts it.
+menu_bar=21
+hub_rows=$((menu_bar + 56))
+profile_x=60
+profile_y=$((hub_rows + 2 * 28 + 5 * 30 + 30 / 2))
+# Below the last row (three group titles, nine hubs) the list is empty: a pointer there shows no
+# tooltip and does not touch the card, whose emblem answers the pointer.
+aside_y=$((hub_rows + 3 * 28 + 9 * 30 + 40))
+
+# The card in the window: the detail column (820 at most, 24 inside each side) right of the
+# sidebar (220 and the splitter's handle), centred in the detail pane; 440 high and the footer's
+# 64, through which the motion shows. Nothing else on the own page moves.
+sidebar=221
+geometry() {
+    local key value
+    window_x='' window_y='' window_width='' window_height=''
+    while IFS='=' read -r key value; do
+        case $key in
+            X) window_x=$value ;;
+            Y) window_y=$value ;;
+            WIDTH) window_width=$value ;;
+            HEIGHT) window_height=$value ;;
+        esac
+    done < <(timeout 5 xdotool getwindowgeometry --shell "$window")
+    [[ -n "$window_x" && -n "$window_y" && -n "$window_width" && -n "$window_height" ]]
+}
+
+# Whether the card is what the window shows: two pictures of it a second apart differ in a box
+# of the card's size, at its place, and nowhere outside it. Every motion moves (the still one
+# flickers its embers in place), and another page stands still or moves elsewhere. `moved` keeps
+# what changed, for the message.
+card_on_screen() {
+    local column card_width card_left before="$home/before.png" after="$home/after.png"
+    moved=nothing
+    import -window "$window" "$before" 2>/dev/null || return 1
+    sleep 1
+    import -window "$window" "$after" 2>/dev/null || return 1
+    # The box of the pixels that differ; an unchanged picture has none (0x0).
+    moved=$(convert "$before" "$after" -compose difference -composite -colorspace gray \
+        -threshold 0 -format '%@' info: 2>/dev/null) || return 1
+    [[ "$moved" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    local width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]} left=${BASH_REMATCH[3]}
+    if ((width == 0)); then
+        moved=nothing
+        return 1
+    fi
+    column=$((window_width - sidebar < 820 ? window_width - sidebar : 820))
+    card_width=$((column - 48))
+    card_left=$((sidebar + (window_width - sidebar - card_width) / 2))
+    # Some leeway: a scroll bar moves the column a little, and a quiet moment of the still
+    # motion may leave a strip of the card unchanged.
+    ((width >= card_width * 2 / 3 && height >= 440 * 2 / 3 && height <= 440 + 64)) &&
+        ((left >= card_left - 12 && left + width <= card_left + card_width + 12))
+}
+
 # The first start restores the sign-in and so makes the account's own store (its folder is
 # named after the account's id); a signed-out start would make only the local one.
 database="$XDG_DATA_HOME/Quorvane/Accounts/$account/Quorvane.sqlite"
@@ -181,7 +244,7 @@ for style in embers heatDraft heatHaze smoke aurora none; do
     log="$home/$style.log"
     taskset -c "$core" "$binary" >"$log" 2>&1 &
     app=$!
-    if ! await 30 timeout 5 xdotool search --onlyvisible --name Quorvane >/dev/null 2>&1; then
+    if ! await 30 timeout 5 xdotool search --onlyvisible --name '^Quorvane$' >/dev/null 2>&1; then
         stop "$app"
         echo "card-cpu: $style: no window came up:" >&2
         cat "$log" >&2
@@ -194,10 +257,16 @@ for style in embers heatDraft heatHaze smoke aurora none; do
         exit 1
     fi
     # The writer's own page (with the live card) is the sidebar's Profile section; an author
-    # page opened by address shows the name as anybody sees it, without the card. The window
-    # opens at the same place and size on this screen every time.
+    # page opened by address shows the name as anybody sees it, without the card.
     sleep 3
-    if ! timeout 5 xdotool mousemove 60 298 click 1; then
+    window=$(timeout 5 xdotool search --onlyvisible --name '^Quorvane$' | head -n 1) || true
+    if [[ -z "$window" ]] || ! geometry; then
+        stop "$app"
+        echo "card-cpu: $style: the window's place could not be read" >&2
+        exit 1
+    fi
+    if ! timeout 5 xdotool mousemove $((window_x + profile_x)) $((window_y + profile_y)) \
+        click 1 mousemove $((window_x + profile_x)) $((window_y + aside_y)); then
         stop "$app"
         echo "card-cpu: $style: the display did not take the click on Profile" >&2
         exit 1
@@ -208,9 +277,26 @@ for style in embers heatDraft heatHaze smoke aurora none; do
         mkdir -p "$CARD_CPU_SHOTS"
         import -window root "$CARD_CPU_SHOTS/$style.png" 2>/dev/null || true
     fi
+    if ! card_on_screen; then
+        stop "$app"
+        echo "card-cpu: $style: the card is not on screen after the click on Profile" \
+            "(${window_width}x${window_height} window at $window_x,$window_y; what moved" \
+            "over a second: $moved), so nothing is measured; the app said:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
     before=$(ticks "$app")
     sleep "$seconds"
     after=$(ticks "$app")
+    # A page that replaced the card during the window (an alert, the profile gone) would make
+    # the figure another page's.
+    if ! card_on_screen; then
+        stop "$app"
+        echo "card-cpu: $style: the card left the screen during the window (what moved over" \
+            "a second: $moved), so its figure is not given; the app said:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
     stop "$app"
     awk -v a="$before" -v b="$after" -v hz="$hz" -v s="$seconds" -v style="$style" \
         -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
