@@ -229,10 +229,13 @@ Exchange exchangeOnce(const HTTPRequest& request, const CurlTransport::Options& 
     if (sink.exceeded || result == CURLE_FILESIZE_EXCEEDED) {
         throw HTTPTransportError(kTooLarge);
     }
-    // The whole exchange's limit says so in plain words; curl's own text counts bytes.
+    // The whole exchange's limit says so in plain words; curl's own text counts bytes. curl
+    // runs its timers on whole milliseconds and may end the exchange a little before the limit
+    // by this clock, hence the margin.
+    constexpr auto kTimerMargin = std::chrono::milliseconds(20);
     if (result == CURLE_OPERATION_TIMEDOUT && timeoutMilliseconds &&
         std::chrono::steady_clock::now() - started >=
-            std::chrono::milliseconds(*timeoutMilliseconds)) {
+            std::chrono::milliseconds(*timeoutMilliseconds) - kTimerMargin) {
         throw HTTPTransportError(kTooSlow);
     }
     if (result != CURLE_OK) {

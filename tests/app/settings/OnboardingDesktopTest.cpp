@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,11 @@ TEST(OnboardingDesktop, TheApplicationListHoldsThroughSwitchesOnAShownDialog) {
          "--gtest_filter=OnboardingDesktopProcess.DISABLED_SwitchesTheListedEditors"},
         DesktopProgram::desktopEnvironment(*display, {}), true);
     // Each step waits for the screen; the whole run takes a few seconds, longer when loaded.
-    ASSERT_TRUE(pumpUntil([&] { return !dialog.isRunning(); }, std::chrono::minutes(2)))
+    ASSERT_TRUE(pumpUntil([&] { return dialog.output().contains("onboarding: "); },
+                          std::chrono::minutes(2)))
         << dialog.output().toStdString();
-    EXPECT_EQ(dialog.exitStatus(), 0) << dialog.output().toStdString();
+    EXPECT_TRUE(dialog.output().contains("onboarding: every check held\n"))
+        << dialog.output().toStdString();
 }
 
 // --- The dialog's process ---
@@ -129,8 +132,8 @@ void grabScreen(const QString& name) {
               0);
 }
 
-TEST(OnboardingDesktopProcess, DISABLED_SwitchesTheListedEditors) {
-    qtTestApplication();
+// The checks, on this process's display; an assertion that fails ends them early.
+void switchTheListedEditors() {
     AppStateHarness harness;
     for (const Editor& editor : kEditors) {
         harness.locator.backend().install(
@@ -195,6 +198,17 @@ TEST(OnboardingDesktopProcess, DISABLED_SwitchesTheListedEditors) {
     settle();
     expectWholeList(dialog, {false, false, true, false});
     grabScreen(QStringLiteral("onboarding-on-screen-switched-on-and-off"));
+}
+
+// Says how the checks went, then stays until the test ends it, as the other desktop programs
+// do: the libraries' threads are not all gone at an exit of its own.
+TEST(OnboardingDesktopProcess, DISABLED_SwitchesTheListedEditors) {
+    qtTestApplication();
+    switchTheListedEditors();
+    std::fputs(HasFailure() ? "onboarding: a check failed\n" : "onboarding: every check held\n",
+               stdout);
+    std::fflush(stdout);
+    QCoreApplication::exec();
 }
 
 }  // namespace
