@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <atomic>
@@ -30,6 +32,7 @@
 #include "shell/views/MainWindowView.h"
 #include "store/SettingsRepository.h"
 #include "store/WritingApplicationRepository.h"
+#include "tracking/AdapterRegistry.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -269,6 +272,36 @@ TEST(Onboarding, InstalledApplicationsAreOfferedAndSwitchingOneOnRecordsAndSelec
     EXPECT_TRUE(named<app::design::GlassSwitch>(view, recorded).isChecked());
     click(view, recorded);
     EXPECT_TRUE(state.settings().selectedApplicationIDs.empty());
+}
+
+// Every desktop editor installed: the list stops at 220 and scrolls, and the step's other
+// parts keep their place inside the sheet.
+TEST(Onboarding, ALongListScrollsWithinTheStep) {
+    AppStateHarness harness;
+    for (const AdapterRegistry::KnownApplication& editor :
+         AdapterRegistry::desktopWritingApplications) {
+        const std::string id(editor.bundleIdentifier);
+        harness.locator.backend().install(
+            id, {"/usr/share/applications/" + id + ".desktop", std::string(editor.displayName)});
+    }
+    app::AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    OnboardingView view(state);
+    showSheet(view);
+    click(view, "onboardingForward");
+    EXPECT_EQ(listedNames(view).size(), AdapterRegistry::desktopWritingApplications.size());
+    const auto& list = named<QScrollArea>(view, "applicationList");
+    EXPECT_GT(list.height(), 100);
+    EXPECT_LE(list.height(), 220);
+    EXPECT_GT(list.verticalScrollBar()->maximum(), 0);
+    for (const char* name : {"connectGoogleDocs", "googleDocsInstall", "onboardingForward"}) {
+        SCOPED_TRACE(name);
+        const QWidget& control = named<QWidget>(view, name);
+        EXPECT_EQ(control.visibleRegion().boundingRect(), control.rect());
+    }
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-applications-long"),
+                     {OnboardingView::kWidth, OnboardingView::kHeight});
 }
 
 TEST(Onboarding, WithNoKnownApplicationTheStepOffersThePicker) {
