@@ -52,7 +52,9 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 
 exec 3<>"$home/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server resets whenever its last client leaves, as it does between two starts of
+# the app, and a client that connects during the reset can fail or hang.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=("$!")
 # Xvfb writes its display number once it listens; one that died never will.
 for _ in $(seq 100); do
