@@ -50,7 +50,9 @@ TEST_F(ConcurrencyTimeChangeMonitor, EachWayOfReplacingTheZoneFileGivesOneCall) 
     ASSERT_TRUE(calls_.waitFor(3));
 }
 
-TEST_F(ConcurrencyTimeChangeMonitor, SettingTheClockGivesOneCall) {
+// Sets the machine's clock (to the time it reads), which every clock watcher on the machine
+// sees: its name holds "SettingTheSystemClock", so ctest runs it alone (tests/CMakeLists.txt).
+TEST_F(ConcurrencyTimeChangeMonitor, SettingTheSystemClockGivesOneCall) {
     monitor_.start();
     timespec now{};
     ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
