@@ -116,6 +116,25 @@ class DesktopWatcher {
         }
     }
 
+    // The window that has the keyboard focus.
+    xcb_window_t focus() const {
+        const XReply<xcb_get_input_focus_reply_t> reply(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        return reply ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
+    }
+
+    // Waits until `window` has the focus, checking at least every 100 ms.
+    bool waitForFocus(xcb_window_t window, std::chrono::milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (focus() != window) {
+            if (Clock::now() >= deadline) {
+                return false;
+            }
+            next(std::min(deadline, Clock::now() + 100ms));
+        }
+        return true;
+    }
+
   private:
     void sync() const {
         std::free(
@@ -402,6 +421,10 @@ TEST_F(EntryDesktopTest, ARefusedActivationLeavesTheWindowDemandingAttention) {
     ASSERT_TRUE(waitForPrimary(20s)) << primary->errors();
     const auto dashboard = watcher.waitForDashboard(20s);
     ASSERT_TRUE(dashboard) << primary->errors();
+    // With no window manager to refuse it, the dashboard's own activation at its start takes
+    // the focus; under load it can come after the window maps. Only then does another window
+    // take the focus, or the start would take it back and the launch below find it focused.
+    ASSERT_TRUE(watcher.waitForFocus(*dashboard, 20s)) << primary->errors();
     TestXClient other(bare);
     const xcb_window_t elsewhere = other.createWindow("other", "Other", std::nullopt);
     xcb_map_window(other.get(), elsewhere);
