@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitterHandle>
@@ -16,6 +18,7 @@
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/ColorScheme.h"
+#include "design/GlassSwitch.h"
 #include "fakes/FakeColorSchemeSource.h"
 #include "fakes/RecordingDatabase.h"
 #include "screens/profiles/AuthorPageModel.h"
@@ -587,6 +590,76 @@ TEST(MainWindowAlerts, PicturesOfAFailedCompletionAndAFailedDisconnect) {
             << rig.text().toStdString();
         saveArtifact(grab(*rig.box(), rig.box()->size()),
                      QStringLiteral("alert-google-docs-disconnect-failed-%1").arg(scheme));
+    }
+}
+
+// The onboarding over a 1280 × 800 and a 1366 × 768 window, light and dark, after an editor of
+// its list was switched on while it was shown: the sheet composed over the window at its centre,
+// as a window manager places it, for a look at what the writer sees.
+TEST(MainWindowAlerts, PicturesOfTheOnboardingsListAfterASwitchAtTwoWindowSizes) {
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+            const QString scheme = appearance == AppAppearance::dark ? "dark" : "light";
+            SCOPED_TRACE(scheme.toStdString());
+            AlertRig rig(std::nullopt, true);
+            for (const auto& [id, name] : std::initializer_list<std::pair<const char*, const char*>>{
+                     {"featherpad", "FeatherPad"},
+                     {"geany", "Geany"},
+                     {"org.xfce.mousepad", "Mousepad"},
+                     {"org.gnome.TextEditor", "Text Editor"}}) {
+                rig.harness.locator.backend().install(
+                    id, {std::string("/usr/share/applications/") + id + ".desktop", name});
+            }
+            AppState& state = rig.start();
+            UserSettings settings = state.container().settings();
+            settings.appearance = appearance;
+            ASSERT_FALSE(state.container().saveSettings(settings).has_value());
+            state.refresh();
+            rig.window->resize(size);
+            rig.harness.settle();
+            QCoreApplication::processEvents();
+            app::views::OnboardingDialog* dialog = rig.window->onboarding();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(dialog->isVisible());
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>("onboardingForward"),
+                              Qt::LeftButton);
+            QCoreApplication::processEvents();
+            auto* geany = dialog->findChild<QAbstractButton*>("installed-geany");
+            ASSERT_NE(geany, nullptr);
+            QTest::mouseClick(geany, Qt::LeftButton);
+            rig.harness.settle();
+            for (int turn = 0; turn < 3; ++turn) {
+                QCoreApplication::processEvents();
+            }
+            ASSERT_EQ(state.settings().selectedApplicationIDs.size(), 1u);
+            auto* recorded = dialog->findChild<QAbstractButton*>(
+                QStringLiteral("application-") +
+                QString::fromStdString(state.settings().selectedApplicationIDs.front()));
+            ASSERT_NE(recorded, nullptr);
+            EXPECT_TRUE(recorded->isChecked());
+            // The picture shows the switch once it has slid over.
+            auto* slider = qobject_cast<app::design::GlassSwitch*>(recorded);
+            ASSERT_NE(slider, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return slider->position() == 1.0; }));
+            for (const char* name : {"FeatherPad", "Geany", "Mousepad", "Text Editor"}) {
+                const auto labels = dialog->findChildren<QLabel*>();
+                const auto label = std::find_if(labels.begin(), labels.end(),
+                                                [&](QLabel* l) { return l->text() == name; });
+                ASSERT_NE(label, labels.end()) << name;
+                EXPECT_EQ((*label)->visibleRegion().boundingRect(), (*label)->rect()) << name;
+            }
+
+            QImage picture = grab(*rig.window, size);
+            const QImage sheet = grab(*dialog, dialog->size());
+            QPainter painter(&picture);
+            painter.drawImage((size.width() - sheet.width()) / 2,
+                              (size.height() - sheet.height()) / 2, sheet);
+            painter.end();
+            saveArtifact(picture, QStringLiteral("onboarding-over-window-%1x%2-%3")
+                                      .arg(size.width())
+                                      .arg(size.height())
+                                      .arg(scheme));
+        }
     }
 }
 
