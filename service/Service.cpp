@@ -191,9 +191,9 @@ int Service::start(const std::string& host, int port) {
                                 : (server_->bind_to_port(host, port) ? port : -1);
     if (bound <= 0) {
         const bool inUse = errno == EADDRINUSE;
-        throw LexmoorError::unsupported("Cannot listen on " + host + ":" + text::fromInteger(port) +
-                                        (inUse ? ": the address is in use by another program."
-                                               : "."));
+        throw LexmoorError::unsupported(
+            "Cannot listen on " + host + ":" + text::fromInteger(port) +
+            (inUse ? ": the address is in use by another program." : "."));
     }
     host_ = host;
     port_ = bound;

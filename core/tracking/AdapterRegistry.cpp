@@ -117,9 +117,8 @@ std::vector<AdapterRegistry::InstalledApplication> AdapterRegistry::installedApp
             .bundleIdentifier = std::string(identifier),
             .displayName = name && !name->empty() ? std::move(*name) : std::string(identifier),
             .adapterType = type,
-            .formerBundleIdentifiers = former == formerIdentifiers.end()
-                                           ? std::vector<std::string>{}
-                                           : former->second,
+            .formerBundleIdentifiers =
+                former == formerIdentifiers.end() ? std::vector<std::string>{} : former->second,
         });
     };
     for (const auto& [identifier, type] : kDefaultAdapterTypes) {

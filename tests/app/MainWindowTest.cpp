@@ -602,7 +602,8 @@ TEST(MainWindowAlerts, PicturesOfTheOnboardingsListAfterASwitchAtTwoWindowSizes)
             const QString scheme = appearance == AppAppearance::dark ? "dark" : "light";
             SCOPED_TRACE(scheme.toStdString());
             AlertRig rig(std::nullopt, true);
-            for (const auto& [id, name] : std::initializer_list<std::pair<const char*, const char*>>{
+            for (const auto& [id, name] :
+                 std::initializer_list<std::pair<const char*, const char*>>{
                      {"featherpad", "FeatherPad"},
                      {"geany", "Geany"},
                      {"org.xfce.mousepad", "Mousepad"},

@@ -346,19 +346,21 @@ TEST_F(LinuxApplicationLocatorTest, RegistryListsTheInstalledKnownApplications) 
     const auto installed = AdapterRegistry::installedApplications();
     ApplicationLocator::setBackend(previous);
     // Table order, the desktop's names; Okular is not in the table, Vivaldi hidden. Each with
-    // the ids its windows had when they met it only through its program, as the picker lists.
-    EXPECT_EQ(installed,
-              (std::vector<AdapterRegistry::InstalledApplication>{
-                  {"org.libreoffice.script", "Textverarbeitung", AdapterType::libreOffice,
-                   {"libreoffice"}},
-                  {"md.obsidian", "Obsidian (Flatpak)", AdapterType::obsidian, {"flatpak"}},
-                  {"org.kde.kate", "Kate", AdapterType::generic, {"kate"}},
-                  {"org.xfce.mousepad", "Mousepad", AdapterType::generic, {"mousepad"}},
-                  {"org.gnome.TextEditor", "Text Editor", AdapterType::generic,
-                   {"gnome-text-editor"}},
-                  {"org.mozilla.firefox", "My Firefox", AdapterType::browser},
-                  {"org.chromium.Chromium", "Chromium Web Browser", AdapterType::browser},
-              }));
+    // the ids an earlier version gave its windows, as the picker lists them.
+    EXPECT_EQ(
+        installed,
+        (std::vector<AdapterRegistry::InstalledApplication>{
+            {"org.libreoffice.script",
+             "Textverarbeitung",
+             AdapterType::libreOffice,
+             {"libreoffice"}},
+            {"md.obsidian", "Obsidian (Flatpak)", AdapterType::obsidian, {"flatpak"}},
+            {"org.kde.kate", "Kate", AdapterType::generic, {"kate"}},
+            {"org.xfce.mousepad", "Mousepad", AdapterType::generic, {"mousepad"}},
+            {"org.gnome.TextEditor", "Text Editor", AdapterType::generic, {"gnome-text-editor"}},
+            {"org.mozilla.firefox", "My Firefox", AdapterType::browser},
+            {"org.chromium.Chromium", "Chromium Web Browser", AdapterType::browser},
+        }));
 }
 
 TEST_F(LinuxApplicationLocatorTest, ThePickerListsWhatMenusShowUnderTheIdsWindowsResolveTo) {
@@ -607,9 +609,10 @@ TEST(DesktopWritingApplications, EachRowIsWhatItsWindowsResolveToAndIsFound) {
         SCOPED_TRACE(installed[row].bundleIdentifier);
         if (const std::optional<std::string>& former = formerOfWindows[row]) {
             const auto& listed = installed[row].formerBundleIdentifiers;
-            EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const std::string& id) {
-                return sameIgnoringCase(id, *former);
-            })) << *former << " is not among the entry's " << listed.size() << " former ids";
+            EXPECT_TRUE(
+                std::any_of(listed.begin(), listed.end(),
+                            [&](const std::string& id) { return sameIgnoringCase(id, *former); }))
+                << *former << " is not among the entry's " << listed.size() << " former ids";
         }
         installed[row].formerBundleIdentifiers.clear();
     }

@@ -78,7 +78,8 @@ RecordedApplications::RecordedApplications(const std::vector<WritingApplication>
     for (const WritingApplication& application : recorded) {
         identifiers_.insert(application.bundleIdentifier);
         // Rows an earlier version stored under a window's class keep the class's case.
-        foldedIdentifiers_.insert(QString::fromStdString(application.bundleIdentifier).toCaseFolded());
+        foldedIdentifiers_.insert(
+            QString::fromStdString(application.bundleIdentifier).toCaseFolded());
     }
 }
 
@@ -224,8 +225,7 @@ void seedApplications(AppState& state) {
         for (const AdapterRegistry::InstalledApplication& installed :
              AdapterRegistry::installedApplications()) {
             if (installed.adapterType == AdapterType::browser ||
-                recorded->contains(installed.bundleIdentifier,
-                                   installed.formerBundleIdentifiers)) {
+                recorded->contains(installed.bundleIdentifier, installed.formerBundleIdentifiers)) {
                 continue;
             }
             try {

@@ -288,11 +288,11 @@ void OnboardingModel::load() {
     for (AdapterRegistry::InstalledApplication& installed :
          AdapterRegistry::installedApplications()) {
         if (!known.contains(installed.bundleIdentifier, installed.formerBundleIdentifiers)) {
-            data.applications.push_back(OnboardingApplication{
-                .id = {},
-                .bundleIdentifier = std::move(installed.bundleIdentifier),
-                .displayName = std::move(installed.displayName),
-                .adapterType = installed.adapterType});
+            data.applications.push_back(
+                OnboardingApplication{.id = {},
+                                      .bundleIdentifier = std::move(installed.bundleIdentifier),
+                                      .displayName = std::move(installed.displayName),
+                                      .adapterType = installed.adapterType});
         }
     }
     QCollator collator;

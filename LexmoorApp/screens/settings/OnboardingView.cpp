@@ -145,7 +145,8 @@ class FittedScrollArea final : public QScrollArea {
 QString switchName(const OnboardingApplication& application) {
     return application.isRecorded()
                ? QStringLiteral("application-") + QString::fromStdString(application.id)
-               : QStringLiteral("installed-") + QString::fromStdString(application.bundleIdentifier);
+               : QStringLiteral("installed-") +
+                     QString::fromStdString(application.bundleIdentifier);
 }
 
 // The shared layout of the welcome, word and ready steps: a centred column of the symbol, the

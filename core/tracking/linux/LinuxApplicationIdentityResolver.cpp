@@ -180,7 +180,8 @@ std::vector<std::string> LinuxApplicationIdentityResolver::formerIdentifiersOf(
         // settings entry, the program alone would meet that one).
         const WindowIdentityHints windows[] = {
             {.classInstance = program, .className = program},
-            {.classInstance = program, .className = program,
+            {.classInstance = program,
+             .className = program,
              .applicationId = application.desktopId},
         };
         for (const WindowIdentityHints& window : windows) {
