@@ -74,9 +74,15 @@ void clickOnScreen(const QWidget& widget) {
               0);
 }
 
-// Lets the dialog take the click, run the load it asks for and show what that load made.
-void settle() {
-    QTest::qWait(400);
+// Lets the dialog run the load a switch asks for, then show and lay out what that load made:
+// rows added to a shown list are shown a turn later, and their layout follows.
+void settle(const QWidget& dialog) {
+    const auto* view = dialog.findChild<app::settings::OnboardingView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().isLoadPending(); }));
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::processEvents();
+    }
 }
 
 // The row of the listed application named `name`: its switch and its name.
@@ -153,7 +159,7 @@ void switchTheListedEditors() {
     };
     clickOnScreen(control("onboardingForward"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return control("applicationsStep").isVisible(); }));
-    settle();
+    settle(dialog);
     expectWholeList(dialog, {false, false, false, false});
     const auto* list = dialog.findChild<QScrollArea*>(QStringLiteral("applicationList"));
     ASSERT_NE(list, nullptr);
@@ -171,19 +177,19 @@ void switchTheListedEditors() {
 
     clickOnScreen(switchOf(geany));
     ASSERT_TRUE(QTest::qWaitFor([&] { return selected().size() == 1; }));
-    settle();
+    settle(dialog);
     expectWholeList(dialog, {false, true, false, false});
     grabScreen(QStringLiteral("onboarding-on-screen-one-switched"));
 
     clickOnScreen(switchOf(mousepad));
     ASSERT_TRUE(QTest::qWaitFor([&] { return selected().size() == 2; }));
-    settle();
+    settle(dialog);
     expectWholeList(dialog, {false, true, true, false});
 
     // Switching off undoes the choice; the record stays, unselected.
     clickOnScreen(switchOf(geany));
     ASSERT_TRUE(QTest::qWaitFor([&] { return selected().size() == 1; }));
-    settle();
+    settle(dialog);
     expectWholeList(dialog, {false, false, true, false});
     ASSERT_TRUE(recordOf(geany).has_value());
     ASSERT_TRUE(recordOf(mousepad).has_value());
@@ -195,7 +201,7 @@ void switchTheListedEditors() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return control("welcomeStep").isVisible(); }));
     clickOnScreen(control("onboardingForward"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return control("applicationsStep").isVisible(); }));
-    settle();
+    settle(dialog);
     expectWholeList(dialog, {false, false, true, false});
     grabScreen(QStringLiteral("onboarding-on-screen-switched-on-and-off"));
 }
