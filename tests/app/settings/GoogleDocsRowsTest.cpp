@@ -151,12 +151,25 @@ TEST(GoogleDocsRows, CodeCopyAndTheLastAnswerToArrive) {
     docs.button("googleDocsCopy").click();
     EXPECT_EQ(QApplication::clipboard()->text(), "CODE-1");
 
-    // Every press asks for a code of its own; the answer that comes last is shown.
+    // Every press asks for a code of its own; the answer that comes last is shown. The two
+    // requests run side by side, so either may be answered last.
+    QStringList published;
+    QObject::connect(&docs.state(), &app::AppState::googleDocsPairingCodeChanged, &docs.state(),
+                     [&] {
+                         const auto& code = docs.state().googleDocsPairingCode();
+                         published << (code ? QString::fromStdString(*code) : QString());
+                     });
     docs.button("googleDocsNewCode").click();
     docs.button("googleDocsNewCode").click();
     docs.settle();
     EXPECT_EQ(docs.service.pairingRequests(), 3);
-    EXPECT_EQ(visibleTexts(docs.card(), QStringLiteral("googleDocsCode")), QStringList{"CODE-3"});
+    ASSERT_FALSE(published.isEmpty());
+    QStringList arrived = published;
+    arrived.sort();
+    arrived.removeDuplicates();
+    EXPECT_EQ(arrived, (QStringList{"CODE-2", "CODE-3"}));
+    EXPECT_EQ(visibleTexts(docs.card(), QStringLiteral("googleDocsCode")),
+              QStringList{published.back()});
 
     docs.button("googleDocsSetup").click();
     EXPECT_EQ(docs.opener->opened,
