@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "model/Log.h"
 #include "model/Uuid.h"
@@ -17,6 +18,15 @@ namespace {
 // whatever their names.
 bool conflicting(const std::optional<std::string>& a, const std::optional<std::string>& b) {
     return a && b && *a != *b;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 }  // namespace
@@ -104,18 +114,32 @@ std::string_view TrackingEngine::untrackedReason(const FrontmostApplicationInfo&
 
 const WritingApplication* TrackingEngine::knownApplication(
     const FrontmostApplicationInfo& info) const {
-    for (const auto& identifier : {info.bundleIdentifier, info.formerBundleIdentifier}) {
-        if (!identifier) {
-            continue;
-        }
-        const auto found = std::find_if(
-            applications_.begin(), applications_.end(),
-            [&](const auto& application) { return application.bundleIdentifier == *identifier; });
-        if (found != applications_.end()) {
-            return &*found;
+    const auto first = [&](const auto& matches) -> const WritingApplication* {
+        const auto found = std::find_if(applications_.begin(), applications_.end(), matches);
+        return found != applications_.end() ? &*found : nullptr;
+    };
+    if (info.bundleIdentifier) {
+        if (const WritingApplication* known = first([&](const WritingApplication& application) {
+                return application.bundleIdentifier == *info.bundleIdentifier;
+            })) {
+            return known;
         }
     }
-    return nullptr;
+    if (!info.formerBundleIdentifier) {
+        return nullptr;
+    }
+    const std::string& former = *info.formerBundleIdentifier;
+    // An earlier version stored a window's class as the window gave it, and the lists that
+    // offer editors count such a row ignoring case: a row stored in another case is this
+    // application too, though one in the window's own case comes first.
+    if (const WritingApplication* known = first([&](const WritingApplication& application) {
+            return application.bundleIdentifier == former;
+        })) {
+        return known;
+    }
+    return first([&](const WritingApplication& application) {
+        return equalsIgnoringASCIICase(application.bundleIdentifier, former);
+    });
 }
 
 std::optional<WritingApplication> TrackingEngine::applicationRecord(

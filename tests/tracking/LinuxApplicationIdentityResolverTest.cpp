@@ -468,6 +468,90 @@ TEST_F(LinuxApplicationIdentityResolverTest, AnAddedEditorInFrontRecordsASession
     }
 }
 
+// gedit's window carries its application id and, as its former id, its class in the window's
+// own case ("Gedit"), while the lists count a row stored under that id in any case as gedit's
+// record. The engine tracks the row the lists count: the exact id first, then the former id as
+// the window gives it, then in another case. A row of another application is not gedit's, and
+// the engine records no row of its own for an editor the writer has not added.
+TEST_F(LinuxApplicationIdentityResolverTest, ARowUnderTheFormerIdInAnyCaseIsTracked) {
+    writeFile(system / "applications/org.gnome.gedit.desktop",
+              entry("Name=gedit\nExec=gedit %U\nDBusActivatable=true\n"));
+    const LinuxApplicationIdentityResolver resolver(environment(), makeIndex());
+    const auto resolved =
+        resolver.resolve({"gedit", "Gedit", kPlainPid, kHost, std::string("org.gnome.gedit")});
+    ASSERT_TRUE(resolved.has_value());
+    ASSERT_EQ(resolved->bundleIdentifier, "org.gnome.gedit");
+    ASSERT_EQ(resolved->formerBundleIdentifier, "Gedit");
+    for (const ListedApplication& application :
+         LinuxApplicationLocatorBackend(environment(), makeIndex()).listedApplications()) {
+        if (application.bundleIdentifier == "org.gnome.gedit") {
+            EXPECT_EQ(application.formerBundleIdentifiers, std::vector<std::string>{"gedit"});
+        }
+    }
+    const FrontmostApplicationInfo front{
+        .bundleIdentifier = resolved->bundleIdentifier,
+        .localizedName = resolved->localizedName,
+        .processIdentifier = kPlainPid,
+        .formerBundleIdentifier = resolved->formerBundleIdentifier};
+
+    const struct {
+        const char* name;
+        // The bundle identifiers of the stored rows.
+        std::vector<std::string> stored;
+        // The bundle identifier of the row tracked, if any.
+        std::optional<std::string> tracked;
+    } cases[] = {
+        {"under the exact id", {"org.gnome.gedit"}, "org.gnome.gedit"},
+        {"under the former id in the window's case", {"Gedit"}, "Gedit"},
+        {"under the former id in another case", {"gedit"}, "gedit"},
+        {"the exact id before the former id", {"Gedit", "org.gnome.gedit"}, "org.gnome.gedit"},
+        {"the former id in the window's case before another case", {"gedit", "Gedit"}, "Gedit"},
+        {"under another application's id", {"org.xfce.mousepad"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::EngineHarness harness;
+        std::vector<WritingApplication> added;
+        for (const std::string& stored : c.stored) {
+            added.push_back(harness.addApplication(stored, AdapterType::generic));
+        }
+        harness.changeSettings([&](UserSettings& settings) {
+            settings.trackingMode = TrackingMode::automatic;
+            for (const WritingApplication& application : added) {
+                settings.selectedApplicationIDs.push_back(application.id);
+            }
+        });
+        const auto engine = harness.started();
+        harness.frontmost->bringToFront(front);
+        harness.queue->runPending();
+        const std::optional<std::string> trackedID =
+            c.tracked ? std::optional("app-" + *c.tracked) : std::nullopt;
+        EXPECT_EQ(engine->snapshot().currentApplicationID, trackedID);
+        // Six minutes of writing, past the five an automatic session needs, then elsewhere.
+        for (int tick = 0; tick < 180; ++tick) {
+            harness.tick(0.0);
+        }
+        harness.bringToFront(testing::kTerminal);
+
+        const std::vector<Session> sessions = SessionRepository(harness.store).all();
+        if (trackedID) {
+            ASSERT_EQ(sessions.size(), 1u);
+            EXPECT_EQ(sessions.front().applicationID, *trackedID);
+            EXPECT_GE(sessions.front().activeSeconds, 300.0);
+        } else {
+            EXPECT_TRUE(sessions.empty());
+        }
+        // Matched as stored, never a second row for the window.
+        std::vector<WritingApplication> rows = WritingApplicationRepository(harness.store).all();
+        const auto byID = [](const WritingApplication& a, const WritingApplication& b) {
+            return a.id < b.id;
+        };
+        std::sort(rows.begin(), rows.end(), byID);
+        std::sort(added.begin(), added.end(), byID);
+        EXPECT_EQ(rows, added);
+    }
+}
+
 // The desktops' writing applications as Debian's packages install them (the keys that decide
 // how a window meets its entry, and the sibling entries that could take their windows), each
 // with the hints its windows carry. Every row of the table meets its own windows and is found.
