@@ -76,17 +76,19 @@ TEST(DesktopEntry, ExecArgumentsAndProgram) {
         std::string exec;
         std::optional<std::vector<std::string>> arguments;
         std::optional<std::string> program;
+        // What follows the program.
+        std::optional<std::vector<std::string>> programArguments;
     } cases[] = {
         {"libreoffice --writer %U", std::vector<std::string>{"libreoffice", "--writer", "%U"},
-         "libreoffice"},
+         "libreoffice", std::vector<std::string>{"--writer", "%U"}},
         {"\"/opt/My App/app\" --x", std::vector<std::string>{"/opt/My App/app", "--x"},
-         "/opt/My App/app"},
+         "/opt/My App/app", std::vector<std::string>{"--x"}},
         {"env BAMF_DESKTOP_FILE_HINT=/x.desktop /snap/bin/firefox %u",
          std::vector<std::string>{"env", "BAMF_DESKTOP_FILE_HINT=/x.desktop", "/snap/bin/firefox",
                                   "%u"},
-         "/snap/bin/firefox"},
-        {"\"unterminated", std::nullopt, std::nullopt},
-        {"", std::vector<std::string>{}, std::nullopt},
+         "/snap/bin/firefox", std::vector<std::string>{"%u"}},
+        {"\"unterminated", std::nullopt, std::nullopt, std::nullopt},
+        {"", std::vector<std::string>{}, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exec);
@@ -94,6 +96,7 @@ TEST(DesktopEntry, ExecArgumentsAndProgram) {
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->execArguments(), c.arguments);
         EXPECT_EQ(entry->execProgram(), c.program);
+        EXPECT_EQ(entry->execProgramArguments(), c.programArguments);
     }
 }
 

@@ -703,6 +703,87 @@ TEST(DesktopWritingApplications, EachRowIsWhatItsWindowsResolveToAndIsFound) {
     EXPECT_EQ(installed, expected);
 }
 
+// A program several entries run: its window, carrying no id of its own, meets the program's
+// main entry: the one naming the window's class in its ids, then one a menu shows, then one
+// that passes the program no options of its own, whatever sorts first.
+TEST(DesktopWritingApplications, AProgramsWindowMeetsItsMainEntry) {
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    // A system data folder holding only `entries` (file name, keys).
+    const auto installed = [](const fs::path& root, const Entries& entries) {
+        for (const auto& [file, keys] : entries) {
+            writeFile(root / "usr/share/applications" / file, entry(keys));
+        }
+        return LinuxApplicationEnvironment{
+            .dataDirectories = {root / "usr/share"},
+            .procRoot = root / "proc",
+            .ownProcessIdentifier = kOwnPid,
+            .userIdentifier = ::getuid(),
+            .hostName = kHost,
+            .messagesLocale = "C",
+        };
+    };
+    const auto indexOf = [](const LinuxApplicationEnvironment& environment) {
+        return std::make_shared<DesktopApplicationIndex>(environment.dataDirectories,
+                                                         environment.messagesLocale);
+    };
+    // Mousepad as Debian installs it: its settings entry is shown in menus and sorts first.
+    const Entries mousepad = {
+        {"org.xfce.mousepad-settings.desktop",
+         "Name=Text Editor Settings\nExec=mousepad --preferences\nNotShowIn=GNOME;\n"},
+        {"org.xfce.mousepad.desktop", "Name=Mousepad\nExec=mousepad %U\n"},
+    };
+    const struct {
+        const char* name;
+        Entries entries;
+        WindowIdentityHints window;
+        std::string bundleIdentifier;
+    } cases[] = {
+        // Started without a session bus, or its restore-session dialog.
+        {"Mousepad without its application id",
+         mousepad,
+         {.classInstance = "mousepad", .className = "Mousepad"},
+         "org.xfce.mousepad"},
+        {"the options decide, neither id naming the class",
+         {{"net.example.preferences.desktop", "Name=Scribble Settings\nExec=scribble --prefs\n"},
+          {"net.example.studio.desktop", "Name=Scribble\nExec=scribble %F\n"}},
+         {.classInstance = "scribble", .className = "Scribble"},
+         "net.example.studio"},
+        {"the id's last dotted part decides",
+         {{"app.example.Companion.desktop", "Name=Quill Companion\nExec=quill %U\n"},
+          {"app.example.Quill.desktop", "Name=Quill\nExec=quill %U\n"}},
+         {.classInstance = "quill", .className = "Quill"},
+         "app.example.Quill"},
+        {"a program named by the class before one named by the instance",
+         {{"helper.desktop", "Name=Helper\nExec=scribble-helper\n"},
+          {"studio.desktop", "Name=Studio\nExec=scribble --new-window\n"}},
+         {.classInstance = "scribble-helper", .className = "Scribble"},
+         "studio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder root;
+        const LinuxApplicationEnvironment environment = installed(root.path(), c.entries);
+        const auto resolved =
+            LinuxApplicationIdentityResolver(environment, indexOf(environment)).resolve(c.window);
+        ASSERT_TRUE(resolved.has_value());
+        EXPECT_EQ(resolved->bundleIdentifier, c.bundleIdentifier);
+    }
+
+    // The ids an earlier version gave Mousepad's windows belong to its main entry alone: a row
+    // stored under one is Mousepad's record, not its settings'.
+    testing::TemporaryFolder root;
+    const LinuxApplicationEnvironment environment = installed(root.path(), mousepad);
+    std::map<std::string, std::vector<std::string>> former;
+    for (const ListedApplication& application :
+         LinuxApplicationLocatorBackend(environment, indexOf(environment)).listedApplications()) {
+        former[application.bundleIdentifier] = application.formerBundleIdentifiers;
+    }
+    EXPECT_EQ(former, (std::map<std::string, std::vector<std::string>>{
+                          {"org.xfce.mousepad", {"mousepad"}},
+                          {"org.xfce.mousepad-settings", {}},
+                      }));
+}
+
 // Quorvane's own entry, as its packaging writes it, is this application: never offered to
 // be added, and a window of its class from another host is ours too.
 TEST_F(LinuxApplicationIdentityResolverTest, OurOwnEntryIsOurOwnApplication) {

@@ -86,6 +86,12 @@ std::optional<DesktopApplication> describe(std::string desktopId, const fs::path
     if (const auto program = entry.execProgram()) {
         application.executable = fileName(*program);
     }
+    if (const auto arguments = entry.execProgramArguments()) {
+        // Field codes (%U) are filled in at launch and say nothing of the mode.
+        application.execTakesOptions =
+            std::any_of(arguments->begin(), arguments->end(),
+                        [](const std::string& argument) { return argument.starts_with('-'); });
+    }
     if (const auto tryExec = entry.value("TryExec"); tryExec && !tryExec->empty()) {
         application.tryExecutable = fileName(*tryExec);
     }

@@ -25,6 +25,10 @@ struct DesktopApplication {
     // File names of the programs Exec and TryExec name.
     std::optional<std::string> executable{};
     std::optional<std::string> tryExecutable{};
+    // Exec passes its program an option of its own (an argument starting with "-"): the
+    // entry opens one mode of a program (its settings, a new window) that another entry
+    // starts plainly.
+    bool execTakesOptions = false;
     // The Icon key: a theme icon name or an absolute path.
     std::optional<std::string> icon{};
     // NoDisplay=true: installed, but not for menus (the picker leaves it out).

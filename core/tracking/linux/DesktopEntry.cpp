@@ -116,6 +116,22 @@ std::string basename(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// Where the program stands among an Exec line's arguments: past a leading `env` and its
+// VAR=value assignments.
+std::optional<std::size_t> programIndex(const std::vector<std::string>& arguments) {
+    std::size_t index = 0;
+    if (index < arguments.size() && basename(arguments[index]) == "env") {
+        ++index;
+        while (index < arguments.size() && arguments[index].find('=') != std::string::npos) {
+            ++index;
+        }
+    }
+    if (index >= arguments.size() || arguments[index].empty()) {
+        return std::nullopt;
+    }
+    return index;
+}
+
 }  // namespace
 
 std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text) {
@@ -271,20 +287,22 @@ std::optional<std::vector<std::string>> DesktopEntry::execArguments() const {
 
 std::optional<std::string> DesktopEntry::execProgram() const {
     const auto arguments = execArguments();
-    if (!arguments) {
+    const auto program = arguments ? programIndex(*arguments) : std::nullopt;
+    if (!program) {
         return std::nullopt;
     }
-    std::size_t index = 0;
-    if (index < arguments->size() && basename((*arguments)[index]) == "env") {
-        ++index;
-        while (index < arguments->size() && (*arguments)[index].find('=') != std::string::npos) {
-            ++index;
-        }
-    }
-    if (index >= arguments->size() || (*arguments)[index].empty()) {
+    return (*arguments)[*program];
+}
+
+std::optional<std::vector<std::string>> DesktopEntry::execProgramArguments() const {
+    auto arguments = execArguments();
+    const auto program = arguments ? programIndex(*arguments) : std::nullopt;
+    if (!program) {
         return std::nullopt;
     }
-    return (*arguments)[index];
+    arguments->erase(arguments->begin(),
+                     arguments->begin() + static_cast<std::ptrdiff_t>(*program + 1));
+    return arguments;
 }
 
 std::optional<std::string> DesktopEntry::quoteExecArgument(std::string_view argument) {

@@ -29,6 +29,8 @@ class DesktopEntry {
     std::optional<std::vector<std::string>> execArguments() const;
     // The program Exec starts, past a leading `env` and its VAR=value assignments.
     std::optional<std::string> execProgram() const;
+    // The arguments Exec passes to that program, field codes included.
+    std::optional<std::vector<std::string>> execProgramArguments() const;
 
     // One argument written for an Exec line: in double quotes with ", `, $ and \ escaped,
     // "%" doubled, then the string escapes applied. Absent for text with a control character,

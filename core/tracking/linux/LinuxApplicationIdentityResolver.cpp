@@ -3,6 +3,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <iterator>
+#include <span>
+#include <string_view>
+#include <tuple>
 
 #include "tracking/OwnApplication.h"
 #include "tracking/linux/LinuxApplicationIds.h"
@@ -39,6 +43,52 @@ std::optional<std::string> desktopIdNamed(const std::optional<std::string>& desk
         id.resize(id.size() - suffix.size());
     }
     return id.empty() ? std::nullopt : std::optional(id);
+}
+
+// The part of a reverse-DNS desktop id that names the application ("mousepad" of
+// "org.xfce.mousepad"); the whole id when it has no dots.
+std::string_view lastDottedPart(std::string_view desktopId) {
+    const auto dot = desktopId.rfind('.');
+    return dot == std::string_view::npos ? desktopId : desktopId.substr(dot + 1);
+}
+
+// The entry whose Exec or TryExec program is the window's class or instance, ignoring case.
+// A program often has more entries than its main one (its settings, a new window), any of
+// which may sort first: the main one names the window's class in its own ids, a menu shows
+// it, and it starts the program without options of its own. A program named by the class
+// comes before one named by the instance; the index's order settles the rest.
+const DesktopApplication* programEntry(const std::optional<std::string>& className,
+                                       const std::optional<std::string>& instance,
+                                       const std::vector<DesktopApplication>& applications) {
+    const auto runs = [](const DesktopApplication& application,
+                         const std::optional<std::string>& name) {
+        return name &&
+               ((application.executable && equalsIgnoringCase(*application.executable, *name)) ||
+                (application.tryExecutable &&
+                 equalsIgnoringCase(*application.tryExecutable, *name)));
+    };
+    const auto namesClass = [&](const DesktopApplication& application) {
+        return className && ((application.startupWMClass &&
+                              equalsIgnoringCase(*application.startupWMClass, *className)) ||
+                             equalsIgnoringCase(application.desktopId, *className) ||
+                             equalsIgnoringCase(lastDottedPart(application.desktopId), *className));
+    };
+    const DesktopApplication* best = nullptr;
+    std::tuple<bool, bool, bool, bool> bestRank{};
+    for (const DesktopApplication& application : applications) {
+        const bool byClass = runs(application, className);
+        if (!byClass && !runs(application, instance)) {
+            continue;
+        }
+        const std::tuple rank{namesClass(application), !application.noDisplay, byClass,
+                              !application.execTakesOptions};
+        // Strictly better only: of equals, the first in the index's order stays.
+        if (best == nullptr || rank > bestRank) {
+            best = &application;
+            bestRank = rank;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -135,24 +185,8 @@ std::optional<ResolvedApplicationIdentity> LinuxApplicationIdentityResolver::res
             }
         }
     }
-    // A program often has more entries than its main one (settings, a new window): those a
-    // menu shows come first.
-    for (const bool noDisplay : {false, true}) {
-        for (const auto& name : {className, instance}) {
-            if (!name) {
-                continue;
-            }
-            for (const DesktopApplication& application : applications) {
-                if (application.noDisplay != noDisplay) {
-                    continue;
-                }
-                for (const auto& program : {application.executable, application.tryExecutable}) {
-                    if (program && equalsIgnoringCase(*program, *name)) {
-                        return fromEntry(application);
-                    }
-                }
-            }
-        }
+    if (const DesktopApplication* entry = programEntry(className, instance, applications)) {
+        return fromEntry(*entry);
     }
 
     if (className) {
@@ -176,15 +210,18 @@ std::vector<std::string> LinuxApplicationIdentityResolver::formerIdentifiersOf(
         }
         // A window of another host: no sandbox answers, as for a class seen anywhere. Its
         // class met the entry through the program, or through the application id a toolkit
-        // window carries (where another entry runs the same program, such as an editor's
-        // settings entry, the program alone would meet that one).
+        // window carries (where another entry runs the same program, the program alone may
+        // meet that one). An entry that passes the program options of its own opens a mode
+        // of it (an editor's settings), whose windows carry the program's main id, never its
+        // own.
         const WindowIdentityHints windows[] = {
             {.classInstance = program, .className = program},
             {.classInstance = program,
              .className = program,
              .applicationId = application.desktopId},
         };
-        for (const WindowIdentityHints& window : windows) {
+        const std::size_t tried = application.execTakesOptions ? 1 : std::size(windows);
+        for (const WindowIdentityHints& window : std::span(windows, tried)) {
             const auto current = resolveCurrent(window, false, applications);
             if (!current || current->bundleIdentifier != application.storedIdentifier) {
                 continue;

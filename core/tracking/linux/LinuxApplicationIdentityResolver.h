@@ -13,8 +13,9 @@ namespace lexmoor {
 // entry whose StartupWMClass is the window's class; the flatpak or snap sandbox of its process
 // (only for a window of this host, and only then: a sandboxed window's pid is its sandbox's
 // and may name an unrelated host process); the entry whose id, else whose Exec or TryExec
-// program (entries a menu shows first), is the class or the instance, ignoring case; the
-// class itself. An entry gives its
+// program, is the class or the instance, ignoring case (of a program's several entries, the
+// one that names the class in its ids, then one a menu shows, then one that passes the
+// program no options of its own); the class itself. An entry gives its
 // stored id (DesktopApplication::storedIdentifier), the one "Add Application…" records for it,
 // so an added entry and its windows meet. The name is the entry's localized Name, else the
 // class.
