@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -69,12 +70,32 @@ Service::Service(std::shared_ptr<Database> database, std::shared_ptr<const DateP
                  ServiceConfiguration configuration)
     : database_(std::move(database)),
       clock_(std::move(clock)),
-      configuration_(std::move(configuration)),
-      server_(std::make_unique<httplib::Server>()) {
+      configuration_(std::move(configuration)) {
     Migrator(*database_, serviceMigrations()).migrate();
     addServiceRoutes(routes_);
+}
 
-    server_->set_payload_max_length(kMaximumBodyBytes);
+Service::~Service() {
+    stop();
+}
+
+// The library closes its listening socket when its loop ends, and only then: one bound and never
+// served would hold the port for the life of the process.
+class Service::BoundServer final : public httplib::Server {
+  public:
+    void closeUnserved() {
+        const socket_t socket = svr_sock_.exchange(INVALID_SOCKET);
+        if (socket != INVALID_SOCKET) {
+            ::close(socket);
+        }
+    }
+};
+
+Service::Listener::Listener(const std::string& host, int port)
+    : server_(std::make_unique<BoundServer>()), host_(host) {
+    if (!isLoopbackHost(host)) {
+        throw LexmoorError::invalidData("The service listens on a loopback address only.");
+    }
     // The library's default sets SO_REUSEPORT, with which a second service binds the same port
     // and the kernel splits connections between two databases: a device code made by one is
     // then polled at the other. SO_REUSEADDR alone still lets a restart bind while the last
@@ -83,6 +104,29 @@ Service::Service(std::shared_ptr<Database> database, std::shared_ptr<const DateP
         const int yes = 1;
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    errno = 0;
+    const int bound = port == 0 ? server_->bind_to_any_port(host)
+                                : (server_->bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) {
+        const bool inUse = errno == EADDRINUSE;
+        server_->closeUnserved();
+        throw LexmoorError::unsupported(
+            "Cannot listen on " + host + ":" + text::fromInteger(port) +
+            (inUse ? ": the address is in use by another program." : "."));
+    }
+    port_ = bound;
+}
+
+Service::Listener::~Listener() {
+    if (server_) {
+        server_->closeUnserved();
+    }
+}
+
+Service::Listener::Listener(Listener&& other) noexcept = default;
+
+void Service::answerOn(httplib::Server& server) {
+    server.set_payload_max_length(kMaximumBodyBytes);
     const auto answer = [this](const httplib::Request& raw, std::string body,
                                httplib::Response& reply) {
         Request request;
@@ -151,23 +195,23 @@ Service::Service(std::shared_ptr<Database> database, std::shared_ptr<const DateP
         answer(raw, std::move(body), reply);
     };
     for (const char* pattern : {".*"}) {
-        server_->Get(pattern, answerBodiless);
-        server_->Post(pattern, answerWithBody);
-        server_->Put(pattern, answerWithBody);
-        server_->Patch(pattern, answerWithBody);
-        server_->Delete(pattern, answerWithBody);
-        server_->Options(pattern, answerBodiless);
+        server.Get(pattern, answerBodiless);
+        server.Post(pattern, answerWithBody);
+        server.Put(pattern, answerWithBody);
+        server.Patch(pattern, answerWithBody);
+        server.Delete(pattern, answerWithBody);
+        server.Options(pattern, answerBodiless);
     }
     // Replies the library makes itself (a body over the limit, a request line it cannot
     // read) get the envelope too.
-    server_->set_error_handler([](const httplib::Request&, httplib::Response& reply) {
+    server.set_error_handler([](const httplib::Request&, httplib::Response& reply) {
         if (reply.body.empty()) {
             const Response envelope = Response::error(reply.status, codeForStatus(reply.status),
                                                       messageForStatus(reply.status));
             reply.set_content(envelope.body, envelope.contentType);
         }
     });
-    server_->set_exception_handler(
+    server.set_exception_handler(
         [](const httplib::Request&, httplib::Response& reply, std::exception_ptr) {
             const Response envelope = Response::error(500, "internal", messageForStatus(500));
             reply.status = 500;
@@ -175,28 +219,21 @@ Service::Service(std::shared_ptr<Database> database, std::shared_ptr<const DateP
         });
 }
 
-Service::~Service() {
-    stop();
-}
-
 int Service::start(const std::string& host, int port) {
-    if (!isLoopbackHost(host)) {
-        throw LexmoorError::invalidData("The service listens on a loopback address only.");
-    }
     if (serving_.joinable()) {
         throw LexmoorError::unsupported("The service is already serving.");
     }
-    errno = 0;
-    const int bound = port == 0 ? server_->bind_to_any_port(host)
-                                : (server_->bind_to_port(host, port) ? port : -1);
-    if (bound <= 0) {
-        const bool inUse = errno == EADDRINUSE;
-        throw LexmoorError::unsupported(
-            "Cannot listen on " + host + ":" + text::fromInteger(port) +
-            (inUse ? ": the address is in use by another program." : "."));
+    return start(Listener(host, port));
+}
+
+int Service::start(Listener listener) {
+    if (serving_.joinable()) {
+        throw LexmoorError::unsupported("The service is already serving.");
     }
-    host_ = host;
-    port_ = bound;
+    answerOn(*listener.server_);
+    server_ = std::move(listener.server_);
+    host_ = listener.host_;
+    port_ = listener.port_;
     servingEnded_ = false;
     serving_ = std::thread([this] {
         server_->listen_after_bind();
@@ -207,7 +244,7 @@ int Service::start(const std::string& host, int port) {
     while (!server_->is_running() && !servingEnded_) {
         std::this_thread::yield();
     }
-    return bound;
+    return port_;
 }
 
 void Service::stop() {

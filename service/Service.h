@@ -31,8 +31,32 @@ namespace lexmoor::service {
 // "payload_too_large" once it passes the limit, before anything else reads the request; form
 // data is refused with 400 unread.
 class Service {
+    class BoundServer;
+
   public:
     static constexpr std::size_t kMaximumBodyBytes = 4 * 1024 * 1024;
+
+    // A socket listening on a loopback address, not yet served: quorvane-service binds its port
+    // before it opens the database, so that a second service on a port in use stops without
+    // opening the running one's database.
+    class Listener {
+      public:
+        // `port` 0: the system picks. Throws LexmoorError::invalidData for an address that is
+        // not loopback and LexmoorError::unsupported when the address cannot be bound.
+        Listener(const std::string& host, int port);
+        // Closes the socket unless a service took it.
+        ~Listener();
+        Listener(Listener&& other) noexcept;
+        Listener& operator=(Listener&&) = delete;
+
+        int port() const { return port_; }
+
+      private:
+        friend class Service;
+        std::unique_ptr<BoundServer> server_;
+        std::string host_;
+        int port_ = 0;
+    };
 
     using Interceptor = std::function<std::optional<Response>(const Request&)>;
 
@@ -49,6 +73,8 @@ class Service {
     // LexmoorError::invalidData for an address that is not loopback and
     // LexmoorError::unsupported when the address cannot be bound.
     int start(const std::string& host, int port);
+    // Serves on a socket bound beforehand, as above.
+    int start(Listener listener);
     // Stops serving and waits for the serving thread; requests in progress finish first.
     // Safe to call twice and without start.
     void stop();
@@ -74,12 +100,14 @@ class Service {
     Database& database() { return *database_; }
 
   private:
+    // Hands every request the server receives to handle().
+    void answerOn(httplib::Server& server);
     Response route(Request& request);
 
     const std::shared_ptr<Database> database_;
     const std::shared_ptr<const DateProviding> clock_;
     const ServiceConfiguration configuration_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<httplib::Server> server_;  // set by start
     std::thread serving_;
     std::atomic<bool> servingEnded_{false};
     std::atomic<int> port_{0};

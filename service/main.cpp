@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/DateProviding.h"
 #include "model/LexmoorError.h"
@@ -137,6 +138,20 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Bound before the database is opened: a second service on a port in use (by default both
+    // would use the same database) stops without opening, let alone migrating, the running
+    // one's database.
+    std::optional<Service::Listener> listener;
+    try {
+        listener.emplace(arguments.host, arguments.port);
+    } catch (const lexmoor::LexmoorError& error) {
+        std::cerr << ("quorvane-service: " + error.message() + "\n");
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "quorvane-service: " << error.what() << "\n";
+        return 1;
+    }
+
     try {
         const std::string path = arguments.database ? *arguments.database : defaultDatabasePath();
         auto database = std::make_shared<lexmoor::SQLiteDatabase>(path);
@@ -145,7 +160,7 @@ int main(int argc, char** argv) {
         configuration.latestDownloadURL = arguments.latestDownloadURL;
         configuration.latestNotes = arguments.latestNotes;
         Service service(database, std::make_shared<lexmoor::SystemDateProvider>(), configuration);
-        service.start(arguments.host, arguments.port);
+        service.start(std::move(*listener));
         // One write, so a reader of the output never sees half the line.
         std::cerr << ("quorvane-service: listening on " + service.baseURL() + "\n");
 

@@ -2,15 +2,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BuildConfig.h"
 #include "service-client/WireReader.h"
+#include "service/Service.h"
 #include "store/SQLiteDatabase.h"
 #include "support/StandInClient.h"
 #include "support/TemporaryFolder.h"
@@ -57,18 +60,13 @@ class ServiceProcess {
             return found != std::string::npos &&
                    output_.find('\n', found + text.size()) != std::string::npos;
         };
-        while (!lineComplete()) {
-            pollfd descriptor{errors_, POLLIN, 0};
-            if (::poll(&descriptor, 1, 20000) <= 0) {
-                ADD_FAILURE() << "no output from quorvane-service";
-                break;
-            }
-            char buffer[512];
-            const ssize_t count = ::read(errors_, buffer, sizeof buffer);
-            if (count <= 0) {
-                break;
-            }
-            output_.append(buffer, static_cast<std::size_t>(count));
+        while (!lineComplete() && readMore()) {
+        }
+        return output_;
+    }
+    // All of standard error, once the process closes it.
+    std::string readAllErrors() {
+        while (readMore()) {
         }
         return output_;
     }
@@ -82,6 +80,22 @@ class ServiceProcess {
     }
 
   private:
+    // False once the process has closed standard error, or after 20 seconds without output.
+    bool readMore() {
+        pollfd descriptor{errors_, POLLIN, 0};
+        if (::poll(&descriptor, 1, 20000) <= 0) {
+            ADD_FAILURE() << "no output from quorvane-service";
+            return false;
+        }
+        char buffer[512];
+        const ssize_t count = ::read(errors_, buffer, sizeof buffer);
+        if (count <= 0) {
+            return false;
+        }
+        output_.append(buffer, static_cast<std::size_t>(count));
+        return true;
+    }
+
     pid_t pid_ = -1;
     int errors_ = -1;
     std::string output_;
@@ -157,9 +171,44 @@ TEST(ServiceExecutable, WithoutAVersionNamesTheBuildsOwn) {
     EXPECT_EQ(process.wait(), 0);
 }
 
+// Every name opened or made in a folder from the watch's start on, the folder's own as "": shows
+// that a process did not so much as open a file, which no size or time of the file would show.
+class FolderWatch {
+  public:
+    explicit FolderWatch(const std::filesystem::path& folder)
+        : descriptor_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(descriptor_, 0);
+        EXPECT_GE(::inotify_add_watch(descriptor_, folder.c_str(), IN_OPEN | IN_CREATE), 0);
+    }
+    ~FolderWatch() { ::close(descriptor_); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    // The names so far. The event is queued as the file is opened: a process that has exited
+    // has all of its own here.
+    std::vector<std::string> touched() {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t count = 0;
+        while ((count = ::read(descriptor_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t offset = 0; offset < count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+                names.emplace_back(event->len > 0 ? event->name : "");
+                offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+  private:
+    int descriptor_ = -1;
+};
+
 // A second service on a port in use would, with port reuse, share the connections with the
 // first: a device code made at one would be polled at the other. It stops at once instead, and
-// every request still reaches the first one's database.
+// before it opens its database: the first one's file (both use the same one by default) is not
+// opened under the running service, a new path is not created. Every request still reaches the
+// first one's database.
 TEST(ServiceExecutable, ASecondServiceOnAPortInUseStopsAndTheFirstKeepsServing) {
     testing::TemporaryFolder folder;
     const std::string first = folder.file("first.sqlite");
@@ -168,17 +217,23 @@ TEST(ServiceExecutable, ASecondServiceOnAPortInUseStopsAndTheFirstKeepsServing) 
     ASSERT_FALSE(base.empty());
     const std::string address = base.substr(std::string("http://").size());
 
-    ServiceProcess second({"--listen", address, "--db", folder.file("second.sqlite")});
-    // Its first line: the refusal, or (the fault) that it listens too.
-    const std::string errors = second.readErrorsUntil("quorvane-service: ");
-    EXPECT_NE(errors.find("Cannot listen on " + address + ": the address is in use"),
-              std::string::npos)
-        << errors;
-    if (errors.find("listening on") != std::string::npos) {
-        ADD_FAILURE() << "a second service listens on " << address;
-        second.terminate();
+    for (const std::string& database : {folder.file("second.sqlite"), first}) {
+        SCOPED_TRACE(database);
+        const bool existed = std::filesystem::exists(database);
+        FolderWatch watch(folder.path());
+        ServiceProcess second({"--listen", address, "--db", database});
+        // Its first line: the refusal, or (the fault) that it listens too.
+        if (second.readErrorsUntil("quorvane-service: ").find("listening on") !=
+            std::string::npos) {
+            ADD_FAILURE() << "a second service listens on " << address;
+            second.terminate();
+        }
+        EXPECT_EQ(second.wait(), 1);
+        EXPECT_EQ(second.readAllErrors(), "quorvane-service: Cannot listen on " + address +
+                                              ": the address is in use by another program.\n");
+        EXPECT_EQ(watch.touched(), std::vector<std::string>{});
+        EXPECT_EQ(std::filesystem::exists(database), existed);
     }
-    EXPECT_EQ(second.wait(), 1);
 
     APIClient client(PlatformConfiguration{base, "1.0"}, std::make_shared<CurlTransport>());
     constexpr int kRequests = 8;
@@ -190,6 +245,18 @@ TEST(ServiceExecutable, ASecondServiceOnAPortInUseStopsAndTheFirstKeepsServing) 
     SQLiteDatabase reopened(first);
     EXPECT_EQ(reopened.scalar("SELECT COUNT(*) FROM device_authorizations;")->intValue(),
               kRequests);
+}
+
+// A listener dropped before it is served (the executable's, when its database cannot be
+// opened) gives its port back; the library alone would keep it until the process ends.
+TEST(ServiceListener, HoldsItsPortUntilDroppedUnserved) {
+    int port = 0;
+    {
+        const service::Service::Listener listener("127.0.0.1", 0);
+        port = listener.port();
+        EXPECT_THROW(service::Service::Listener("127.0.0.1", port), LexmoorError);
+    }
+    EXPECT_NO_THROW(service::Service::Listener("127.0.0.1", port));
 }
 
 }  // namespace
