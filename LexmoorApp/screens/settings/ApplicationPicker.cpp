@@ -1,6 +1,7 @@
 #include "screens/settings/ApplicationPicker.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,7 +12,11 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
@@ -30,6 +35,12 @@ constexpr int kIconSize = 24;
 constexpr int kSearchSymbolSize = 14;
 constexpr int kSheetWidth = 460;
 constexpr int kSheetHeight = 540;
+// An added row's mark: its check and word, how far it stays from the row's end, and the least
+// room it leaves between itself and the name.
+constexpr int kAddedRole = Qt::UserRole + 1;
+constexpr int kMarkGap = 3;
+constexpr int kMarkInset = 10;
+constexpr int kMarkClearance = 12;
 
 // The picker's own symbols: the text colour a little weaker than full, since thin antialiased
 // strokes at half strength fall under 3:1 on a light sheet.
@@ -100,6 +111,62 @@ QIcon rowIcon(const QIcon& own, const QPalette& palette) {
     return icon;
 }
 
+QString addedText() {
+    return QStringLiteral("Added");
+}
+
+// Rows as the style draws them. An added one ends in a quiet check and "Added", in the
+// symbols' colour (the selection's text colour on a selected row), and its name is shortened
+// before it would run under them.
+class PickerRowDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!index.data(kAddedRole).toBool()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+
+        const QFont markFont = design::font(design::TextStyle::callout);
+        const QFontMetrics markMetrics(markFont);
+        const int check =
+            static_cast<int>(std::ceil(design::SymbolCatalogue::boxForFont(markFont.pixelSize())));
+        const int markWidth = check + kMarkGap + markMetrics.horizontalAdvance(addedText());
+        const QRect mark(option.rect.right() + 1 - kMarkInset - markWidth, option.rect.top(),
+                         markWidth, option.rect.height());
+
+        // The style elides inside its text rectangle less a focus margin on either side; a
+        // name already short enough for the room left of the mark is drawn as it is.
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        const int textMargin =
+            style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const int room = mark.left() - kMarkClearance - (textRect.left() + textMargin);
+        item.text =
+            QFontMetrics(item.font).elidedText(item.text, item.textElideMode, std::max(room, 0));
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+        const QColor ink = item.state.testFlag(QStyle::State_Selected)
+                               ? item.palette.color(QPalette::HighlightedText)
+                               : symbolColour(item.palette);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        design::SymbolCatalogue::paint(
+            *painter, "checkmark",
+            QRectF(mark.left(), mark.center().y() + 0.5 - check / 2.0, check, check), ink);
+        painter->setFont(markFont);
+        painter->setPen(ink);
+        painter->drawText(mark.adjusted(check + kMarkGap, 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter, addedText());
+        painter->restore();
+    }
+};
+
 }  // namespace
 
 ApplicationPicker::ApplicationPicker(std::vector<PickableApplication> applications, QWidget* parent)
@@ -131,6 +198,7 @@ ApplicationPicker::ApplicationPicker(std::vector<PickableApplication> applicatio
     list_->setFont(design::font(design::TextStyle::body));
     design::clearBackground(*list_);
     list_->viewport()->setAutoFillBackground(false);
+    list_->setItemDelegate(new PickerRowDelegate(list_));
     std::vector<QIcon> ownIcons;
     ownIcons.reserve(applications_.size());
     for (const PickableApplication& application : applications_) {
@@ -138,6 +206,11 @@ ApplicationPicker::ApplicationPicker(std::vector<PickableApplication> applicatio
         auto* item =
             new QListWidgetItem(QString::fromStdString(application.candidate.displayName), list_);
         item->setToolTip(QString::fromStdString(application.candidate.bundleIdentifier));
+        if (application.isAdded()) {
+            item->setData(kAddedRole, true);
+            // What the mark says, for a screen reader too.
+            item->setData(Qt::AccessibleDescriptionRole, addedText());
+        }
     }
     column->addWidget(design::glassControl(list_, this), 1);
     // The symbols take their colours from the scheme in force, and again when it switches.
@@ -192,6 +265,16 @@ QStringList ApplicationPicker::shownNames() const {
     return names;
 }
 
+QStringList ApplicationPicker::shownAddedNames() const {
+    QStringList names;
+    for (int row = 0; row < list_->count(); ++row) {
+        if (!list_->item(row)->isHidden() && list_->item(row)->data(kAddedRole).toBool()) {
+            names << list_->item(row)->text();
+        }
+    }
+    return names;
+}
+
 void ApplicationPicker::filter(const QString& text) {
     const QString needle = text.trimmed();
     int firstShown = -1;
@@ -212,7 +295,8 @@ void ApplicationPicker::filter(const QString& text) {
         list_->setCurrentRow(firstShown);
     }
     if (applications_.empty()) {
-        empty_->setText(QStringLiteral("Every installed application is already added."));
+        empty_->setText(QStringLiteral(
+            "No installed applications were found. Choose “Other…” to pick a desktop entry."));
     } else {
         empty_->setText(QStringLiteral("No application matches “%1”.").arg(needle));
     }
@@ -247,7 +331,7 @@ ApplicationPicker* ApplicationPicker::open(AppState& state, std::shared_ptr<File
             [target, sheet](const PickableApplication& application) {
                 sheet->accept();
                 if (!target.isNull()) {
-                    recordApplication(*target, application.candidate);
+                    recordApplication(*target, application.candidate, application.recordedID);
                 }
             });
     connect(picker, &ApplicationPicker::otherRequested, sheet, [target, sheet, files] {

@@ -19,9 +19,10 @@ class BrandButton;
 
 namespace lexmoor::app::settings {
 
-// "Add Application": the installed applications not added yet, each with its icon and name,
-// narrowed by a search field; "Add" records the chosen one, "Other…" picks a desktop entry
-// file instead. The list is read once, when the sheet opens.
+// "Add Application": the installed applications, each with its icon and name, those already
+// added marked so, narrowed by a search field; "Add" records the chosen one (an added one is
+// switched on and selected in its own row), "Other…" picks a desktop entry file instead. The
+// list is read once, when the sheet opens.
 class ApplicationPicker final : public QWidget {
     Q_OBJECT
 
@@ -38,6 +39,8 @@ class ApplicationPicker final : public QWidget {
 
     // The applications the search leaves, in list order.
     QStringList shownNames() const;
+    // Those of them marked as added.
+    QStringList shownAddedNames() const;
 
   Q_SIGNALS:
     void chosen(const lexmoor::app::settings::PickableApplication& application);

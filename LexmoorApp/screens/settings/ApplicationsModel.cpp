@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "model/LexmoorError.h"
@@ -36,6 +37,40 @@ std::optional<WritingApplication> findRecorded(AppState& state,
         return std::nullopt;
     }
 }
+
+// The stored row that stands for an installed application, by the rule of
+// RecordedApplications: its own id, else a former id ignoring case. Where both are stored the
+// own id's row wins, as it does when the engine matches a window.
+class RecordedRows {
+  public:
+    explicit RecordedRows(const std::vector<WritingApplication>& recorded) {
+        for (const WritingApplication& application : recorded) {
+            byIdentifier_.emplace(application.bundleIdentifier, application.id);
+            byFoldedIdentifier_.emplace(
+                QString::fromStdString(application.bundleIdentifier).toCaseFolded(),
+                application.id);
+        }
+    }
+
+    std::optional<std::string> find(const ListedApplication& listed) const {
+        if (const auto own = byIdentifier_.find(listed.bundleIdentifier);
+            own != byIdentifier_.end()) {
+            return own->second;
+        }
+        for (const std::string& former : listed.formerBundleIdentifiers) {
+            if (const auto found =
+                    byFoldedIdentifier_.find(QString::fromStdString(former).toCaseFolded());
+                found != byFoldedIdentifier_.end()) {
+                return found->second;
+            }
+        }
+        return std::nullopt;
+    }
+
+  private:
+    std::map<std::string, std::string, std::less<>> byIdentifier_;
+    std::map<QString, std::string> byFoldedIdentifier_;
+};
 
 WritingApplication newRecord(AppState& state, const ApplicationCandidate& candidate) {
     const Date at = now(state);
@@ -98,23 +133,25 @@ std::vector<PickableApplication> pickableApplications(AppState& state) {
     try {
         stored = repository(state).all();
     } catch (const LexmoorError&) {
-        // Unreadable: offer everything; adding a recorded one switches it on again.
+        // Unreadable: none is marked; adding a recorded one still switches its row on again.
     }
-    const RecordedApplications recorded(stored);
+    const RecordedRows recorded(stored);
     std::vector<PickableApplication> pickable;
     for (ListedApplication& listed : ApplicationLocator::listedApplications()) {
-        // A row under the id its windows had before is this application already: adding it
-        // again would make a second row for one editor. Quorvane itself is never tracked.
-        if (listed.bundleIdentifier == kOwnBundleIdentifier ||
-            recorded.contains(listed.bundleIdentifier, listed.formerBundleIdentifiers)) {
+        // Quorvane itself is never tracked.
+        if (listed.bundleIdentifier == kOwnBundleIdentifier) {
             continue;
         }
+        // A row under the id its windows had before is this application already: choosing it
+        // takes up that row rather than making a second one for one editor.
+        std::optional<std::string> recordedID = recorded.find(listed);
         const AdapterType type = AdapterRegistry::defaultAdapterType(listed.bundleIdentifier);
         pickable.push_back(PickableApplication{
             .candidate = {.bundleIdentifier = std::move(listed.bundleIdentifier),
                           .displayName = std::move(listed.displayName),
                           .adapterType = type},
             .icon = std::move(listed.icon),
+            .recordedID = std::move(recordedID),
         });
     }
     QCollator collator{QLocale()};
@@ -128,11 +165,24 @@ std::vector<PickableApplication> pickableApplications(AppState& state) {
     return pickable;
 }
 
-std::optional<std::string> recordApplication(AppState& state,
-                                             const ApplicationCandidate& candidate) {
-    std::optional<std::string> recordedID;
-    if (std::optional<WritingApplication> stored =
-            findRecorded(state, candidate.bundleIdentifier)) {
+std::optional<std::string> recordApplication(AppState& state, const ApplicationCandidate& candidate,
+                                             const std::optional<std::string>& recordedID) {
+    std::optional<WritingApplication> stored;
+    if (recordedID) {
+        try {
+            stored = repository(state).find(*recordedID);
+        } catch (const LexmoorError&) {
+            // Whether that row is still there is unknown: an insert could make a second one.
+            state.refresh();
+            return std::nullopt;
+        }
+    }
+    // Without a row found by the picker (or with one removed since), by the identifier.
+    if (!stored) {
+        stored = findRecorded(state, candidate.bundleIdentifier);
+    }
+    std::optional<std::string> chosenID;
+    if (stored) {
         stored->enabled = true;
         stored->automaticTrackingEnabled = true;
         stored->updatedAt = now(state);
@@ -141,21 +191,21 @@ std::optional<std::string> recordApplication(AppState& state,
         } catch (const LexmoorError&) {
             // The row stays as it was; it is still the writer's choice to select.
         }
-        recordedID = stored->id;
+        chosenID = stored->id;
     } else {
         const WritingApplication record = newRecord(state, candidate);
         try {
             repository(state).insert(record);
-            recordedID = record.id;
+            chosenID = record.id;
         } catch (const LexmoorError&) {
             // Selecting an id no row carries would narrow tracking to nothing.
         }
     }
-    if (recordedID) {
-        selectApplication(state, *recordedID);
+    if (chosenID) {
+        selectApplication(state, *chosenID);
     }
     state.refresh();
-    return recordedID;
+    return chosenID;
 }
 
 void selectApplication(AppState& state, const std::string& applicationID) {

@@ -30,6 +30,12 @@ struct PickableApplication {
     ApplicationCandidate candidate;
     // A theme icon name or an image's path.
     std::optional<std::string> icon;
+    // The stored row that already stands for it (under its own id or a former one), by row id;
+    // none while it is not added. Choosing it takes up that row, which may carry another
+    // bundle identifier than the candidate.
+    std::optional<std::string> recordedID;
+
+    bool isAdded() const { return recordedID.has_value(); }
 };
 
 // The recorded applications, to tell whether an installed one is among them: under its own id,
@@ -47,9 +53,9 @@ class RecordedApplications {
     std::set<QString> foldedIdentifiers_;
 };
 
-// The installed applications a menu shows, less Quorvane itself and those already added
-// (under their id, or under an id an earlier version gave their windows), by name in the
-// user's collation. Their identifiers are the ones their windows resolve to.
+// The installed applications a menu shows, less Quorvane itself, by name in the user's
+// collation; those already added (under their id, or under an id an earlier version gave
+// their windows) carry their row's id. Their identifiers are the ones their windows resolve to.
 std::vector<PickableApplication> pickableApplications(AppState& state);
 
 // The alert of a picked file that is no application.
@@ -63,12 +69,14 @@ inline constexpr std::string_view kNotAnApplication = "That item is not a valid 
 std::optional<ApplicationCandidate> applicationFromDesktopFile(const std::filesystem::path& file,
                                                                std::string_view locale = {});
 
-// Records an application the way "Add Application…" does: a stored row with the same
-// identifier is switched on again (its name and type kept), else a new row is inserted; then
-// the application's id is selected and the state refreshed. Store errors are dropped; when
-// no row could be found or stored, nothing is selected and none is returned.
-std::optional<std::string> recordApplication(AppState& state,
-                                             const ApplicationCandidate& candidate);
+// Records an application the way "Add Application…" does: the stored row that stands for it
+// is switched on again (its name and type kept), else a new row is inserted; then the row's id
+// is selected and the state refreshed. That row is the one with id `recordedID` when the
+// picker found one (it may be stored under a former id of the application), else the one
+// with the same identifier. Store errors are dropped; when no row could be found or stored,
+// nothing is selected and none is returned.
+std::optional<std::string> recordApplication(AppState& state, const ApplicationCandidate& candidate,
+                                             const std::optional<std::string>& recordedID = {});
 
 // Through the settings path, which runs also when the list does not change.
 void selectApplication(AppState& state, const std::string& applicationID);

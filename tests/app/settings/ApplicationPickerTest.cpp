@@ -18,6 +18,7 @@
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/ColorScheme.h"
+#include "model/Uuid.h"
 #include "support/TemporaryFolder.h"
 
 namespace lexmoor::testing {
@@ -36,7 +37,7 @@ std::string pictureFile(const TemporaryFolder& folder, const char* name, QSize s
 }
 
 // "Add Application" opened from the settings page over four installed editors: three with
-// pictures of different sizes, one with none.
+// pictures of different sizes, one with none, which is added already.
 struct PickerGround {
     PickerGround() {
         auto& locator = ground.harness().locator.backend();
@@ -47,6 +48,17 @@ struct PickerGround {
                                               pictureFile(folder, "small.png", {16, 16}, green)});
         locator.install("org.example.wide", {"/usr/share/applications/wide.desktop", "Delta",
                                              pictureFile(folder, "wide.png", {40, 20}, red)});
+        const Date now = ground.clock().now();
+        ground.container().applicationRepository().insert(WritingApplication{
+            .id = makeUUIDString(),
+            .bundleIdentifier = "org.example.none",
+            .displayName = "Bravo",
+            .adapterType = AdapterType::generic,
+            .enabled = true,
+            .automaticTrackingEnabled = true,
+            .createdAt = now,
+            .updatedAt = now,
+        });
         showScreen(page.view);
         page.child<QAbstractButton>(QStringLiteral("addApplication")).click();
         nextTurns();
@@ -77,7 +89,9 @@ struct PickerGround {
 TEST(ApplicationPicker, EveryIconFillsOneSquareAndKeepsItsColoursWhenSelected) {
     PickerGround picked;
     ASSERT_NE(picked.picker, nullptr);
-    ASSERT_EQ(picked.picker->shownNames(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta"}));
+    // Beside the fixture's Microsoft Word.
+    ASSERT_EQ(picked.picker->shownNames(),
+              (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Microsoft Word"}));
     for (int row = 0; row < picked.list->count(); ++row) {
         const QIcon icon = picked.list->item(row)->icon();
         for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected}) {
@@ -100,10 +114,12 @@ TEST(ApplicationPicker, EveryIconFillsOneSquareAndKeepsItsColoursWhenSelected) {
 
 // The neutral symbol of an application without a picture and the search field's magnifier
 // read on what they are drawn on (3:1), on a plain and on a selected row, in either scheme,
-// also after a switch while the sheet is open; the names read as text (4.5:1).
-TEST(ApplicationPicker, SymbolsAndNamesReadInBothSchemes) {
+// also after a switch while the sheet is open; the names and the added row's mark read as text
+// (4.5:1; on the selection, as its white name does, 3:1), and a row not added has no mark.
+TEST(ApplicationPicker, SymbolsNamesAndTheAddedMarkReadInBothSchemes) {
     PickerGround picked;
     ASSERT_NE(picked.picker, nullptr);
+    ASSERT_EQ(picked.picker->shownAddedNames(), (QStringList{"Bravo", "Microsoft Word"}));
     QWidget& sheet = *picked.picker->window();
     const auto* search = picked.picker->findChild<QLineEdit*>(QStringLiteral("applicationSearch"));
     const QToolButton* magnifier = nullptr;
@@ -115,8 +131,14 @@ TEST(ApplicationPicker, SymbolsAndNamesReadInBothSchemes) {
     }
     ASSERT_NE(magnifier, nullptr);
     constexpr int kFallbackRow = 1;
+    constexpr int kNotAddedRow = 2;
     const auto iconArea = [](const QRect& row) {
         return QRect(row.left(), row.top(), kIconSize + 8, row.height());
+    };
+    // Where the mark stands: the row's last quarter.
+    const auto markArea = [](const QRect& row) {
+        return QRect(row.right() - row.width() / 4, row.top() + 2, row.width() / 4 - 2,
+                     row.height() - 4);
     };
     for (const bool dark : {true, false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
@@ -131,6 +153,11 @@ TEST(ApplicationPicker, SymbolsAndNamesReadInBothSchemes) {
         const QRect name(plain.left() + kIconSize + 8, plain.top(), plain.width() / 2,
                          plain.height());
         EXPECT_GE(contrastRatio(inkIn(image, name, rowGround), rowGround), 4.5) << "a row's name";
+        EXPECT_GE(contrastRatio(inkIn(image, markArea(plain), rowGround), rowGround), 4.5)
+            << "the mark of an added row";
+        const QRect notAdded = picked.rowRect(kNotAddedRow);
+        EXPECT_LT(contrastRatio(inkIn(image, markArea(notAdded), rowGround), rowGround), 1.1)
+            << "the end of a row not added";
 
         const QRect field(magnifier->mapTo(&sheet, QPoint(0, 0)), magnifier->size());
         const QColor fieldGround = image.pixelColor(field.topLeft() + QPoint(1, 1));
@@ -143,6 +170,8 @@ TEST(ApplicationPicker, SymbolsAndNamesReadInBothSchemes) {
         const QColor selection = image.pixelColor(selected.right() - 2, selected.center().y());
         EXPECT_GE(contrastRatio(inkIn(image, iconArea(selected), selection), selection), 3.0)
             << "the symbol of a selected row";
+        EXPECT_GE(contrastRatio(inkIn(image, markArea(selected), selection), selection), 3.0)
+            << "the mark of a selected row";
     }
 }
 

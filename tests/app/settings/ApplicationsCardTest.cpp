@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
@@ -176,7 +177,7 @@ TEST(ApplicationsCard, AddApplicationReadsAPickedDesktopEntry) {
     EXPECT_EQ(ground.state().settings(), settings);
 }
 
-TEST(ApplicationsCard, AddApplicationOffersTheInstalledApplicationsNotAddedYet) {
+TEST(ApplicationsCard, AddApplicationOffersTheInstalledApplicationsAndMarksTheAddedOnes) {
     ScreenFixture ground;
     TemporaryFolder folder;
     const fs::path icon = folder / "mousepad.png";
@@ -225,14 +226,18 @@ TEST(ApplicationsCard, AddApplicationOffersTheInstalledApplicationsNotAddedYet) 
     ASSERT_NE(picker, nullptr);
     QWidget* sheet = picker->window();
     EXPECT_EQ(sheet->windowTitle(), "Add Application");
-    // By name; Microsoft Word and gedit are added already, the settings entry is kept out of
-    // menus, and Quorvane is not offered.
-    EXPECT_EQ(picker->shownNames(), (QStringList{"Kate", "Mousepad", "Text Editor"}));
+    // By name; gedit (recorded under its window's class) and Microsoft Word are offered as
+    // added, the settings entry is kept out of menus, and Quorvane is not offered. An added one
+    // is the first row, so the picture shows its mark on the selection.
+    EXPECT_EQ(picker->shownNames(),
+              (QStringList{"gedit", "Kate", "Microsoft Word", "Mousepad", "Text Editor"}));
+    EXPECT_EQ(picker->shownAddedNames(), (QStringList{"gedit", "Microsoft Word"}));
     saveLightAndDark(*sheet, QStringLiteral("settings-add-application"), sheet->size());
 
     auto* search = picker->findChild<QLineEdit*>(QStringLiteral("applicationSearch"));
     QTest::keyClicks(search, QStringLiteral("PAD"));
     EXPECT_EQ(picker->shownNames(), QStringList{"Mousepad"});
+    EXPECT_TRUE(picker->shownAddedNames().isEmpty());
     saveLightAndDark(*sheet, QStringLiteral("settings-add-application-search"), sheet->size());
     QTest::keyClicks(search, QStringLiteral("x"));
     EXPECT_TRUE(picker->shownNames().isEmpty());
@@ -254,16 +259,115 @@ TEST(ApplicationsCard, AddApplicationOffersTheInstalledApplicationsNotAddedYet) 
     EXPECT_EQ(ground.state().settings().selectedApplicationIDs, selected);
     EXPECT_EQ(repository.all().size(), rowsBefore + 1);
 
-    // Added now, so no longer offered; Cancel leaves everything as it was.
+    // Added now, so marked too; the picture shows the marks on rows that are not selected.
+    // Cancel leaves everything as it was.
     add.click();
     nextTurns();
     picker = openPicker(page.view);
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->shownNames(), (QStringList{"Kate", "Text Editor"}));
+    EXPECT_EQ(picker->shownNames(),
+              (QStringList{"gedit", "Kate", "Microsoft Word", "Mousepad", "Text Editor"}));
+    EXPECT_EQ(picker->shownAddedNames(), (QStringList{"gedit", "Microsoft Word", "Mousepad"}));
+    picker->findChild<QListWidget*>(QStringLiteral("installedApplications"))->setCurrentRow(1);
+    saveLightAndDark(*picker->window(), QStringLiteral("settings-add-application-added"),
+                     picker->window()->size());
     picker->findChild<QAbstractButton*>(QStringLiteral("cancelApplicationPicker"))->click();
     nextTurns();
     EXPECT_EQ(openPicker(page.view), nullptr);
     EXPECT_EQ(repository.all().size(), rowsBefore + 1);
+}
+
+// How gedit stands in the store when the writer picks it in "Add Application".
+struct PickedCase {
+    const char* name;
+    // The id its row is stored under; none: no row.
+    const char* storedID;
+    bool enabled;
+};
+
+const PickedCase kPickedCases[] = {
+    {"not added", nullptr, false},
+    // Switched on and off again in the onboarding, or put back by a refresh: on, not selected.
+    {"added, not selected", "org.gnome.gedit", true},
+    {"added, switched off", "org.gnome.gedit", false},
+    {"added under its window's class", "Gedit", true},
+};
+
+// Choosing an application tracks it in one row: a new one when none stands for it, else that
+// row switched on, its name and type kept; either way selected once, beside what was selected.
+TEST(ApplicationsCard, ChoosingAnApplicationSwitchesOnAndSelectsItsOneRow) {
+    for (const PickedCase& picked : kPickedCases) {
+        SCOPED_TRACE(picked.name);
+        ScreenFixture ground;
+        auto& locator = ground.harness().locator.backend();
+        locator.install("org.gnome.gedit",
+                        {.location = "/usr/share/applications/org.gnome.gedit.desktop",
+                         .displayName = "gedit",
+                         .formerBundleIdentifiers = {"gedit"}});
+        locator.install("org.kde.kate", {"/usr/share/applications/org.kde.kate.desktop", "Kate"});
+        const auto& repository = ground.container().applicationRepository();
+        // What the writer had selected before: the fixture's first recorded application.
+        ASSERT_FALSE(repository.all().empty());
+        const std::string otherID = repository.all().front().id;
+        std::optional<WritingApplication> stored;
+        if (picked.storedID != nullptr) {
+            const Date then = ground.clock().now();
+            // A name and type of its own, which taking the row up again must keep.
+            stored = WritingApplication{
+                .id = makeUUIDString(),
+                .bundleIdentifier = picked.storedID,
+                .displayName = "Gedit",
+                .adapterType = AdapterType::obsidian,
+                .enabled = picked.enabled,
+                .automaticTrackingEnabled = picked.enabled,
+                .createdAt = then,
+                .updatedAt = then,
+            };
+            repository.insert(*stored);
+        }
+        ground.state().changeSettings(
+            [&otherID](UserSettings& settings) { settings.selectedApplicationIDs = {otherID}; });
+        ground.advance(60);
+        SettingsPage page(ground.state());
+        showScreen(page.view);
+
+        page.child<QAbstractButton>(QStringLiteral("addApplication")).click();
+        nextTurns();
+        app::settings::ApplicationPicker* picker = openPicker(page.view);
+        ASSERT_NE(picker, nullptr);
+        // Beside the fixture's Microsoft Word, which is added.
+        EXPECT_EQ(picker->shownNames(), (QStringList{"gedit", "Kate", "Microsoft Word"}));
+        EXPECT_EQ(picker->shownAddedNames(), stored ? (QStringList{"gedit", "Microsoft Word"})
+                                                    : QStringList{"Microsoft Word"});
+        QTest::keyClicks(picker->findChild<QLineEdit*>(QStringLiteral("applicationSearch")),
+                         QStringLiteral("gedit"));
+        picker->findChild<QAbstractButton*>(QStringLiteral("addPickedApplication"))->click();
+        nextTurns();
+        EXPECT_EQ(openPicker(page.view), nullptr);
+
+        std::vector<WritingApplication> rows;
+        for (WritingApplication& row : repository.all()) {
+            if (row.bundleIdentifier == "org.gnome.gedit" || row.bundleIdentifier == "Gedit") {
+                rows.push_back(std::move(row));
+            }
+        }
+        ASSERT_EQ(rows.size(), 1u);
+        const WritingApplication& row = rows.front();
+        EXPECT_TRUE(row.enabled);
+        EXPECT_TRUE(row.automaticTrackingEnabled);
+        EXPECT_EQ(row.updatedAt, ground.clock().now());
+        if (stored) {
+            EXPECT_EQ(row.id, stored->id);
+            EXPECT_EQ(row.bundleIdentifier, stored->bundleIdentifier);
+            EXPECT_EQ(row.displayName, stored->displayName);
+            EXPECT_EQ(row.adapterType, stored->adapterType);
+        } else {
+            EXPECT_EQ(row.bundleIdentifier, "org.gnome.gedit");
+            EXPECT_EQ(row.displayName, "gedit");
+        }
+        EXPECT_EQ(ground.state().settings().selectedApplicationIDs,
+                  (std::vector<std::string>{otherID, row.id}));
+    }
 }
 
 TEST(ApplicationsCard, RefreshAddsInstalledWritingApplicationsOnly) {
