@@ -360,7 +360,8 @@ void addApplicationFromFile(AppState& state, FilePicker& files) {
         state.setAlertMessage(std::string(kNotAnApplication));
         return;
     }
-    recordApplication(state, *candidate);
+    // A row an earlier version stored under a former id of the entry is this application too.
+    recordApplication(state, *candidate, recordedRowOf(state, *candidate));
 }
 
 }  // namespace lexmoor::app::settings

@@ -5,7 +5,6 @@
 #include <QString>
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "model/LexmoorError.h"
 #include "model/Uuid.h"
@@ -37,40 +36,6 @@ std::optional<WritingApplication> findRecorded(AppState& state,
         return std::nullopt;
     }
 }
-
-// The stored row that stands for an installed application, by the rule of
-// RecordedApplications: its own id, else a former id ignoring case. Where both are stored the
-// own id's row wins, as it does when the engine matches a window.
-class RecordedRows {
-  public:
-    explicit RecordedRows(const std::vector<WritingApplication>& recorded) {
-        for (const WritingApplication& application : recorded) {
-            byIdentifier_.emplace(application.bundleIdentifier, application.id);
-            byFoldedIdentifier_.emplace(
-                QString::fromStdString(application.bundleIdentifier).toCaseFolded(),
-                application.id);
-        }
-    }
-
-    std::optional<std::string> find(const ListedApplication& listed) const {
-        if (const auto own = byIdentifier_.find(listed.bundleIdentifier);
-            own != byIdentifier_.end()) {
-            return own->second;
-        }
-        for (const std::string& former : listed.formerBundleIdentifiers) {
-            if (const auto found =
-                    byFoldedIdentifier_.find(QString::fromStdString(former).toCaseFolded());
-                found != byFoldedIdentifier_.end()) {
-                return found->second;
-            }
-        }
-        return std::nullopt;
-    }
-
-  private:
-    std::map<std::string, std::string, std::less<>> byIdentifier_;
-    std::map<QString, std::string> byFoldedIdentifier_;
-};
 
 WritingApplication newRecord(AppState& state, const ApplicationCandidate& candidate) {
     const Date at = now(state);
@@ -111,21 +76,31 @@ std::optional<ApplicationCandidate> applicationFromDesktopFile(const std::filesy
 
 RecordedApplications::RecordedApplications(const std::vector<WritingApplication>& recorded) {
     for (const WritingApplication& application : recorded) {
-        identifiers_.insert(application.bundleIdentifier);
+        rows_.emplace(application.bundleIdentifier, application.id);
         // Rows an earlier version stored under a window's class keep the class's case.
-        foldedIdentifiers_.insert(
-            QString::fromStdString(application.bundleIdentifier).toCaseFolded());
+        foldedRows_.emplace(QString::fromStdString(application.bundleIdentifier).toCaseFolded(),
+                            application.id);
     }
 }
 
-bool RecordedApplications::contains(const std::string& bundleIdentifier,
-                                    const std::vector<std::string>& formerBundleIdentifiers) const {
-    return identifiers_.contains(bundleIdentifier) ||
-           std::any_of(formerBundleIdentifiers.begin(), formerBundleIdentifiers.end(),
-                       [this](const std::string& former) {
-                           return foldedIdentifiers_.contains(
-                               QString::fromStdString(former).toCaseFolded());
-                       });
+std::optional<std::string> RecordedApplications::rowFor(
+    const std::string& bundleIdentifier,
+    const std::vector<std::string>& formerBundleIdentifiers) const {
+    if (const auto own = rows_.find(bundleIdentifier); own != rows_.end()) {
+        return own->second;
+    }
+    for (const std::string& former : formerBundleIdentifiers) {
+        if (const auto exact = rows_.find(former); exact != rows_.end()) {
+            return exact->second;
+        }
+    }
+    for (const std::string& former : formerBundleIdentifiers) {
+        if (const auto folded = foldedRows_.find(QString::fromStdString(former).toCaseFolded());
+            folded != foldedRows_.end()) {
+            return folded->second;
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<PickableApplication> pickableApplications(AppState& state) {
@@ -135,7 +110,7 @@ std::vector<PickableApplication> pickableApplications(AppState& state) {
     } catch (const LexmoorError&) {
         // Unreadable: none is marked; adding a recorded one still switches its row on again.
     }
-    const RecordedRows recorded(stored);
+    const RecordedApplications recorded(stored);
     std::vector<PickableApplication> pickable;
     for (ListedApplication& listed : ApplicationLocator::listedApplications()) {
         // Quorvane itself is never tracked.
@@ -144,7 +119,8 @@ std::vector<PickableApplication> pickableApplications(AppState& state) {
         }
         // A row under the id its windows had before is this application already: choosing it
         // takes up that row rather than making a second one for one editor.
-        std::optional<std::string> recordedID = recorded.find(listed);
+        std::optional<std::string> recordedID =
+            recorded.rowFor(listed.bundleIdentifier, listed.formerBundleIdentifiers);
         const AdapterType type = AdapterRegistry::defaultAdapterType(listed.bundleIdentifier);
         pickable.push_back(PickableApplication{
             .candidate = {.bundleIdentifier = std::move(listed.bundleIdentifier),
@@ -163,6 +139,23 @@ std::vector<PickableApplication> pickableApplications(AppState& state) {
                                 0;
                      });
     return pickable;
+}
+
+std::optional<std::string> recordedRowOf(AppState& state, const ApplicationCandidate& candidate) {
+    std::vector<WritingApplication> stored;
+    try {
+        stored = repository(state).all();
+    } catch (const LexmoorError&) {
+        return std::nullopt;
+    }
+    std::vector<std::string> former;
+    for (ListedApplication& listed : ApplicationLocator::listedApplications()) {
+        if (listed.bundleIdentifier == candidate.bundleIdentifier) {
+            former = std::move(listed.formerBundleIdentifiers);
+            break;
+        }
+    }
+    return RecordedApplications(stored).rowFor(candidate.bundleIdentifier, former);
 }
 
 std::optional<std::string> recordApplication(AppState& state, const ApplicationCandidate& candidate,

@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <filesystem>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,19 +38,27 @@ struct PickableApplication {
     bool isAdded() const { return recordedID.has_value(); }
 };
 
-// The recorded applications, to tell whether an installed one is among them: under its own id,
-// or under an id an earlier version gave its windows. A former id is a window's class, which a
-// window may give in any case, so those compare ignoring case.
+// The recorded applications, to tell which row stands for an installed one: the row under its
+// own id, else one under an id an earlier version gave its windows. A former id is a window's
+// class, which a window may give in any case, so those compare ignoring case (a row in the
+// former id's own case first), as the engine matches a window.
 class RecordedApplications {
   public:
     explicit RecordedApplications(const std::vector<WritingApplication>& recorded);
 
+    // The standing row's id, or none.
+    std::optional<std::string> rowFor(
+        const std::string& bundleIdentifier,
+        const std::vector<std::string>& formerBundleIdentifiers) const;
     bool contains(const std::string& bundleIdentifier,
-                  const std::vector<std::string>& formerBundleIdentifiers) const;
+                  const std::vector<std::string>& formerBundleIdentifiers) const {
+        return rowFor(bundleIdentifier, formerBundleIdentifiers).has_value();
+    }
 
   private:
-    std::set<std::string, std::less<>> identifiers_;
-    std::set<QString> foldedIdentifiers_;
+    // Identifier to row id; of rows whose identifiers fold alike, the first listed.
+    std::map<std::string, std::string, std::less<>> rows_;
+    std::map<QString, std::string> foldedRows_;
 };
 
 // The installed applications a menu shows, less Quorvane itself, by name in the user's
@@ -77,6 +85,10 @@ std::optional<ApplicationCandidate> applicationFromDesktopFile(const std::filesy
 // nothing is selected and none is returned.
 std::optional<std::string> recordApplication(AppState& state, const ApplicationCandidate& candidate,
                                              const std::optional<std::string>& recordedID = {});
+
+// The row that already stands for a picked desktop entry, under its id or under a former id
+// the menu's listing gives it; none when there is none or the store cannot be read.
+std::optional<std::string> recordedRowOf(AppState& state, const ApplicationCandidate& candidate);
 
 // Through the settings path, which runs also when the list does not change.
 void selectApplication(AppState& state, const std::string& applicationID);

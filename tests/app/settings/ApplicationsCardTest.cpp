@@ -295,78 +295,95 @@ const PickedCase kPickedCases[] = {
 
 // Choosing an application tracks it in one row: a new one when none stands for it, else that
 // row switched on, its name and type kept; either way selected once, beside what was selected.
+// Chosen in the list, or through "Other…" with its desktop entry.
 TEST(ApplicationsCard, ChoosingAnApplicationSwitchesOnAndSelectsItsOneRow) {
-    for (const PickedCase& picked : kPickedCases) {
-        SCOPED_TRACE(picked.name);
-        ScreenFixture ground;
-        auto& locator = ground.harness().locator.backend();
-        locator.install("org.gnome.gedit",
-                        {.location = "/usr/share/applications/org.gnome.gedit.desktop",
-                         .displayName = "gedit",
-                         .formerBundleIdentifiers = {"gedit"}});
-        locator.install("org.kde.kate", {"/usr/share/applications/org.kde.kate.desktop", "Kate"});
-        const auto& repository = ground.container().applicationRepository();
-        // What the writer had selected before: the fixture's first recorded application.
-        ASSERT_FALSE(repository.all().empty());
-        const std::string otherID = repository.all().front().id;
-        std::optional<WritingApplication> stored;
-        if (picked.storedID != nullptr) {
-            const Date then = ground.clock().now();
-            // A name and type of its own, which taking the row up again must keep.
-            stored = WritingApplication{
-                .id = makeUUIDString(),
-                .bundleIdentifier = picked.storedID,
-                .displayName = "Gedit",
-                .adapterType = AdapterType::obsidian,
-                .enabled = picked.enabled,
-                .automaticTrackingEnabled = picked.enabled,
-                .createdAt = then,
-                .updatedAt = then,
-            };
-            repository.insert(*stored);
-        }
-        ground.state().changeSettings(
-            [&otherID](UserSettings& settings) { settings.selectedApplicationIDs = {otherID}; });
-        ground.advance(60);
-        SettingsPage page(ground.state());
-        showScreen(page.view);
-
-        page.child<QAbstractButton>(QStringLiteral("addApplication")).click();
-        nextTurns();
-        app::settings::ApplicationPicker* picker = openPicker(page.view);
-        ASSERT_NE(picker, nullptr);
-        // Beside the fixture's Microsoft Word, which is added.
-        EXPECT_EQ(picker->shownNames(), (QStringList{"gedit", "Kate", "Microsoft Word"}));
-        EXPECT_EQ(picker->shownAddedNames(), stored ? (QStringList{"gedit", "Microsoft Word"})
-                                                    : QStringList{"Microsoft Word"});
-        QTest::keyClicks(picker->findChild<QLineEdit*>(QStringLiteral("applicationSearch")),
-                         QStringLiteral("gedit"));
-        picker->findChild<QAbstractButton*>(QStringLiteral("addPickedApplication"))->click();
-        nextTurns();
-        EXPECT_EQ(openPicker(page.view), nullptr);
-
-        std::vector<WritingApplication> rows;
-        for (WritingApplication& row : repository.all()) {
-            if (row.bundleIdentifier == "org.gnome.gedit" || row.bundleIdentifier == "Gedit") {
-                rows.push_back(std::move(row));
+    TemporaryFolder xdg;
+    const fs::path entry = xdg / "applications/org.gnome.gedit.desktop";
+    fs::create_directories(entry.parent_path());
+    std::ofstream(entry, std::ios::binary)
+        << "[Desktop Entry]\nType=Application\nName=gedit\nExec=gedit %U\n";
+    for (const bool throughFile : {false, true}) {
+        for (const PickedCase& picked : kPickedCases) {
+            SCOPED_TRACE(std::string(picked.name) +
+                         (throughFile ? ", its file through Other…" : ""));
+            ScreenFixture ground;
+            auto& locator = ground.harness().locator.backend();
+            locator.install("org.gnome.gedit",
+                            {.location = "/usr/share/applications/org.gnome.gedit.desktop",
+                             .displayName = "gedit",
+                             .formerBundleIdentifiers = {"gedit"}});
+            locator.install("org.kde.kate",
+                            {"/usr/share/applications/org.kde.kate.desktop", "Kate"});
+            const auto& repository = ground.container().applicationRepository();
+            // What the writer had selected before: the fixture's first recorded application.
+            ASSERT_FALSE(repository.all().empty());
+            const std::string otherID = repository.all().front().id;
+            std::optional<WritingApplication> stored;
+            if (picked.storedID != nullptr) {
+                const Date then = ground.clock().now();
+                // A name and type of its own, which taking the row up again must keep.
+                stored = WritingApplication{
+                    .id = makeUUIDString(),
+                    .bundleIdentifier = picked.storedID,
+                    .displayName = "Gedit",
+                    .adapterType = AdapterType::obsidian,
+                    .enabled = picked.enabled,
+                    .automaticTrackingEnabled = picked.enabled,
+                    .createdAt = then,
+                    .updatedAt = then,
+                };
+                repository.insert(*stored);
             }
+            ground.state().changeSettings([&otherID](UserSettings& settings) {
+                settings.selectedApplicationIDs = {otherID};
+            });
+            ground.advance(60);
+            SettingsPage page(ground.state());
+            showScreen(page.view);
+
+            page.child<QAbstractButton>(QStringLiteral("addApplication")).click();
+            nextTurns();
+            app::settings::ApplicationPicker* picker = openPicker(page.view);
+            ASSERT_NE(picker, nullptr);
+            // Beside the fixture's Microsoft Word, which is added.
+            EXPECT_EQ(picker->shownNames(), (QStringList{"gedit", "Kate", "Microsoft Word"}));
+            EXPECT_EQ(picker->shownAddedNames(), stored ? (QStringList{"gedit", "Microsoft Word"})
+                                                        : QStringList{"Microsoft Word"});
+            if (throughFile) {
+                page.picker->fileAnswers = {entry};
+                picker->findChild<QAbstractButton*>(QStringLiteral("otherApplication"))->click();
+            } else {
+                QTest::keyClicks(picker->findChild<QLineEdit*>(QStringLiteral("applicationSearch")),
+                                 QStringLiteral("gedit"));
+                picker->findChild<QAbstractButton*>(QStringLiteral("addPickedApplication"))
+                    ->click();
+            }
+            nextTurns();
+            EXPECT_EQ(openPicker(page.view), nullptr);
+
+            std::vector<WritingApplication> rows;
+            for (WritingApplication& row : repository.all()) {
+                if (row.bundleIdentifier == "org.gnome.gedit" || row.bundleIdentifier == "Gedit") {
+                    rows.push_back(std::move(row));
+                }
+            }
+            ASSERT_EQ(rows.size(), 1u);
+            const WritingApplication& row = rows.front();
+            EXPECT_TRUE(row.enabled);
+            EXPECT_TRUE(row.automaticTrackingEnabled);
+            EXPECT_EQ(row.updatedAt, ground.clock().now());
+            if (stored) {
+                EXPECT_EQ(row.id, stored->id);
+                EXPECT_EQ(row.bundleIdentifier, stored->bundleIdentifier);
+                EXPECT_EQ(row.displayName, stored->displayName);
+                EXPECT_EQ(row.adapterType, stored->adapterType);
+            } else {
+                EXPECT_EQ(row.bundleIdentifier, "org.gnome.gedit");
+                EXPECT_EQ(row.displayName, "gedit");
+            }
+            EXPECT_EQ(ground.state().settings().selectedApplicationIDs,
+                      (std::vector<std::string>{otherID, row.id}));
         }
-        ASSERT_EQ(rows.size(), 1u);
-        const WritingApplication& row = rows.front();
-        EXPECT_TRUE(row.enabled);
-        EXPECT_TRUE(row.automaticTrackingEnabled);
-        EXPECT_EQ(row.updatedAt, ground.clock().now());
-        if (stored) {
-            EXPECT_EQ(row.id, stored->id);
-            EXPECT_EQ(row.bundleIdentifier, stored->bundleIdentifier);
-            EXPECT_EQ(row.displayName, stored->displayName);
-            EXPECT_EQ(row.adapterType, stored->adapterType);
-        } else {
-            EXPECT_EQ(row.bundleIdentifier, "org.gnome.gedit");
-            EXPECT_EQ(row.displayName, "gedit");
-        }
-        EXPECT_EQ(ground.state().settings().selectedApplicationIDs,
-                  (std::vector<std::string>{otherID, row.id}));
     }
 }
 
