@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "design/ControlPainting.h"
+#include "design/ControlStyle.h"
 #include "design/PlainText.h"
 
 namespace lexmoor::app::design {
@@ -68,6 +69,11 @@ void GlassSwitch::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(blend(controls::secondary(palette(), 0.28), Theme::accent(), t));
     painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    if (showsFocusRing(*this)) {
+        // On the capsule's edge, as the buttons draw theirs, so the switch needs no room of
+        // its own around it; over the accent it takes the colour that stands on the accent.
+        paintFocusRing(painter, capsule, capsule.height() / 2, palette(), t >= 0.5);
+    }
 
     const qreal travel = capsule.width() - 2 * kInset - kKnob;
     const QRectF knob(capsule.left() + kInset + travel * t, capsule.top() + kInset, kKnob, kKnob);

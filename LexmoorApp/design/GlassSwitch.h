@@ -10,7 +10,8 @@ namespace lexmoor::app::design {
 
 // The brand's switch: a 36 × 20 capsule, faint when off and in the accent when on, with a
 // white 16-point knob 2 points inside it. Every change of the value slides the knob and
-// blends the colour over 0.15 s (ease-in-out), whether a click or the code made it.
+// blends the colour over 0.15 s (ease-in-out), whether a click or the code made it. Reached
+// by the keyboard, it wears the buttons' focus ring on the capsule's edge.
 class GlassSwitch final : public QAbstractButton {
     Q_OBJECT
 

@@ -28,6 +28,7 @@
 #include "design/Disclosure.h"
 #include "design/FormControls.h"
 #include "design/Glass.h"
+#include "design/GlassSwitch.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -36,6 +37,8 @@ using app::design::BrandButton;
 using app::design::BrandedSheet;
 using app::design::DisclosureButton;
 using app::design::GlassSegmented;
+using app::design::GlassSwitch;
+using app::design::GlassToggle;
 
 void showActive(QWidget& window) {
     window.show();
@@ -254,6 +257,65 @@ TEST(ControlManners, KeyboardFocusShowsARingOnBrandButtonsAndTheSegmentedControl
     QTest::keyClick(segmented, Qt::Key_Right);
     ASSERT_EQ(clicked.size(), 1);
     EXPECT_EQ(clicked.front().front().toInt(), 2);
+}
+
+// The ring lies on the capsule's edge: in the highlight over the faint "off" capsule, in the
+// text colour of the highlight over the accent "on" one. A click gives focus without a ring.
+TEST(ControlManners, KeyboardFocusShowsARingOnASwitchOffAndOn) {
+    qtTestApplication();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        app::design::BrandBackground window;
+        window.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(16, 16, 16, 16);
+        auto* field = new QLineEdit(&window);
+        auto* off = new GlassToggle(QStringLiteral("Show in menu bar"), &window);
+        auto* on = new GlassToggle(QStringLiteral("Launch at login"), &window);
+        on->setChecked(true);
+        for (QWidget* widget : std::initializer_list<QWidget*>{field, off, on}) {
+            layout->addWidget(widget);
+        }
+        window.resize(260, 130);
+        showActive(window);
+
+        struct Case {
+            const char* name;
+            GlassSwitch* widget;
+            QColor ring;
+        };
+        const QPalette palette = window.palette();
+        const Case cases[] = {
+            {"off", &off->glassSwitch(), palette.color(QPalette::Highlight)},
+            {"on", &on->glassSwitch(), palette.color(QPalette::HighlightedText)},
+        };
+        // The middle of the capsule's top edge, clear of the knob at either end.
+        const auto edge = [](GlassSwitch& widget) {
+            return pixelAt(renderTransparent(widget), widget.width() / 2, 1);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QColor unfocused = edge(*c.widget);
+            c.widget->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(c.widget->hasFocus());
+            EXPECT_EQ(edge(*c.widget), unfocused) << "a ring without keyboard focus";
+        }
+        field->setFocus();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(c.widget->hasFocus());
+            const QColor focused = edge(*c.widget);
+            EXPECT_TRUE(colourNear(focused, c.ring.redF(), c.ring.greenF(), c.ring.blueF(),
+                                   focused.alphaF(), 0.06))
+                << "focused " << focused.name(QColor::HexArgb).toStdString();
+            EXPECT_GT(focused.alphaF(), 0.8);
+            saveDesignArtifact(renderOpaque(window),
+                               QStringLiteral("switch-focus-%1-%2.png")
+                                   .arg(QLatin1String(c.name),
+                                        dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        }
+    }
 }
 
 TEST(ControlManners, ABrandButtonIsAsWideAsTheTitleItShows) {
