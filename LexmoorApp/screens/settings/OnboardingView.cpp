@@ -129,6 +129,12 @@ class FittedScrollArea final : public QScrollArea {
         return {QScrollArea::sizeHint().width(),
                 std::min(listHeight + 2 * frameWidth(), maximumHeight_)};
     }
+    // A scroll area's own minimum is what its scroll bars ask, taller than a list of one or
+    // two rows, which would then float in a higher box.
+    QSize minimumSizeHint() const override {
+        const QSize own = QScrollArea::minimumSizeHint();
+        return {own.width(), std::min(own.height(), sizeHint().height())};
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -75,7 +76,8 @@ void clickOnScreen(const QWidget& widget) {
 }
 
 // Lets the dialog run the load a switch asks for, then show and lay out what that load made:
-// rows added to a shown list are shown a turn later, and their layout follows.
+// rows added to a shown list are shown a turn later, and their layout follows. Last, every
+// switch ends its slide, so a picture shows each where its value says.
 void settle(const QWidget& dialog) {
     const auto* view = dialog.findChild<app::settings::OnboardingView*>();
     ASSERT_NE(view, nullptr);
@@ -83,6 +85,14 @@ void settle(const QWidget& dialog) {
     for (int turn = 0; turn < 3; ++turn) {
         QCoreApplication::processEvents();
     }
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto switches = view->findChildren<app::design::GlassSwitch*>();
+        return std::all_of(switches.begin(), switches.end(), [](const auto* toggle) {
+            return toggle->position() == (toggle->isChecked() ? 1.0 : 0.0);
+        });
+    }));
+    // The slide's last frame is painted a turn after it ends.
+    QCoreApplication::processEvents();
 }
 
 // The row of the listed application named `name`: its switch and its name.

@@ -304,6 +304,38 @@ TEST(Onboarding, ALongListScrollsWithinTheStep) {
                      {OnboardingView::kWidth, OnboardingView::kHeight});
 }
 
+// However few the rows, the box around them is as tall as they are: no space beneath them.
+TEST(Onboarding, TheListBoxIsAsTallAsItsRows) {
+    for (const std::size_t rows : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        SCOPED_TRACE(rows);
+        AppStateHarness harness;
+        for (std::size_t index = 0; index < rows; ++index) {
+            const AdapterRegistry::KnownApplication& editor =
+                AdapterRegistry::desktopWritingApplications.at(index);
+            const std::string id(editor.bundleIdentifier);
+            harness.locator.backend().install(id, {"/usr/share/applications/" + id + ".desktop",
+                                                   std::string(editor.displayName)});
+        }
+        app::AppState& state = harness.make();
+        state.start();
+        harness.settle();
+        OnboardingView view(state);
+        showSheet(view);
+        click(view, "onboardingForward");
+        ASSERT_EQ(static_cast<std::size_t>(listedNames(view).size()), rows);
+        const auto& list = named<QScrollArea>(view, "applicationList");
+        const int rowsHeight = list.widget()->sizeHint().height();
+        EXPECT_LT(rowsHeight, 220);
+        EXPECT_EQ(list.height(), rowsHeight);
+        EXPECT_EQ(list.widget()->height(), rowsHeight);
+        EXPECT_EQ(list.verticalScrollBar()->maximum(), 0);
+        if (rows == 1) {
+            saveLightAndDark(view, QStringLiteral("settings-onboarding-applications-one"),
+                             {OnboardingView::kWidth, OnboardingView::kHeight});
+        }
+    }
+}
+
 TEST(Onboarding, WithNoKnownApplicationTheStepOffersThePicker) {
     AppStateHarness harness;
     // Installed, but not one of the applications the registry knows.
