@@ -267,7 +267,10 @@ void OnboardingModel::load() {
     try {
         recorded = state().container().applicationRepository().all();
     } catch (const std::exception&) {
-        // An unreadable list shows as empty.
+        // An unreadable list shows as empty, installed editors too: switching one on would
+        // record it beside rows that cannot be read, which a refresh of the list refuses.
+        data_ = OnboardingData{};
+        return;
     }
     std::map<std::string, const WritingApplication*, std::less<>> byID;
     for (const WritingApplication& application : recorded) {
