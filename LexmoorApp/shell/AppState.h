@@ -348,8 +348,15 @@ class AppState final : public QObject {
     // documents return). A refusal is shown as an alert and changes nothing.
     void disconnectGoogleDocs();
     // Opens the add-on's set-up page, "/google-docs" on the service's site, in the browser;
-    // false when no web address forms or nothing opened it.
+    // false when no web address forms or nothing opened it. When the browser cannot be
+    // started, now or once its opener has run, the set-up buttons say so
+    // (googleDocsSetupOpenFailed) and show the address to copy instead, until a later press
+    // opens it.
     bool openGoogleDocsSetup();
+    // The address openGoogleDocsSetup() opens; absent when the service's address forms none.
+    std::optional<std::string> googleDocsSetupAddress() const;
+    // Published.
+    bool googleDocsSetupOpenFailed() const { return googleDocsSetupOpenFailed_; }
     // Published: the documents of the last successful poll, in the service's order.
     const std::vector<GoogleDocsDocument>& googleDocsDocuments() const {
         return googleDocsDocuments_;
@@ -502,6 +509,7 @@ class AppState final : public QObject {
 
     void googleDocsDocumentsChanged();
     void googleDocsPairingCodeChanged();
+    void googleDocsSetupOpenFailedChanged();
     void viewedAuthorUsernameChanged();
     // The dashboard's "Quick View": the live surfaces open the popover.
     void quickViewRequested();
@@ -761,6 +769,10 @@ class AppState final : public QObject {
     std::map<std::string, std::string> googleDocsLastSeen_;
     bool googleDocsSeeded_ = false;
     bool googleDocsConnected_ = false;
+    // The browser did not start for the latest press of "How to install".
+    bool googleDocsSetupOpenFailed_ = false;
+    // Counts the presses: a late answer about an earlier one does not count.
+    std::uint64_t googleDocsSetupOpens_ = 0;
     // Focus periods begun before this give no baseline.
     std::optional<Date> googleDocsBaselineFloor_;
     // The pending tick of the 2-second loop; 0 when none.

@@ -1,7 +1,10 @@
 // Google Docs in the application state: when the service's reports are polled, how a new
 // report reaches the engine, and the application row the engine records them under.
 
+#include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "community/ISO8601.h"
@@ -333,11 +336,35 @@ void AppState::disconnectGoogleDocs() {
         ReplyScope::startingScope);
 }
 
-bool AppState::openGoogleDocsSetup() {
+std::optional<std::string> AppState::googleDocsSetupAddress() const {
     const std::optional<address::URLParts> page =
         address::resolve(environment_.configuration.apiBaseURL, "/google-docs");
-    const std::optional<std::string> url = page ? webURL(page->url) : std::nullopt;
-    return url && environment_.urlOpener->open(*url);
+    return page ? webURL(page->url) : std::nullopt;
+}
+
+bool AppState::openGoogleDocsSetup() {
+    const std::optional<std::string> url = googleDocsSetupAddress();
+    if (!url) {
+        return false;
+    }
+    // As the sign-in page: whether the browser started may be known only later.
+    const std::uint64_t press = ++googleDocsSetupOpens_;
+    auto startedNow = std::make_shared<std::optional<bool>>();
+    environment_.urlOpener->openReporting(
+        *url, [self = QPointer<AppState>(this), press, startedNow](bool started) {
+            *startedNow = started;
+            if (self.isNull() || self->googleDocsSetupOpens_ != press) {
+                return;
+            }
+            if (!started) {
+                Log::app().notice(
+                    "The browser could not be started for the Google Docs set-up "
+                    "page");
+            }
+            self->publish(self->googleDocsSetupOpenFailed_, !started,
+                          &AppState::googleDocsSetupOpenFailedChanged);
+        });
+    return startedNow->value_or(true);
 }
 
 }  // namespace lexmoor::app

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "app/AppStateHarness.h"
 #include "app/support/GoogleDocsLosses.h"
 #include "community/ISO8601.h"
 #include "shell/GoogleDocsApplication.h"
+#include "shell/UrlOpener.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -476,6 +480,41 @@ TEST(AppStateGoogleDocs, PollsFollowTheBrowserThePauseAndStopAtShutdown) {
     advance(10);
     EXPECT_EQ(docs.listRequests(), connected + 2);
     EXPECT_EQ(docs.harness.scheduler->pendingCount(), 0u);
+}
+
+// An opener that answers only when told, as one that runs a helper program does.
+class LateUrlOpener final : public app::UrlOpener {
+  public:
+    void openReporting(const std::string&, std::function<void(bool)> finished) override {
+        pending.push_back(std::move(finished));
+    }
+    std::vector<std::function<void(bool)>> pending;
+};
+
+// Whether the browser started for "How to install" counts for the latest press only: an
+// earlier press's late failure does not bring the address back after one that opened it.
+TEST(AppStateGoogleDocs, OnlyTheLatestSetUpPressSaysWhetherTheBrowserStarted) {
+    AppStateHarness harness;
+    auto opener = std::make_shared<LateUrlOpener>();
+    auto environment = harness.makeEnvironment();
+    environment.urlOpener = opener;
+    harness.state = std::make_unique<AppState>(std::move(environment));
+    AppState& state = *harness.state;
+    EXPECT_EQ(state.googleDocsSetupAddress(),
+              std::optional<std::string>("https://service.example/google-docs"));
+
+    EXPECT_TRUE(state.openGoogleDocsSetup()) << "not known yet";
+    ASSERT_EQ(opener->pending.size(), 1u);
+    opener->pending[0](false);
+    EXPECT_TRUE(state.googleDocsSetupOpenFailed());
+
+    state.openGoogleDocsSetup();
+    state.openGoogleDocsSetup();
+    ASSERT_EQ(opener->pending.size(), 3u);
+    opener->pending[2](true);
+    EXPECT_FALSE(state.googleDocsSetupOpenFailed());
+    opener->pending[1](false);
+    EXPECT_FALSE(state.googleDocsSetupOpenFailed());
 }
 
 }  // namespace

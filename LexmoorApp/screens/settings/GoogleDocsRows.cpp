@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <optional>
+#include <string>
 
 #include "design/BrandButton.h"
 #include "design/Format.h"
@@ -17,6 +19,7 @@
 #include "design/TextPieces.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "design/UnopenedBrowserNote.h"
 #include "screens/settings/ApplicationsModel.h"
 #include "screens/settings/CapabilityCapsule.h"
 #include "shell/views/ViewSupport.h"
@@ -58,6 +61,23 @@ design::BrandButton* setupButton(AppState& state, QWidget* parent) {
 
 }  // namespace
 
+QWidget* googleDocsSetupNote(AppState& state, QWidget* parent) {
+    const std::optional<std::string> address = state.googleDocsSetupAddress();
+    auto* note = new design::UnopenedBrowserNote(
+        QStringLiteral("The browser could not be opened. Open this address in a browser to "
+                       "install the add-on:"),
+        address ? QString::fromStdString(*address) : QString(), parent);
+    note->setObjectName(QStringLiteral("googleDocsSetupNote"));
+    note->address().setObjectName(QStringLiteral("googleDocsSetupAddress"));
+    const auto follow = [note, state = QPointer<AppState>(&state), known = address.has_value()] {
+        // Without an address nothing was opened, and there is nothing to copy either.
+        note->setVisible(known && !state.isNull() && state->googleDocsSetupOpenFailed());
+    };
+    QObject::connect(&state, &AppState::googleDocsSetupOpenFailedChanged, note, follow);
+    follow();
+    return note;
+}
+
 GoogleDocsConnectRow::GoogleDocsConnectRow(AppState& state, QWidget* parent)
     : QWidget(parent), state_(&state) {
     setObjectName(QStringLiteral("googleDocsConnect"));
@@ -74,6 +94,7 @@ GoogleDocsConnectRow::GoogleDocsConnectRow(AppState& state, QWidget* parent)
     header->addStretch(1);
     header->addWidget(setupButton(state, this));
     column->addLayout(header);
+    column->addWidget(googleDocsSetupNote(state, this));
 
     const auto requestCode = [this] {
         if (!state_.isNull()) {
@@ -180,6 +201,7 @@ GoogleDocsApplicationRow::GoogleDocsApplicationRow(AppState& state,
             &GoogleDocsApplicationRow::confirmDisconnect);
     header->addWidget(disconnect);
     column->addLayout(header);
+    column->addWidget(googleDocsSetupNote(state, this));
     column->addWidget(caption(
         QStringLiteral("Connected through the add-on. Works in Chrome, Firefox, Edge and Brave. "
                        "Only the document name and word count are shared — never the text."),

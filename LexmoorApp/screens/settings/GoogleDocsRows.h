@@ -12,6 +12,12 @@ class QVBoxLayout;
 
 namespace lexmoor::app::settings {
 
+// Beneath "How to install": shown while the browser could not be started for the add-on's
+// set-up page (AppState::googleDocsSetupOpenFailed), the page's address to open by hand, with
+// "Copy"; hidden again once a press opens the browser. Named "googleDocsSetupNote", its
+// address "googleDocsSetupAddress".
+QWidget* googleDocsSetupNote(AppState& state, QWidget* parent = nullptr);
+
 // Pairing Google Docs while no connected Google Docs row is recorded: "How to install", then
 // "Connect Google Docs", or the code the service gave with "Copy" and "New code". Shows the
 // state's code as it is published; every press asks for a code of its own and the answer

@@ -31,6 +31,7 @@
 #include "model/EnumTable.h"
 #include "screens/linux/FileDialogPicker.h"
 #include "screens/settings/ApplicationPicker.h"
+#include "screens/settings/GoogleDocsRows.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::settings {
@@ -447,6 +448,7 @@ QWidget* OnboardingView::buildGoogleDocs() {
     header->addWidget(install);
     column->addLayout(header);
     connect(install, &QAbstractButton::clicked, model_, &OnboardingModel::openGoogleDocsSetup);
+    column->addWidget(googleDocsSetupNote(*state_, block));
 
     codeRow_ = new QWidget;
     auto* codeRow = new QHBoxLayout(codeRow_);

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
 
 #include "design/BrandButton.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
+#include "design/UnopenedBrowserNote.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::views {
@@ -42,9 +41,9 @@ void SignInFlowView::addError() {
 QSize SignInFlowView::sizeHint() const {
     QSize hint = QWidget::sizeHint();
     // A wrapping label hints at a guessed width well short of its text; its unwrapped line
-    // is what the flow would like.
-    for (const QLabel* shown : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (shown->wordWrap() && !shown->isHidden()) {
+    // is what the flow would like. The browser note holds one of its own.
+    for (const QLabel* shown : findChildren<QLabel*>()) {
+        if (shown->wordWrap() && shown->isVisibleTo(this)) {
             const int line = shown->fontMetrics().horizontalAdvance(shown->text()) +
                              shown->contentsMargins().left() + shown->contentsMargins().right();
             hint.setWidth(std::max(hint.width(), line + 1));
@@ -57,26 +56,12 @@ QSize SignInFlowView::sizeHint() const {
 }
 
 void SignInFlowView::addUnopenedBrowserNote(const QString& address) {
-    layout_->addWidget(label(QStringLiteral("The browser could not be opened. Open this address "
-                                            "in a browser to approve this computer:"),
-                             TextStyle::callout, TextTone::secondary, this, "browserNote"));
-    auto* row = new QHBoxLayout();
-    row->setSpacing(10);
-    auto* shown = new QLabel(this);
-    shown->setObjectName("verificationAddress");
-    shown->setTextFormat(Qt::PlainText);
-    shown->setText(address);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    design::applyTextStyle(*shown, TextStyle::callout, TextTone::primary);
-    auto* copy = design::brandButton(QStringLiteral("Copy"), false, this);
-    copy->setObjectName("copyAddressButton");
-    copy->setSymbol("doc.on.doc");
-    connect(copy, &QAbstractButton::clicked, this,
-            [address] { QGuiApplication::clipboard()->setText(address); });
-    row->addWidget(shown, 0, Qt::AlignVCenter);
-    row->addWidget(copy, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    layout_->addLayout(row);
+    auto* note = new design::UnopenedBrowserNote(
+        QStringLiteral("The browser could not be opened. Open this address in a browser to "
+                       "approve this computer:"),
+        address, this);
+    note->address().setObjectName("verificationAddress");
+    layout_->addWidget(note);
 }
 
 void SignInFlowView::redraw() {

@@ -176,6 +176,43 @@ TEST(GoogleDocsRows, CodeCopyAndTheLastAnswerToArrive) {
               (std::vector<std::string>{"https://service.example/google-docs"}));
 }
 
+// "How to install" on a desktop whose browser cannot be started, in the connect row and in
+// the connected one: the set-up page's address to open by hand, with Copy, until a press
+// opens the browser.
+TEST(GoogleDocsRows, WithoutABrowserHowToInstallShowsTheAddressToCopy) {
+    constexpr const char* kAddress = "https://service.example/google-docs";
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "connected row" : "connect row");
+        GoogleDocsPage docs;
+        if (connected) {
+            docs.service.list(kOneDocument);
+            docs.state().loadGoogleDocsDocuments();
+            docs.settle();
+        }
+        ASSERT_EQ(docs.shows("googleDocsApplication"), connected);
+        docs.button("googleDocsSetup").click();
+        EXPECT_EQ(docs.opener->opened, std::vector<std::string>{kAddress});
+        EXPECT_FALSE(docs.shows("googleDocsSetupNote")) << "the browser did open";
+
+        docs.opener->starts = false;
+        docs.button("googleDocsSetup").click();
+        ASSERT_TRUE(docs.shows("googleDocsSetupNote"));
+        EXPECT_EQ(visibleTexts(docs.card(), QStringLiteral("googleDocsSetupAddress")),
+                  QStringList{kAddress});
+        QApplication::clipboard()->setText(QStringLiteral("something else"));
+        docs.button("copyAddressButton").click();
+        EXPECT_EQ(QApplication::clipboard()->text(), kAddress);
+        saveLightAndDark(*docs.card().parentWidget(),
+                         connected ? QStringLiteral("settings-google-docs-connected-no-browser")
+                                   : QStringLiteral("settings-google-docs-no-browser"),
+                         QSize());
+
+        docs.opener->starts = true;
+        docs.button("googleDocsSetup").click();
+        EXPECT_FALSE(docs.shows("googleDocsSetupNote"));
+    }
+}
+
 TEST(GoogleDocsRows, ConnectedRowDocumentsAndTheDisconnect) {
     GoogleDocsPage docs;
     docs.button("googleDocsConnectButton").click();

@@ -574,6 +574,41 @@ TEST(Onboarding, GoogleDocsSignedOutKeepsTheConnectButtonAndCopyTakesTheCode) {
     EXPECT_TRUE(harness.requestsTo(*harness.accountTransport, "/pairing").empty());
 }
 
+// "How to install" on a desktop whose browser cannot be started: the set-up page's address
+// to open by hand, with Copy, until a press opens the browser.
+TEST(Onboarding, WithoutABrowserHowToInstallShowsTheAddressToCopy) {
+    AppStateHarness harness;
+    app::AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    OnboardingView view(state);
+    showSheet(view);
+    click(view, "onboardingForward");
+    click(view, "googleDocsInstall");
+    EXPECT_EQ(harness.urlOpener->opened,
+              std::vector<std::string>{"https://service.example/google-docs"});
+    EXPECT_FALSE(visible(view, "googleDocsSetupNote")) << "the browser did open";
+
+    harness.urlOpener->starts = false;
+    click(view, "googleDocsInstall");
+    ASSERT_TRUE(visible(view, "googleDocsSetupNote"));
+    const auto& address = named<QLabel>(view, "googleDocsSetupAddress");
+    EXPECT_EQ(address.text(), "https://service.example/google-docs");
+    EXPECT_TRUE(address.textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(named<QLabel>(view, "browserNote").text(),
+              "The browser could not be opened. Open this address in a browser to install the "
+              "add-on:");
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    click(view, "copyAddressButton");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://service.example/google-docs");
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-google-docs-no-browser"),
+                     {OnboardingView::kWidth, OnboardingView::kHeight});
+
+    harness.urlOpener->starts = true;
+    click(view, "googleDocsInstall");
+    EXPECT_FALSE(visible(view, "googleDocsSetupNote"));
+}
+
 TEST(Onboarding, APairingCodeShowsWithCopyAndAFailedNewCodeBringsBackTheButton) {
     AppStateHarness harness;
     int pairings = 0;

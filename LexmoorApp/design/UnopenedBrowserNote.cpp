@@ -1,0 +1,55 @@
+#include "design/UnopenedBrowserNote.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "design/BrandButton.h"
+#include "design/TextStyle.h"
+
+namespace lexmoor::app::design {
+
+namespace {
+
+// Both texts as they stand: the address may come from the service.
+QLabel* plainLabel(const QString& text, TextTone tone, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    applyTextStyle(*label, TextStyle::callout, tone);
+    return label;
+}
+
+}  // namespace
+
+UnopenedBrowserNote::UnopenedBrowserNote(const QString& note, const QString& address,
+                                         QWidget* parent)
+    : QWidget(parent),
+      note_(plainLabel(note, TextTone::secondary, this)),
+      address_(plainLabel(address, TextTone::primary, this)) {
+    note_->setObjectName(QStringLiteral("browserNote"));
+    note_->setWordWrap(true);
+    address_->setObjectName(QStringLiteral("browserAddress"));
+    address_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto* copy = brandButton(QStringLiteral("Copy"), false, this);
+    copy->setObjectName(QStringLiteral("copyAddressButton"));
+    copy->setSymbol("doc.on.doc");
+    connect(copy, &QAbstractButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(address_->text()); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(note_);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(10);
+    row->addWidget(address_, 0, Qt::AlignVCenter);
+    row->addWidget(copy, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    column->addLayout(row);
+}
+
+}  // namespace lexmoor::app::design
