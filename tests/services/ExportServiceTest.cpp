@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "fakes/ForwardingDatabase.h"
+#include "fakes/FailingReadDatabase.h"
 #include "model/Json.h"
 #include "model/LexmoorError.h"
 #include "model/NumberText.h"
@@ -31,33 +31,6 @@ using testing::utc;
 constexpr ExportScope kAllScopes[] = {ExportScope::all, ExportScope::sessions,
                                       ExportScope::dailyStatistics, ExportScope::projects,
                                       ExportScope::wordCountSnapshots};
-
-// Fails every read whose statement holds `fragment`, as a store with a broken table would.
-class FailingReadDatabase final : public fakes::ForwardingDatabase {
-  public:
-    FailingReadDatabase(std::shared_ptr<Database> target, std::string fragment)
-        : ForwardingDatabase(std::move(target)), fragment_(std::move(fragment)) {}
-
-  protected:
-    std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) override {
-        check(sql);
-        return ForwardingDatabase::queryRows(sql, parameters);
-    }
-    void eachRow(std::string_view sql, const Parameters& parameters,
-                 const std::function<void(const RowView&)>& body) override {
-        check(sql);
-        ForwardingDatabase::eachRow(sql, parameters, body);
-    }
-
-  private:
-    void check(std::string_view sql) const {
-        if (sql.find(fragment_) != std::string_view::npos) {
-            throw stepFailure("query");
-        }
-    }
-
-    std::string fragment_;
-};
 
 // The process locale and host zone the interface may have set; both restored afterwards.
 class ForeignEnvironment {
@@ -195,13 +168,13 @@ TEST_F(ExportServiceTest, ScopesShareTheirFilesAndTheDocumentReadsBack) {
 
 TEST_F(ExportServiceTest, UnreadableSettingsGiveTheDefaultsAndAFailedTableFailsTheExport) {
     testing::addExportFixture(harness.store, harness.clock);
-    harness.database = std::make_shared<FailingReadDatabase>(harness.store, "user_settings");
+    harness.database = std::make_shared<fakes::FailingReadDatabase>(harness.store, "user_settings");
     const auto document = json::decodeText<ExportDocument>(
         service().export_(ExportScope::all, ExportFormat::json).data, json::kFileOptions);
     EXPECT_EQ(document.settings, UserSettings::defaultSettings());
     EXPECT_EQ(document.sessions.size(), 3u);
 
-    harness.database = std::make_shared<FailingReadDatabase>(harness.store, "FROM sessions");
+    harness.database = std::make_shared<fakes::FailingReadDatabase>(harness.store, "FROM sessions");
     for (const ExportFormat format : {ExportFormat::csv, ExportFormat::json}) {
         SCOPED_TRACE(std::string(rawValue(format)));
         EXPECT_THROW(service().export_(ExportScope::sessions, format), LexmoorError);

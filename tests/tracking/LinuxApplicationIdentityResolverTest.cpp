@@ -39,6 +39,18 @@ std::string entry(const std::string& keys) {
     return "[Desktop Entry]\nType=Application\n" + keys;
 }
 
+// This host, with the system's data folder and /proc under `root`.
+LinuxApplicationEnvironment systemFolderUnder(const fs::path& root) {
+    return {
+        .dataDirectories = {root / "usr/share"},
+        .procRoot = root / "proc",
+        .ownProcessIdentifier = kOwnPid,
+        .userIdentifier = ::getuid(),
+        .hostName = kHost,
+        .messagesLocale = "C",
+    };
+}
+
 // XDG data folders (the user's, flatpak's exports, the system's) and a /proc with a few
 // processes, all under one temporary folder.
 class LinuxApplicationsFixture : public ::testing::Test {
@@ -647,14 +659,7 @@ TEST(DesktopWritingApplications, EachRowIsWhatItsWindowsResolveToAndIsFound) {
          }) {
         writeFile(applications / file, entry(keys));
     }
-    const LinuxApplicationEnvironment environment{
-        .dataDirectories = {root / "usr/share"},
-        .procRoot = root / "proc",
-        .ownProcessIdentifier = kOwnPid,
-        .userIdentifier = ::getuid(),
-        .hostName = kHost,
-        .messagesLocale = "C",
-    };
+    const LinuxApplicationEnvironment environment = systemFolderUnder(root.path());
     const auto index = std::make_shared<DesktopApplicationIndex>(environment.dataDirectories, "C");
     const LinuxApplicationIdentityResolver resolver(environment, index);
 
@@ -713,14 +718,7 @@ TEST(DesktopWritingApplications, AProgramsWindowMeetsItsMainEntry) {
         for (const auto& [file, keys] : entries) {
             writeFile(root / "usr/share/applications" / file, entry(keys));
         }
-        return LinuxApplicationEnvironment{
-            .dataDirectories = {root / "usr/share"},
-            .procRoot = root / "proc",
-            .ownProcessIdentifier = kOwnPid,
-            .userIdentifier = ::getuid(),
-            .hostName = kHost,
-            .messagesLocale = "C",
-        };
+        return systemFolderUnder(root);
     };
     const auto indexOf = [](const LinuxApplicationEnvironment& environment) {
         return std::make_shared<DesktopApplicationIndex>(environment.dataDirectories,

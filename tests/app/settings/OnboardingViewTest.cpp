@@ -25,7 +25,7 @@
 #include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/GlassSwitch.h"
-#include "fakes/ForwardingDatabase.h"
+#include "fakes/FailingReadDatabase.h"
 #include "model/Uuid.h"
 #include "screens/settings/ApplicationsModel.h"
 #include "screens/settings/OnboardingView.h"
@@ -337,50 +337,18 @@ TEST(Onboarding, TheListBoxIsAsTallAsItsRows) {
     }
 }
 
-// Fails every read of the recorded applications once `failing` is set, as a locked or
-// vanished file would.
-class UnreadableApplications final : public fakes::ForwardingDatabase {
-  public:
-    UnreadableApplications(std::shared_ptr<Database> target, const std::atomic<bool>& failing)
-        : ForwardingDatabase(std::move(target)), failing_(failing) {}
-
-  protected:
-    std::vector<Row> queryRows(std::string_view sql, const Parameters& parameters) override {
-        check(sql);
-        return ForwardingDatabase::queryRows(sql, parameters);
-    }
-    std::optional<SQLValue> queryScalar(std::string_view sql,
-                                        const Parameters& parameters) override {
-        check(sql);
-        return ForwardingDatabase::queryScalar(sql, parameters);
-    }
-    void eachRow(std::string_view sql, const Parameters& parameters,
-                 const std::function<void(const RowView&)>& body) override {
-        check(sql);
-        ForwardingDatabase::eachRow(sql, parameters, body);
-    }
-
-  private:
-    void check(std::string_view sql) const {
-        if (failing_ && sql.find("FROM writing_applications") != std::string_view::npos) {
-            throw stepFailure("query");
-        }
-    }
-
-    const std::atomic<bool>& failing_;
-};
-
 // A list that cannot be read offers no installed editor either: switching one on would record
 // it beside rows nobody can see, which "Refresh detected applications" refuses as well.
 TEST(Onboarding, AnUnreadableListShowsTheEmptyStep) {
     AppStateHarness harness;
     harness.locator.backend().install(
         "org.xfce.mousepad", {"/usr/share/applications/org.xfce.mousepad.desktop", "Mousepad"});
-    std::atomic<bool> failing = false;
+    std::shared_ptr<fakes::FailingReadDatabase> store;
     auto environment = harness.makeEnvironment();
-    environment.wrapDatabase = [&failing](std::shared_ptr<Database> database) {
-        return std::shared_ptr<Database>(
-            std::make_shared<UnreadableApplications>(std::move(database), failing));
+    environment.wrapDatabase = [&store](std::shared_ptr<Database> database) {
+        store = std::make_shared<fakes::FailingReadDatabase>(std::move(database),
+                                                             "FROM writing_applications", false);
+        return std::shared_ptr<Database>(store);
     };
     harness.state = std::make_unique<app::AppState>(std::move(environment));
     app::AppState& state = *harness.state;
@@ -388,7 +356,8 @@ TEST(Onboarding, AnUnreadableListShowsTheEmptyStep) {
     harness.settle();
     for (const bool unreadable : {false, true}) {
         SCOPED_TRACE(unreadable ? "unreadable" : "readable");
-        failing = unreadable;
+        ASSERT_NE(store, nullptr);
+        store->setFailing(unreadable);
         OnboardingView view(state);
         showSheet(view);
         click(view, "onboardingForward");
