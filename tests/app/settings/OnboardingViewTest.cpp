@@ -63,6 +63,20 @@ void click(const QWidget& root, const QString& name) {
     nextTurns();
 }
 
+// The harness's state, started and settled, as the app has it when the onboarding opens.
+app::AppState& startedState(AppStateHarness& harness) {
+    app::AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    return state;
+}
+
+// Shows the sheet at its step of writing applications.
+void showApplicationsStep(OnboardingView& view) {
+    showSheet(view);
+    click(view, "onboardingForward");
+}
+
 bool visible(const OnboardingView& view, const QString& name) {
     const auto* widget = view.findChild<QWidget*>(name);
     return widget != nullptr && widget->isVisibleTo(&view);
@@ -164,8 +178,7 @@ TEST(Onboarding, TheFooterLeadsThroughTheSteps) {
 TEST(Onboarding, AModeRowSavesAtOnceAndTheStepStays) {
     ScreenFixture ground;
     OnboardingView view(ground.state());
-    showSheet(view);
-    click(view, "onboardingForward");
+    showApplicationsStep(view);
     click(view, "onboardingForward");
     ASSERT_EQ(view.model().step(), 2);
     for (const TrackingMode mode :
@@ -196,8 +209,7 @@ TEST(Onboarding, ApplicationsListExactCountFirstAndTogglesWriteTheSelection) {
         settings.selectedApplicationIDs = {obsidian.id, obsidian.id};
     });
     OnboardingView view(ground.state(), nullptr, {.wordStep = true});
-    showSheet(view);
-    click(view, "onboardingForward");
+    showApplicationsStep(view);
     EXPECT_EQ(listedNames(view),
               (QStringList{"Microsoft Word", "pages", "Word", "alpha", "Obsidian"}));
     const QString obsidianSwitch =
@@ -245,12 +257,9 @@ TEST(Onboarding, InstalledApplicationsAreOfferedAndSwitchingOneOnRecordsAndSelec
     // A desktop's own editor is known too.
     harness.locator.backend().install(
         "org.xfce.mousepad", {"/usr/share/applications/org.xfce.mousepad.desktop", "Mousepad"});
-    app::AppState& state = harness.make();
-    state.start();
-    harness.settle();
+    app::AppState& state = startedState(harness);
     OnboardingView view(state);
-    showSheet(view);
-    click(view, "onboardingForward");
+    showApplicationsStep(view);
     // Installed and recorded applications in one order: by name, as none counts words here.
     EXPECT_EQ(listedNames(view), (QStringList{"Firefox", "LibreOffice Writer", "Mousepad"}));
     saveLightAndDark(view, QStringLiteral("settings-onboarding-installed"),
@@ -285,12 +294,9 @@ TEST(Onboarding, ALongListScrollsWithinTheStep) {
         harness.locator.backend().install(
             id, {"/usr/share/applications/" + id + ".desktop", std::string(editor.displayName)});
     }
-    app::AppState& state = harness.make();
-    state.start();
-    harness.settle();
+    app::AppState& state = startedState(harness);
     OnboardingView view(state);
-    showSheet(view);
-    click(view, "onboardingForward");
+    showApplicationsStep(view);
     EXPECT_EQ(listedNames(view).size(), AdapterRegistry::desktopWritingApplications.size());
     const auto& list = named<QScrollArea>(view, "applicationList");
     EXPECT_GT(list.height(), 100);
@@ -317,12 +323,9 @@ TEST(Onboarding, TheListBoxIsAsTallAsItsRows) {
             harness.locator.backend().install(id, {"/usr/share/applications/" + id + ".desktop",
                                                    std::string(editor.displayName)});
         }
-        app::AppState& state = harness.make();
-        state.start();
-        harness.settle();
+        app::AppState& state = startedState(harness);
         OnboardingView view(state);
-        showSheet(view);
-        click(view, "onboardingForward");
+        showApplicationsStep(view);
         ASSERT_EQ(static_cast<std::size_t>(listedNames(view).size()), rows);
         const auto& list = named<QScrollArea>(view, "applicationList");
         const int rowsHeight = list.widget()->sizeHint().height();
@@ -359,8 +362,7 @@ TEST(Onboarding, AnUnreadableListShowsTheEmptyStep) {
         ASSERT_NE(store, nullptr);
         store->setFailing(unreadable);
         OnboardingView view(state);
-        showSheet(view);
-        click(view, "onboardingForward");
+        showApplicationsStep(view);
         if (!unreadable) {
             EXPECT_EQ(listedNames(view), QStringList{"Mousepad"});
             continue;
@@ -382,13 +384,10 @@ TEST(Onboarding, WithNoKnownApplicationTheStepOffersThePicker) {
     // Installed, but not one of the applications the registry knows.
     harness.locator.backend().install(
         "org.example.Notes", {"/usr/share/applications/org.example.Notes.desktop", "Notes"});
-    app::AppState& state = harness.make();
-    state.start();
-    harness.settle();
+    app::AppState& state = startedState(harness);
     auto files = std::make_shared<fakes::FakeFilePicker>();
     OnboardingView view(state, nullptr, {.files = files});
-    showSheet(view);
-    click(view, "onboardingForward");
+    showApplicationsStep(view);
     EXPECT_TRUE(listedNames(view).isEmpty());
     EXPECT_TRUE(visible(view, "noApplications"));
     EXPECT_TRUE(visible(view, "onboardingAddApplication"));
@@ -529,12 +528,9 @@ TEST(Onboarding, AFailedProjectAlertsAndStillReachesTheReadyStep) {
 
 TEST(Onboarding, GoogleDocsSignedOutKeepsTheConnectButtonAndCopyTakesTheCode) {
     AppStateHarness harness;
-    app::AppState& state = harness.make();
-    state.start();
-    harness.settle();
+    app::AppState& state = startedState(harness);
     OnboardingView view(state);
-    showSheet(view);
-    click(view, "onboardingForward");
+    showApplicationsStep(view);
     click(view, "connectGoogleDocs");
     harness.settle();
     nextTurns();
@@ -547,12 +543,9 @@ TEST(Onboarding, GoogleDocsSignedOutKeepsTheConnectButtonAndCopyTakesTheCode) {
 // to open by hand, with Copy, until a press opens the browser.
 TEST(Onboarding, WithoutABrowserHowToInstallShowsTheAddressToCopy) {
     AppStateHarness harness;
-    app::AppState& state = harness.make();
-    state.start();
-    harness.settle();
+    app::AppState& state = startedState(harness);
     OnboardingView view(state);
-    showSheet(view);
-    click(view, "onboardingForward");
+    showApplicationsStep(view);
     click(view, "googleDocsInstall");
     EXPECT_EQ(harness.urlOpener->opened,
               std::vector<std::string>{"https://service.example/google-docs"});
@@ -596,12 +589,9 @@ TEST(Onboarding, APairingCodeShowsWithCopyAndAFailedNewCodeBringsBackTheButton) 
             return HTTPResponse{404, "{}"};
         });
     harness.secrets->set("token", AccountService::kTokenKey);
-    app::AppState& state = harness.make();
-    state.start();
-    harness.settle();
+    app::AppState& state = startedState(harness);
     OnboardingView view(state);
-    showSheet(view);
-    click(view, "onboardingForward");
+    showApplicationsStep(view);
     click(view, "connectGoogleDocs");
     harness.settle();
     nextTurns();
@@ -645,9 +635,7 @@ TEST(Onboarding, ADisconnectedGoogleDocsIsLeftOutWhateverItsSwitch) {
                 return HTTPResponse{404, "{}"};
             });
         harness.secrets->set("token", AccountService::kTokenKey);
-        app::AppState& state = harness.make();
-        state.start();
-        harness.settle();
+        app::AppState& state = startedState(harness);
         state.loadGoogleDocsDocuments();
         harness.settle();
         const auto googleDocs = state.container().applicationRepository().findByBundleIdentifier(
@@ -655,8 +643,7 @@ TEST(Onboarding, ADisconnectedGoogleDocsIsLeftOutWhateverItsSwitch) {
         ASSERT_TRUE(googleDocs.has_value());
         app::settings::setApplicationEnabled(state, *googleDocs, c.switchedOn);
         OnboardingView view(state);
-        showSheet(view);
-        click(view, "onboardingForward");
+        showApplicationsStep(view);
         ASSERT_TRUE(listedNames(view).contains("Google Docs"));
 
         *listed = false;
@@ -686,8 +673,7 @@ TEST(Onboarding, ADisconnectedGoogleDocsIsLeftOutWhateverItsSwitch) {
 TEST(Onboarding, ARepaintReadsNothingAndANewDataVersionReloadsOnce) {
     ScreenFixture ground;
     OnboardingView view(ground.state());
-    showSheet(view);
-    click(view, "onboardingForward");
+    showApplicationsStep(view);
     const auto loads = view.model().loadCount();
     ground.database().mark();
     view.repaint();
