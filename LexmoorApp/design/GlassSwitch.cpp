@@ -1,5 +1,7 @@
 #include "design/GlassSwitch.h"
 
+#include <QAbstractScrollArea>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -22,6 +24,34 @@ QColor blend(const QColor& from, const QColor& to, qreal t) {
                             mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
 }
 
+// The switch's focus ring, a widget over the switch's surroundings: it never takes the mouse,
+// so a click on the switch or beside it lands where it would without the ring.
+class SwitchFocusRing final : public QWidget {
+  public:
+    SwitchFocusRing(const GlassSwitch& target, QWidget* holder)
+        : QWidget(holder), target_(&target) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRectF ring(rect());
+        // Always in the highlight: the ring lies on the page, never on the accent capsule.
+        paintFocusRing(painter, ring, ring.height() / 2, target_->palette());
+    }
+
+  private:
+    // The switch deletes its ring, so the ring never outlives it.
+    const GlassSwitch* target_;
+};
+
+bool isScrollViewport(const QWidget& widget) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
+    return area != nullptr && area->viewport() == &widget;
+}
+
 }  // namespace
 
 GlassSwitch::GlassSwitch(QWidget* parent) : QAbstractButton(parent) {
@@ -32,6 +62,10 @@ GlassSwitch::GlassSwitch(QWidget* parent) : QAbstractButton(parent) {
     slide_.setEasingCurve(controls::easeInOut());
     connect(&slide_, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(this, &QAbstractButton::toggled, this, &GlassSwitch::slide);
+}
+
+GlassSwitch::~GlassSwitch() {
+    delete focusRing_;
 }
 
 qreal GlassSwitch::position() const {
@@ -69,11 +103,6 @@ void GlassSwitch::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(blend(controls::secondary(palette(), 0.28), Theme::accent(), t));
     painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-    if (showsFocusRing(*this)) {
-        // On the capsule's edge, as the buttons draw theirs, so the switch needs no room of
-        // its own around it; over the accent it takes the colour that stands on the accent.
-        paintFocusRing(painter, capsule, capsule.height() / 2, palette(), t >= 0.5);
-    }
 
     const qreal travel = capsule.width() - 2 * kInset - kKnob;
     const QRectF knob(capsule.left() + kInset + travel * t, capsule.top() + kInset, kKnob, kKnob);
@@ -82,6 +111,93 @@ void GlassSwitch::paintEvent(QPaintEvent*) {
     painter.drawEllipse(knob.translated(0, 0.5).adjusted(-0.5, -0.5, 0.5, 0.5));
     painter.setBrush(Qt::white);
     painter.drawEllipse(knob);
+}
+
+void GlassSwitch::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    followFocusRing();
+}
+
+void GlassSwitch::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    followFocusRing();
+}
+
+void GlassSwitch::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !focusRing_.isNull()) {
+        focusRing_->update();
+    }
+}
+
+bool GlassSwitch::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+            followFocusRing();
+            break;
+        default:
+            break;
+    }
+    return QAbstractButton::eventFilter(watched, event);
+}
+
+QWidget* GlassSwitch::focusRingHolder() const {
+    const QRect ring =
+        rect().adjusted(-kFocusRingReach, -kFocusRingReach, kFocusRingReach, kFocusRingReach);
+    QWidget* holder = parentWidget();
+    // Not past a scroll area's viewport: the list scrolls under its edges, and a ring drawn
+    // beyond them would stand for a switch scrolled out of sight. A list there keeps room.
+    while (holder != nullptr && !holder->isWindow() && !isScrollViewport(*holder) &&
+           !holder->rect().contains(QRect(mapTo(holder, ring.topLeft()), ring.size()))) {
+        holder = holder->parentWidget();
+    }
+    return holder;
+}
+
+void GlassSwitch::followFocusRing() {
+    QWidget* holder = showsFocusRing(*this) && isVisible() ? focusRingHolder() : nullptr;
+    if (holder == nullptr) {
+        stopWatching();
+        if (!focusRing_.isNull()) {
+            focusRing_->hide();
+        }
+        return;
+    }
+    std::vector<QPointer<QWidget>> chain;
+    for (QWidget* widget = this; widget != holder; widget = widget->parentWidget()) {
+        chain.emplace_back(widget);
+    }
+    // Filters change only with the chain: a move seen through a filter leaves them be.
+    if (chain != watched_) {
+        stopWatching();
+        for (const QPointer<QWidget>& widget : chain) {
+            widget->installEventFilter(this);
+        }
+        watched_ = std::move(chain);
+    }
+    if (focusRing_.isNull()) {
+        focusRing_ = new SwitchFocusRing(*this, holder);
+    } else if (focusRing_->parentWidget() != holder) {
+        focusRing_->setParent(holder);
+    }
+    const QRect ring =
+        rect().adjusted(-kFocusRingReach, -kFocusRingReach, kFocusRingReach, kFocusRingReach);
+    focusRing_->setGeometry(QRect(mapTo(holder, ring.topLeft()), ring.size()));
+    focusRing_->raise();
+    focusRing_->show();
+}
+
+void GlassSwitch::stopWatching() {
+    for (const QPointer<QWidget>& widget : watched_) {
+        if (!widget.isNull()) {
+            widget->removeEventFilter(this);
+        }
+    }
+    watched_.clear();
 }
 
 GlassToggle::GlassToggle(const QString& label, QWidget* parent)

@@ -417,7 +417,9 @@ QWidget* OnboardingView::buildApplications() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget;
     applicationList_ = new QVBoxLayout(list);
-    applicationList_->setContentsMargins(0, 0, 0, 0);
+    // The scroll area clips what it holds: room for a switch's focus ring on the rows' side.
+    constexpr int room = design::GlassSwitch::kFocusRingReach;
+    applicationList_->setContentsMargins(room, room, 0, room);
     applicationList_->setSpacing(8);
     scroll->setList(list);
     applicationScroll_ = scroll;

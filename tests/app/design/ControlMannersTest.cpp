@@ -17,6 +17,8 @@
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/QtTestApplication.h"
 #include "app/design/DesignTestSupport.h"
@@ -259,9 +261,9 @@ TEST(ControlManners, KeyboardFocusShowsARingOnBrandButtonsAndTheSegmentedControl
     EXPECT_EQ(clicked.front().front().toInt(), 2);
 }
 
-// The ring lies on the capsule's edge: in the highlight over the faint "off" capsule, in the
-// text colour of the highlight over the accent "on" one. A click gives focus without a ring.
-TEST(ControlManners, KeyboardFocusShowsARingOnASwitchOffAndOn) {
+// The ring lies outside the capsule, a 1 px gap of page between them, in the highlight over
+// the faint "off" capsule and the accent "on" one alike. A click gives focus without a ring.
+TEST(ControlManners, KeyboardFocusShowsARingAroundASwitchOffAndOn) {
     qtTestApplication();
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
@@ -282,39 +284,65 @@ TEST(ControlManners, KeyboardFocusShowsARingOnASwitchOffAndOn) {
         struct Case {
             const char* name;
             GlassSwitch* widget;
-            QColor ring;
         };
-        const QPalette palette = window.palette();
-        const Case cases[] = {
-            {"off", &off->glassSwitch(), palette.color(QPalette::Highlight)},
-            {"on", &on->glassSwitch(), palette.color(QPalette::HighlightedText)},
+        const Case cases[] = {{"off", &off->glassSwitch()}, {"on", &on->glassSwitch()}};
+        // The middle of the ring's band above, below, before and after the 36 x 20 capsule,
+        // and the gap of page just above the capsule.
+        struct Around {
+            QColor top, bottom, leading, trailing, gap;
         };
-        // The middle of the capsule's top edge, clear of the knob at either end.
-        const auto edge = [](GlassSwitch& widget) {
-            return pixelAt(renderTransparent(widget), widget.width() / 2, 1);
+        const auto around = [&window](GlassSwitch& widget) {
+            const QImage picture = renderOpaque(window);
+            const QPoint origin = widget.mapTo(&window, QPoint());
+            const auto at = [&](int x, int y) {
+                return pixelAt(picture, origin.x() + x, origin.y() + y);
+            };
+            return Around{at(18, -2), at(18, 21), at(-2, 10), at(37, 10), at(18, -1)};
         };
+        std::vector<Around> unfocused;
         for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            const QColor unfocused = edge(*c.widget);
-            c.widget->setFocus(Qt::MouseFocusReason);
-            ASSERT_TRUE(c.widget->hasFocus());
-            EXPECT_EQ(edge(*c.widget), unfocused) << "a ring without keyboard focus";
+            unfocused.push_back(around(*c.widget));
         }
+        // A click gives focus (and toggles); the ring stays away.
+        for (std::size_t index = 0; index < std::size(cases); ++index) {
+            const Case& c = cases[index];
+            SCOPED_TRACE(c.name);
+            QTest::mouseClick(c.widget, Qt::LeftButton);
+            ASSERT_TRUE(c.widget->hasFocus());
+            const Around clicked = around(*c.widget);
+            for (const auto& [got, was] : {std::pair{clicked.top, unfocused[index].top},
+                                           std::pair{clicked.leading, unfocused[index].leading}}) {
+                EXPECT_EQ(got, was) << "a ring without keyboard focus";
+            }
+        }
+        off->setChecked(false);
+        on->setChecked(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return off->glassSwitch().position() == 0.0 && on->glassSwitch().position() == 1.0;
+        }));
+
+        const QColor ring = window.palette().color(QPalette::Highlight);
         field->setFocus();
-        for (const Case& c : cases) {
+        for (std::size_t index = 0; index < std::size(cases); ++index) {
+            const Case& c = cases[index];
             SCOPED_TRACE(c.name);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             ASSERT_TRUE(c.widget->hasFocus());
-            const QColor focused = edge(*c.widget);
-            EXPECT_TRUE(colourNear(focused, c.ring.redF(), c.ring.greenF(), c.ring.blueF(),
-                                   focused.alphaF(), 0.06))
-                << "focused " << focused.name(QColor::HexArgb).toStdString();
-            EXPECT_GT(focused.alphaF(), 0.8);
+            const Around focused = around(*c.widget);
+            for (const QColor& band :
+                 {focused.top, focused.bottom, focused.leading, focused.trailing}) {
+                EXPECT_TRUE(colourNear(band, ring.redF(), ring.greenF(), ring.blueF(), 1.0, 0.06))
+                    << "ring " << band.name(QColor::HexArgb).toStdString();
+            }
+            EXPECT_EQ(focused.gap, unfocused[index].gap) << "no gap between ring and capsule";
             saveDesignArtifact(renderOpaque(window),
                                QStringLiteral("switch-focus-%1-%2.png")
                                    .arg(QLatin1String(c.name),
                                         dark ? QStringLiteral("dark") : QStringLiteral("light")));
         }
+        // Focus moving on takes the ring away with it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(around(on->glassSwitch()).top, unfocused[1].top);
     }
 }
 

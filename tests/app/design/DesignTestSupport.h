@@ -1,11 +1,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
+#include <QPoint>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <cmath>
 
@@ -48,6 +52,40 @@ inline ::testing::AssertionResult colourNear(const QColor& actual, double red, d
 // A pixel of a premultiplied picture, unpremultiplied.
 inline QColor pixelAt(const QImage& image, int x, int y) {
     return QColor::fromRgba(qUnpremultiply(image.pixel(x, y)));
+}
+
+// Points of a 36 x 20 switch's keyboard focus ring, from the switch's top left: the middle of
+// its 2 px band above, below, before and after the capsule, past a 1 px gap of page.
+inline constexpr QPoint kSwitchRingBand[] = {{18, -2}, {18, 21}, {-2, 10}, {37, 10}};
+
+// Whether `picture` of `window` shows the whole focus ring of `target` (a switch) in the
+// highlight, none of it cut off by what holds the switch.
+inline ::testing::AssertionResult showsSwitchRing(const QImage& picture, const QWidget& window,
+                                                  const QWidget& target) {
+    const QColor ring = target.palette().color(QPalette::Highlight);
+    const QPoint origin = target.mapTo(&window, QPoint());
+    for (const QPoint& band : kSwitchRingBand) {
+        const QPoint at = origin + band;
+        if (!picture.rect().contains(at)) {
+            return ::testing::AssertionFailure() << "ring outside the picture";
+        }
+        const QColor seen = pixelAt(picture, at.x(), at.y());
+        if (!colourNear(seen, ring.redF(), ring.greenF(), ring.blueF(), 1.0, 0.06)) {
+            return ::testing::AssertionFailure()
+                   << "at " << band.x() << "," << band.y() << " "
+                   << seen.name(QColor::HexArgb).toStdString() << ", not the ring's "
+                   << ring.name().toStdString();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Brings the keyboard focus to `target` in its active window as a writer does, by Tab: a
+// step back and forward again.
+inline void tabTo(QWidget& target) {
+    target.setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(&target, Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 }
 
 }  // namespace lexmoor::testing

@@ -13,13 +13,16 @@
 #include <mutex>
 
 #include "app/AppStateHarness.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
 #include "app/support/GoogleDocsLosses.h"
 #include "app/support/Grab.h"
 #include "app/support/SchemeGrab.h"
 #include "fakes/FakeUrlOpener.h"
+#include "model/Uuid.h"
 #include "screens/settings/ApplicationsCard.h"
+#include "services/AppContainer.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -127,6 +130,44 @@ constexpr const char* kOneDocument =
     R"(on and on well past the width of any card","word_count":12345,)"
     R"("reported_at":"2026-05-28T20:00:00Z"},{"id":"r2","document_id":"d2","name":"Empty",)"
     R"("word_count":0,"reported_at":"2026-05-28T20:00:00Z"}]})";
+
+// The switches of the card's rows, an application's and the connected Google Docs row's,
+// wear their whole focus ring: nothing around them cuts it off.
+TEST(GoogleDocsRows, AFocusedSwitchInTheCardShowsItsWholeRing) {
+    GoogleDocsPage docs;
+    const Date now(1'700'000'000);
+    docs.state().container().applicationRepository().insert(
+        WritingApplication{.id = makeUUIDString(),
+                           .bundleIdentifier = "org.example.obsidian",
+                           .displayName = "Obsidian",
+                           .adapterType = AdapterType::obsidian,
+                           .enabled = true,
+                           .automaticTrackingEnabled = true,
+                           .createdAt = now,
+                           .updatedAt = now});
+    docs.state().refresh();
+    docs.service.list(kOneDocument);
+    docs.state().loadGoogleDocsDocuments();
+    docs.settle();
+    QWidget& window = docs.page->view;
+    window.hide();
+    window.setAttribute(Qt::WA_DontShowOnScreen, false);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget& card = *docs.card().parentWidget();
+    for (const char* name : {"applicationEnabled", "googleDocsEnabled"}) {
+        SCOPED_TRACE(name);
+        const auto found = visibleNamed(docs.card(), QString::fromLatin1(name));
+        ASSERT_FALSE(found.isEmpty());
+        QWidget& target = *found.front();
+        tabTo(target);
+        ASSERT_TRUE(target.hasFocus());
+        EXPECT_TRUE(showsSwitchRing(grab(card, QSize()), card, target));
+        saveLightAndDark(card, QStringLiteral("settings-applications-switch-focus-%1").arg(name),
+                         QSize());
+    }
+}
 
 TEST(GoogleDocsRows, SignedOutTheConnectButtonStaysWithoutAMessage) {
     GoogleDocsPage docs(false);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/AppStateHarness.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
 #include "app/support/GoogleDocsLosses.h"
@@ -338,6 +339,27 @@ TEST(Onboarding, TheListBoxIsAsTallAsItsRows) {
                              {OnboardingView::kWidth, OnboardingView::kHeight});
         }
     }
+}
+
+// The rows start at the list's leading edge, inside a scroll area that clips what it holds:
+// the list keeps room for the whole focus ring of a switch on its first row.
+TEST(Onboarding, AFocusedSwitchInTheListShowsItsWholeRing) {
+    ScreenFixture ground;
+    OnboardingView view(ground.state());
+    view.resize(OnboardingView::kWidth, OnboardingView::kHeight);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    click(view, "onboardingForward");
+    ASSERT_FALSE(listedNames(view).isEmpty());
+    auto& first = named<app::design::GlassSwitch>(
+        view, QStringLiteral("application-") +
+                  QString::fromStdString(view.model().data().applications.front().id));
+    tabTo(first);
+    ASSERT_TRUE(first.hasFocus());
+    const QSize size(OnboardingView::kWidth, OnboardingView::kHeight);
+    EXPECT_TRUE(showsSwitchRing(grab(view, size), view, first));
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-switch-focus"), size);
 }
 
 // A list that cannot be read offers no installed editor either: switching one on would record
