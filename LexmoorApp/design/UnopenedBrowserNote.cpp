@@ -33,7 +33,9 @@ UnopenedBrowserNote::UnopenedBrowserNote(const QString& note, const QString& add
     note_->setObjectName(QStringLiteral("browserNote"));
     note_->setWordWrap(true);
     address_->setObjectName(QStringLiteral("browserAddress"));
-    address_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable by the mouse only: Copy is the keyboard's way to it, and a label Tab reached
+    // would show its focus as no more than a caret.
+    address_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* copy = brandButton(QStringLiteral("Copy"), false, this);
     copy->setObjectName(QStringLiteral("copyAddressButton"));
     copy->setSymbol("doc.on.doc");

@@ -15,6 +15,7 @@
 
 #include "app/AppStateHarness.h"
 #include "app/CommunityHarness.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/ColorScheme.h"
@@ -594,8 +595,10 @@ TEST(MainWindowAlerts, PicturesOfAFailedCompletionAndAFailedDisconnect) {
 }
 
 // The onboarding over a 1280 × 800 and a 1366 × 768 window, light and dark, after an editor of
-// its list was switched on while it was shown: the sheet composed over the window at its centre,
-// as a window manager places it, for a look at what the writer sees.
+// its list was switched on while it was shown and "How to install" found no browser: the sheet
+// composed over the window at its centre, as a window manager places it, with the keyboard's
+// focus on a switch, for a look at what the writer sees. Every text stays whole, and every
+// control Tab reaches shows its focus.
 TEST(MainWindowAlerts, PicturesOfTheOnboardingsListAfterASwitchAtTwoWindowSizes) {
     for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
         for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
@@ -649,6 +652,32 @@ TEST(MainWindowAlerts, PicturesOfTheOnboardingsListAfterASwitchAtTwoWindowSizes)
                 ASSERT_NE(label, labels.end()) << name;
                 EXPECT_EQ((*label)->visibleRegion().boundingRect(), (*label)->rect()) << name;
             }
+
+            // The set-up page's address to copy appears in the shown sheet.
+            rig.harness.urlOpener->starts = false;
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>("googleDocsInstall"),
+                              Qt::LeftButton);
+            for (int turn = 0; turn < 3; ++turn) {
+                QCoreApplication::processEvents();
+            }
+            auto* note = dialog->findChild<QWidget*>("googleDocsSetupNote");
+            ASSERT_NE(note, nullptr);
+            EXPECT_TRUE(note->isVisible());
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->isVisible() && !label->text().isEmpty()) {
+                    EXPECT_EQ(label->visibleRegion().boundingRect(), label->rect())
+                        << label->text().toStdString();
+                    if (!label->wordWrap()) {
+                        EXPECT_GE(label->width(), label->minimumSizeHint().width())
+                            << label->text().toStdString();
+                    }
+                }
+            }
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            EXPECT_EQ(tabStopsWithoutVisibleFocus(*dialog), std::vector<std::string>{});
+            tabTo(*slider);
+            ASSERT_TRUE(slider->hasFocus());
 
             QImage picture = grab(*rig.window, size);
             const QImage sheet = grab(*dialog, dialog->size());

@@ -20,6 +20,7 @@
 
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/ControlStyle.h"
 #include "design/Glass.h"
 #include "design/PaletteFollowing.h"
 #include "design/SymbolCatalogue.h"
@@ -124,6 +125,25 @@ class PickerRowDelegate final : public QStyledItemDelegate {
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
+        paintRow(painter, option, index);
+        // The row the keyboard is on, while the list holds the keyboard's focus: the buttons'
+        // ring, in the selection's text colour on the selection, kept inside a rim of the
+        // selection so it never borders a light page it would vanish into.
+        if (option.state.testFlag(QStyle::State_HasFocus) && option.widget != nullptr &&
+            design::showsFocusRing(*option.widget)) {
+            design::paintFocusRing(
+                *painter,
+                QRectF(option.rect).adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset),
+                kFocusRadius, option.palette, option.state.testFlag(QStyle::State_Selected));
+        }
+    }
+
+  private:
+    static constexpr qreal kFocusRadius = 3;
+    static constexpr qreal kFocusInset = 2;
+
+    void paintRow(QPainter* painter, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) const {
         if (!index.data(kAddedRole).toBool()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;

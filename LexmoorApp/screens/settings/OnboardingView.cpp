@@ -415,6 +415,9 @@ QWidget* OnboardingView::buildApplications() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the switches, and the area scrolls to the one that takes the focus; the
+    // area itself would be a stop that shows nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget;
     applicationList_ = new QVBoxLayout(list);
     // The scroll area clips what it holds: room for a switch's focus ring on the rows' side.

@@ -8,10 +8,13 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/QtTestApplication.h"
 #include "app/support/ApplicationScheme.h"
@@ -86,6 +89,51 @@ inline void tabTo(QWidget& target) {
     target.setFocus(Qt::MouseFocusReason);
     QTest::keyClick(&target, Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+// The controls Tab reaches inside `area`, in its active window, whose keyboard focus does not
+// show: the window looks the same around them (their own rect and a focus ring's reach) with
+// the focus as without it. Controls out of sight (scrolled away) are left out.
+inline std::vector<std::string> tabStopsWithoutVisibleFocus(QWidget& area) {
+    QWidget& window = *area.window();
+    std::vector<QPointer<QWidget>> stops;
+    for (QWidget* widget = area.nextInFocusChain(); widget != &area && stops.size() < 500;
+         widget = widget->nextInFocusChain()) {
+        if (area.isAncestorOf(widget) && widget->isVisibleTo(&window) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            widget->focusProxy() == nullptr && !widget->visibleRegion().isEmpty()) {
+            stops.emplace_back(widget);
+        }
+    }
+    std::vector<std::string> unseen;
+    for (const QPointer<QWidget>& stop : stops) {
+        if (stop.isNull()) {
+            continue;
+        }
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+        QCoreApplication::processEvents();
+        const QImage without = renderOpaque(window);
+        stop->setFocus(Qt::TabFocusReason);
+        window.setAttribute(Qt::WA_KeyboardFocusChange);
+        QCoreApplication::processEvents();
+        const QImage with = renderOpaque(window);
+        const QRect around = QRect(stop->mapTo(&window, QPoint()), stop->size())
+                                 .adjusted(-4, -4, 4, 4)
+                                 .intersected(window.rect());
+        bool differs = false;
+        for (int y = around.top(); y <= around.bottom() && !differs; ++y) {
+            for (int x = around.left(); x <= around.right() && !differs; ++x) {
+                differs = with.pixel(x, y) != without.pixel(x, y);
+            }
+        }
+        if (!differs) {
+            unseen.push_back(std::string(stop->metaObject()->className()) + " \"" +
+                             stop->objectName().toStdString() + "\"");
+        }
+    }
+    return unseen;
 }
 
 }  // namespace lexmoor::testing

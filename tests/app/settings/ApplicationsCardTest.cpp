@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
@@ -14,11 +16,13 @@
 #include <vector>
 
 #include "app/AppStateHarness.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
+#include "design/GlassSwitch.h"
 #include "design/SmallViews.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/Uuid.h"
@@ -384,6 +388,89 @@ TEST(ApplicationsCard, ChoosingAnApplicationSwitchesOnAndSelectsItsOneRow) {
             EXPECT_EQ(ground.state().settings().selectedApplicationIDs,
                       (std::vector<std::string>{otherID, row.id}));
         }
+    }
+}
+
+// Every visible text under `root` whole: not cut by what holds it, nor narrower than its line.
+void expectWholeTexts(const QWidget& root) {
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(label->text().toStdString());
+        const QRect inRoot(label->mapTo(&root, QPoint()), label->size());
+        EXPECT_TRUE(root.rect().contains(inRoot));
+        if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->minimumSizeHint().width());
+        }
+    }
+}
+
+// The Applications card and the "Add Application" sheet in the page beside the sidebar of a
+// 1280 × 800 and a 1366 × 768 window, light and dark, after "How to install" found no browser
+// while the page was shown: every text whole, every control Tab reaches showing its focus, and
+// pictures with the keyboard's focus on an application's switch and in the sheet's list.
+TEST(ApplicationsCard, AtTwoWindowSizesEveryTextIsWholeAndTheFocusShows) {
+    for (const QSize size : {QSize(1060, 800), QSize(1146, 768)}) {
+        SCOPED_TRACE(size.width());
+        ScreenFixture ground;
+        auto& locator = ground.harness().locator.backend();
+        locator.install("org.gnome.gedit",
+                        {"/usr/share/applications/org.gnome.gedit.desktop", "gedit"});
+        locator.install("org.kde.kate", {"/usr/share/applications/org.kde.kate.desktop", "Kate"});
+        ASSERT_TRUE(app::settings::recordApplication(
+            ground.state(), {"org.gnome.gedit", "gedit", AdapterType::generic}));
+        ground.harness().urlOpener->starts = false;
+        SettingsPage page(ground.state());
+        page.view.resize(size);
+        page.view.show();
+        page.view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.view));
+        nextTurns();
+        ApplicationsCard& card = page.view.applications();
+        auto* scroll = qobject_cast<QScrollArea*>(card.parentWidget());
+        for (QWidget* up = card.parentWidget(); scroll == nullptr && up != nullptr;
+             up = up->parentWidget()) {
+            scroll = qobject_cast<QScrollArea*>(up);
+        }
+        ASSERT_NE(scroll, nullptr);
+        const auto cardInSight = [&] {
+            scroll->verticalScrollBar()->setValue(card.mapTo(scroll->widget(), QPoint()).y() - 16);
+            nextTurns();
+        };
+        cardInSight();
+
+        page.child<QAbstractButton>(QStringLiteral("googleDocsSetup")).click();
+        nextTurns();
+        ASSERT_TRUE(page.child<QWidget>(QStringLiteral("googleDocsSetupNote")).isVisible());
+        expectWholeTexts(card);
+        cardInSight();
+        EXPECT_EQ(tabStopsWithoutVisibleFocus(card), std::vector<std::string>{});
+        auto* enabled = visibleNamed<app::design::GlassSwitch>(card, "applicationEnabled").value(0);
+        ASSERT_NE(enabled, nullptr);
+        tabTo(*enabled);
+        ASSERT_TRUE(enabled->hasFocus());
+        cardInSight();
+        const QString suffix = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        saveLightAndDark(page.view, QStringLiteral("settings-applications-focus-") + suffix, size);
+
+        page.child<QAbstractButton>(QStringLiteral("addApplication")).click();
+        nextTurns();
+        app::settings::ApplicationPicker* picker = openPicker(page.view);
+        ASSERT_NE(picker, nullptr);
+        QWidget* sheet = picker->window();
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        EXPECT_EQ(picker->shownAddedNames(), (QStringList{"gedit", "Microsoft Word"}));
+        expectWholeTexts(*sheet);
+        EXPECT_EQ(tabStopsWithoutVisibleFocus(*sheet), std::vector<std::string>{});
+        auto* list = picker->findChild<QListWidget*>(QStringLiteral("installedApplications"));
+        tabTo(*list);
+        ASSERT_TRUE(list->hasFocus());
+        saveLightAndDark(*sheet, QStringLiteral("settings-add-application-focus-") + suffix,
+                         sheet->size());
+        picker->findChild<QAbstractButton*>(QStringLiteral("cancelApplicationPicker"))->click();
+        nextTurns();
     }
 }
 
