@@ -79,9 +79,11 @@ void expectNothingClipped(const QWidget& screen) {
     }
 }
 
-// The screen in both schemes, at the window's default size, at 1280×900 and at its smallest.
+// The screen in both schemes, at the window's default size, at 1280×900, 1280×800 and
+// 1366×768, and at its smallest.
 void grabEverywhere(WelcomeView& screen, const QString& state) {
-    for (const QSize size : {QSize(1160, 760), QSize(1280, 900), app::DashboardWindow::kMinimumContentSize}) {
+    for (const QSize size : {QSize(1160, 760), QSize(1280, 900), QSize(1280, 800), QSize(1366, 768),
+                             app::DashboardWindow::kMinimumContentSize}) {
         SCOPED_TRACE(size.width());
         saveLightAndDark(
             screen,
