@@ -19,6 +19,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "model/EnumTable.h"
+#include "screens/RowFocus.h"
 #include "screens/settings/ApplicationPicker.h"
 #include "screens/settings/CapabilityCapsule.h"
 #include "screens/settings/GoogleDocsRows.h"
@@ -42,6 +43,9 @@ QLabel* secondary(const QString& text, design::TextStyle style, QWidget* parent 
     label->setWordWrap(true);
     return label;
 }
+
+// The row's application id, as the rows carry it.
+constexpr const char* kApplicationKey = "applicationID";
 
 QString adapterName(AdapterType type) {
     const std::string_view name = displayName(type);
@@ -74,13 +78,19 @@ ApplicationsCard::ApplicationsCard(AppState& state, std::shared_ptr<FilePicker> 
     connectColumn->addWidget(divider());
     column->addWidget(connectBlock_);
 
-    list_ = new QVBoxLayout;
+    // The rows in a widget of their own: the focus is found among them and given back after a
+    // rebuild.
+    rows_ = new QWidget(this);
+    rows_->setObjectName(QStringLiteral("applicationRows"));
+    list_ = new QVBoxLayout(rows_);
+    list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(8);
-    column->addLayout(list_);
+    column->addWidget(rows_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     auto* add = design::brandButton(QStringLiteral("Add Application…"), false);
+    add_ = add;
     add->setObjectName(QStringLiteral("addApplication"));
     add->setSymbol("plus");
     auto* refresh = design::brandButton(QStringLiteral("Refresh detected applications"), false);
@@ -120,6 +130,7 @@ void ApplicationsCard::hideEvent(QHideEvent* event) {
 
 void ApplicationsCard::render() {
     const ApplicationsData& data = model_->data();
+    const screens::RowFocus focus = screens::RowFocus::take(*rows_, kApplicationKey);
     connectBlock_->setVisible(!data.googleDocsConnected);
     views::clearLayout(*list_);
     if (data.rows.empty()) {
@@ -127,23 +138,24 @@ void ApplicationsCard::render() {
             secondary(QStringLiteral("No applications added yet."), design::TextStyle::body);
         empty->setObjectName(QStringLiteral("noApplications"));
         list_->addWidget(empty);
-        return;
     }
     for (const ApplicationRow& row : data.rows) {
-        if (row.application.adapterType == AdapterType::googleDocs) {
-            list_->addWidget(new GoogleDocsApplicationRow(*state_, row.application));
-        } else {
-            list_->addWidget(applicationRow(row));
-        }
+        QWidget* entry = row.application.adapterType == AdapterType::googleDocs
+                             ? new GoogleDocsApplicationRow(*state_, row.application)
+                             : applicationRow(row);
+        entry->setProperty(kApplicationKey, QString::fromStdString(row.application.id));
+        list_->addWidget(entry);
         list_->addWidget(divider());
     }
+    // A switch pressed or a bin used keeps the focus in the list: on the same switch, else on
+    // the next row; the last row gone, on "Add Application…".
+    focus.restore(*rows_, add_);
 }
 
 QWidget* ApplicationsCard::applicationRow(const ApplicationRow& row) {
     const WritingApplication& application = row.application;
     auto* entry = new QWidget;
     entry->setObjectName(QStringLiteral("application"));
-    entry->setProperty("applicationID", QString::fromStdString(application.id));
     auto* column = new QVBoxLayout(entry);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);

@@ -17,7 +17,8 @@ class GoogleDocsConnectRow;
 // The settings page's Applications card: the Google Docs rows, one row per recorded writing
 // application with its switch, capability and removal, "Add Application…" and "Refresh
 // detected applications". The list is read by its model on data changes, never while
-// painting; the rows are rebuilt after each load.
+// painting; the rows are rebuilt after each load, the keyboard's focus given back to the control
+// it was on (for a row removed, to the next row's first control).
 class ApplicationsCard final : public QWidget {
     Q_OBJECT
 
@@ -43,7 +44,9 @@ class ApplicationsCard final : public QWidget {
     std::shared_ptr<FilePicker> picker_;
     ApplicationsModel* model_;
     QWidget* connectBlock_;
+    QWidget* rows_;
     QVBoxLayout* list_;
+    QWidget* add_;
     bool documentsAsked_ = false;
 };
 

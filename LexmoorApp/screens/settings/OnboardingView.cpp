@@ -29,6 +29,9 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "model/EnumTable.h"
+#include "screens/FocusScroller.h"
+#include "screens/ReadingOrder.h"
+#include "screens/RowFocus.h"
 #include "screens/linux/FileDialogPicker.h"
 #include "screens/settings/ApplicationPicker.h"
 #include "screens/settings/GoogleDocsRows.h"
@@ -39,6 +42,9 @@ namespace lexmoor::app::settings {
 namespace {
 
 constexpr int kStepMargin = 28;
+// A row of the applications step carries its application's bundle identifier, which stays
+// when switching the application on records it.
+constexpr const char* kRowKey = "bundleIdentifier";
 
 QString qtext(std::string_view value) {
     return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
@@ -335,6 +341,8 @@ OnboardingView::OnboardingView(AppState& state, QWidget* parent, OnboardingOptio
     followStep();
     syncSelection();
     syncPairing();
+    screens::ReadingOrder::apply(*this);
+    screens::FocusScroller::attach(*this);
 }
 
 QWidget* OnboardingView::page(OnboardingPage page) const {
@@ -636,10 +644,13 @@ void OnboardingView::render() {
 }
 
 void OnboardingView::rebuildApplicationRows() {
+    QWidget& list = *applicationList_->parentWidget();
+    const screens::RowFocus focus = screens::RowFocus::take(list, kRowKey);
     views::clearLayout(*applicationList_);
     applicationRows_.clear();
     for (const OnboardingApplication& application : model_->data().applications) {
         auto* row = new QWidget;
+        row->setProperty(kRowKey, QString::fromStdString(application.bundleIdentifier));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
@@ -666,6 +677,10 @@ void OnboardingView::rebuildApplicationRows() {
                 });
         applicationRows_.push_back(ApplicationRow{.toggle = toggle, .application = application});
     }
+    // The rows join the end of the window's focus chain: back between the step's text and
+    // Google Docs, and the focus back on the switch it was on.
+    screens::ReadingOrder::apply(*this);
+    focus.restore(list, addApplication_);
 }
 
 void OnboardingView::syncSelection() {

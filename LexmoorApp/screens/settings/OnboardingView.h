@@ -37,7 +37,8 @@ struct OnboardingOptions {
 // footer (Back, the step counter, the forward button). It keeps no settings of its own; its
 // model writes every choice as it is made. Lists are drawn from the model's loads, the
 // selection, the mode and the pairing code from the state's published values, so a repaint
-// reads nothing. Controls carry object names for tests and accessibility.
+// reads nothing. Controls carry object names for tests and accessibility. Tab walks a step as
+// it reads, the list's rows in their place, and scrolls the control it reaches into sight.
 class OnboardingView final : public QWidget {
     Q_OBJECT
 

@@ -26,6 +26,9 @@
 #include "design/TextStyle.h"
 #include "model/EnumTable.h"
 #include "model/LexmoorError.h"
+#include "screens/FocusScroller.h"
+#include "screens/ReadingOrder.h"
+#include "screens/ScreenModel.h"
 #include "screens/linux/FileDialogPicker.h"
 #include "screens/settings/ApplicationsCard.h"
 #include "screens/settings/DataManagementCard.h"
@@ -129,6 +132,16 @@ SettingsView::SettingsView(AppState& state, Dependencies dependencies, QWidget* 
 
     connect(&state, &AppState::settingsChanged, this, &SettingsView::sync);
     sync();
+
+    // Tab reads the page top to bottom, whatever a card builds again after a load (the rows of
+    // the applications, the backups): each load of a model on the page, after the card has
+    // drawn it, puts the page's controls back in reading order.
+    for (screens::ScreenModel* model : findChildren<screens::ScreenModel*>()) {
+        connect(model, &screens::ScreenModel::loaded, this,
+                [this] { screens::ReadingOrder::apply(*this); });
+    }
+    screens::ReadingOrder::apply(*this);
+    screens::FocusScroller::attach(*this);
 }
 
 void SettingsView::render() {

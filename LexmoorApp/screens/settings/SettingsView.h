@@ -37,7 +37,8 @@ class PermissionCenterView;
 // The achievements behind the palette locks are read by its model's loads (on the data version
 // and the settings), never while painting. Every control carries the name of the field it
 // writes as its object name (the weekdays "schedule-1" to "schedule-7"), for tests and
-// accessibility.
+// accessibility. Tab walks the page as it reads, the rows the cards build again included, and
+// scrolls the control it reaches into sight.
 class SettingsView final : public screens::ScreenView {
     Q_OBJECT
 

@@ -7,17 +7,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/AppStateHarness.h"
 #include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/settings/KeyboardTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/SchemeGrab.h"
@@ -27,6 +30,7 @@
 #include "fakes/RecordingDatabase.h"
 #include "model/Uuid.h"
 #include "screens/settings/DataManagementCard.h"
+#include "screens/settings/SettingsStepper.h"
 #include "support/TemporaryFolder.h"
 #include "tracking/OwnApplication.h"
 
@@ -518,6 +522,289 @@ TEST(ApplicationsCard, RepaintsReadNothingAndADataChangeReloadsOnce) {
     nextTurns();
     EXPECT_EQ(card.model().loadCount(), loads + 1);
     EXPECT_EQ(page.view.dataCard().model().loadCount(), backupLoads + 1);
+}
+
+// --- The keyboard ---
+
+// The settings page in a shown and active window, as the keyboard meets it, with only the given
+// applications recorded.
+struct KeyboardPage {
+    static constexpr QSize kSize{1060, 800};
+
+    explicit KeyboardPage(const std::vector<std::pair<std::string, AdapterType>>& recorded) {
+        // The pictures' fonts from the start, so a grab moves nothing.
+        pinFonts();
+        recordOnly(ground, recorded);
+        page.view.resize(kSize);
+        page.view.show();
+        page.view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&page.view));
+        nextTurns();
+    }
+
+    ApplicationsCard& card() { return page.view.applications(); }
+
+    // The shown control of this name in the row of `application`; the Google Docs row has no
+    // name of its own.
+    template <class Widget = QAbstractButton>
+    Widget* inRow(const QString& application, const char* control) {
+        for (QWidget* row : visibleNamed(card(), QStringLiteral("application"))) {
+            if (row->findChild<QLabel*>(QStringLiteral("applicationName"))->text() == application) {
+                return visibleNamed<Widget>(*row, QString::fromLatin1(control)).value(0);
+            }
+        }
+        return visibleNamed<Widget>(card(), QString::fromLatin1(control)).value(0);
+    }
+
+    // After a change of the list: the engine's reload and the card's.
+    void settle() {
+        ground.settle();
+        nextTurns();
+    }
+
+    // The last control before the card: the session recording's tolerance stepper, whose "−"
+    // is disabled at 0.
+    QWidget& beforeCard() {
+        auto& stepper = page.child<app::settings::SettingsStepper>(
+            QStringLiteral("automaticSessionNetToleranceWords"));
+        QWidget* last = nullptr;
+        for (auto* button : stepper.findChildren<QToolButton*>()) {
+            if (button->isEnabled()) {
+                last = button;
+            }
+        }
+        return *last;
+    }
+
+    // The first control after the card: the first day of the writing schedule.
+    std::string afterCard() {
+        const int day =
+            app::settings::SettingsView::weekdayOrder(ground.state().settings().weekStart).front();
+        return QStringLiteral("schedule-%1").arg(day).toStdString();
+    }
+
+    ScreenFixture ground;
+    SettingsPage page{ground.state()};
+};
+
+// Pressing Tab from the card before it walks the card as it reads: Google Docs at the top,
+// then each row's switch and bin, then "Add Application…" and the refresh, then the schedule
+// below; Shift+Tab walks back through the same. So after every kind of rebuild of the rows,
+// which Qt would otherwise put after the last control of the whole window.
+TEST(ApplicationsCardKeyboard, TabMeetsTheRowsWhereTheyStandAfterEveryRebuild) {
+    const std::vector<std::pair<std::string, AdapterType>> three{
+        {"Abiword", AdapterType::generic},
+        {"Kate", AdapterType::generic},
+        {"Mousepad", AdapterType::generic}};
+    const std::vector<std::string> connect{"googleDocsSetup", "googleDocsConnectButton"};
+    const auto rows = [](std::initializer_list<const char*> names) {
+        std::vector<std::string> stops;
+        for (const char* name : names) {
+            stops.push_back(std::string("applicationEnabled ") + name);
+            stops.push_back(std::string("removeApplication ") + name);
+        }
+        return stops;
+    };
+    const std::vector<std::string> buttons{"addApplication", "refreshApplications"};
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, AdapterType>> recorded;
+        std::function<void(KeyboardPage&)> change;
+        std::vector<std::vector<std::string>> card;
+    } cases[] = {
+        {"the first load",
+         three,
+         [](KeyboardPage&) {},
+         {connect, rows({"Abiword", "Kate", "Mousepad"}), buttons}},
+        {"a switch turned off",
+         three,
+         [](KeyboardPage& page) {
+             page.inRow(QStringLiteral("Kate"), "applicationEnabled")->click();
+         },
+         {connect, rows({"Abiword", "Kate", "Mousepad"}), buttons}},
+        {"the refresh",
+         three,
+         [](KeyboardPage& page) {
+             page.ground.harness().locator.backend().install(
+                 "md.obsidian", {"/usr/share/applications/obsidian.desktop", "Obsidian"});
+             page.page.child<QAbstractButton>(QStringLiteral("refreshApplications")).click();
+         },
+         // Microsoft Word is installed beside them; it counts words, so it leads.
+         {connect, rows({"Microsoft Word", "Abiword", "Kate", "Mousepad", "Obsidian"}), buttons}},
+        {"an application added",
+         three,
+         [](KeyboardPage& page) {
+             ASSERT_TRUE(app::settings::recordApplication(
+                 page.ground.state(),
+                 {"org.example.Focuswriter", "Focuswriter", AdapterType::generic}));
+         },
+         {connect, rows({"Abiword", "Focuswriter", "Kate", "Mousepad"}), buttons}},
+        {"an application removed",
+         three,
+         [](KeyboardPage& page) {
+             page.inRow(QStringLiteral("Kate"), "removeApplication")->click();
+         },
+         {connect, rows({"Abiword", "Mousepad"}), buttons}},
+        {"a new data version",
+         three,
+         [](KeyboardPage& page) { page.ground.state().refresh(); },
+         {connect, rows({"Abiword", "Kate", "Mousepad"}), buttons}},
+        // Connected, Google Docs is a row of the list, the first, in place of the pairing.
+        {"Google Docs connected",
+         {{"Google Docs", AdapterType::googleDocs}, {"Kate", AdapterType::generic}},
+         [](KeyboardPage&) {},
+         {{"googleDocsEnabled", "googleDocsSetup", "googleDocsDisconnect"},
+          rows({"Kate"}),
+          buttons}},
+        {"no application", {}, [](KeyboardPage&) {}, {connect, buttons}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        KeyboardPage page(test.recorded);
+        test.change(page);
+        page.settle();
+
+        std::vector<std::string> card;
+        for (const std::vector<std::string>& part : test.card) {
+            card.insert(card.end(), part.begin(), part.end());
+        }
+        std::vector<std::string> forward = card;
+        forward.push_back(page.afterCard());
+        page.beforeCard().setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(walk(static_cast<int>(forward.size())), forward);
+
+        std::vector<std::string> back = reversed(card);
+        back.push_back("automaticSessionNetToleranceWords");
+        EXPECT_EQ(walk(static_cast<int>(back.size()), false), back);
+    }
+}
+
+// The ring of a keyboard-focused switch, and the picture around it with the focus differing
+// from the one without.
+void expectRingOn(KeyboardPage& page, app::design::GlassSwitch& target) {
+    QWidget& window = page.page.view;
+    const QImage focused = grab(window, window.size());
+    EXPECT_TRUE(showsSwitchRing(focused, window, target));
+    target.clearFocus();
+    const QImage unfocused = grab(window, window.size());
+    const QRect around =
+        QRect(target.mapTo(&window, QPoint()), target.size()).adjusted(-4, -4, 4, 4);
+    EXPECT_TRUE(focused.copy(around) != unfocused.copy(around));
+    target.setFocus(Qt::OtherFocusReason);
+}
+
+// A switch pressed by Space (or clicked) rebuilds the rows: the rebuilt row's switch of the
+// same application takes the focus back, with its ring when the keyboard brought it there,
+// and Tab goes on from it. Google Docs's switch alike.
+TEST(ApplicationsCardKeyboard, ASwitchKeepsTheFocusThroughTheRebuildItCauses) {
+    const struct {
+        const char* name;
+        QString application;
+        const char* control;
+        bool byKeyboard;
+        const char* next;
+    } cases[] = {
+        {"Space on an application's switch", QStringLiteral("Kate"), "applicationEnabled", true,
+         "removeApplication Kate"},
+        {"a click on an application's switch", QStringLiteral("Kate"), "applicationEnabled", false,
+         "removeApplication Kate"},
+        {"Space on Google Docs's switch", QString(), "googleDocsEnabled", true, "googleDocsSetup"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        KeyboardPage page({{"Abiword", AdapterType::generic},
+                           {"Google Docs", AdapterType::googleDocs},
+                           {"Kate", AdapterType::generic},
+                           {"Mousepad", AdapterType::generic}});
+        QPointer<app::design::GlassSwitch> pressed =
+            page.inRow<app::design::GlassSwitch>(test.application, test.control);
+        ASSERT_FALSE(pressed.isNull());
+        ASSERT_TRUE(pressed->isChecked());
+        if (test.byKeyboard) {
+            tabTo(*pressed);
+            QTest::keyClick(pressed, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(pressed, Qt::LeftButton);
+        }
+        page.settle();
+
+        // A new row, its switch off and holding the focus.
+        EXPECT_TRUE(pressed.isNull() || !pressed->isVisible());
+        auto* now = page.inRow<app::design::GlassSwitch>(test.application, test.control);
+        ASSERT_NE(now, nullptr);
+        EXPECT_NE(now, pressed.data());
+        EXPECT_FALSE(now->isChecked());
+        EXPECT_TRUE(now->hasFocus());
+        if (test.byKeyboard) {
+            EXPECT_TRUE(wholeInSight(*now, app::design::GlassSwitch::kFocusRingReach));
+            expectRingOn(page, *now);
+            if (test.application == QStringLiteral("Kate")) {
+                saveLightAndDark(page.page.view,
+                                 QStringLiteral("settings-applications-switch-keeps-focus"),
+                                 KeyboardPage::kSize);
+            }
+        }
+        EXPECT_EQ(walk(1), std::vector<std::string>{test.next});
+    }
+}
+
+// A bin used from the keyboard removes its row: the focus goes to the switch of the row that
+// took its place, of the row above when it was the last, and to "Add Application…" when no
+// row is left; Tab goes on from there.
+TEST(ApplicationsCardKeyboard, TheBinPassesTheFocusToTheNextRow) {
+    const std::vector<std::pair<std::string, AdapterType>> three{
+        {"Abiword", AdapterType::generic},
+        {"Kate", AdapterType::generic},
+        {"Mousepad", AdapterType::generic}};
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, AdapterType>> recorded;
+        QString removed;
+        std::vector<std::string> thenTab;
+    } cases[] = {
+        {"the first row",
+         three,
+         QStringLiteral("Abiword"),
+         {"applicationEnabled Kate", "removeApplication Kate"}},
+        {"a middle row",
+         three,
+         QStringLiteral("Kate"),
+         {"applicationEnabled Mousepad", "removeApplication Mousepad", "addApplication"}},
+        {"the last row",
+         three,
+         QStringLiteral("Mousepad"),
+         {"applicationEnabled Kate", "removeApplication Kate", "addApplication"}},
+        {"the only row",
+         {{"Kate", AdapterType::generic}},
+         QStringLiteral("Kate"),
+         {"addApplication", "refreshApplications"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        KeyboardPage page(test.recorded);
+        QToolButton* bin = page.inRow<QToolButton>(test.removed, "removeApplication");
+        ASSERT_NE(bin, nullptr);
+        tabTo(*bin);
+        ASSERT_TRUE(bin->hasFocus());
+        QTest::keyClick(bin, Qt::Key_Space);
+        page.settle();
+
+        for (const auto& [shown, badge] : rows(page.card())) {
+            EXPECT_NE(shown, test.removed);
+        }
+        EXPECT_EQ(focusName(), test.thenTab.front());
+        if (auto* focused = qobject_cast<app::design::GlassSwitch*>(QApplication::focusWidget())) {
+            EXPECT_TRUE(wholeInSight(*focused, app::design::GlassSwitch::kFocusRingReach));
+            expectRingOn(page, *focused);
+            if (test.removed == QStringLiteral("Kate")) {
+                saveLightAndDark(page.page.view,
+                                 QStringLiteral("settings-applications-bin-passes-focus"),
+                                 KeyboardPage::kSize);
+            }
+        }
+        const std::vector<std::string> after(test.thenTab.begin() + 1, test.thenTab.end());
+        EXPECT_EQ(walk(static_cast<int>(after.size())), after);
+    }
 }
 
 }  // namespace

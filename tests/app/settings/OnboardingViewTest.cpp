@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include "app/AppStateHarness.h"
 #include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/settings/KeyboardTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
 #include "app/support/GoogleDocsLosses.h"
 #include "app/support/Grab.h"
@@ -743,6 +745,144 @@ TEST(Onboarding, TheDialogHoldsTheFlowAndANewPresentationStartsAtTheWelcome) {
     auto* again = window.onboarding()->findChild<OnboardingView*>();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->model().step(), 0);
+}
+
+// --- The keyboard ---
+
+// The first `count` desktop editors of the registry installed (all of them by default).
+void installEditors(AppStateHarness& harness,
+                    std::size_t count = AdapterRegistry::desktopWritingApplications.size()) {
+    for (std::size_t index = 0; index < count; ++index) {
+        const AdapterRegistry::KnownApplication& editor =
+            AdapterRegistry::desktopWritingApplications.at(index);
+        const std::string id(editor.bundleIdentifier);
+        harness.locator.backend().install(
+            id, {"/usr/share/applications/" + id + ".desktop", std::string(editor.displayName)});
+    }
+}
+
+// Shows `window` (the sheet, or what holds it) active, and the sheet at its applications step.
+void showActiveAtApplications(QWidget& window, OnboardingView& view) {
+    // The pictures' fonts from the start, so a grab moves nothing.
+    pinFonts();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    click(view, "onboardingForward");
+}
+
+// The names of the list's switches, top to bottom.
+std::vector<std::string> switchNames(const OnboardingView& view) {
+    std::vector<std::string> names;
+    for (const auto& entry : view.model().data().applications) {
+        names.push_back(entry.isRecorded() ? "application-" + entry.id
+                                           : "installed-" + entry.bundleIdentifier);
+    }
+    return names;
+}
+
+// Tab reads the applications step as it stands: the list's switches, Google Docs, then the
+// footer; Shift+Tab back alike. The rows are built after the footer, and again when the list
+// changes: they keep their place between the step's text and Google Docs, and the focus stays
+// on the switch of the application it was on.
+TEST(OnboardingKeyboard, TabReadsTheApplicationsStepAndKeepsItsPlaceThroughARebuild) {
+    AppStateHarness harness;
+    installEditors(harness, 3);
+    app::AppState& state = startedState(harness);
+    OnboardingView view(state);
+    view.resize(OnboardingView::kWidth, OnboardingView::kHeight);
+    showActiveAtApplications(view, view);
+    const auto sequence = [&view] {
+        std::vector<std::string> names = switchNames(view);
+        names.insert(names.end(), {"googleDocsInstall", "connectGoogleDocs", "onboardingBack",
+                                   "onboardingForward"});
+        return names;
+    };
+    const auto expectTheStepRead = [&] {
+        const std::vector<std::string> forward = sequence();
+        named(view, "onboardingForward").setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(walk(static_cast<int>(forward.size())), forward);
+        std::vector<std::string> back =
+            reversed(std::vector<std::string>(forward.begin(), forward.end() - 1));
+        back.push_back("onboardingForward");
+        EXPECT_EQ(walk(static_cast<int>(back.size()), false), back);
+    };
+    ASSERT_EQ(switchNames(view).size(), 3u);
+    expectTheStepRead();
+
+    // A fourth editor installed meanwhile: the list is built again around the focused switch.
+    const std::string second = switchNames(view).at(1);
+    QPointer<QWidget> focused = &named<QWidget>(view, QString::fromStdString(second));
+    tabTo(*focused);
+    ASSERT_TRUE(focused->hasFocus());
+    installEditors(harness, 4);
+    state.refresh();
+    harness.settle();
+    nextTurns();
+    ASSERT_EQ(switchNames(view).size(), 4u);
+    EXPECT_TRUE(focused.isNull() || !focused->isVisible());
+    EXPECT_EQ(focusName(), second);
+    EXPECT_TRUE(named<QWidget>(view, QString::fromStdString(second)).hasFocus());
+    expectTheStepRead();
+}
+
+// Every desktop editor listed, the list scrolls. Shift+Tab from "How to install" lands on the
+// last switch, scrolled into sight with its ring, and Tab from "Continue" comes round to the
+// first, scrolled back; in the sheet, and in a window too short for it, whose own scroll area
+// shows the switch as well.
+TEST(OnboardingKeyboard, TheSwitchTabBringsTheFocusToScrollsIntoSight) {
+    for (const bool hosted : {false, true}) {
+        SCOPED_TRACE(hosted ? "the sheet in a scroll area 300 px high" : "the sheet");
+        AppStateHarness harness;
+        installEditors(harness);
+        app::AppState& state = startedState(harness);
+        QScrollArea host;
+        host.setObjectName(QStringLiteral("host"));
+        // As the onboarding's own list: no stop of its own.
+        host.setFocusPolicy(Qt::NoFocus);
+        auto* view = new OnboardingView(state);
+        std::unique_ptr<OnboardingView> alone;
+        QWidget* window = view;
+        if (hosted) {
+            view->setFixedSize(OnboardingView::kWidth, OnboardingView::kHeight);
+            host.setWidget(view);
+            host.resize(OnboardingView::kWidth + 20, 300);
+            window = &host;
+        } else {
+            alone.reset(view);
+            view->resize(OnboardingView::kWidth, OnboardingView::kHeight);
+        }
+        showActiveAtApplications(*window, *view);
+        const std::vector<std::string> switches = switchNames(*view);
+        ASSERT_GT(switches.size(), 10u);
+        const auto& list = named<QScrollArea>(*view, "applicationList");
+        ASSERT_GT(list.verticalScrollBar()->maximum(), 0);
+        ASSERT_EQ(list.verticalScrollBar()->value(), 0);
+
+        auto& install = named(*view, "googleDocsInstall");
+        if (hosted) {
+            host.ensureWidgetVisible(&install);
+        }
+        install.setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(&install, Qt::Key_Backtab);
+        EXPECT_EQ(focusName(), switches.back());
+        auto* last = qobject_cast<app::design::GlassSwitch*>(QApplication::focusWidget());
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(wholeInSight(*last, app::design::GlassSwitch::kFocusRingReach));
+        const QImage picture = grab(*window, window->size());
+        EXPECT_TRUE(showsSwitchRing(picture, *window, *last));
+        saveLightAndDark(*window,
+                         hosted ? QStringLiteral("settings-onboarding-shift-tab-last-switch-short")
+                                : QStringLiteral("settings-onboarding-shift-tab-last-switch"),
+                         window->size());
+        EXPECT_EQ(walk(1), std::vector<std::string>{"googleDocsInstall"});
+        EXPECT_TRUE(wholeInSight(install));
+
+        named(*view, "onboardingForward").setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(walk(1), std::vector<std::string>{switches.front()});
+        EXPECT_TRUE(
+            wholeInSight(*QApplication::focusWidget(), app::design::GlassSwitch::kFocusRingReach));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -12,10 +14,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
 #include "app/AppStateHarness.h"
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/settings/KeyboardTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/SchemeGrab.h"
@@ -28,9 +32,12 @@
 #include "fakes/FakeLoginItemService.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/EnumTable.h"
+#include "screens/settings/ApplicationsModel.h"
 #include "screens/settings/PaletteGrid.h"
 #include "screens/settings/PermissionCenterView.h"
 #include "screens/settings/SettingsStepper.h"
+#include "services/AppContainer.h"
+#include "services/BackupService.h"
 #include "support/TemporaryFolder.h"
 #include "tracking/linux/XdgAutostartLoginItem.h"
 
@@ -716,6 +723,93 @@ TEST(SettingsView, PaintingAndHoverQueryNothingAndADataChangeLoadsOnce) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(page.view.model().loadCount(), loads + 1);
+}
+
+// Whether `next` comes after `previous` as the page reads: on a later line, or further along
+// the same line. Two controls whose heights overlap stand on one line.
+bool readsAfter(const QRect& previous, const QRect& next) {
+    const bool sameLine = next.top() <= previous.bottom() && previous.top() <= next.bottom();
+    return sameLine ? next.left() > previous.left() : next.top() > previous.top();
+}
+
+// Tab walks the whole page as it reads, top to bottom and leading to trailing on a line, once
+// over every control it may reach, the rows built after a load included (Google Docs's, the
+// applications', the backups'); each control it reaches shows whole in the page's scroll area;
+// Shift+Tab walks the same way back.
+TEST(SettingsView, TabWalksTheWholePageInReadingOrder) {
+    ScreenFixture ground;
+    for (const app::settings::ApplicationCandidate& candidate :
+         {app::settings::ApplicationCandidate{"org.example.docs", "Google Docs",
+                                              AdapterType::googleDocs},
+          app::settings::ApplicationCandidate{"org.kde.kate", "Kate", AdapterType::generic}}) {
+        ASSERT_TRUE(app::settings::recordApplication(ground.state(), candidate));
+    }
+    ground.container().backup()->createBackup("manual");
+    ground.state().refresh();
+    SettingsPage page(ground.state());
+    page.view.resize(1060, 800);
+    page.view.show();
+    page.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.view));
+    nextTurns();
+    page.child<QAbstractButton>(QStringLiteral("backupsTitle")).click();
+    nextTurns();
+    ASSERT_FALSE(visibleNamed(page.view, QStringLiteral("revealBackup")).isEmpty());
+    ASSERT_FALSE(visibleNamed(page.view, QStringLiteral("googleDocsEnabled")).isEmpty());
+
+    QWidget& content = *page.view.scrollArea().widget();
+    std::set<QWidget*> reachable;
+    for (QWidget* widget : content.findChildren<QWidget*>()) {
+        if (widget->isVisibleTo(&page.view) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            widget->focusProxy() == nullptr) {
+            reachable.insert(widget);
+        }
+    }
+    auto& first =
+        page.child<app::design::GlassToggle>(QStringLiteral("launchAtLogin")).glassSwitch();
+    first.setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> forward{&first};
+    for (int press = 0; press < 500; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (focused == &first) {
+            break;
+        }
+        // The page's scroll area itself is a stop between its last control and its first.
+        if (content.isAncestorOf(focused)) {
+            forward.push_back(focused);
+            EXPECT_TRUE(wholeInSight(*focused)) << focusName();
+        }
+    }
+    EXPECT_EQ(std::set<QWidget*>(forward.begin(), forward.end()), reachable);
+    EXPECT_EQ(forward.size(), reachable.size());
+    const auto place = [&content](const QWidget* widget) {
+        return QRect(widget->mapTo(&content, QPoint()), widget->size());
+    };
+    for (std::size_t index = 1; index < forward.size(); ++index) {
+        EXPECT_TRUE(readsAfter(place(forward[index - 1]), place(forward[index])))
+            << forward[index - 1]->metaObject()->className() << " "
+            << forward[index - 1]->objectName().toStdString() << " then "
+            << forward[index]->metaObject()->className() << " "
+            << forward[index]->objectName().toStdString();
+    }
+
+    std::vector<QWidget*> back;
+    for (int press = 0; press < 500; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (content.isAncestorOf(focused)) {
+            back.push_back(focused);
+            EXPECT_TRUE(wholeInSight(*focused)) << focusName();
+        }
+        if (focused == &first) {
+            break;
+        }
+    }
+    EXPECT_EQ(back, std::vector<QWidget*>(forward.rbegin(), forward.rend()));
 }
 
 }  // namespace
