@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# tools/run-service.sh as tools/run-app.sh uses it, on free loopback ports: with nothing there
-# it starts the service, which answers and is gone once its owner has ended; with a service
-# already there it uses that one and starts none.
+# tools/run-service.sh as tools/run-app.sh uses it, on loopback ports of the test's own: with
+# nothing there it starts the service, which answers and is gone once its owner has ended; with a
+# service already there it uses that one and starts none.
 #   RunServiceScriptTest.sh <run-service.sh> <quorvane-service>
 set -euo pipefail
 script=$1
@@ -46,21 +46,60 @@ latest() {
         cat <&3' latest "$1"
 }
 
-# A loopback port nothing listens on.
-free_port() {
-    local port attempt
-    for attempt in {1..50}; do
-        port=$((20000 + RANDOM % 40000))
-        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-            echo "$port"
+# Starts quorvane-service on 127.0.0.1:$1 with its database at $2, and reads its messages until
+# it listens: sets `service` to the process and `port` to the port it announces, or to "" when
+# it could not listen (it has then ended, its last words in `said`). `messages` stays open for
+# the rest of its messages.
+serve() {
+    local line
+    said=""
+    rm -f "$work/messages"
+    mkfifo "$work/messages"
+    "$executable" --listen "127.0.0.1:$1" --db "$2" 2>"$work/messages" &
+    service=$!
+    started+=("$service")
+    exec {messages}<"$work/messages"
+    port=""
+    while IFS= read -r -t 30 -u "$messages" line; do
+        said=$line
+        if [[ "$line" == *"listening on http://127.0.0.1:"* ]]; then
+            port=${line##*:}
             return 0
         fi
     done
-    fail "no free port"
+    return 0
+}
+
+# Sets `port` to a loopback port for an address that must be fixed before the service starts.
+# The kernel hands the ports of its local port range to outgoing connections, and each one a
+# client closed holds its port in TIME_WAIT for a minute, where no listener can bind: so the
+# port comes from outside that range, and is tried by binding, by the service itself (its socket
+# options decide), since a connection only tells that nothing answers.
+fixed_port() {
+    local low=32768 high=60999 first last above below pick
+    if read -r first last 2>/dev/null </proc/sys/net/ipv4/ip_local_port_range &&
+        [[ "$first" =~ ^[0-9]+$ && "$last" =~ ^[0-9]+$ ]] && ((first <= last)); then
+        low=$first high=$last
+    fi
+    # Unprivileged ports only: 1025 to low - 1, then above to 65535.
+    above=$((high < 1025 ? 1025 : high + 1))
+    below=$((low > 1025 ? low - 1025 : 0))
+    ((below + 65536 - above > 0)) || fail "the local port range $low-$high leaves no port to fix"
+    for _ in {1..20}; do
+        pick=$(((RANDOM << 15 | RANDOM) % (below + 65536 - above)))
+        pick=$((pick < below ? 1025 + pick : above + pick - below))
+        serve "$pick" "$work/probe.sqlite"
+        # Bound: it goes at once. Not bound: it has ended already.
+        kill -TERM "$service" 2>/dev/null || true
+        wait "$service" || true
+        exec {messages}<&-
+        [[ -n "$port" ]] && return 0
+    done
+    fail "no port outside the local port range $low-$high could be bound: $said"
 }
 
 echo "-- nothing listens: the service is started, and ends with its owner"
-port=$(free_port)
+fixed_port
 sleep infinity &
 owner=$!
 started+=("$owner")
@@ -87,19 +126,9 @@ if latest "$port" >/dev/null 2>&1; then
 fi
 
 echo "-- a service already listens: it is used, none is started"
-mkfifo "$work/own"
-"$executable" --listen 127.0.0.1:0 --db "$work/own.sqlite" 2>"$work/own" &
-own=$!
-started+=("$own")
-exec {messages}<"$work/own"
-port=""
-while IFS= read -r -t 30 -u "$messages" line; do
-    if [[ "$line" == *"listening on http://127.0.0.1:"* ]]; then
-        port=${line##*:}
-        break
-    fi
-done
-[[ -n "$port" ]] || fail "the test's own service did not start"
+serve 0 "$work/own.sqlite"
+own=$service
+[[ -n "$port" ]] || fail "the test's own service did not start: $said"
 sleep infinity &
 owner=$!
 started+=("$owner")
