@@ -20,13 +20,13 @@ namespace {
 
 using app::screens::ReadingOrder;
 
-QPushButton* button(const char* name) {
+QPushButton* namedButton(const char* name) {
     auto* made = new QPushButton(QString::fromLatin1(name));
     made->setObjectName(QString::fromLatin1(name));
     return made;
 }
 
-std::vector<std::string> names(const std::vector<QWidget*>& widgets) {
+std::vector<std::string> objectNames(const std::vector<QWidget*>& widgets) {
     std::vector<std::string> result;
     for (const QWidget* widget : widgets) {
         result.push_back(widget->objectName().toStdString());
@@ -46,10 +46,10 @@ TEST(ReadingOrder, TheStopsComeAsTheLayoutsPlaceThem) {
         {"a grid filled from its last cell",
          [](QWidget& root) {
              auto* grid = new QGridLayout(&root);
-             grid->addWidget(button("d"), 1, 1);
-             grid->addWidget(button("c"), 1, 0);
-             grid->addWidget(button("b"), 0, 1);
-             grid->addWidget(button("a"), 0, 0);
+             grid->addWidget(namedButton("d"), 1, 1);
+             grid->addWidget(namedButton("c"), 1, 0);
+             grid->addWidget(namedButton("b"), 0, 1);
+             grid->addWidget(namedButton("a"), 0, 0);
          },
          {"a", "b", "c", "d"}},
         {"a form with a row put first, its field before its label",
@@ -58,9 +58,9 @@ TEST(ReadingOrder, TheStopsComeAsTheLayoutsPlaceThem) {
              auto* name = new QLineEdit;
              name->setObjectName(QStringLiteral("name"));
              form->addRow(QStringLiteral("Name"), name);
-             form->insertRow(0, button("first"));
-             auto* label = button("label");
-             auto* field = button("field");
+             form->insertRow(0, namedButton("first"));
+             auto* label = namedButton("label");
+             auto* field = namedButton("field");
              form->setWidget(2, QFormLayout::FieldRole, field);
              form->setWidget(2, QFormLayout::LabelRole, label);
          },
@@ -68,10 +68,10 @@ TEST(ReadingOrder, TheStopsComeAsTheLayoutsPlaceThem) {
         {"a row laid from the right, in a column built from the bottom",
          [](QWidget& root) {
              auto* column = new QBoxLayout(QBoxLayout::BottomToTop, &root);
-             column->addWidget(button("bottom"));
+             column->addWidget(namedButton("bottom"));
              auto* line = new QBoxLayout(QBoxLayout::RightToLeft);
-             line->addWidget(button("right"));
-             line->addWidget(button("left"));
+             line->addWidget(namedButton("right"));
+             line->addWidget(namedButton("left"));
              column->addLayout(line);
          },
          {"left", "right", "bottom"}},
@@ -82,12 +82,12 @@ TEST(ReadingOrder, TheStopsComeAsTheLayoutsPlaceThem) {
              area->setObjectName(QStringLiteral("area"));
              auto* content = new QWidget;
              auto* inner = new QVBoxLayout(content);
-             inner->addWidget(button("inside"));
-             QPushButton* hidden = button("hidden");
+             inner->addWidget(namedButton("inside"));
+             QPushButton* hidden = namedButton("hidden");
              hidden->hide();
              inner->addWidget(hidden);
              area->setWidget(content);
-             column->addWidget(button("above"));
+             column->addWidget(namedButton("above"));
              column->addWidget(area);
          },
          {"above", "area", "inside", "hidden"}},
@@ -97,13 +97,13 @@ TEST(ReadingOrder, TheStopsComeAsTheLayoutsPlaceThem) {
              auto* proxied = new QWidget;
              proxied->setFocusPolicy(Qt::StrongFocus);
              auto* inner = new QHBoxLayout(proxied);
-             QPushButton* proxy = button("proxy");
+             QPushButton* proxy = namedButton("proxy");
              inner->addWidget(proxy);
              proxied->setFocusProxy(proxy);
              column->addWidget(proxied);
              auto* dialog = new QWidget(&root, Qt::Dialog);
              new QPushButton(QStringLiteral("elsewhere"), dialog);
-             column->addWidget(button("last"));
+             column->addWidget(namedButton("last"));
          },
          {"proxy", "last"}},
     };
@@ -111,7 +111,7 @@ TEST(ReadingOrder, TheStopsComeAsTheLayoutsPlaceThem) {
         SCOPED_TRACE(test.name);
         QWidget root;
         test.build(root);
-        EXPECT_EQ(names(ReadingOrder::stops(root)), test.stops);
+        EXPECT_EQ(objectNames(ReadingOrder::stops(root)), test.stops);
     }
 }
 
@@ -122,14 +122,14 @@ TEST(ReadingOrder, RowsBuiltLateTakeTheirPlaceInTheWindowsChain) {
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     auto* column = new QVBoxLayout(&window);
-    column->addWidget(button("above"));
+    column->addWidget(namedButton("above"));
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     column->addWidget(list);
-    column->addWidget(button("below"));
+    column->addWidget(namedButton("below"));
     window.show();
     for (const char* name : {"row-1", "row-2"}) {
-        rows->addWidget(button(name));
+        rows->addWidget(namedButton(name));
     }
     const auto chain = [&window] {
         std::vector<std::string> order;
