@@ -24,7 +24,7 @@
 #include "shell/linux/DesktopUrlOpener.h"
 #include "shell/views/LaunchViews.h"
 #include "shell/views/SignInFlowView.h"
-#include "support/ScriptedServer.h"
+#include "support/RefusingAddress.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -151,11 +151,8 @@ TEST(WelcomeScreen, EveryStateOfTheSignInHasRoomInBothSchemesAndSizes) {
 }
 
 TEST(WelcomeScreen, AServiceOutOfReachIsToldInPlainWords) {
-    std::string closed;
-    {
-        ScriptedServer gone([](const LoggedRequest&) { return ScriptedReply::ok(); });
-        closed = gone.origin();
-    }
+    const RefusingAddress refusing;
+    const std::string closed = refusing.origin();
     AppStateHarness harness;
     AppState::Environment environment = harness.makeEnvironment();
     environment.configuration = PlatformConfiguration{closed, "1.0"};

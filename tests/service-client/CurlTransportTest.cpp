@@ -12,6 +12,7 @@
 #include "fakes/CapturingLogSink.h"
 #include "service-client/APIClient.h"
 #include "service-client/linux/CurlTransport.h"
+#include "support/RefusingAddress.h"
 #include "support/ScriptedServer.h"
 #include "support/TemporaryFolder.h"
 
@@ -318,11 +319,8 @@ TEST(CurlTransportFailures, ReachTheWriterInPlainWordsAndTheLogInTheLibrarysOwn)
     ScriptedServer untrusted(answer(ScriptedReply::ok("{}")),
                              ScriptedServer::TLS{certificate, key});
     ScriptedServer stalled(answer(ScriptedReply::stall()));
-    std::string closed;
-    {
-        ScriptedServer gone(answer(ScriptedReply::ok()));
-        closed = gone.origin();
-    }
+    const testing::RefusingAddress refusing;
+    const std::string closed = refusing.origin();
     struct Row {
         const char* name;
         std::string base;
