@@ -24,7 +24,7 @@ constexpr std::string_view kFindByBundleIdentifier =
 constexpr std::string_view kFindByID = "SELECT * FROM writing_applications WHERE id = ?;";
 constexpr std::string_view kDelete = "DELETE FROM writing_applications WHERE id = ?;";
 constexpr std::string_view kAll =
-    "SELECT * FROM writing_applications ORDER BY display_name COLLATE NOCASE;";
+    "SELECT * FROM writing_applications ORDER BY display_name COLLATE NOCASE, id;";
 constexpr std::string_view kEnabled = "SELECT * FROM writing_applications WHERE enabled = 1;";
 
 }  // namespace

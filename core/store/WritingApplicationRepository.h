@@ -35,7 +35,9 @@ class WritingApplicationRepository {
     std::optional<WritingApplication> find(const std::string& id) const;
     // (`delete` is a keyword, hence the underscore.)
     void delete_(const std::string& id) const;
-    // By display name, regardless of letter case.
+    // By display name, regardless of letter case, then by id: one order for every reader, as
+    // the engine and the lists that add editors pick the first of the rows that stand for one
+    // application.
     std::vector<WritingApplication> all() const;
     // In the order SQLite returns them.
     std::vector<WritingApplication> enabled() const;

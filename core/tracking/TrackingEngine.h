@@ -195,8 +195,9 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     bool isTrackedWritingApplication(const FrontmostApplicationInfo& info) const;
     // Why the application is not tracked now; empty when it is.
     std::string_view untrackedReason(const FrontmostApplicationInfo& info) const;
-    // The known application stored under the reported id, else under the id an earlier
-    // version gave the same application.
+    // The known application that stands for the window (standingApplicationRow): the row
+    // under the reported id, else the first under the id an earlier version gave the same
+    // application, in any case.
     const WritingApplication* knownApplication(const FrontmostApplicationInfo& info) const;
     std::optional<WritingApplication> applicationRecord(const FrontmostApplicationInfo& info);
     std::unique_ptr<WritingApplicationAdapter> adapterFor(
@@ -267,6 +268,7 @@ class TrackingEngine final : public std::enable_shared_from_this<TrackingEngine>
     // Everything below up to the locks belongs to queue_.
     SessionStateMachine stateMachine_;
     UserSettings settings_;
+    // In the store's order, which decides between rows that stand for one application.
     std::vector<WritingApplication> applications_;
     std::optional<WritingApplication> currentApplication_;
     std::unique_ptr<WritingApplicationAdapter> currentAdapter_;

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <span>
 #include <string_view>
 
 #include "model/Log.h"
 #include "model/Uuid.h"
 #include "tracking/AdapterRegistry.h"
+#include "tracking/StandingApplicationRow.h"
 #include "tracking/TrackingEngine.h"
 
 namespace lexmoor {
@@ -18,15 +20,6 @@ namespace {
 // whatever their names.
 bool conflicting(const std::optional<std::string>& a, const std::optional<std::string>& b) {
     return a && b && *a != *b;
-}
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 }  // namespace
@@ -114,32 +107,14 @@ std::string_view TrackingEngine::untrackedReason(const FrontmostApplicationInfo&
 
 const WritingApplication* TrackingEngine::knownApplication(
     const FrontmostApplicationInfo& info) const {
-    const auto first = [&](const auto& matches) -> const WritingApplication* {
-        const auto found = std::find_if(applications_.begin(), applications_.end(), matches);
-        return found != applications_.end() ? &*found : nullptr;
-    };
-    if (info.bundleIdentifier) {
-        if (const WritingApplication* known = first([&](const WritingApplication& application) {
-                return application.bundleIdentifier == *info.bundleIdentifier;
-            })) {
-            return known;
-        }
-    }
-    if (!info.formerBundleIdentifier) {
+    if (!info.bundleIdentifier) {
         return nullptr;
     }
-    const std::string& former = *info.formerBundleIdentifier;
-    // An earlier version stored a window's class as the window gave it, and the lists that
-    // offer editors count such a row ignoring case: a row stored in another case is this
-    // application too, though one in the window's own case comes first.
-    if (const WritingApplication* known = first([&](const WritingApplication& application) {
-            return application.bundleIdentifier == former;
-        })) {
-        return known;
-    }
-    return first([&](const WritingApplication& application) {
-        return equalsIgnoringASCIICase(application.bundleIdentifier, former);
-    });
+    // The lists that add editors take up the row the same rule gives, over the same order.
+    return standingApplicationRow(applications_, *info.bundleIdentifier,
+                                  info.formerBundleIdentifier
+                                      ? std::span(&*info.formerBundleIdentifier, 1)
+                                      : std::span<const std::string>());
 }
 
 std::optional<WritingApplication> TrackingEngine::applicationRecord(

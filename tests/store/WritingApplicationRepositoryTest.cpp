@@ -95,6 +95,17 @@ TEST_F(WritingApplicationRepositoryTest, UpsertByBundleIdentifierKeepsStoredIden
     EXPECT_EQ(repository.find("NEW"), std::nullopt);
 }
 
+// Names alike but for letter case (rows an earlier version made for one editor) come by id,
+// whatever order they were stored in: the engine and the lists pick the first of them, and
+// must pick the same one.
+TEST_F(WritingApplicationRepositoryTest, NamesAlikeButForCaseComeByID) {
+    for (const auto& a : {application("C", "GEDIT", "GEDIT"), application("B", "Gedit", "gedit"),
+                          application("A", "gedit", "Gedit")}) {
+        repository.insert(a);
+    }
+    EXPECT_EQ(ids(repository.all()), (Ids{"A", "B", "C"}));
+}
+
 TEST_F(WritingApplicationRepositoryTest, SecondInsertOfABundleIdentifierFails) {
     repository.insert(application("A", "org.same", "One"));
     EXPECT_THROW(repository.insert(application("B", "org.same", "Two")), LexmoorError);

@@ -482,9 +482,10 @@ TEST_F(LinuxApplicationIdentityResolverTest, AnAddedEditorInFrontRecordsASession
 
 // gedit's window carries its application id and, as its former id, its class in the window's
 // own case ("Gedit"), while the lists count a row stored under that id in any case as gedit's
-// record. The engine tracks the row the lists count: the exact id first, then the former id as
-// the window gives it, then in another case. A row of another application is not gedit's, and
-// the engine records no row of its own for an editor the writer has not added.
+// record. The engine tracks the row the lists count: the exact id first, then the first row in
+// the store's order under the former id in any case, whichever case the window gives. A row
+// of another application is not gedit's, and the engine records no row of its own for an
+// editor the writer has not added.
 TEST_F(LinuxApplicationIdentityResolverTest, ARowUnderTheFormerIdInAnyCaseIsTracked) {
     writeFile(system / "applications/org.gnome.gedit.desktop",
               entry("Name=gedit\nExec=gedit %U\nDBusActivatable=true\n"));
@@ -512,20 +513,33 @@ TEST_F(LinuxApplicationIdentityResolverTest, ARowUnderTheFormerIdInAnyCaseIsTrac
         std::vector<std::string> stored;
         // The bundle identifier of the row tracked, if any.
         std::optional<std::string> tracked;
+        // The rows' names, which order them in the store; none: their identifiers.
+        std::vector<std::string> names{};
     } cases[] = {
         {"under the exact id", {"org.gnome.gedit"}, "org.gnome.gedit"},
         {"under the former id in the window's case", {"Gedit"}, "Gedit"},
         {"under the former id in another case", {"gedit"}, "gedit"},
         {"the exact id before the former id", {"Gedit", "org.gnome.gedit"}, "org.gnome.gedit"},
-        {"the former id in the window's case before another case", {"gedit", "Gedit"}, "Gedit"},
+        {"of rows differing only in case, the first in the store's order",
+         {"Gedit", "gedit"},
+         "gedit",
+         {"Text Editor", "gedit"}},
+        {"of rows differing only in case, the first in the store's order, the other way",
+         {"gedit", "Gedit"},
+         "Gedit",
+         {"Text Editor", "gedit"}},
         {"under another application's id", {"org.xfce.mousepad"}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::EngineHarness harness;
         std::vector<WritingApplication> added;
-        for (const std::string& stored : c.stored) {
-            added.push_back(harness.addApplication(stored, AdapterType::generic));
+        for (std::size_t row = 0; row < c.stored.size(); ++row) {
+            added.push_back(harness.addApplication(c.stored[row], AdapterType::generic));
+            if (row < c.names.size()) {
+                added.back().displayName = c.names[row];
+                WritingApplicationRepository(harness.store).update(added.back());
+            }
         }
         harness.changeSettings([&](UserSettings& settings) {
             settings.trackingMode = TrackingMode::automatic;

@@ -4,13 +4,13 @@
 #include <QLocale>
 #include <QString>
 #include <algorithm>
-#include <map>
 
 #include "model/LexmoorError.h"
 #include "model/Uuid.h"
 #include "shell/GoogleDocsApplication.h"
 #include "tracking/AdapterRegistry.h"
 #include "tracking/OwnApplication.h"
+#include "tracking/StandingApplicationRow.h"
 #include "tracking/TrackingEngine.h"
 #include "tracking/adapters/ApplicationLocator.h"
 #include "tracking/linux/LinuxApplicationLocatorBackend.h"
@@ -35,6 +35,15 @@ std::optional<WritingApplication> findRecorded(AppState& state,
         // Read as absent: an insert then meets the stored row and fails quietly.
         return std::nullopt;
     }
+}
+
+// The row's id, as the engine will meet the application's windows.
+std::optional<std::string> standingRowID(const std::vector<WritingApplication>& recorded,
+                                         const std::string& bundleIdentifier,
+                                         const std::vector<std::string>& formerBundleIdentifiers) {
+    const WritingApplication* row =
+        standingApplicationRow(recorded, bundleIdentifier, formerBundleIdentifiers);
+    return row != nullptr ? std::optional(row->id) : std::nullopt;
 }
 
 WritingApplication newRecord(AppState& state, const ApplicationCandidate& candidate) {
@@ -74,35 +83,6 @@ std::optional<ApplicationCandidate> applicationFromDesktopFile(const std::filesy
     };
 }
 
-RecordedApplications::RecordedApplications(const std::vector<WritingApplication>& recorded) {
-    for (const WritingApplication& application : recorded) {
-        rows_.emplace(application.bundleIdentifier, application.id);
-        // Rows an earlier version stored under a window's class keep the class's case.
-        foldedRows_.emplace(QString::fromStdString(application.bundleIdentifier).toCaseFolded(),
-                            application.id);
-    }
-}
-
-std::optional<std::string> RecordedApplications::rowFor(
-    const std::string& bundleIdentifier,
-    const std::vector<std::string>& formerBundleIdentifiers) const {
-    if (const auto own = rows_.find(bundleIdentifier); own != rows_.end()) {
-        return own->second;
-    }
-    for (const std::string& former : formerBundleIdentifiers) {
-        if (const auto exact = rows_.find(former); exact != rows_.end()) {
-            return exact->second;
-        }
-    }
-    for (const std::string& former : formerBundleIdentifiers) {
-        if (const auto folded = foldedRows_.find(QString::fromStdString(former).toCaseFolded());
-            folded != foldedRows_.end()) {
-            return folded->second;
-        }
-    }
-    return std::nullopt;
-}
-
 std::vector<PickableApplication> pickableApplications(AppState& state) {
     std::vector<WritingApplication> stored;
     try {
@@ -110,7 +90,6 @@ std::vector<PickableApplication> pickableApplications(AppState& state) {
     } catch (const LexmoorError&) {
         // Unreadable: none is marked; adding a recorded one still switches its row on again.
     }
-    const RecordedApplications recorded(stored);
     std::vector<PickableApplication> pickable;
     for (ListedApplication& listed : ApplicationLocator::listedApplications()) {
         // Quorvane itself is never tracked.
@@ -120,7 +99,7 @@ std::vector<PickableApplication> pickableApplications(AppState& state) {
         // A row under the id its windows had before is this application already: choosing it
         // takes up that row rather than making a second one for one editor.
         std::optional<std::string> recordedID =
-            recorded.rowFor(listed.bundleIdentifier, listed.formerBundleIdentifiers);
+            standingRowID(stored, listed.bundleIdentifier, listed.formerBundleIdentifiers);
         const AdapterType type = AdapterRegistry::defaultAdapterType(listed.bundleIdentifier);
         pickable.push_back(PickableApplication{
             .candidate = {.bundleIdentifier = std::move(listed.bundleIdentifier),
@@ -155,7 +134,7 @@ std::optional<std::string> recordedRowOf(AppState& state, const ApplicationCandi
             break;
         }
     }
-    return RecordedApplications(stored).rowFor(candidate.bundleIdentifier, former);
+    return standingRowID(stored, candidate.bundleIdentifier, former);
 }
 
 std::optional<std::string> recordApplication(AppState& state, const ApplicationCandidate& candidate,
@@ -258,9 +237,9 @@ void removeApplication(AppState& state, const WritingApplication& application) {
 }
 
 void seedApplications(AppState& state) {
-    std::optional<RecordedApplications> recorded;
+    std::optional<std::vector<WritingApplication>> recorded;
     try {
-        recorded.emplace(repository(state).all());
+        recorded = repository(state).all();
     } catch (const LexmoorError&) {
         // What is recorded is unknown: an insert could give an editor a second row.
     }
@@ -268,7 +247,8 @@ void seedApplications(AppState& state) {
         for (const AdapterRegistry::InstalledApplication& installed :
              AdapterRegistry::installedApplications()) {
             if (installed.adapterType == AdapterType::browser ||
-                recorded->contains(installed.bundleIdentifier, installed.formerBundleIdentifiers)) {
+                standingApplicationRow(*recorded, installed.bundleIdentifier,
+                                       installed.formerBundleIdentifiers) != nullptr) {
                 continue;
             }
             try {

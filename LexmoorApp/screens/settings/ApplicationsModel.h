@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,32 +36,10 @@ struct PickableApplication {
     bool isAdded() const { return recordedID.has_value(); }
 };
 
-// The recorded applications, to tell which row stands for an installed one: the row under its
-// own id, else one under an id an earlier version gave its windows. A former id is a window's
-// class, which a window may give in any case, so those compare ignoring case (a row in the
-// former id's own case first), as the engine matches a window.
-class RecordedApplications {
-  public:
-    explicit RecordedApplications(const std::vector<WritingApplication>& recorded);
-
-    // The standing row's id, or none.
-    std::optional<std::string> rowFor(
-        const std::string& bundleIdentifier,
-        const std::vector<std::string>& formerBundleIdentifiers) const;
-    bool contains(const std::string& bundleIdentifier,
-                  const std::vector<std::string>& formerBundleIdentifiers) const {
-        return rowFor(bundleIdentifier, formerBundleIdentifiers).has_value();
-    }
-
-  private:
-    // Identifier to row id; of rows whose identifiers fold alike, the first listed.
-    std::map<std::string, std::string, std::less<>> rows_;
-    std::map<QString, std::string> foldedRows_;
-};
-
 // The installed applications a menu shows, less Quorvane itself, by name in the user's
 // collation; those already added (under their id, or under an id an earlier version gave
-// their windows) carry their row's id. Their identifiers are the ones their windows resolve to.
+// their windows: standingApplicationRow, as the engine meets their windows) carry their row's
+// id. Their identifiers are the ones their windows resolve to.
 std::vector<PickableApplication> pickableApplications(AppState& state);
 
 // The alert of a picked file that is no application.
@@ -104,7 +80,7 @@ void setApplicationEnabled(AppState& state, const WritingApplication& applicatio
 void removeApplication(AppState& state, const WritingApplication& application);
 
 // "Refresh detected applications": each installed writing application of the registry that
-// is not recorded yet (RecordedApplications) is inserted switched on; browsers are left out,
+// no row stands for yet (standingApplicationRow) is inserted switched on; browsers are left out,
 // the selection is not touched. When the recorded list cannot be read nothing is inserted, so
 // no editor gets a second row. Then the engine reloads and the state refreshes.
 void seedApplications(AppState& state);

@@ -16,6 +16,7 @@
 #include "shell/GoogleDocsApplication.h"
 #include "store/WritingApplicationRepository.h"
 #include "tracking/AdapterRegistry.h"
+#include "tracking/StandingApplicationRow.h"
 
 namespace lexmoor::app::settings {
 
@@ -287,10 +288,10 @@ void OnboardingModel::load() {
     }
 
     // Installed known applications not recorded yet, browsers too: switching one on records it.
-    const RecordedApplications known(recorded);
     for (AdapterRegistry::InstalledApplication& installed :
          AdapterRegistry::installedApplications()) {
-        if (!known.contains(installed.bundleIdentifier, installed.formerBundleIdentifiers)) {
+        if (standingApplicationRow(recorded, installed.bundleIdentifier,
+                                   installed.formerBundleIdentifiers) == nullptr) {
             data.applications.push_back(
                 OnboardingApplication{.id = {},
                                       .bundleIdentifier = std::move(installed.bundleIdentifier),

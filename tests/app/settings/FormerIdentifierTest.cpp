@@ -3,23 +3,36 @@
 // former ids. Refresh and the onboarding must take the record for it, as the picker and the
 // engine do: a second, unselected row would come first in the engine's exact-id match (before
 // its former-id match, tested with the resolver) and stop tracking the editor the writer chose.
+// Of two such rows that differ only in case, the picker must take up the one the engine meets.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/AppStateHarness.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/settings/SettingsTestSupport.h"
 #include "app/support/ScreenFixture.h"
 #include "model/Uuid.h"
 #include "screens/settings/ApplicationsModel.h"
 #include "screens/settings/OnboardingView.h"
 #include "store/WritingApplicationRepository.h"
+#include "support/TemporaryFolder.h"
+#include "tracking/TrackingEngine.h"
+#include "tracking/linux/LinuxApplicationIdentityResolver.h"
+#include "tracking/linux/LinuxApplicationLocatorBackend.h"
 
 namespace lexmoor::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kEntryID = "org.gnome.gedit";
 
@@ -106,6 +119,200 @@ TEST(FormerIdentifier, TheOnboardingListsTheEditorOnceAsItsRecord) {
             row.sameEditor ? std::vector<std::string>{chosen.id}
                            : std::vector<std::string>{kEntryID, chosen.id};
         EXPECT_EQ(listed, expected);
+    }
+}
+
+// gedit installed from its desktop entry in a data folder of the test's own, as the menu's
+// real listing and the real window resolver read it.
+struct InstalledGedit {
+    InstalledGedit() {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            << "[Desktop Entry]\nType=Application\nName=gedit\nExec=gedit %U\n"
+               "DBusActivatable=true\n";
+    }
+
+    LinuxApplicationEnvironment environment() const {
+        return {.dataDirectories = {root / "usr/share"},
+                .procRoot = root / "proc",
+                .hostName = "writer-desk",
+                .messagesLocale = "C"};
+    }
+    std::shared_ptr<DesktopApplicationIndex> index() const {
+        return std::make_shared<DesktopApplicationIndex>(environment().dataDirectories, "C");
+    }
+
+    // The menu's entry for gedit, with the ids an earlier version gave its windows.
+    ListedApplication listed() const {
+        for (ListedApplication& application :
+             LinuxApplicationLocatorBackend(environment(), index()).listedApplications()) {
+            if (application.bundleIdentifier == kEntryID) {
+                return application;
+            }
+        }
+        ADD_FAILURE() << "gedit is not listed";
+        return {};
+    }
+
+    // A gedit window in front, as the monitor reports it: its application id and its class.
+    FrontmostApplicationInfo window() const {
+        const LinuxApplicationIdentityResolver resolver(environment(), index());
+        const auto identity = resolver.resolve(
+            {.classInstance = "gedit", .className = "Gedit", .applicationId = kEntryID});
+        if (!identity) {
+            ADD_FAILURE() << "gedit's window is not resolved";
+            return {};
+        }
+        return {.bundleIdentifier = identity->bundleIdentifier,
+                .localizedName = identity->localizedName,
+                .processIdentifier = 4343,
+                .formerBundleIdentifier = identity->formerBundleIdentifier};
+    }
+
+    TemporaryFolder root;
+    fs::path file = root / "usr/share/applications/org.gnome.gedit.desktop";
+};
+
+// One of two rows earlier versions stored for gedit, under ids that differ only in case.
+struct TwinRow {
+    const char* bundleIdentifier;
+    bool enabled;
+    bool selected;
+};
+
+struct TwinCase {
+    const char* name;
+    // In the store's order.
+    TwinRow first;
+    TwinRow second;
+    // Microsoft Word selected too: an unselected row is then not tracked.
+    bool wordSelected;
+};
+
+const TwinCase kTwinCases[] = {
+    {"both on, neither selected; gedit first",
+     {"gedit", true, false},
+     {"Gedit", true, false},
+     true},
+    {"both on, neither selected; Gedit first",
+     {"Gedit", true, false},
+     {"gedit", true, false},
+     true},
+    {"Gedit switched off, none selected; gedit first",
+     {"gedit", true, false},
+     {"Gedit", false, false},
+     false},
+    {"Gedit switched off, none selected; Gedit first",
+     {"Gedit", false, false},
+     {"gedit", true, false},
+     false},
+    {"gedit switched off and selected; gedit first",
+     {"gedit", false, true},
+     {"Gedit", true, false},
+     true},
+    {"Gedit selected; gedit first", {"gedit", true, false}, {"Gedit", true, true}, true},
+    {"both switched off and selected; Gedit first",
+     {"Gedit", false, true},
+     {"gedit", false, true},
+     false},
+};
+
+// Choosing gedit, in the list or through "Other…" with its desktop entry, takes up one of two
+// rows that differ only in case, whichever is switched on or selected: then gedit's window is
+// tracked under that row, which is the first in the store's order.
+TEST(FormerIdentifier, TheRowThePickerTakesUpIsTheOneTheEngineTracks) {
+    const InstalledGedit gedit;
+    const ListedApplication listed = gedit.listed();
+    const FrontmostApplicationInfo window = gedit.window();
+    // The listing knows the program's name, the window its class.
+    ASSERT_EQ(listed.formerBundleIdentifiers, std::vector<std::string>{"gedit"});
+    ASSERT_EQ(window.bundleIdentifier, kEntryID);
+    ASSERT_EQ(window.formerBundleIdentifier, "Gedit");
+    for (const bool throughFile : {false, true}) {
+        for (const TwinCase& c : kTwinCases) {
+            SCOPED_TRACE(std::string(c.name) + (throughFile ? ", through Other…" : ""));
+            ScreenFixture ground;
+            ground.harness().locator.backend().install(
+                kEntryID, {.location = gedit.file,
+                           .displayName = listed.displayName,
+                           .formerBundleIdentifiers = listed.formerBundleIdentifiers});
+            const auto& repository = ground.container().applicationRepository();
+            const std::optional<WritingApplication> word =
+                repository.findByBundleIdentifier("com.microsoft.Word");
+            ASSERT_TRUE(word);
+            std::vector<std::string> selected;
+            if (c.wordSelected) {
+                selected.push_back(word->id);
+            }
+            // One name for both: their ids alone order them.
+            std::array<std::string, 2> ids{makeUUIDString(), makeUUIDString()};
+            std::sort(ids.begin(), ids.end());
+            std::vector<WritingApplication> twins;
+            for (const auto& [row, id] :
+                 {std::pair(c.first, ids[0]), std::pair(c.second, ids[1])}) {
+                const Date then = ground.clock().now();
+                twins.push_back(WritingApplication{
+                    .id = id,
+                    .bundleIdentifier = row.bundleIdentifier,
+                    .displayName = "gedit",
+                    .adapterType = AdapterType::generic,
+                    .enabled = row.enabled,
+                    .automaticTrackingEnabled = row.enabled,
+                    .createdAt = then,
+                    .updatedAt = then,
+                });
+                repository.insert(twins.back());
+                if (row.selected) {
+                    selected.push_back(id);
+                }
+            }
+            ground.state().changeSettings([&selected](UserSettings& settings) {
+                settings.trackingMode = TrackingMode::automaticFiltered;
+                settings.selectedApplicationIDs = selected;
+            });
+            ground.advance(60);
+            SettingsPage page(ground.state());
+            showScreen(page.view);
+
+            page.child<QAbstractButton>(QStringLiteral("addApplication")).click();
+            nextTurns();
+            app::settings::ApplicationPicker* picker = openPicker(page.view);
+            ASSERT_NE(picker, nullptr);
+            if (throughFile) {
+                page.picker->fileAnswers = {gedit.file};
+                picker->findChild<QAbstractButton*>(QStringLiteral("otherApplication"))->click();
+            } else {
+                QTest::keyClicks(picker->findChild<QLineEdit*>(QStringLiteral("applicationSearch")),
+                                 QStringLiteral("gedit"));
+                picker->findChild<QAbstractButton*>(QStringLiteral("addPickedApplication"))
+                    ->click();
+            }
+            nextTurns();
+            ASSERT_EQ(openPicker(page.view), nullptr);
+
+            // The row taken up changed (switched on, at least its time); the other is as stored.
+            std::vector<WritingApplication> taken;
+            for (const WritingApplication& twin : twins) {
+                const std::optional<WritingApplication> now = repository.find(twin.id);
+                ASSERT_TRUE(now);
+                if (*now != twin) {
+                    taken.push_back(*now);
+                }
+            }
+            ASSERT_EQ(taken.size(), 1u);
+            EXPECT_EQ(taken.front().id, ids[0]);
+            EXPECT_TRUE(taken.front().enabled);
+            const std::vector<std::string> nowSelected =
+                ground.state().settings().selectedApplicationIDs;
+            EXPECT_NE(std::find(nowSelected.begin(), nowSelected.end(), taken.front().id),
+                      nowSelected.end());
+
+            ground.bringToFront(window);
+            EXPECT_EQ(ground.container().trackingEngine()->snapshot().currentApplicationID,
+                      taken.front().id);
+            // Met as stored: no row of the engine's own for the window.
+            EXPECT_EQ(rowsFor(ground, {kEntryID, "gedit", "Gedit"}), 2u);
+        }
     }
 }
 

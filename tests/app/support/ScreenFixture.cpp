@@ -78,11 +78,14 @@ struct StateRig {
                                        text::fromInteger(characters) + "|||12");
     }
     void bringToFront(const std::optional<std::string>& bundleIdentifier) {
-        frontmost->bringToFront(FrontmostApplicationInfo{
+        bringToFront(FrontmostApplicationInfo{
             .bundleIdentifier = bundleIdentifier,
             .localizedName = bundleIdentifier.value_or("Unknown"),
             .processIdentifier = 4242,
         });
+    }
+    void bringToFront(const FrontmostApplicationInfo& window) {
+        frontmost->bringToFront(window);
         harness.settle();
     }
 
@@ -403,6 +406,10 @@ void ScreenFixture::advance(double seconds) {
 
 void ScreenFixture::bringToFront(const std::optional<std::string>& bundleIdentifier) {
     parts_->rig.bringToFront(bundleIdentifier);
+}
+
+void ScreenFixture::bringToFront(const FrontmostApplicationInfo& window) {
+    parts_->rig.bringToFront(window);
 }
 
 Date ScreenFixture::local(int year, int month, int day, int hour, int minute) const {

@@ -8,6 +8,7 @@
 
 #include "app/support/ScreenGround.h"
 #include "model/Date.h"
+#include "model/FrontmostApplicationInfo.h"
 
 class QWidget;
 
@@ -79,6 +80,8 @@ class ScreenFixture {
     // Brings the application with this stored id (none: an unknown one) to the front, then
     // settles.
     void bringToFront(const std::optional<std::string>& bundleIdentifier);
+    // Brings a window as the monitor reports it (a former id too) to the front, then settles.
+    void bringToFront(const FrontmostApplicationInfo& window);
 
     // A local wall-clock time in the fixture's zone.
     Date local(int year, int month, int day, int hour = 0, int minute = 0) const;

@@ -1,0 +1,41 @@
+#include "tracking/StandingApplicationRow.h"
+
+#include <algorithm>
+
+namespace lexmoor {
+
+namespace {
+
+// Not tolower: its answer follows the locale the interface sets.
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+}  // namespace
+
+const WritingApplication* standingApplicationRow(
+    std::span<const WritingApplication> recorded, std::string_view bundleIdentifier,
+    std::span<const std::string> formerBundleIdentifiers) {
+    const auto first = [&](const auto& matches) -> const WritingApplication* {
+        const auto found = std::find_if(recorded.begin(), recorded.end(), matches);
+        return found != recorded.end() ? &*found : nullptr;
+    };
+    if (const WritingApplication* own = first([&](const WritingApplication& application) {
+            return application.bundleIdentifier == bundleIdentifier;
+        })) {
+        return own;
+    }
+    return first([&](const WritingApplication& application) {
+        return std::any_of(formerBundleIdentifiers.begin(), formerBundleIdentifiers.end(),
+                           [&](const std::string& former) {
+                               return equalsIgnoringASCIICase(application.bundleIdentifier, former);
+                           });
+    });
+}
+
+}  // namespace lexmoor
