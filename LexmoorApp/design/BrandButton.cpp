@@ -6,6 +6,7 @@
 
 #include "design/ControlPainting.h"
 #include "design/ControlStyle.h"
+#include "design/FocusRing.h"
 #include "design/SymbolCatalogue.h"
 
 namespace lexmoor::app::design {
@@ -36,6 +37,7 @@ BrandButton::BrandButton(const QString& text, bool prominent, QWidget* parent)
     connect(&fade_, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(this, &QAbstractButton::pressed, this, &BrandButton::fadeToPressState);
     connect(this, &QAbstractButton::released, this, &BrandButton::fadeToPressState);
+    FocusRing::attach(*this, *this, kRadius);
 }
 
 void BrandButton::setProminent(bool prominent) {
@@ -158,10 +160,6 @@ void BrandButton::paintEvent(QPaintEvent*) {
         painter.setPen(ink);
         painter.setFont(font());
         painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
-    }
-    if (showsFocusRing(*this)) {
-        painter.setOpacity(1.0);
-        paintFocusRing(painter, frame, kRadius, colours, prominent_);
     }
 }
 

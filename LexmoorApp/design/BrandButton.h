@@ -11,7 +11,7 @@ namespace lexmoor::app::design {
 // rim) for the primary action, glass (the label on untinted glass) for the others. Regular
 // padding 16 × 7, compact 9 × 5, corner radius 10. Pressing only fades the button (0.85 over
 // 0.12 s, ease-out); a disabled one shows at half strength, pressed or not, at once. Keyboard
-// focus shows the focus ring inside the edge.
+// focus shows the focus ring around it (FocusRing).
 class BrandButton : public QAbstractButton {
     Q_OBJECT
 

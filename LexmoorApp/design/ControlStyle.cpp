@@ -1,6 +1,8 @@
 #include "design/ControlStyle.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <string_view>
 
 #include "design/DateRangeMenu.h"
+#include "design/FocusRing.h"
 #include "design/Painting.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
@@ -29,6 +32,8 @@ constexpr int kScrollThumbMinimum = 24;
 constexpr qreal kThumbThickness = 6;
 constexpr qreal kThumbActiveThickness = 8;
 constexpr qreal kFocusRingWidth = 2;
+// The corner radius a ring takes around a button that has none of its own: the glass fields'.
+constexpr qreal kButtonRingRadius = 8;
 
 bool takesWheelOnlyWithFocus(const QWidget& widget) {
     if (qobject_cast<const QScrollBar*>(&widget) != nullptr) {
@@ -331,10 +336,28 @@ void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOption
     painter->restore();
 }
 
+void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
+    // A control that wears the ring shows its focus by it alone.
+    if (element == PE_FrameFocusRect && widget != nullptr && FocusRing::of(*widget) != nullptr) {
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
 void ControlStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
     if (widget == nullptr) {
         return;
+    }
+    // The design's own controls take their ring as they are made, before the style sees them.
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        FocusRing::wear(*button, *button, kButtonRingRadius);
+    } else if (auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+               area != nullptr && qobject_cast<QAbstractItemView*>(widget) == nullptr) {
+        // A page's scroll area reached by Tab (to scroll it by the keys) fills the page: there
+        // is no room around it, so its ring lies inside its edge.
+        FocusRing::wear(*area, *area, 0, FocusRing::Placement::inside);
     }
     if (takesWheelOnlyWithFocus(*widget)) {
         // Wheel focus would let the wheel take the focus it then needs.
@@ -359,13 +382,28 @@ bool showsFocusRing(const QWidget& widget) {
     return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
+QColor focusRingColour(const QPalette& palette) {
+    // The accent alone stands about 3:1 from either page, under the light page's ember glow
+    // less, and a ring's antialiased curves fall further. On a light page a deep ember (5.4:1
+    // on the plain page), on a dark one a lighter, toward gold (6:1): so even the partly
+    // covered pixels of a capsule's curves still stand 3:1 from what they cover.
+    const bool dark = palette.color(QPalette::Window).lightnessF() < 0.5;
+    const QColor highlight = palette.color(QPalette::Highlight);
+    const QColor toward = dark ? Theme::gold() : Theme::emberDeep();
+    const float shift = dark ? 0.4f : 0.7f;
+    const auto mix = [shift](float from, float to) { return from + (to - from) * shift; };
+    return QColor::fromRgbF(mix(highlight.redF(), toward.redF()),
+                            mix(highlight.greenF(), toward.greenF()),
+                            mix(highlight.blueF(), toward.blueF()));
+}
+
 void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const QPalette& palette,
                     bool onHighlight) {
     const qreal inset = kFocusRingWidth / 2;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(
-        QPen(palette.color(onHighlight ? QPalette::HighlightedText : QPalette::Highlight),
+        QPen(onHighlight ? palette.color(QPalette::HighlightedText) : focusRingColour(palette),
              kFocusRingWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRoundedRect(rect.adjusted(inset, inset, -inset, -inset),

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QProxyStyle>
 
 class QPainter;
+class QPalette;
 class QRectF;
 class QWidget;
 
@@ -14,7 +16,11 @@ namespace lexmoor::app::design {
 //   wheel goes on to what holds it, so a page scrolls past its controls without changing them;
 // - a picker's list is at least as wide as its widest item; it, a date field's calendar and
 //   the date-range menu wear the colour scheme of the window their control stands in;
-// - scroll bars are thin thumbs in the text colour, without arrow buttons.
+// - scroll bars are thin thumbs in the text colour, without arrow buttons;
+// - a button without a focus ring of its own (a stock push or tool button, a check box, a
+//   screen's own button) wears the controls' one ring (FocusRing) in place of Fusion's
+//   1 px focus frame; so does a scroll area reached by Tab (other than a list), inside its
+//   edge.
 class ControlStyle final : public QProxyStyle {
     Q_OBJECT
 
@@ -27,6 +33,8 @@ class ControlStyle final : public QProxyStyle {
                          const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
 
     using QProxyStyle::polish;
     using QProxyStyle::unpolish;
@@ -53,9 +61,12 @@ QStyle* makeApplicationStyle();
 // Whether `widget` shows the keyboard focus ring now: it has focus, and focus last moved by
 // keyboard in its window (a click gives focus without a ring, as the form controls do).
 bool showsFocusRing(const QWidget& widget);
-// The keyboard focus ring: 2 px inside the edge of `rect` (a continuous rounded rectangle of
-// `radius`), in the palette's highlight colour; over a highlight-coloured fill, in the text
-// colour that stands on the highlight.
+// The colour of the keyboard focus ring: the highlight, deepened toward ember on a light page
+// and lightened toward gold on a dark one, so the ring stands well over 3:1 from either page.
+QColor focusRingColour(const QPalette& palette);
+// The keyboard focus ring's band: 2 px inside the edge of `rect` (a continuous rounded
+// rectangle of `radius`), in the ring colour; over a highlight-coloured fill, in the text
+// colour that stands on the highlight. Controls wear it outside their edge (FocusRing).
 void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const QPalette& palette,
                     bool onHighlight = false);
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QtMath>
 
-#include "design/ControlStyle.h"
+#include "design/FocusRing.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kChevronGap = 6;
 constexpr int kHeadingInset = 3;
+constexpr qreal kFocusRadius = 6;
 
 qreal disclosureChevronSide(const QFont& font) {
     return std::round(SymbolCatalogue::boxForFont(font.pixelSize()) * 0.75);
@@ -28,6 +29,7 @@ DisclosureButton::DisclosureButton(const QString& title, QWidget* parent)
     setFont(design::font(TextStyle::body));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    FocusRing::attach(*this, *this, kFocusRadius);
 }
 
 QSize DisclosureButton::sizeHint() const {
@@ -61,10 +63,6 @@ void DisclosureButton::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(chevron.right() + kChevronGap, inner.top(),
                             inner.right() - chevron.right() - kChevronGap, inner.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (showsFocusRing(*this)) {
-        painter.setOpacity(1.0);
-        paintFocusRing(painter, rect(), 6, palette());
-    }
 }
 
 }  // namespace lexmoor::app::design

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "design/ControlPainting.h"
-#include "design/ControlStyle.h"
+#include "design/FocusRing.h"
 #include "design/PlainText.h"
 #include "design/TextPieces.h"
 
@@ -26,6 +26,7 @@ QLabel* GlassLabeled::addRow(QFormLayout& form, const QString& label, QWidget* c
 
 namespace {
 
+constexpr qreal kStripRadius = 12;
 constexpr qreal kInset = 4;
 constexpr qreal kGap = 4;
 constexpr qreal kSegmentRadius = 8;
@@ -42,6 +43,7 @@ GlassSegmented::GlassSegmented(QList<Option> options, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::attach(*this, *this, kStripRadius);
 }
 
 void GlassSegmented::setOptions(QList<Option> options) {
@@ -145,7 +147,7 @@ void GlassSegmented::keyPressEvent(QKeyEvent* event) {
 void GlassSegmented::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    controls::paintGlass(painter, rect(), 12, palette());
+    controls::paintGlass(painter, rect(), kStripRadius, palette());
     const int selected = selectedIndex();
     const QFont font = segmentFont();
     painter.setFont(font);
@@ -162,9 +164,6 @@ void GlassSegmented::paintEvent(QPaintEvent*) {
         const QString title =
             metrics.elidedText(options_[i].title, Qt::ElideRight, segment.width());
         painter.drawText(segment, Qt::AlignCenter, title);
-    }
-    if (showsFocusRing(*this)) {
-        paintFocusRing(painter, rect(), 12, palette());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "design/Glass.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QChildEvent>
@@ -16,6 +17,7 @@
 #include <algorithm>
 
 #include "design/ControlStyle.h"
+#include "design/FocusRing.h"
 #include "design/Painting.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
@@ -123,13 +125,20 @@ class PickerArrow final : public QWidget {
     }
 };
 
+constexpr qreal kWrapRadius = 8;
+
 GlassSurface* wrap(QWidget* control, QWidget* parent, int horizontal, int vertical) {
-    auto* surface = new GlassSurface(8, std::nullopt, parent);
+    auto* surface = new GlassSurface(kWrapRadius, std::nullopt, parent);
     auto* layout = new QHBoxLayout(surface);
     layout->setContentsMargins(horizontal, vertical, horizontal, vertical);
     layout->setSpacing(0);
     if (control != nullptr) {
         layout->addWidget(control);
+        // The writer sees the glass as the control, so the ring goes around the glass. A
+        // list's focus shows on the row the keyboard is on instead.
+        if (qobject_cast<QAbstractItemView*>(control) == nullptr) {
+            FocusRing::attach(*control, *surface, kWrapRadius);
+        }
     }
     return surface;
 }

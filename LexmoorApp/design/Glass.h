@@ -58,7 +58,8 @@ class GlassSurface : public QWidget {
 // The three form recipes. Each makes `control` frameless and transparent (glassControl only a
 // date, time or number field; other prepared controls keep what they are), wraps it in a
 // GlassSurface of radius 8 with the recipe's padding, and returns the surface (parented to
-// `parent`; the control is reparented into it).
+// `parent`; the control is reparented into it). The control's keyboard focus ring goes around
+// the surface (FocusRing); a list's shows on its current row instead.
 //   glassField:   text fields and editors, 10 px left and right, 7 top and bottom (+20 × 14)
 //   glassPicker:  menu pickers,            10 px left and right, 4 top and bottom (+20 × 8)
 //   glassControl: prepared controls (date pickers, steppers), 10 / 4 (+20 × 8); beyond a

@@ -1,18 +1,18 @@
 #include "design/GlassSwitch.h"
 
-#include <QAbstractScrollArea>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
 #include "design/ControlPainting.h"
-#include "design/ControlStyle.h"
+#include "design/FocusRing.h"
 #include "design/PlainText.h"
 
 namespace lexmoor::app::design {
 
 namespace {
+
+static_assert(GlassSwitch::kFocusRingReach == FocusRing::kReach);
 
 constexpr QSizeF kCapsule{36, 20};
 constexpr qreal kKnob = 16;
@@ -22,34 +22,6 @@ QColor blend(const QColor& from, const QColor& to, qreal t) {
     const auto mix = [t](float a, float b) { return static_cast<float>(a + (b - a) * t); };
     return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
                             mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
-}
-
-// The switch's focus ring, a widget over the switch's surroundings: it never takes the mouse,
-// so a click on the switch or beside it lands where it would without the ring.
-class SwitchFocusRing final : public QWidget {
-  public:
-    SwitchFocusRing(const GlassSwitch& target, QWidget* holder)
-        : QWidget(holder), target_(&target) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRectF ring(rect());
-        // Always in the highlight: the ring lies on the page, never on the accent capsule.
-        paintFocusRing(painter, ring, ring.height() / 2, target_->palette());
-    }
-
-  private:
-    // The switch deletes its ring, so the ring never outlives it.
-    const GlassSwitch* target_;
-};
-
-bool isScrollViewport(const QWidget& widget) {
-    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
-    return area != nullptr && area->viewport() == &widget;
 }
 
 }  // namespace
@@ -62,10 +34,7 @@ GlassSwitch::GlassSwitch(QWidget* parent) : QAbstractButton(parent) {
     slide_.setEasingCurve(controls::easeInOut());
     connect(&slide_, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(this, &QAbstractButton::toggled, this, &GlassSwitch::slide);
-}
-
-GlassSwitch::~GlassSwitch() {
-    delete focusRing_;
+    FocusRing::attach(*this, *this, kCapsule.height() / 2);
 }
 
 qreal GlassSwitch::position() const {
@@ -111,93 +80,6 @@ void GlassSwitch::paintEvent(QPaintEvent*) {
     painter.drawEllipse(knob.translated(0, 0.5).adjusted(-0.5, -0.5, 0.5, 0.5));
     painter.setBrush(Qt::white);
     painter.drawEllipse(knob);
-}
-
-void GlassSwitch::focusInEvent(QFocusEvent* event) {
-    QAbstractButton::focusInEvent(event);
-    followFocusRing();
-}
-
-void GlassSwitch::focusOutEvent(QFocusEvent* event) {
-    QAbstractButton::focusOutEvent(event);
-    followFocusRing();
-}
-
-void GlassSwitch::changeEvent(QEvent* event) {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && !focusRing_.isNull()) {
-        focusRing_->update();
-    }
-}
-
-bool GlassSwitch::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::ParentChange:
-            followFocusRing();
-            break;
-        default:
-            break;
-    }
-    return QAbstractButton::eventFilter(watched, event);
-}
-
-QWidget* GlassSwitch::focusRingHolder() const {
-    const QRect ring =
-        rect().adjusted(-kFocusRingReach, -kFocusRingReach, kFocusRingReach, kFocusRingReach);
-    QWidget* holder = parentWidget();
-    // Not past a scroll area's viewport: the list scrolls under its edges, and a ring drawn
-    // beyond them would stand for a switch scrolled out of sight. A list there keeps room.
-    while (holder != nullptr && !holder->isWindow() && !isScrollViewport(*holder) &&
-           !holder->rect().contains(QRect(mapTo(holder, ring.topLeft()), ring.size()))) {
-        holder = holder->parentWidget();
-    }
-    return holder;
-}
-
-void GlassSwitch::followFocusRing() {
-    QWidget* holder = showsFocusRing(*this) && isVisible() ? focusRingHolder() : nullptr;
-    if (holder == nullptr) {
-        stopWatching();
-        if (!focusRing_.isNull()) {
-            focusRing_->hide();
-        }
-        return;
-    }
-    std::vector<QPointer<QWidget>> chain;
-    for (QWidget* widget = this; widget != holder; widget = widget->parentWidget()) {
-        chain.emplace_back(widget);
-    }
-    // Filters change only with the chain: a move seen through a filter leaves them be.
-    if (chain != watched_) {
-        stopWatching();
-        for (const QPointer<QWidget>& widget : chain) {
-            widget->installEventFilter(this);
-        }
-        watched_ = std::move(chain);
-    }
-    if (focusRing_.isNull()) {
-        focusRing_ = new SwitchFocusRing(*this, holder);
-    } else if (focusRing_->parentWidget() != holder) {
-        focusRing_->setParent(holder);
-    }
-    const QRect ring =
-        rect().adjusted(-kFocusRingReach, -kFocusRingReach, kFocusRingReach, kFocusRingReach);
-    focusRing_->setGeometry(QRect(mapTo(holder, ring.topLeft()), ring.size()));
-    focusRing_->raise();
-    focusRing_->show();
-}
-
-void GlassSwitch::stopWatching() {
-    for (const QPointer<QWidget>& widget : watched_) {
-        if (!widget.isNull()) {
-            widget->removeEventFilter(this);
-        }
-    }
-    watched_.clear();
 }
 
 GlassToggle::GlassToggle(const QString& label, QWidget* parent)

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
-#include <vector>
 
 class QLabel;
 
@@ -13,14 +11,13 @@ namespace lexmoor::app::design {
 // The brand's switch: a 36 × 20 capsule, faint when off and in the accent when on, with a
 // white 16-point knob 2 points inside it. Every change of the value slides the knob and
 // blends the colour over 0.15 s (ease-in-out), whether a click or the code made it. Reached
-// by the keyboard, it wears the buttons' focus ring (2 px, in the highlight) 1 px outside the
-// capsule, on the page, where it reads over the faint and the accent capsule alike.
+// by the keyboard, it wears every control's focus ring (FocusRing) around the capsule, on the
+// page, where it reads over the faint and the accent capsule alike.
 class GlassSwitch final : public QAbstractButton {
     Q_OBJECT
 
   public:
     explicit GlassSwitch(QWidget* parent = nullptr);
-    ~GlassSwitch() override;
 
     // How far the focus ring reaches beyond the switch on every side (a 1 px gap of page,
     // then the 2 px ring); whatever clips the switch (a scroll area's list) keeps this much
@@ -36,23 +33,11 @@ class GlassSwitch final : public QAbstractButton {
   protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void slide(bool checked);
-    // Shows, places or hides the focus ring. It lies outside the switch, so it is a widget of
-    // its own over the nearest ancestor with room for it, following the switch as it moves.
-    void followFocusRing();
-    QWidget* focusRingHolder() const;
-    void stopWatching();
 
     QVariantAnimation slide_;
-    QPointer<QWidget> focusRing_;
-    // The ancestors between the switch and the ring's holder, whose moves move the switch.
-    std::vector<QPointer<QWidget>> watched_;
 };
 
 // Every toggle of the application: the switch, then its label, 8 points apart. Only the

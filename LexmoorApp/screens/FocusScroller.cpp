@@ -7,13 +7,15 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "design/FocusRing.h"
+
 namespace lexmoor::app::screens {
 
 namespace {
 
-// Beyond the control on each side: a focus ring drawn outside it (a switch's reaches 3 px) and
-// a little of what surrounds it.
-constexpr int kRevealMargin = 8;
+// Beyond what the ring goes around, on each side: the ring's reach and a little of what
+// surrounds it.
+constexpr int kRevealMargin = design::FocusRing::kReach + 5;
 
 }  // namespace
 
@@ -79,9 +81,15 @@ void FocusScroller::reveal(QWidget& widget) {
 void FocusScroller::reveal(QScrollArea& area, QWidget& widget) {
     // QScrollArea::ensureWidgetVisible() leaves a widget that shows be, however close to the
     // edge: its margins would not keep room for the ring.
+    // What the writer sees as the control, the glass a field stands in, shows whole.
+    const design::FocusRing* ring = design::FocusRing::of(widget);
+    const QWidget& shown = ring != nullptr && ring->outline() != nullptr &&
+                                   area.widget()->isAncestorOf(ring->outline())
+                               ? *ring->outline()
+                               : widget;
     const QWidget& content = *area.widget();
     const QRect wanted =
-        QRect(widget.mapTo(&content, QPoint()), widget.size())
+        QRect(shown.mapTo(&content, QPoint()), shown.size())
             .adjusted(-kRevealMargin, -kRevealMargin, kRevealMargin, kRevealMargin);
     const QRect seen(-content.pos(), area.viewport()->size());
     const auto follow = [](QScrollBar& bar, int wantedStart, int wantedEnd, int seenStart,

@@ -17,8 +17,8 @@ class FocusScroller final : public QObject {
     // For as long as `root` lives; it listens for the focus only while the root is shown.
     static void attach(QWidget& root);
 
-    // Scrolls every scroll area around `widget` so that the widget shows whole, with room for
-    // a focus ring drawn outside it.
+    // Scrolls every scroll area around `widget` so that the widget shows whole, or the glass
+    // its focus ring goes around, with room for the ring.
     static void reveal(QWidget& widget);
 
   protected:

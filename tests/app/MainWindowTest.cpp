@@ -675,9 +675,6 @@ TEST(MainWindowAlerts, PicturesOfTheOnboardingsListAfterASwitchAtTwoWindowSizes)
             }
             dialog->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-            // The keyboard has moved in the sheet before, as Tab leads first to a switch, which
-            // takes up its ring as it takes the focus.
-            tabTo(*slider);
             EXPECT_EQ(tabStopsWithoutVisibleFocus(*dialog), std::vector<std::string>{});
             tabTo(*slider);
             ASSERT_TRUE(slider->hasFocus());

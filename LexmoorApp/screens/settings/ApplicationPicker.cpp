@@ -21,6 +21,7 @@
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/ControlStyle.h"
+#include "design/FocusRing.h"
 #include "design/Glass.h"
 #include "design/PaletteFollowing.h"
 #include "design/SymbolCatalogue.h"
@@ -116,31 +117,35 @@ QString addedText() {
     return QStringLiteral("Added");
 }
 
-// Rows as the style draws them. An added one ends in a quiet check and "Added", in the
-// symbols' colour (the selection's text colour on a selected row), and its name is shortened
-// before it would run under them.
+// Rows as the style draws them, each inside the room the keyboard's focus ring takes: the row
+// the keyboard is on, while the list holds the keyboard's focus, wears the controls' one ring
+// around its selection, with 1 px of sheet between them. An added one ends in a quiet check
+// and "Added", in the symbols' colour (the selection's text colour on a selected row), and its
+// name is shortened before it would run under them.
 class PickerRowDelegate final : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(2 * kRingRoom, 2 * kRingRoom);
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        paintRow(painter, option, index);
-        // The row the keyboard is on, while the list holds the keyboard's focus: the buttons'
-        // ring, in the selection's text colour on the selection, kept inside a rim of the
-        // selection so it never borders a light page it would vanish into.
+        QStyleOptionViewItem row = option;
+        row.rect = option.rect.adjusted(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom);
+        // The ring marks the focused row, not the style's thin frame.
+        row.state.setFlag(QStyle::State_HasFocus, false);
+        paintRow(painter, row, index);
         if (option.state.testFlag(QStyle::State_HasFocus) && option.widget != nullptr &&
             design::showsFocusRing(*option.widget)) {
-            design::paintFocusRing(
-                *painter,
-                QRectF(option.rect).adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset),
-                kFocusRadius, option.palette, option.state.testFlag(QStyle::State_Selected));
+            // Around the selection's square corners, rounded by the ring's reach alone.
+            design::paintFocusRing(*painter, QRectF(option.rect), kRingRoom, option.palette);
         }
     }
 
   private:
-    static constexpr qreal kFocusRadius = 3;
-    static constexpr qreal kFocusInset = 2;
+    static constexpr int kRingRoom = design::FocusRing::kReach;
 
     void paintRow(QPainter* painter, const QStyleOptionViewItem& option,
                   const QModelIndex& index) const {
@@ -213,7 +218,6 @@ ApplicationPicker::ApplicationPicker(std::vector<PickableApplication> applicatio
     list_->setIconSize({kIconSize, kIconSize});
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
-    list_->setSpacing(2);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setFont(design::font(design::TextStyle::body));
     design::clearBackground(*list_);

@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "design/ControlStyle.h"
+#include "design/FocusRing.h"
 #include "design/Glass.h"
 #include "design/Painting.h"
 #include "design/TextStyle.h"
@@ -40,6 +40,8 @@ class HubTab final : public QAbstractButton {
         setCursor(Qt::PointingHandCursor);
         // Equal shares of the bar, whatever the titles' lengths.
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // Around the tab, in the bar's padding: it reads over the selected pill too.
+        design::FocusRing::attach(*this, *this, kTabRadius);
     }
 
     void setSelected(bool selected) {
@@ -58,10 +60,6 @@ class HubTab final : public QAbstractButton {
         painter.setFont(font());
         painter.setPen(selected_ ? QColor(Qt::white) : design::Theme::secondaryText(palette()));
         painter.drawText(rect(), Qt::AlignCenter, text());
-        if (design::showsFocusRing(*this)) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            design::paintFocusRing(painter, rect(), kTabRadius, palette(), selected_);
-        }
     }
     // The whole padded tab takes the click, not only its text.
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }

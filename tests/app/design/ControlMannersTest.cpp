@@ -214,56 +214,21 @@ TEST(ControlManners, ScrollBarsAreThinAndHaveNoArrowButtons) {
     EXPECT_EQ(bar.value(), 100);
 }
 
-TEST(ControlManners, KeyboardFocusShowsARingOnBrandButtonsAndTheSegmentedControl) {
+TEST(ControlManners, TheSegmentedControlsArrowsChooseTheNeighbouringSegment) {
     qtTestApplication();
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* field = new QLineEdit(&window);
-    auto* glass = new BrandButton(QStringLiteral("Export CSV…"), false, &window);
-    auto* prominent = new BrandButton(QStringLiteral("Save"), true, &window);
-    auto* segmented = new GlassSegmented({{1, "Day"}, {2, "Week"}}, &window);
-    segmented->setSelection(1);
-    for (QWidget* widget : std::initializer_list<QWidget*>{field, glass, prominent, segmented}) {
-        layout->addWidget(widget);
-    }
-    window.resize(300, 200);
-    showActive(window);
-    field->setFocus();
-
-    struct Case {
-        const char* name;
-        QWidget* widget;
-        QColor ring;
-    };
-    const QPalette palette = window.palette();
-    const Case cases[] = {
-        {"glass button", glass, palette.color(QPalette::Highlight)},
-        {"prominent button", prominent, palette.color(QPalette::HighlightedText)},
-        {"segmented control", segmented, palette.color(QPalette::Highlight)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QPoint edge(1, c.widget->height() / 2);
-        const QColor unfocused = pixelAt(renderTransparent(*c.widget), edge.x(), edge.y());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_TRUE(c.widget->hasFocus());
-        const QColor focused = pixelAt(renderTransparent(*c.widget), edge.x(), edge.y());
-        EXPECT_TRUE(colourNear(focused, c.ring.redF(), c.ring.greenF(), c.ring.blueF(),
-                               focused.alphaF(), 0.06))
-            << "unfocused " << unfocused.name(QColor::HexArgb).toStdString() << ", focused "
-            << focused.name(QColor::HexArgb).toStdString();
-        EXPECT_GT(focused.alphaF(), 0.8);
-    }
-    // The arrows move the segmented control's choice.
-    QSignalSpy clicked(segmented, &GlassSegmented::valueClicked);
-    QTest::keyClick(segmented, Qt::Key_Right);
+    GlassSegmented segmented({{1, "Day"}, {2, "Week"}});
+    segmented.setSelection(1);
+    QSignalSpy clicked(&segmented, &GlassSegmented::valueClicked);
+    QTest::keyClick(&segmented, Qt::Key_Right);
     ASSERT_EQ(clicked.size(), 1);
     EXPECT_EQ(clicked.front().front().toInt(), 2);
 }
 
-// The ring lies outside the capsule, a 1 px gap of page between them, in the highlight over
-// the faint "off" capsule and the accent "on" one alike. A click gives focus without a ring.
-TEST(ControlManners, KeyboardFocusShowsARingAroundASwitchOffAndOn) {
+// Every control wears the one focus ring, and only on keyboard focus: 2 px in the ring colour
+// outside what the writer sees of it (the glass of a field or picker), 1 px of page between
+// them, in both schemes and over an accent fill (a prominent button, a switch that is on)
+// alike. A click gives focus without a ring; focus moving on takes the ring away.
+TEST(ControlManners, KeyboardFocusShowsOneRingOutsideEveryControl) {
     qtTestApplication();
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
@@ -271,45 +236,73 @@ TEST(ControlManners, KeyboardFocusShowsARingAroundASwitchOffAndOn) {
         window.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(16, 16, 16, 16);
-        auto* field = new QLineEdit(&window);
+        layout->setSpacing(10);
+        auto* start = new QLineEdit(&window);
+        auto* glass = new BrandButton(QStringLiteral("Export CSV…"), false, &window);
+        auto* prominent = new BrandButton(QStringLiteral("Save"), true, &window);
+        auto* segmented = new GlassSegmented({{1, "Day"}, {2, "Week"}}, &window);
+        segmented->setSelection(1);
+        auto* disclosure = new DisclosureButton(QStringLiteral("Backups (3)"), &window);
         auto* off = new GlassToggle(QStringLiteral("Show in menu bar"), &window);
         auto* on = new GlassToggle(QStringLiteral("Launch at login"), &window);
         on->setChecked(true);
-        for (QWidget* widget : std::initializer_list<QWidget*>{field, off, on}) {
-            layout->addWidget(widget);
+        auto* text = new QLineEdit;
+        QWidget* textGlass = app::design::glassField(text, &window);
+        auto* picker = new QComboBox;
+        picker->addItems({"Sunday", "Monday"});
+        QWidget* pickerGlass = app::design::glassPicker(picker, &window);
+        for (QWidget* widget : std::initializer_list<QWidget*>{
+                 start, glass, prominent, segmented, disclosure, off, on, textGlass, pickerGlass}) {
+            layout->addWidget(widget, 0, Qt::AlignLeft);
         }
-        window.resize(260, 130);
+        window.resize(300, 420);
         showActive(window);
 
         struct Case {
             const char* name;
-            GlassSwitch* widget;
+            QWidget* control;
+            QWidget* outline;
+            bool clicked;  // a click on a picker opens its list instead
         };
-        const Case cases[] = {{"off", &off->glassSwitch()}, {"on", &on->glassSwitch()}};
-        // The middle of the ring's band above, below, before and after the 36 x 20 capsule,
-        // and the gap of page just above the capsule.
+        const Case cases[] = {
+            {"glass button", glass, glass, true},
+            {"prominent button", prominent, prominent, true},
+            {"segmented control", segmented, segmented, true},
+            {"disclosure", disclosure, disclosure, true},
+            {"switch off", &off->glassSwitch(), &off->glassSwitch(), true},
+            {"switch on", &on->glassSwitch(), &on->glassSwitch(), true},
+            {"text field", text, textGlass, true},
+            {"picker", picker, pickerGlass, false},
+        };
+        // The middle of the ring's band above, below, before and after the outline, and the
+        // gap of page just above it.
         struct Around {
             QColor top, bottom, leading, trailing, gap;
         };
-        const auto around = [&window](GlassSwitch& widget) {
+        const auto around = [&window](const QWidget& outline) {
             const QImage picture = renderOpaque(window);
-            const QPoint origin = widget.mapTo(&window, QPoint());
+            const QPoint origin = outline.mapTo(&window, QPoint());
             const auto at = [&](int x, int y) {
                 return pixelAt(picture, origin.x() + x, origin.y() + y);
             };
-            return Around{at(18, -2), at(18, 21), at(-2, 10), at(37, 10), at(18, -1)};
+            const int w = outline.width();
+            const int h = outline.height();
+            return Around{at(w / 2, -2), at(w / 2, h + 1), at(-2, h / 2), at(w + 1, h / 2),
+                          at(w / 2, -1)};
         };
         std::vector<Around> unfocused;
         for (const Case& c : cases) {
-            unfocused.push_back(around(*c.widget));
+            unfocused.push_back(around(*c.outline));
         }
-        // A click gives focus (and toggles); the ring stays away.
         for (std::size_t index = 0; index < std::size(cases); ++index) {
             const Case& c = cases[index];
+            if (!c.clicked) {
+                continue;
+            }
             SCOPED_TRACE(c.name);
-            QTest::mouseClick(c.widget, Qt::LeftButton);
-            ASSERT_TRUE(c.widget->hasFocus());
-            const Around clicked = around(*c.widget);
+            QTest::mouseClick(c.control, Qt::LeftButton);
+            ASSERT_TRUE(c.control->hasFocus());
+            const Around clicked = around(*c.outline);
             for (const auto& [got, was] : {std::pair{clicked.top, unfocused[index].top},
                                            std::pair{clicked.leading, unfocused[index].leading}}) {
                 EXPECT_EQ(got, was) << "a ring without keyboard focus";
@@ -321,28 +314,27 @@ TEST(ControlManners, KeyboardFocusShowsARingAroundASwitchOffAndOn) {
             return off->glassSwitch().position() == 0.0 && on->glassSwitch().position() == 1.0;
         }));
 
-        const QColor ring = window.palette().color(QPalette::Highlight);
-        field->setFocus();
+        const QColor ring = app::design::focusRingColour(window.palette());
         for (std::size_t index = 0; index < std::size(cases); ++index) {
             const Case& c = cases[index];
             SCOPED_TRACE(c.name);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            ASSERT_TRUE(c.widget->hasFocus());
-            const Around focused = around(*c.widget);
+            tabTo(*c.control);
+            ASSERT_TRUE(c.control->hasFocus());
+            const Around focused = around(*c.outline);
             for (const QColor& band :
                  {focused.top, focused.bottom, focused.leading, focused.trailing}) {
                 EXPECT_TRUE(colourNear(band, ring.redF(), ring.greenF(), ring.blueF(), 1.0, 0.06))
                     << "ring " << band.name(QColor::HexArgb).toStdString();
             }
-            EXPECT_EQ(focused.gap, unfocused[index].gap) << "no gap between ring and capsule";
+            EXPECT_EQ(focused.gap, unfocused[index].gap) << "no gap between ring and outline";
             saveDesignArtifact(renderOpaque(window),
-                               QStringLiteral("switch-focus-%1-%2.png")
-                                   .arg(QLatin1String(c.name),
+                               QStringLiteral("focus-ring-%1-%2.png")
+                                   .arg(QString::fromLatin1(c.name).replace(' ', '-'),
                                         dark ? QStringLiteral("dark") : QStringLiteral("light")));
         }
         // Focus moving on takes the ring away with it.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(around(on->glassSwitch()).top, unfocused[1].top);
+        tabTo(*glass);
+        EXPECT_EQ(around(*pickerGlass).top, unfocused.back().top);
     }
 }
 
