@@ -27,6 +27,7 @@
 #include "screens/settings/ApplicationsModel.h"
 #include "screens/settings/OnboardingView.h"
 #include "service-client/AccountService.h"
+#include "shell/views/HubView.h"
 #include "shell/views/MainWindowView.h"
 #include "shell/views/ScreenRegistry.h"
 #include "tracking/AdapterRegistry.h"
@@ -220,9 +221,12 @@ TEST_P(KeyboardFocusSweep, EveryStopShowsARingThatReadsAndTabReadsInOrder) {
     SettingsView* page = rig.page();
     ASSERT_NE(page, nullptr);
     if (c.screen == Screen::settings) {
-        sweep(*page, name,
-              {QStringLiteral("streakThresholdKind"), QStringLiteral("weekStart"),
-               QStringLiteral("addApplication")});
+        // With the hub's tabs above the page.
+        auto* hub = rig.window->findChild<app::views::HubView*>();
+        ASSERT_NE(hub, nullptr);
+        sweep(*hub, name,
+              {QStringLiteral("tab_privacy"), QStringLiteral("streakThresholdKind"),
+               QStringLiteral("weekStart"), QStringLiteral("addApplication")});
         return;
     }
     auto* add = page->findChild<QAbstractButton*>(QStringLiteral("addApplication"));
