@@ -25,9 +25,11 @@ const WritingApplication* standingApplicationRow(
         const auto found = std::find_if(recorded.begin(), recorded.end(), matches);
         return found != recorded.end() ? &*found : nullptr;
     };
-    if (const WritingApplication* own = first([&](const WritingApplication& application) {
-            return application.bundleIdentifier == bundleIdentifier;
-        })) {
+    // An empty id is a window whose application is known only by a former id.
+    if (const WritingApplication* own =
+            bundleIdentifier.empty() ? nullptr : first([&](const WritingApplication& application) {
+                return application.bundleIdentifier == bundleIdentifier;
+            })) {
         return own;
     }
     return first([&](const WritingApplication& application) {

@@ -10,7 +10,8 @@ namespace lexmoor {
 
 // The stored row that stands for an application: the row under its own id, else the first
 // row, in the store's order (`recorded` as WritingApplicationRepository::all() gives it),
-// under one of the ids an earlier version gave its windows, ignoring case. None: no row.
+// under one of the ids an earlier version gave its windows, ignoring case. None: no row. An
+// empty `bundleIdentifier` (a window known only by a former id) matches no row by itself.
 //
 // The engine (for the window in front) and the lists that add editors (the picker, Refresh,
 // the onboarding) all ask this, so the row a writer takes up in a list is the row the engine

@@ -107,11 +107,8 @@ std::string_view TrackingEngine::untrackedReason(const FrontmostApplicationInfo&
 
 const WritingApplication* TrackingEngine::knownApplication(
     const FrontmostApplicationInfo& info) const {
-    if (!info.bundleIdentifier) {
-        return nullptr;
-    }
     // The lists that add editors take up the row the same rule gives, over the same order.
-    return standingApplicationRow(applications_, *info.bundleIdentifier,
+    return standingApplicationRow(applications_, info.bundleIdentifier.value_or(std::string()),
                                   info.formerBundleIdentifier
                                       ? std::span(&*info.formerBundleIdentifier, 1)
                                       : std::span<const std::string>());

@@ -19,6 +19,8 @@ TEST(StandingApplicationRow, OwnIdThenTheFirstRowUnderAFormerIdInAnyASCIICase) {
         std::vector<std::string> former;
         // The index of the standing row, if any.
         std::optional<std::size_t> standing;
+        // The application's own id.
+        std::string own = "org.gnome.gedit";
     } cases[] = {
         {"own id before a former id stored earlier", {"gedit", "org.gnome.gedit"}, {"gedit"}, 1},
         {"own id compares exactly", {"org.gnome.Gedit"}, {}, std::nullopt},
@@ -30,6 +32,7 @@ TEST(StandingApplicationRow, OwnIdThenTheFirstRowUnderAFormerIdInAnyASCIICase) {
          0},
         {"case beyond ASCII is not folded", {"\u00C9dit"}, {"\u00E9dit"}, std::nullopt},
         {"another application's row", {"org.xfce.mousepad"}, {"gedit"}, std::nullopt},
+        {"without an own id, only under a former one", {"", "Gedit"}, {"gedit"}, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -37,8 +40,7 @@ TEST(StandingApplicationRow, OwnIdThenTheFirstRowUnderAFormerIdInAnyASCIICase) {
         for (const std::string& stored : c.stored) {
             recorded.push_back({.id = "row-" + stored, .bundleIdentifier = stored});
         }
-        const WritingApplication* row =
-            standingApplicationRow(recorded, "org.gnome.gedit", c.former);
+        const WritingApplication* row = standingApplicationRow(recorded, c.own, c.former);
         if (c.standing) {
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(row, &recorded[*c.standing]);
