@@ -12,8 +12,6 @@ namespace lexmoor::app::design {
 
 namespace {
 
-static_assert(GlassSwitch::kFocusRingReach == FocusRing::kReach);
-
 constexpr QSizeF kCapsule{36, 20};
 constexpr qreal kKnob = 16;
 constexpr qreal kInset = 2;

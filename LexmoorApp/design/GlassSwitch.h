@@ -19,11 +19,6 @@ class GlassSwitch final : public QAbstractButton {
   public:
     explicit GlassSwitch(QWidget* parent = nullptr);
 
-    // How far the focus ring reaches beyond the switch on every side (a 1 px gap of page,
-    // then the 2 px ring); whatever clips the switch (a scroll area's list) keeps this much
-    // room around it.
-    static constexpr int kFocusRingReach = 3;
-
     // 0 off, 1 on; in between while sliding.
     qreal position() const;
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "design/BrandButton.h"
+#include "design/FocusRing.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
@@ -429,7 +430,7 @@ QWidget* OnboardingView::buildApplications() {
     auto* list = new QWidget;
     applicationList_ = new QVBoxLayout(list);
     // The scroll area clips what it holds: room for a switch's focus ring on the rows' side.
-    constexpr int room = design::GlassSwitch::kFocusRingReach;
+    constexpr int room = design::FocusRing::kReach;
     applicationList_->setContentsMargins(room, room, 0, room);
     applicationList_->setSpacing(8);
     scroll->setList(list);

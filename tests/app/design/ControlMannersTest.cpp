@@ -282,13 +282,12 @@ TEST(ControlManners, KeyboardFocusShowsOneRingOutsideEveryControl) {
         const auto around = [&window](const QWidget& outline) {
             const QImage picture = renderOpaque(window);
             const QPoint origin = outline.mapTo(&window, QPoint());
-            const auto at = [&](int x, int y) {
-                return pixelAt(picture, origin.x() + x, origin.y() + y);
+            const auto at = [&](QPoint point) {
+                return pixelAt(picture, origin.x() + point.x(), origin.y() + point.y());
             };
-            const int w = outline.width();
-            const int h = outline.height();
-            return Around{at(w / 2, -2), at(w / 2, h + 1), at(-2, h / 2), at(w + 1, h / 2),
-                          at(w / 2, -1)};
+            const std::array<QPoint, 4> band = ringBand(outline.size());
+            return Around{at(band[0]), at(band[1]), at(band[2]), at(band[3]),
+                          at({outline.width() / 2, -1})};
         };
         std::vector<Around> unfocused;
         for (const Case& c : cases) {
@@ -314,19 +313,14 @@ TEST(ControlManners, KeyboardFocusShowsOneRingOutsideEveryControl) {
             return off->glassSwitch().position() == 0.0 && on->glassSwitch().position() == 1.0;
         }));
 
-        const QColor ring = app::design::focusRingColour(window.palette());
         for (std::size_t index = 0; index < std::size(cases); ++index) {
             const Case& c = cases[index];
             SCOPED_TRACE(c.name);
             tabTo(*c.control);
             ASSERT_TRUE(c.control->hasFocus());
-            const Around focused = around(*c.outline);
-            for (const QColor& band :
-                 {focused.top, focused.bottom, focused.leading, focused.trailing}) {
-                EXPECT_TRUE(colourNear(band, ring.redF(), ring.greenF(), ring.blueF(), 1.0, 0.06))
-                    << "ring " << band.name(QColor::HexArgb).toStdString();
-            }
-            EXPECT_EQ(focused.gap, unfocused[index].gap) << "no gap between ring and outline";
+            EXPECT_TRUE(showsRingAround(renderOpaque(window), window, *c.outline));
+            EXPECT_EQ(around(*c.outline).gap, unfocused[index].gap)
+                << "no gap between ring and outline";
             saveDesignArtifact(renderOpaque(window),
                                QStringLiteral("focus-ring-%1-%2.png")
                                    .arg(QString::fromLatin1(c.name).replace(' ', '-'),

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -30,6 +31,7 @@
 #include "app/support/Grab.h"
 #include "design/ColorScheme.h"
 #include "design/ControlStyle.h"
+#include "design/FocusRing.h"
 #include "design/Glass.h"
 #include "screens/FocusScroller.h"
 
@@ -69,17 +71,21 @@ inline QColor pixelAt(const QImage& image, int x, int y) {
     return QColor::fromRgba(qUnpremultiply(image.pixel(x, y)));
 }
 
-// Points of a 36 x 20 switch's keyboard focus ring, from the switch's top left: the middle of
-// its 2 px band above, below, before and after the capsule, past a 1 px gap of page.
-inline constexpr QPoint kSwitchRingBand[] = {{18, -2}, {18, 21}, {-2, 10}, {37, 10}};
+// The middle of a focus ring's 2 px band above, below, before and after an `outline` of this
+// size, from its top left: past the 1 px gap of page around it.
+inline std::array<QPoint, 4> ringBand(QSize outline) {
+    const int w = outline.width();
+    const int h = outline.height();
+    return {{{w / 2, -2}, {w / 2, h + 1}, {-2, h / 2}, {w + 1, h / 2}}};
+}
 
-// Whether `picture` of `window` shows the whole focus ring of `target` (a switch) in the
-// ring colour, none of it cut off by what holds the switch.
-inline ::testing::AssertionResult showsSwitchRing(const QImage& picture, const QWidget& window,
-                                                  const QWidget& target) {
-    const QColor ring = app::design::focusRingColour(target.palette());
-    const QPoint origin = target.mapTo(&window, QPoint());
-    for (const QPoint& band : kSwitchRingBand) {
+// Whether `picture` of `window` shows the whole focus ring around `outline` (a switch, a
+// button, the glass of a field) in the ring colour, none of it cut off by what holds it.
+inline ::testing::AssertionResult showsRingAround(const QImage& picture, const QWidget& window,
+                                                  const QWidget& outline) {
+    const QColor ring = app::design::focusRingColour(outline.palette());
+    const QPoint origin = outline.mapTo(&window, QPoint());
+    for (const QPoint& band : ringBand(outline.size())) {
         const QPoint at = origin + band;
         if (!picture.rect().contains(at)) {
             return ::testing::AssertionFailure() << "ring outside the picture";
@@ -141,9 +147,14 @@ inline std::vector<QPointer<QWidget>> tabStopsIn(QWidget& area) {
     return stops;
 }
 
-// What the writer sees as the control: the glass a field or picker stands in (a glass surface
-// whose one tab stop it is), else the control itself.
+// What the writer sees as the control: what its focus ring goes around (FocusRing), else the
+// glass a field or picker stands in (a glass surface whose one tab stop it is), else the control
+// itself.
 inline QWidget& outlineOf(QWidget& stop) {
+    if (const auto* ring = app::design::FocusRing::of(stop);
+        ring != nullptr && ring->outline() != nullptr) {
+        return *ring->outline();
+    }
     if (auto* glass = qobject_cast<app::design::GlassSurface*>(stop.parentWidget())) {
         int inside = 0;
         for (const QWidget* child : glass->findChildren<QWidget*>()) {
@@ -176,10 +187,18 @@ inline void scrollIntoSight(QWidget& widget) {
     QCoreApplication::processEvents();
 }
 
-// The part of `widget` in sight, in `window`'s coordinates.
+// The part of `widget` in sight, in `window`'s coordinates: what every widget around it leaves
+// of it. (Its visible region leaves out what its own children cover, all of a scroll area.)
 inline QRect seenIn(const QWidget& widget, const QWidget& window) {
-    const QRect seen = widget.visibleRegion().boundingRect();
-    return seen.isEmpty() ? QRect() : QRect(widget.mapTo(&window, seen.topLeft()), seen.size());
+    QRect seen(widget.mapTo(&window, QPoint()), widget.size());
+    for (const QWidget* up = widget.parentWidget(); up != nullptr && !seen.isEmpty();
+         up = up->parentWidget()) {
+        seen &= QRect(up->mapTo(&window, QPoint()), up->size());
+        if (up == &window) {
+            break;
+        }
+    }
+    return seen.isEmpty() ? QRect() : seen;
 }
 
 // What the keyboard's focus marks, in `window`'s coordinates: a list's current row (a list
@@ -260,7 +279,7 @@ inline std::vector<std::string> tabStopsWithoutVisibleFocus(QWidget& area) {
         const QRect seen = seenIn(outline, window);
         const QRect around =
             seen.adjusted(-kFocusReach, -kFocusReach, kFocusReach, kFocusReach) & window.rect();
-        if (around.isEmpty()) {
+        if (seen.isEmpty()) {
             unseen.push_back(describeControl(*stop) + ": out of sight, even scrolled to");
             continue;
         }

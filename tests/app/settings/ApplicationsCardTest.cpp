@@ -25,6 +25,7 @@
 #include "app/support/Grab.h"
 #include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
+#include "design/FocusRing.h"
 #include "design/GlassSwitch.h"
 #include "design/SmallViews.h"
 #include "fakes/RecordingDatabase.h"
@@ -357,15 +358,8 @@ TEST(ApplicationsCard, ChoosingAnApplicationSwitchesOnAndSelectsItsOneRow) {
             EXPECT_EQ(picker->shownNames(), (QStringList{"gedit", "Kate", "Microsoft Word"}));
             EXPECT_EQ(picker->shownAddedNames(), stored ? (QStringList{"gedit", "Microsoft Word"})
                                                         : QStringList{"Microsoft Word"});
-            if (throughFile) {
-                page.picker->fileAnswers = {entry};
-                picker->findChild<QAbstractButton*>(QStringLiteral("otherApplication"))->click();
-            } else {
-                QTest::keyClicks(picker->findChild<QLineEdit*>(QStringLiteral("applicationSearch")),
-                                 QStringLiteral("gedit"));
-                picker->findChild<QAbstractButton*>(QStringLiteral("addPickedApplication"))
-                    ->click();
-            }
+            page.choose(*picker, QStringLiteral("gedit"),
+                        throughFile ? std::optional(entry) : std::nullopt);
             nextTurns();
             EXPECT_EQ(openPicker(page.view), nullptr);
 
@@ -684,7 +678,7 @@ TEST(ApplicationsCardKeyboard, TabMeetsTheRowsWhereTheyStandAfterEveryRebuild) {
 void expectRingOn(KeyboardPage& page, app::design::GlassSwitch& target) {
     QWidget& window = page.page.view;
     const QImage focused = grab(window, window.size());
-    EXPECT_TRUE(showsSwitchRing(focused, window, target));
+    EXPECT_TRUE(showsRingAround(focused, window, target));
     target.clearFocus();
     const QImage unfocused = grab(window, window.size());
     const QRect around =
@@ -736,7 +730,7 @@ TEST(ApplicationsCardKeyboard, ASwitchKeepsTheFocusThroughTheRebuildItCauses) {
         EXPECT_FALSE(now->isChecked());
         EXPECT_TRUE(now->hasFocus());
         if (test.byKeyboard) {
-            EXPECT_TRUE(wholeInSight(*now, app::design::GlassSwitch::kFocusRingReach));
+            EXPECT_TRUE(wholeInSight(*now, app::design::FocusRing::kReach));
             expectRingOn(page, *now);
             if (test.application == QStringLiteral("Kate")) {
                 saveLightAndDark(page.page.view,
@@ -794,7 +788,7 @@ TEST(ApplicationsCardKeyboard, TheBinPassesTheFocusToTheNextRow) {
         }
         EXPECT_EQ(focusName(), test.thenTab.front());
         if (auto* focused = qobject_cast<app::design::GlassSwitch*>(QApplication::focusWidget())) {
-            EXPECT_TRUE(wholeInSight(*focused, app::design::GlassSwitch::kFocusRingReach));
+            EXPECT_TRUE(wholeInSight(*focused, app::design::FocusRing::kReach));
             expectRingOn(page, *focused);
             if (test.removed == QStringLiteral("Kate")) {
                 saveLightAndDark(page.page.view,

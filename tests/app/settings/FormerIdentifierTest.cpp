@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QLineEdit>
-#include <QTest>
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -278,15 +276,8 @@ TEST(FormerIdentifier, TheRowThePickerTakesUpIsTheOneTheEngineTracks) {
             nextTurns();
             app::settings::ApplicationPicker* picker = openPicker(page.view);
             ASSERT_NE(picker, nullptr);
-            if (throughFile) {
-                page.picker->fileAnswers = {gedit.file};
-                picker->findChild<QAbstractButton*>(QStringLiteral("otherApplication"))->click();
-            } else {
-                QTest::keyClicks(picker->findChild<QLineEdit*>(QStringLiteral("applicationSearch")),
-                                 QStringLiteral("gedit"));
-                picker->findChild<QAbstractButton*>(QStringLiteral("addPickedApplication"))
-                    ->click();
-            }
+            page.choose(*picker, QStringLiteral("gedit"),
+                        throughFile ? std::optional(gedit.file) : std::nullopt);
             nextTurns();
             ASSERT_EQ(openPicker(page.view), nullptr);
 

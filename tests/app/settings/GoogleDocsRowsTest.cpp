@@ -163,7 +163,7 @@ TEST(GoogleDocsRows, AFocusedSwitchInTheCardShowsItsWholeRing) {
         QWidget& target = *found.front();
         tabTo(target);
         ASSERT_TRUE(target.hasFocus());
-        EXPECT_TRUE(showsSwitchRing(grab(card, QSize()), card, target));
+        EXPECT_TRUE(showsRingAround(grab(card, QSize()), card, target));
         saveLightAndDark(card, QStringLiteral("settings-applications-switch-focus-%1").arg(name),
                          QSize());
     }

@@ -27,6 +27,7 @@
 #include "app/support/Grab.h"
 #include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
+#include "design/FocusRing.h"
 #include "design/GlassSwitch.h"
 #include "fakes/FailingReadDatabase.h"
 #include "model/Uuid.h"
@@ -360,7 +361,7 @@ TEST(Onboarding, AFocusedSwitchInTheListShowsItsWholeRing) {
     tabTo(first);
     ASSERT_TRUE(first.hasFocus());
     const QSize size(OnboardingView::kWidth, OnboardingView::kHeight);
-    EXPECT_TRUE(showsSwitchRing(grab(view, size), view, first));
+    EXPECT_TRUE(showsRingAround(grab(view, size), view, first));
     saveLightAndDark(view, QStringLiteral("settings-onboarding-switch-focus"), size);
 }
 
@@ -868,9 +869,9 @@ TEST(OnboardingKeyboard, TheSwitchTabBringsTheFocusToScrollsIntoSight) {
         EXPECT_EQ(focusName(), switches.back());
         auto* last = qobject_cast<app::design::GlassSwitch*>(QApplication::focusWidget());
         ASSERT_NE(last, nullptr);
-        EXPECT_TRUE(wholeInSight(*last, app::design::GlassSwitch::kFocusRingReach));
+        EXPECT_TRUE(wholeInSight(*last, app::design::FocusRing::kReach));
         const QImage picture = grab(*window, window->size());
-        EXPECT_TRUE(showsSwitchRing(picture, *window, *last));
+        EXPECT_TRUE(showsRingAround(picture, *window, *last));
         saveLightAndDark(*window,
                          hosted ? QStringLiteral("settings-onboarding-shift-tab-last-switch-short")
                                 : QStringLiteral("settings-onboarding-shift-tab-last-switch"),
@@ -880,8 +881,7 @@ TEST(OnboardingKeyboard, TheSwitchTabBringsTheFocusToScrollsIntoSight) {
 
         named(*view, "onboardingForward").setFocus(Qt::MouseFocusReason);
         EXPECT_EQ(walk(1), std::vector<std::string>{switches.front()});
-        EXPECT_TRUE(
-            wholeInSight(*QApplication::focusWidget(), app::design::GlassSwitch::kFocusRingReach));
+        EXPECT_TRUE(wholeInSight(*QApplication::focusWidget(), app::design::FocusRing::kReach));
     }
 }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QString>
+#include <QTest>
 #include <QWidget>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,21 @@ struct SettingsPage {
             }
         }
         return false;
+    }
+
+    // Chooses an application in the "Add Application" sheet open over the page, as a writer
+    // does: with `entry`, that desktop entry file through "Other…"; else `search` typed into
+    // the search field and the match it leaves picked added.
+    void choose(app::settings::ApplicationPicker& sheet, const QString& search,
+                const std::optional<std::filesystem::path>& entry) {
+        if (entry) {
+            picker->fileAnswers = {*entry};
+            sheet.findChild<QAbstractButton*>(QStringLiteral("otherApplication"))->click();
+        } else {
+            QTest::keyClicks(sheet.findChild<QLineEdit*>(QStringLiteral("applicationSearch")),
+                             search);
+            sheet.findChild<QAbstractButton*>(QStringLiteral("addPickedApplication"))->click();
+        }
     }
 
     std::shared_ptr<fakes::FakeFileRevealing> revealer =
