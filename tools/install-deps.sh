@@ -20,10 +20,15 @@ packages=(
     locales tzdata
 )
 
+# One dpkg query for every package: one per package cost about 1.8 s of each start. A package
+# dpkg has never heard of prints no line, so it counts as missing as well.
+declare -A installed=()
+while IFS=' ' read -r name status; do
+    [[ "$status" == "install ok installed" ]] && installed["${name%%:*}"]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+    [[ -n "${installed[$package]:-}" ]] || missing+=("$package")
 done
 
 if ((${#missing[@]})); then
