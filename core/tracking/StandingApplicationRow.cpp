@@ -40,4 +40,37 @@ const WritingApplication* standingApplicationRow(
     });
 }
 
+std::vector<bool> unmetApplicationRows(
+    std::span<const WritingApplication> recorded,
+    std::span<const AdapterRegistry::InstalledApplication> installed) {
+    std::vector<bool> unmet(recorded.size(), false);
+    std::vector<bool> standing(recorded.size(), false);
+    for (const AdapterRegistry::InstalledApplication& application : installed) {
+        const WritingApplication* picked = standingApplicationRow(
+            recorded, application.bundleIdentifier, application.formerBundleIdentifiers);
+        if (picked != nullptr) {
+            standing[static_cast<std::size_t>(picked - recorded.data())] = true;
+        }
+        for (std::size_t index = 0; index < recorded.size(); ++index) {
+            const std::string& id = recorded[index].bundleIdentifier;
+            // An empty id is no window's.
+            if (id.empty() || &recorded[index] == picked) {
+                continue;
+            }
+            if (equalsIgnoringASCIICase(id, application.bundleIdentifier) ||
+                std::any_of(application.formerBundleIdentifiers.begin(),
+                            application.formerBundleIdentifiers.end(),
+                            [&](const std::string& former) {
+                                return equalsIgnoringASCIICase(id, former);
+                            })) {
+                unmet[index] = true;
+            }
+        }
+    }
+    for (std::size_t index = 0; index < recorded.size(); ++index) {
+        unmet[index] = unmet[index] && !standing[index];
+    }
+    return unmet;
+}
+
 }  // namespace lexmoor

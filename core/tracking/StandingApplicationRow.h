@@ -3,8 +3,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/WritingApplication.h"
+#include "tracking/AdapterRegistry.h"
 
 namespace lexmoor {
 
@@ -22,5 +24,15 @@ namespace lexmoor {
 const WritingApplication* standingApplicationRow(
     std::span<const WritingApplication> recorded, std::string_view bundleIdentifier,
     std::span<const std::string> formerBundleIdentifiers);
+
+// Which rows of `recorded` no window meets while `installed` are installed: a row under an
+// installed application's own id or one of its former ids, in any ASCII case, beside the row
+// standingApplicationRow picks for it. The resolver turns every window of such an id into
+// the application, so the engine meets that one row only. A row the rule picks for any
+// installed application is never among them; rows of an application not installed are not
+// either, since a window whose own id is exactly theirs meets each of them. One flag per row.
+std::vector<bool> unmetApplicationRows(
+    std::span<const WritingApplication> recorded,
+    std::span<const AdapterRegistry::InstalledApplication> installed);
 
 }  // namespace lexmoor

@@ -50,5 +50,67 @@ TEST(StandingApplicationRow, OwnIdThenTheFirstRowUnderAFormerIdInAnyASCIICase) {
     }
 }
 
+// Which rows a list of editors leaves out beside the one the rule picks; the onboarding's tests
+// run it through the list and the engine.
+TEST(StandingApplicationRow, RowsAnInstalledApplicationsWindowsNeverMeet) {
+    using Installed = AdapterRegistry::InstalledApplication;
+    const Installed mousepad{.bundleIdentifier = "org.xfce.mousepad",
+                             .displayName = "Mousepad",
+                             .formerBundleIdentifiers = {"mousepad"}};
+    const Installed gedit{.bundleIdentifier = "org.gnome.gedit",
+                          .displayName = "gedit",
+                          .formerBundleIdentifiers = {"gedit"}};
+    const struct {
+        const char* name;
+        // The rows' bundle identifiers, in the store's order.
+        std::vector<std::string> stored;
+        std::vector<Installed> installed;
+        // Per row, whether no window meets it.
+        std::vector<bool> unmet;
+    } cases[] = {
+        {"own id beside its case",
+         {"org.xfce.Mousepad", "org.xfce.mousepad"},
+         {mousepad},
+         {true, false}},
+        {"own id beside a former id", {"Mousepad", "org.xfce.mousepad"}, {mousepad}, {true, false}},
+        {"former ids in two cases: the first is met",
+         {"MOUSEPAD", "mousepad"},
+         {mousepad},
+         {false, true}},
+        {"only a case of the own id: none is picked, none met",
+         {"org.xfce.Mousepad"},
+         {mousepad},
+         {true}},
+        {"not installed: each met by its own id",
+         {"org.xfce.Mousepad", "org.xfce.mousepad"},
+         {},
+         {false, false}},
+        {"another application's rows are met",
+         {"org.gnome.gedit", "Gedit", "org.xfce.mousepad"},
+         {mousepad},
+         {false, false, false}},
+        {"two installed, each with its twin",
+         {"gedit", "Mousepad", "org.gnome.gedit", "org.xfce.mousepad"},
+         {mousepad, gedit},
+         {true, true, false, false}},
+        {"a row one picks stays, though another's id in another case",
+         {"Mousepad"},
+         {mousepad, {.bundleIdentifier = "MOUSEPAD", .displayName = "Other"}},
+         {false}},
+        {"an empty id is no window's",
+         {""},
+         {{.bundleIdentifier = "x", .displayName = "X", .formerBundleIdentifiers = {""}}},
+         {false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<WritingApplication> recorded;
+        for (const std::string& stored : c.stored) {
+            recorded.push_back({.id = "row-" + stored, .bundleIdentifier = stored});
+        }
+        EXPECT_EQ(unmetApplicationRows(recorded, c.installed), c.unmet);
+    }
+}
+
 }  // namespace
 }  // namespace lexmoor

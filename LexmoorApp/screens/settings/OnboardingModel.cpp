@@ -273,11 +273,17 @@ void OnboardingModel::load() {
         data_ = OnboardingData{};
         return;
     }
+    std::vector<AdapterRegistry::InstalledApplication> installed =
+        AdapterRegistry::installedApplications();
+    // Of two rows an earlier version left for one installed editor, only the one its windows
+    // meet: the other's switch would select a row the engine never tracks. Both stay stored.
+    const std::vector<bool> unmet = unmetApplicationRows(recorded, installed);
     std::map<std::string, const WritingApplication*, std::less<>> byID;
-    for (const WritingApplication& application : recorded) {
+    for (std::size_t index = 0; index < recorded.size(); ++index) {
+        const WritingApplication& application = recorded[index];
         byID.emplace(application.id, &application);
         // Offered again once the add-on reports documents, as the settings card does.
-        if (isDisconnectedGoogleDocs(application)) {
+        if (isDisconnectedGoogleDocs(application) || unmet[index]) {
             continue;
         }
         data.applications.push_back(
@@ -288,15 +294,14 @@ void OnboardingModel::load() {
     }
 
     // Installed known applications not recorded yet, browsers too: switching one on records it.
-    for (AdapterRegistry::InstalledApplication& installed :
-         AdapterRegistry::installedApplications()) {
-        if (standingApplicationRow(recorded, installed.bundleIdentifier,
-                                   installed.formerBundleIdentifiers) == nullptr) {
+    for (AdapterRegistry::InstalledApplication& application : installed) {
+        if (standingApplicationRow(recorded, application.bundleIdentifier,
+                                   application.formerBundleIdentifiers) == nullptr) {
             data.applications.push_back(
                 OnboardingApplication{.id = {},
-                                      .bundleIdentifier = std::move(installed.bundleIdentifier),
-                                      .displayName = std::move(installed.displayName),
-                                      .adapterType = installed.adapterType});
+                                      .bundleIdentifier = std::move(application.bundleIdentifier),
+                                      .displayName = std::move(application.displayName),
+                                      .adapterType = application.adapterType});
         }
     }
     QCollator collator;

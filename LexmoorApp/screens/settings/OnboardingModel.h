@@ -35,10 +35,11 @@ struct OnboardingApplication {
 };
 
 struct OnboardingData {
-    // Every recorded application but a disconnected Google Docs, and the installed known ones
-    // not recorded yet (under neither their id nor a former one), in one order: the
-    // exact-count ones first, each group by name. So an installed row keeps its place when
-    // switching it on records it.
+    // Every recorded application but a disconnected Google Docs and a row an installed known
+    // one's windows never meet (unmetApplicationRows: one of two rows for one editor, beside
+    // the one standingApplicationRow picks), and the installed known ones not recorded yet
+    // (under neither their id nor a former one), in one order: the exact-count ones first,
+    // each group by name. So an installed row keeps its place when switching it on records it.
     std::vector<OnboardingApplication> applications;
     // The selected Word and Pages applications, in the order of the selection.
     std::vector<std::string> automationNames;

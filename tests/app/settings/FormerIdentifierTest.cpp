@@ -3,11 +3,13 @@
 // former ids. Refresh and the onboarding must take the record for it, as the picker and the
 // engine do: a second, unselected row would come first in the engine's exact-id match (before
 // its former-id match, tested with the resolver) and stop tracking the editor the writer chose.
-// Of two such rows that differ only in case, the picker must take up the one the engine meets.
+// Of two such rows that differ only in case, the picker must take up the one the engine meets,
+// and the onboarding must list that one only.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QTest>
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "app/AppStateHarness.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/settings/SettingsTestSupport.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "model/Uuid.h"
 #include "screens/settings/ApplicationsModel.h"
@@ -304,6 +307,179 @@ TEST(FormerIdentifier, TheRowThePickerTakesUpIsTheOneTheEngineTracks) {
             // Met as stored: no row of the engine's own for the window.
             EXPECT_EQ(rowsFor(ground, {kEntryID, "gedit", "Gedit"}), 2u);
         }
+    }
+}
+
+// Two rows an earlier version left for gedit, in the store's order.
+struct OnboardingTwinCase {
+    const char* name;
+    std::array<const char*, 2> stored;
+    // The row the onboarding lists, the one the engine meets gedit's windows under; none: no row
+    // stands for gedit, which is offered as installed and recorded anew when switched on.
+    std::optional<std::size_t> standing;
+};
+
+const OnboardingTwinCase kOnboardingTwinCases[] = {
+    {"own id, then its case", {kEntryID, "org.gnome.Gedit"}, 0},
+    {"a case of the own id, then the own id", {"org.gnome.Gedit", kEntryID}, 1},
+    {"own id, then the window's class", {kEntryID, "Gedit"}, 0},
+    {"the window's class, then the own id", {"Gedit", kEntryID}, 1},
+    {"own id, then the program", {kEntryID, "gedit"}, 0},
+    {"the program, then the own id", {"gedit", kEntryID}, 1},
+    {"the program, then the window's class", {"gedit", "Gedit"}, 0},
+    {"the window's class, then the program", {"Gedit", "gedit"}, 0},
+    {"two cases of the own id", {"org.gnome.GEDIT", "org.gnome.Gedit"}, std::nullopt},
+};
+
+// Stores the two rows in the case's order (one name for both: their ids alone order them),
+// with Microsoft Word selected so that an unselected row is not tracked.
+std::array<std::string, 2> storeOnboardingTwins(ScreenFixture& ground,
+                                                const std::array<const char*, 2>& stored) {
+    const auto& repository = ground.container().applicationRepository();
+    const std::optional<WritingApplication> word =
+        repository.findByBundleIdentifier("com.microsoft.Word");
+    std::array<std::string, 2> ids{makeUUIDString(), makeUUIDString()};
+    std::sort(ids.begin(), ids.end());
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+        const Date then = ground.clock().now();
+        repository.insert(WritingApplication{
+            .id = ids[index],
+            .bundleIdentifier = stored[index],
+            .displayName = "gedit",
+            .adapterType = AdapterType::generic,
+            .enabled = true,
+            .automaticTrackingEnabled = true,
+            .createdAt = then,
+            .updatedAt = then,
+        });
+    }
+    ground.state().changeSettings([&word](UserSettings& settings) {
+        settings.trackingMode = TrackingMode::automaticFiltered;
+        settings.selectedApplicationIDs = {word ? word->id : std::string()};
+    });
+    ground.advance(60);
+    return ids;
+}
+
+// The onboarding shown at its list of editors.
+void showOnboardingEditors(app::settings::OnboardingView& view) {
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(app::settings::OnboardingView::kWidth, app::settings::OnboardingView::kHeight);
+    view.show();
+    nextTurns();
+    auto* forward = view.findChild<QAbstractButton*>(QStringLiteral("onboardingForward"));
+    ASSERT_NE(forward, nullptr);
+    QTest::mouseClick(forward, Qt::LeftButton);
+    nextTurns();
+}
+
+std::vector<app::settings::OnboardingApplication> listedAs(
+    const app::settings::OnboardingView& view, const std::string& displayName) {
+    std::vector<app::settings::OnboardingApplication> listed;
+    for (const auto& entry : view.model().data().applications) {
+        if (entry.displayName == displayName) {
+            listed.push_back(entry);
+        }
+    }
+    return listed;
+}
+
+void clickOnboardingSwitch(const app::settings::OnboardingView& view,
+                           const app::settings::OnboardingApplication& entry) {
+    const QString name =
+        entry.isRecorded()
+            ? QStringLiteral("application-") + QString::fromStdString(entry.id)
+            : QStringLiteral("installed-") + QString::fromStdString(entry.bundleIdentifier);
+    auto* control = view.findChild<QAbstractButton*>(name);
+    ASSERT_NE(control, nullptr) << name.toStdString();
+    QTest::mouseClick(control, Qt::LeftButton);
+    nextTurns();
+}
+
+// Of two rows an earlier version left for one installed editor, the onboarding lists the one
+// its windows meet, once: switching it on tracks gedit when its window comes to the front. Both
+// rows stay stored.
+TEST(FormerIdentifier, TheOnboardingListsTwoRowsForOneEditorOnceAndItsSwitchTracksIt) {
+    const InstalledGedit gedit;
+    const ListedApplication listed = gedit.listed();
+    const FrontmostApplicationInfo window = gedit.window();
+    ASSERT_EQ(listed.formerBundleIdentifiers, std::vector<std::string>{"gedit"});
+    ASSERT_EQ(window.formerBundleIdentifier, "Gedit");
+    bool pictured = false;
+    for (const OnboardingTwinCase& c : kOnboardingTwinCases) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture ground;
+        ground.harness().locator.backend().install(
+            kEntryID, {.location = gedit.file,
+                       .displayName = listed.displayName,
+                       .formerBundleIdentifiers = listed.formerBundleIdentifiers});
+        const std::array<std::string, 2> ids = storeOnboardingTwins(ground, c.stored);
+        app::settings::OnboardingView view(ground.state());
+        showOnboardingEditors(view);
+
+        const std::vector<app::settings::OnboardingApplication> entries = listedAs(view, "gedit");
+        ASSERT_EQ(entries.size(), 1u);
+        const app::settings::OnboardingApplication entry = entries.front();
+        EXPECT_EQ(entry.id, c.standing ? ids[*c.standing] : std::string());
+        if (!pictured) {
+            saveLightAndDark(
+                view, QStringLiteral("settings-onboarding-applications-twins"),
+                {app::settings::OnboardingView::kWidth, app::settings::OnboardingView::kHeight});
+            pictured = true;
+        }
+        ground.bringToFront(window);
+        EXPECT_EQ(ground.container().trackingEngine()->snapshot().currentApplicationID,
+                  std::nullopt);
+
+        clickOnboardingSwitch(view, entry);
+        ground.harness().settle();
+        nextTurns();
+        const std::string chosen = c.standing ? ids[*c.standing]
+                                              : ground.container()
+                                                    .applicationRepository()
+                                                    .findByBundleIdentifier(kEntryID)
+                                                    .value_or(WritingApplication{})
+                                                    .id;
+        ASSERT_FALSE(chosen.empty());
+        const std::vector<std::string> selected = ground.state().settings().selectedApplicationIDs;
+        EXPECT_NE(std::find(selected.begin(), selected.end(), chosen), selected.end());
+        // Still listed once, switched on.
+        const auto after = listedAs(view, "gedit");
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after.front().id, chosen);
+
+        ground.bringToFront(FrontmostApplicationInfo{.bundleIdentifier = "com.example.Other"});
+        ground.bringToFront(window);
+        EXPECT_EQ(ground.container().trackingEngine()->snapshot().currentApplicationID, chosen);
+        // Nothing deleted: both rows are as many as before, the new one beside them.
+        EXPECT_EQ(rowsFor(ground, {kEntryID, c.stored[0], c.stored[1]}), c.standing ? 2u : 3u);
+    }
+}
+
+// With gedit not installed, a window whose own id is exactly one of two rows that differ only in
+// case meets that row: both stay listed, and each one's switch tracks the window of its id.
+TEST(FormerIdentifier, WithTheEditorNotInstalledTheOnboardingKeepsEachRowAWindowMeets) {
+    for (const std::size_t switched : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(switched);
+        ScreenFixture ground;
+        const std::array<const char*, 2> stored{kEntryID, "org.gnome.Gedit"};
+        const std::array<std::string, 2> ids = storeOnboardingTwins(ground, stored);
+        app::settings::OnboardingView view(ground.state());
+        showOnboardingEditors(view);
+        const auto entries = listedAs(view, "gedit");
+        ASSERT_EQ(entries.size(), 2u);
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [&](const auto& e) { return e.id == ids[switched]; });
+        ASSERT_NE(entry, entries.end());
+        clickOnboardingSwitch(view, *entry);
+        ground.harness().settle();
+
+        ground.bringToFront(std::optional<std::string>(stored[switched]));
+        EXPECT_EQ(ground.container().trackingEngine()->snapshot().currentApplicationID,
+                  ids[switched]);
+        ground.bringToFront(std::optional<std::string>(stored[1 - switched]));
+        EXPECT_EQ(ground.container().trackingEngine()->snapshot().currentApplicationID,
+                  std::nullopt);
     }
 }
 
