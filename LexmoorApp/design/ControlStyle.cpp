@@ -20,6 +20,7 @@
 #include "design/DateRangeMenu.h"
 #include "design/FocusRing.h"
 #include "design/Painting.h"
+#include "design/PickerList.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
 
@@ -367,6 +368,9 @@ void ControlStyle::polish(QWidget* widget) {
         widget->installEventFilter(wheelGuard_);
     } else if (isPickerPopup(*widget)) {
         widget->installEventFilter(popupScheme_);
+    }
+    if (auto* picker = qobject_cast<QComboBox*>(widget)) {
+        PickerList::attach(*picker);
     }
 }
 

@@ -70,15 +70,13 @@ void restyle(QComboBox& picker, const QPalette& palette) {
                        "QComboBox:disabled { color: %2; }"
                        "QComboBox::drop-down { border: none; width: 16px; }"
                        "QComboBox::down-arrow { image: none; }"
-                       // The menu takes the picker's palette, so it is named here as well.
-                       "QComboBox QAbstractItemView { color: %3; background: %4; "
-                       "selection-color: %5; selection-background-color: %6; }")
+                       // The list inherits no palette under the sheet, so its colours are
+                       // named here as well; its rows draw their own highlight (PickerList).
+                       "QComboBox QAbstractItemView { color: %3; background: %4; }")
             .arg(sheetColour(palette.color(QPalette::Active, QPalette::ButtonText)),
                  sheetColour(palette.color(QPalette::Disabled, QPalette::ButtonText)),
                  sheetColour(palette.color(QPalette::Active, QPalette::Text)),
-                 sheetColour(palette.color(QPalette::Active, QPalette::Base)),
-                 sheetColour(palette.color(QPalette::Active, QPalette::HighlightedText)),
-                 sheetColour(palette.color(QPalette::Active, QPalette::Highlight))));
+                 sheetColour(palette.color(QPalette::Active, QPalette::Base))));
 }
 
 // The picker's arrow: the up-and-down chevron of a menu picker, in the palette's secondary text,

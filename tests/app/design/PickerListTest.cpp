@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QScrollBar>
+#include <QTest>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
+#include "app/support/ApplicationScheme.h"
+#include "app/support/Contrast.h"
+#include "design/ColorScheme.h"
+#include "design/Glass.h"
+#include "design/SymbolCatalogue.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::design::ColorScheme;
+
+// A picker as the screens make them, open on `current`: the arrow keys go `downs` rows down
+// and one up, and Return takes that row; the pointer then rests `hovered` rows from it (or as
+// far the other way, to stay in sight) and a click takes that one.
+struct PickerListCase {
+    const char* name;
+    bool glass;
+    int count;
+    bool icons;
+    ColorScheme scheme;
+    int current;
+    int downs;
+    int hovered;
+};
+
+constexpr PickerListCase kPickerListCases[] = {
+    {"glass short light", true, 3, false, ColorScheme::light, 0, 2, -1},
+    {"glass short dark", true, 3, false, ColorScheme::dark, 0, 2, -1},
+    {"plain short light", false, 3, false, ColorScheme::light, 0, 2, 1},
+    {"plain short dark", false, 3, false, ColorScheme::dark, 0, 2, 1},
+    // Longer than the ten rows a list shows: the keys scroll it.
+    {"glass long light", true, 30, false, ColorScheme::light, 3, 12, 2},
+    {"glass long dark", true, 30, false, ColorScheme::dark, 3, 12, 2},
+    {"plain long light", false, 30, false, ColorScheme::light, 3, 12, -2},
+    {"plain long dark", false, 30, false, ColorScheme::dark, 3, 12, -2},
+    {"glass icons light", true, 4, true, ColorScheme::light, 1, 2, -2},
+    {"glass icons dark", true, 4, true, ColorScheme::dark, 1, 2, -2},
+};
+
+constexpr const char* kPickerListSymbols[] = {"flame.fill", "book", "pencil", "clock"};
+
+QString pickerListItem(int row, int count) {
+    if (count <= 4) {
+        const char* names[] = {"System", "Light", "Dark", "Followers only"};
+        return QString::fromLatin1(names[row]);
+    }
+    return QStringLiteral("Project %1").arg(row + 1);
+}
+
+// What a row of the list looks like in a picture of its popup.
+struct RowLook {
+    QRect area;   // in the picture
+    QColor fill;  // the colour most of the row shows
+    QColor ink;   // the pixel least like the fill: text or a mark
+    int leadInk;  // the first column (from the row's leading edge) holding ink, or -1
+};
+
+class PickerList : public ::testing::TestWithParam<PickerListCase> {
+  protected:
+    void SetUp() override {
+        const PickerListCase& c = GetParam();
+        scheme_.emplace(c.scheme);
+        auto* layout = new QHBoxLayout(&window_);
+        picker_ = new QComboBox();
+        for (int row = 0; row < c.count; ++row) {
+            if (c.icons) {
+                picker_->addItem(app::design::SymbolCatalogue::icon(
+                                     kPickerListSymbols[row],
+                                     app::design::paletteFor(c.scheme).color(QPalette::Text)),
+                                 pickerListItem(row, c.count));
+            } else {
+                picker_->addItem(pickerListItem(row, c.count));
+            }
+        }
+        picker_->setCurrentIndex(c.current);
+        layout->addWidget(c.glass ? static_cast<QWidget*>(app::design::glassPicker(picker_))
+                                  : picker_);
+        layout->addStretch(1);
+        window_.resize(420, 120);
+        window_.move(200, 300);
+        window_.show();
+        window_.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    }
+
+    void open() {
+        picker_->showPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker_->view()->window()));
+        QCoreApplication::processEvents();
+    }
+
+    QAbstractItemView& list() const { return *picker_->view(); }
+    QWidget& popup() const { return *picker_->view()->window(); }
+
+    QImage picture() const {
+        return popup().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The rows wholly in sight, first to last.
+    std::vector<int> rowsInSight() const {
+        std::vector<int> rows;
+        for (int row = 0; row < picker_->count(); ++row) {
+            if (list().viewport()->rect().contains(
+                    list().visualRect(list().model()->index(row, 0)))) {
+                rows.push_back(row);
+            }
+        }
+        return rows;
+    }
+
+    RowLook look(const QImage& image, int row) const {
+        const QRect inView = list().visualRect(list().model()->index(row, 0));
+        RowLook found{
+            QRect(list().viewport()->mapTo(&popup(), inView.topLeft()), inView.size()), {}, {}, -1};
+        QHash<QRgb, int> counts;
+        for (int y = found.area.top(); y <= found.area.bottom(); ++y) {
+            for (int x = found.area.left(); x <= found.area.right(); ++x) {
+                ++counts[image.pixel(x, y)];
+            }
+        }
+        QRgb most = 0;
+        int mostCount = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > mostCount) {
+                most = it.key();
+                mostCount = it.value();
+            }
+        }
+        found.fill = QColor(most);
+        found.ink = inkIn(image, found.area, found.fill);
+        // Ink is what stands 3:1 from the fill; the fill's own rounded ends are left aside.
+        for (int x = found.area.left() + 8; x <= found.area.right() && found.leadInk < 0; ++x) {
+            for (int y = found.area.top(); y <= found.area.bottom(); ++y) {
+                if (contrastRatio(QColor(image.pixel(x, y)), found.fill) >= 3.0) {
+                    found.leadInk = x - found.area.left();
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+
+    // The list shows `highlighted` on a highlight standing 3:1 from the rows beside it, its
+    // text 4.5:1 on it, and every other row in sight alike, plain.
+    void expectHighlighted(const QImage& image, int highlighted) const {
+        SCOPED_TRACE("highlighted row " + std::to_string(highlighted));
+        const std::vector<int> rows = rowsInSight();
+        ASSERT_NE(std::find(rows.begin(), rows.end(), highlighted), rows.end())
+            << "the highlighted row is out of sight";
+        const RowLook lit = look(image, highlighted);
+        EXPECT_GE(contrastRatio(lit.ink, lit.fill), 4.5)
+            << lit.ink.name().toStdString() << " on " << lit.fill.name().toStdString();
+        const QColor plainFill = look(image, plainRow(highlighted, highlighted)).fill;
+        for (const int row : rows) {
+            if (row == highlighted) {
+                continue;
+            }
+            const RowLook plain = look(image, row);
+            if (row == highlighted - 1 || row == highlighted + 1) {
+                EXPECT_GE(contrastRatio(lit.fill, plain.fill), 3.0)
+                    << "row " << row << " " << plain.fill.name().toStdString() << " beside "
+                    << lit.fill.name().toStdString();
+            }
+            EXPECT_LT(contrastRatio(plain.fill, plainFill), 1.1)
+                << "row " << row << " looks highlighted too";
+        }
+    }
+
+    // A row in sight other than `one` and `other`.
+    int plainRow(int one, int other) const {
+        for (const int row : rowsInSight()) {
+            if (row != one && row != other) {
+                return row;
+            }
+        }
+        ADD_FAILURE() << "no plain row in sight";
+        return one;
+    }
+
+    bool inSight(int row) const {
+        const std::vector<int> rows = rowsInSight();
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    }
+
+    // The picker's current item carries a mark before its text that a plain row does not:
+    // ink where a plain row's text or icon has not begun.
+    void expectMarked(const QImage& image, int marked, int plain) const {
+        const RowLook withMark = look(image, marked);
+        const RowLook without = look(image, plain);
+        ASSERT_GT(without.leadInk, 0);
+        EXPECT_GE(withMark.leadInk, 0);
+        EXPECT_LT(withMark.leadInk, without.leadInk - 2)
+            << "no mark before the text of row " << marked;
+    }
+
+    QPoint centreOf(int row) const {
+        return list().visualRect(list().model()->index(row, 0)).center();
+    }
+
+    void save(const QImage& image, const char* moment) const {
+        std::string name = std::string("picker-list-") + GetParam().name + "-" + moment + ".png";
+        std::replace(name.begin(), name.end(), ' ', '-');
+        saveDesignArtifact(image, QString::fromStdString(name));
+    }
+
+    std::optional<ScopedApplicationScheme> scheme_;
+    QWidget window_;
+    QComboBox* picker_ = nullptr;
+};
+
+TEST_P(PickerList, MarksTheCurrentItemAndHighlightsTheRowOfTheKeysOrThePointerAndTakesIt) {
+    const PickerListCase& c = GetParam();
+    open();
+    // It opens on the current item, marked.
+    EXPECT_EQ(list().currentIndex().row(), c.current);
+    QImage image = picture();
+    expectHighlighted(image, c.current);
+
+    int row = c.current;
+    for (int press = 0; press < c.downs; ++press) {
+        QTest::keyClick(&list(), Qt::Key_Down);
+        ++row;
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list().currentIndex().row(), row);
+    if (c.count > 10) {
+        EXPECT_GT(list().verticalScrollBar()->value(), 0) << "the list did not scroll";
+    }
+    image = picture();
+    save(image, "keyboard");
+    expectHighlighted(image, row);
+    // The current item keeps its mark; the row the keys are on is not the picker's choice yet.
+    if (inSight(c.current)) {
+        expectMarked(image, c.current, plainRow(c.current, row));
+    }
+    QTest::keyClick(&list(), Qt::Key_Up);
+    --row;
+    QCoreApplication::processEvents();
+    expectHighlighted(picture(), row);
+    EXPECT_EQ(picker_->currentIndex(), c.current);
+
+    QTest::keyClick(&list(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popup().isVisible());
+    EXPECT_EQ(picker_->currentIndex(), row);
+
+    // The pointer: the row under it is highlighted, and a click takes it.
+    open();
+    const int chosen = row;
+    const int hovered = inSight(chosen + c.hovered) ? chosen + c.hovered : chosen - c.hovered;
+    ASSERT_TRUE(inSight(hovered));
+    QTest::mouseMove(list().viewport(), centreOf(hovered));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list().currentIndex().row(), hovered);
+    image = picture();
+    save(image, "hovered");
+    expectHighlighted(image, hovered);
+    if (inSight(chosen)) {
+        expectMarked(image, chosen, plainRow(chosen, hovered));
+    }
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(hovered));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popup().isVisible());
+    EXPECT_EQ(picker_->currentIndex(), hovered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PickerList, ::testing::ValuesIn(kPickerListCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace lexmoor::testing
