@@ -13,6 +13,7 @@
 
 #include "design/BrandBackground.h"
 #include "design/ControlPainting.h"
+#include "design/FocusScroller.h"
 #include "design/Glass.h"
 #include "design/QuorvaneMark.h"
 #include "design/TextPieces.h"
@@ -94,6 +95,8 @@ BrandedSheet::BrandedSheet(const QString& title, std::optional<QString> subtitle
     // chose for the window it covers.
     setAttribute(Qt::WA_WindowPropagation);
     setWindowTitle(title);
+    // Content that scrolls brings the control the keyboard reaches into sight.
+    FocusScroller::attach(*this);
     bodyLayout_->setContentsMargins(22, 22, 22, 22);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "design/ButtonReturn.h"
 #include "design/DateRangeMenu.h"
 #include "design/FocusRing.h"
 #include "design/Painting.h"
@@ -354,6 +355,7 @@ void ControlStyle::polish(QWidget* widget) {
     // The design's own controls take their ring as they are made, before the style sees them.
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         FocusRing::wear(*button, *button, kButtonRingRadius);
+        pressOnReturn(*button);
     } else if (auto* area = qobject_cast<QAbstractScrollArea*>(widget);
                area != nullptr && qobject_cast<QAbstractItemView*>(widget) == nullptr) {
         // A page's scroll area reached by Tab (to scroll it by the keys) fills the page: there

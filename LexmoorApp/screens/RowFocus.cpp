@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "design/ControlStyle.h"
+#include "design/FocusRing.h"
+#include "design/FocusScroller.h"
 #include "screens/ReadingOrder.h"
 
 namespace lexmoor::app::screens {
@@ -53,7 +56,9 @@ RowFocus RowFocus::take(const QWidget& list, const char* keyProperty) {
     RowFocus focus;
     focus.keyProperty_ = keyProperty;
     // The window's focus, active or not: an inactive window gives it back when activated.
-    const QWidget* focused = list.window()->focusWidget();
+    QWidget* focused = list.window()->focusWidget();
+    focus.focused_ = focused;
+    focus.inSight_ = focused != nullptr && design::FocusScroller::inSight(*focused);
     const std::vector<QWidget*> rows = rowsOf(list, keyProperty);
     for (const QWidget* row : rows) {
         focus.order_.push_back(row->property(keyProperty));
@@ -76,6 +81,8 @@ RowFocus RowFocus::take(const QWidget& list, const char* keyProperty) {
 
 void RowFocus::restore(const QWidget& list, QWidget* fallback) const {
     if (!holds()) {
+        // The focus stays beside the list, where rows added or removed above it move it.
+        keepInSight(focused_);
         return;
     }
     const std::vector<QWidget*> rows = rowsOf(list, keyProperty_);
@@ -125,6 +132,14 @@ void RowFocus::restore(const QWidget& list, QWidget* fallback) const {
     }
     // Neither by Tab nor by the mouse: the window still knows how the focus last moved.
     target->setFocus(Qt::OtherFocusReason);
+    keepInSight(target);
+}
+
+void RowFocus::keepInSight(QWidget* focused) const {
+    // The mouse's focus leaves the page where the writer put it.
+    if (focused != nullptr && inSight_ && design::showsFocusRing(*focused)) {
+        design::FocusScroller::revealOnceSettled(*focused);
+    }
 }
 
 }  // namespace lexmoor::app::screens

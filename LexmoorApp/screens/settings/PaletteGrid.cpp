@@ -2,11 +2,13 @@
 
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
 
+#include "design/FocusRing.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
@@ -32,8 +34,13 @@ QString nameOf(CardPalette palette) {
 
 }  // namespace
 
-PaletteGrid::PaletteGrid(QWidget* parent) : QWidget(parent) {
+PaletteGrid::PaletteGrid(QWidget* parent) : QWidget(parent), focusOutline_(new QWidget(this)) {
     setMouseTracking(false);
+    setFocusPolicy(Qt::StrongFocus);
+    focusOutline_->setObjectName(QStringLiteral("paletteFocusOutline"));
+    focusOutline_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    focusOutline_->setFocusPolicy(Qt::NoFocus);
+    design::FocusRing::attach(*this, *focusOutline_, kSwatch / 2.0);
     setFont(design::font(design::TextStyle::caption2));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -134,6 +141,82 @@ void PaletteGrid::mouseReleaseEvent(QMouseEvent* event) {
         isUnlocked(*released)) {
         Q_EMIT paletteChosen(*released);
     }
+}
+
+void PaletteGrid::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // The keyboard starts on the choice it would change.
+    moveTo(selected_);
+}
+
+void PaletteGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeFocusOutline();
+}
+
+void PaletteGrid::placeFocusOutline() {
+    focusOutline_->setGeometry(swatchRect(current_));
+}
+
+void PaletteGrid::moveTo(CardPalette palette) {
+    current_ = palette;
+    placeFocusOutline();
+    if (!hasFocus()) {
+        return;
+    }
+    const QRect swatch = swatchRect(palette);
+    if (isUnlocked(palette)) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(mapToGlobal(QPoint(swatch.center().x(), swatch.bottom())),
+                           toolTipFor(palette), this, swatch);
+    }
+}
+
+void PaletteGrid::keyPressEvent(QKeyEvent* event) {
+    const int index = static_cast<int>(current_);
+    const int perRow = columns(width());
+    int next = index;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            next = index - 1;
+            break;
+        case Qt::Key_Right:
+            next = index + 1;
+            break;
+        case Qt::Key_Up:
+            next = index - perRow;
+            break;
+        case Qt::Key_Down:
+            next = index + perRow;
+            break;
+        case Qt::Key_Home:
+            next = 0;
+            break;
+        case Qt::Key_End:
+            next = kPaletteCount - 1;
+            break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (event->isAutoRepeat()) {
+                break;
+            }
+            if (isUnlocked(current_)) {
+                Q_EMIT paletteChosen(current_);
+            } else {
+                // Nothing to choose: it says again what unlocks it.
+                moveTo(current_);
+            }
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    if (next >= 0 && next < kPaletteCount && next != index) {
+        moveTo(static_cast<CardPalette>(next));
+    }
+    event->accept();
 }
 
 void PaletteGrid::paintEvent(QPaintEvent*) {

@@ -14,6 +14,11 @@ namespace lexmoor::app::settings {
 // a ring; a locked one is dimmed under a lock (the ring stays visible beneath it), does not
 // react to clicks and tells in its tooltip what unlocks it. Drawing reads only what setState()
 // was given.
+//
+// The keyboard reaches the grid by Tab, on the selected swatch, which then wears the controls'
+// focus ring; the arrow keys, Home and End move the ring from swatch to swatch, and Space or
+// Return chooses the swatch as a click does. A locked one tells what unlocks it in the same
+// tooltip the pointer shows, and a press there chooses nothing.
 class PaletteGrid final : public QWidget {
     Q_OBJECT
 
@@ -29,6 +34,8 @@ class PaletteGrid final : public QWidget {
                   std::map<CardPalette, QString> hints);
 
     CardPalette selected() const { return selected_; }
+    // The swatch the keyboard is on.
+    CardPalette current() const { return current_; }
     bool isUnlocked(CardPalette palette) const { return unlocked_.contains(palette); }
     // The cell of a palette, and the palette under a point.
     QRect cellRect(CardPalette palette) const;
@@ -50,15 +57,24 @@ class PaletteGrid final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     int columns(int width) const;
     int cellHeight() const;
+    // Puts the keyboard on `palette`; a locked one tells what unlocks it.
+    void moveTo(CardPalette palette);
+    void placeFocusOutline();
 
     CardPalette selected_ = CardPalette::ember;
     std::set<CardPalette> unlocked_;
     std::map<CardPalette, QString> hints_;
     std::optional<CardPalette> pressed_;
+    CardPalette current_ = CardPalette::ember;
+    // An empty widget over the current swatch: what the focus ring goes around.
+    QWidget* focusOutline_;
 };
 
 }  // namespace lexmoor::app::settings

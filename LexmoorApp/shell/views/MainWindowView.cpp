@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "design/ColorScheme.h"
+#include "design/FocusScroller.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
@@ -77,6 +78,8 @@ MainWindowView::MainWindowView(AppState& state, ScreenRegistry screens, QWidget*
       contentLayout_(new QVBoxLayout()) {
     setObjectName(QStringLiteral("mainWindow"));
     setAutoFillBackground(true);
+    // On every page and author page, the control the keyboard reaches comes into sight.
+    design::FocusScroller::attach(*this);
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(splitter_);

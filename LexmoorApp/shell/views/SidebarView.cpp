@@ -8,6 +8,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "design/ControlStyle.h"
+#include "design/FocusRing.h"
 #include "design/Painting.h"
 #include "design/QuorvaneMark.h"
 #include "design/SymbolCatalogue.h"
@@ -22,7 +24,11 @@ namespace {
 
 constexpr int kHubRole = Qt::UserRole;
 constexpr int kGroupHeight = 28;
-constexpr int kRowHeight = 30;
+// A hub row keeps room for the focus ring around its pill on every side, so that the ring
+// lies inside the row the view repaints and the viewport never cuts it.
+constexpr int kRowHeight = 32;
+constexpr int kPillInset = 8;
+constexpr qreal kPillRadius = 6;
 constexpr int kGlyphSize = 16;
 constexpr int kMarkSide = 32;
 
@@ -31,7 +37,8 @@ bool isHubRow(const QModelIndex& index) {
 }
 
 // Rows as a desktop sidebar draws them: small faded group titles, hub rows with a glyph, the
-// selected one on an accent pill.
+// selected one on an accent pill. The current row, while the keyboard has put the focus on
+// the list, wears the controls' one ring around its pill, a pixel of sidebar between them.
 class HubRowDelegate final : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -44,10 +51,10 @@ class HubRowDelegate final : public QStyledItemDelegate {
                const QModelIndex& index) const override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QRectF row = QRectF(option.rect).adjusted(8, 1, -8, -1);
         const QPalette& palette = option.palette;
         const QString text = index.data(Qt::DisplayRole).toString();
         if (!isHubRow(index)) {
+            const QRectF row = QRectF(option.rect).adjusted(kPillInset, 1, -kPillInset, -1);
             QFont font = design::font(design::TextStyle::caption);
             font.setWeight(QFont::Bold);
             painter->setFont(font);
@@ -56,14 +63,23 @@ class HubRowDelegate final : public QStyledItemDelegate {
             painter->restore();
             return;
         }
+        constexpr int ringRoom = design::FocusRing::kReach;
+        const QRectF row =
+            QRectF(option.rect).adjusted(kPillInset, ringRoom, -kPillInset, -ringRoom);
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         QColor ink = palette.color(QPalette::WindowText);
         if (selected) {
-            painter->fillPath(design::continuousRoundedRect(row, 6), design::Theme::accent());
+            painter->fillPath(design::continuousRoundedRect(row, kPillRadius),
+                              design::Theme::accent());
             ink = Qt::white;
         } else if (option.state.testFlag(QStyle::State_MouseOver)) {
-            painter->fillPath(design::continuousRoundedRect(row, 6),
+            painter->fillPath(design::continuousRoundedRect(row, kPillRadius),
                               design::Theme::primary(palette, 0.06));
+        }
+        if (option.state.testFlag(QStyle::State_HasFocus) && option.widget != nullptr &&
+            design::showsFocusRing(*option.widget)) {
+            design::paintFocusRing(*painter, row.adjusted(-ringRoom, -ringRoom, ringRoom, ringRoom),
+                                   kPillRadius + ringRoom, palette);
         }
         const auto hub = static_cast<Hub>(index.data(kHubRole).toInt());
         const QRectF glyph(row.left() + 8, row.center().y() - kGlyphSize / 2.0, kGlyphSize,
@@ -133,6 +149,26 @@ void HubList::highlight(Hub hub) {
     highlighting_ = true;
     setCurrentItem(item(hub), QItemSelectionModel::ClearAndSelect);
     highlighting_ = false;
+}
+
+QModelIndex HubList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex moved = QListWidget::moveCursor(action, modifiers);
+    if (!moved.isValid() || isHubRow(moved)) {
+        return moved;
+    }
+    // A header takes no press: the key goes on to the hub row beyond it, else (at either end
+    // of the list) back to the nearest one.
+    const bool down = action == MoveDown || action == MoveNext || action == MoveRight ||
+                      action == MovePageDown || action == MoveHome;
+    for (const int step : {down ? 1 : -1, down ? -1 : 1}) {
+        for (int row = moved.row(); row >= 0 && row < count(); row += step) {
+            const QModelIndex candidate = model()->index(row, 0, rootIndex());
+            if (isHubRow(candidate)) {
+                return candidate;
+            }
+        }
+    }
+    return currentIndex();
 }
 
 QItemSelectionModel::SelectionFlags HubList::selectionCommand(const QModelIndex& index,

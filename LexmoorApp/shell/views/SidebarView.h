@@ -10,7 +10,9 @@
 namespace lexmoor::app::views {
 
 // The hub list: three group headers that cannot be picked and nine hub rows, one of them
-// always selected. Ctrl+click or a click beside the rows never clears the selection.
+// always selected. Ctrl+click or a click beside the rows never clears the selection. The arrow
+// keys, Home, End and the page keys go from hub row to hub row over the headers; while the
+// keyboard has put the focus on the list, the current row wears the controls' focus ring.
 class HubList final : public QListWidget {
     Q_OBJECT
 
@@ -27,6 +29,7 @@ class HubList final : public QListWidget {
     void picked(Hub hub);
 
   protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 

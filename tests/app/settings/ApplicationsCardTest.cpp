@@ -801,5 +801,67 @@ TEST(ApplicationsCardKeyboard, TheBinPassesTheFocusToTheNextRow) {
     }
 }
 
+// The page's scroll area, and a scroll that leaves `control` (with its ring) whole in sight at
+// the bottom edge of the page, so that anything added above it moves it out.
+QScrollBar& pageScroll(KeyboardPage& page) {
+    return *page.page.view.scrollArea().verticalScrollBar();
+}
+
+void putAtTheBottomEdge(KeyboardPage& page, QWidget& control) {
+    QScrollArea& area = page.page.view.scrollArea();
+    const int bottom = control.mapTo(area.widget(), QPoint(0, control.height())).y() +
+                       app::design::FocusRing::kReach;
+    area.verticalScrollBar()->setValue(bottom - area.viewport()->height());
+    ASSERT_TRUE(wholeInSight(control, app::design::FocusRing::kReach));
+}
+
+// A rebuild that moves the keyboard's focus keeps it in sight, with its whole ring, once the new
+// rows are placed: the refresh adds rows above the button that keeps the focus; the only row's
+// bin gives the focus to "Add Application…". The mouse's focus leaves the page where it was.
+TEST(ApplicationsCardKeyboard, ARebuildKeepsTheKeyboardsFocusInSight) {
+    const struct {
+        const char* name;
+        const char* pressed;
+        bool byKeyboard;
+        const char* focused;
+    } cases[] = {
+        {"the refresh by Space", "refreshApplications", true, "refreshApplications"},
+        {"the only row's bin by Space", "removeApplication", true, "addApplication"},
+        {"the refresh clicked", "refreshApplications", false, "refreshApplications"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        KeyboardPage page({{"Kate", AdapterType::generic}});
+        page.ground.harness().locator.backend().install(
+            "md.obsidian", {"/usr/share/applications/obsidian.desktop", "Obsidian"});
+        QAbstractButton* pressed = page.inRow(QStringLiteral("Kate"), test.pressed);
+        ASSERT_NE(pressed, nullptr);
+        if (test.byKeyboard) {
+            tabTo(*pressed);
+        }
+        putAtTheBottomEdge(page, *pressed);
+        const int scrolled = pageScroll(page).value();
+        if (test.byKeyboard) {
+            QTest::keyClick(pressed, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(pressed, Qt::LeftButton);
+        }
+        page.settle();
+
+        EXPECT_EQ(focusName(), test.focused);
+        auto* focused = qobject_cast<QWidget*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        if (test.byKeyboard) {
+            EXPECT_TRUE(wholeInSight(*focused, app::design::FocusRing::kReach));
+            const QImage picture = grab(page.page.view, KeyboardPage::kSize);
+            EXPECT_TRUE(showsRingAround(picture, page.page.view, *focused));
+            saveArtifact(picture, QStringLiteral("settings-applications-rebuild-in-sight-%1")
+                                      .arg(QString::fromLatin1(test.pressed)));
+        } else {
+            EXPECT_EQ(pageScroll(page).value(), scrolled);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lexmoor::testing

@@ -1,40 +1,65 @@
-#include "screens/FocusScroller.h"
+#include "design/FocusScroller.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "design/FocusRing.h"
 
-namespace lexmoor::app::screens {
+namespace lexmoor::app::design {
 
 namespace {
 
 // Beyond what the ring goes around, on each side: the ring's reach and a little of what
 // surrounds it.
-constexpr int kRevealMargin = design::FocusRing::kReach + 5;
+constexpr int kRevealMargin = FocusRing::kReach + 5;
+// A layout that places its widgets anew may change what the one around it needs, which then
+// asks to place its own: a rebuilt row settles within a few such steps.
+constexpr int kSettlingSteps = 8;
 
 }  // namespace
 
+FocusScroller::FocusScroller() : QObject(qApp) {}
+
+FocusScroller& FocusScroller::instance() {
+    // One for the application, which owns it.
+    static QPointer<FocusScroller> scroller;
+    if (scroller.isNull()) {
+        scroller = new FocusScroller();
+    }
+    return *scroller;
+}
+
 void FocusScroller::attach(QWidget& root) {
-    new FocusScroller(root);
+    instance().add(root);
 }
 
-FocusScroller::FocusScroller(QWidget& root) : QObject(&root), root_(&root) {
-    root.installEventFilter(this);
-    listen(root.isVisible());
-}
-
-void FocusScroller::listen(bool on) {
-    if (on == listening_) {
+void FocusScroller::add(QWidget& root) {
+    if (std::find(roots_.begin(), roots_.end(), &root) != roots_.end()) {
         return;
     }
-    listening_ = on;
+    roots_.emplace_back(&root);
+    root.installEventFilter(this);
+    connect(&root, &QObject::destroyed, this, &FocusScroller::follow);
+    follow();
+}
+
+void FocusScroller::follow() {
+    std::erase_if(roots_, [](const QPointer<QWidget>& root) { return root.isNull(); });
+    const bool shown = std::any_of(roots_.begin(), roots_.end(),
+                                   [](const QPointer<QWidget>& root) { return root->isVisible(); });
+    if (shown == listening_) {
+        return;
+    }
+    listening_ = shown;
     // The focus comes to the control itself: only the application sees every control's.
-    if (on) {
+    if (shown) {
         qApp->installEventFilter(this);
     } else {
         qApp->removeEventFilter(this);
@@ -45,16 +70,20 @@ bool FocusScroller::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Show:
         case QEvent::Hide:
-            if (watched == root_) {
-                listen(event->type() == QEvent::Show);
+            if (std::find(roots_.begin(), roots_.end(), watched) != roots_.end()) {
+                follow();
             }
             break;
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
-                watched->isWidgetType() && !root_.isNull()) {
+                watched->isWidgetType()) {
                 auto* widget = static_cast<QWidget*>(watched);
-                if (root_->isAncestorOf(widget)) {
+                if (std::any_of(roots_.begin(), roots_.end(),
+                                [widget](const QPointer<QWidget>& root) {
+                                    return !root.isNull() && root->isVisible() &&
+                                           root->isAncestorOf(widget);
+                                })) {
                     reveal(*widget);
                 }
             }
@@ -78,11 +107,42 @@ void FocusScroller::reveal(QWidget& widget) {
     }
 }
 
+void FocusScroller::revealOnceSettled(QWidget& widget) {
+    // A turn later: what the rebuild posted to its layouts is queued before this.
+    QTimer::singleShot(0, &widget, [target = QPointer<QWidget>(&widget)] {
+        if (target.isNull() || target->window()->focusWidget() != target || !target->isVisible()) {
+            return;
+        }
+        for (int step = 0; step < kSettlingSteps; ++step) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        reveal(*target);
+    });
+}
+
+bool FocusScroller::inSight(const QWidget& widget) {
+    if (!widget.isVisible()) {
+        return false;
+    }
+    for (const QWidget* up = widget.parentWidget(); up != nullptr && !up->isWindow();
+         up = up->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(up);
+        if (area == nullptr || !area->viewport()->isAncestorOf(&widget)) {
+            continue;
+        }
+        const QRect seen(widget.mapTo(area->viewport(), QPoint()), widget.size());
+        if (!area->viewport()->rect().intersects(seen)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void FocusScroller::reveal(QScrollArea& area, QWidget& widget) {
     // QScrollArea::ensureWidgetVisible() leaves a widget that shows be, however close to the
     // edge: its margins would not keep room for the ring.
     // What the writer sees as the control, the glass a field stands in, shows whole.
-    const design::FocusRing* ring = design::FocusRing::of(widget);
+    const FocusRing* ring = FocusRing::of(widget);
     const QWidget& shown = ring != nullptr && ring->outline() != nullptr &&
                                    area.widget()->isAncestorOf(ring->outline())
                                ? *ring->outline()
@@ -105,4 +165,4 @@ void FocusScroller::reveal(QScrollArea& area, QWidget& widget) {
     follow(*area.verticalScrollBar(), wanted.top(), wanted.bottom(), seen.top(), seen.bottom());
 }
 
-}  // namespace lexmoor::app::screens
+}  // namespace lexmoor::app::design

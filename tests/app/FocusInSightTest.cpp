@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "app/design/DesignTestSupport.h"
+#include "app/settings/KeyboardTestSupport.h"
+#include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/DateRangeMenu.h"
+#include "design/FocusRing.h"
+#include "screens/daily/DashboardView.h"
+#include "shell/views/MainWindowView.h"
+
+namespace lexmoor::testing {
+namespace {
+
+constexpr int kReach = app::design::FocusRing::kReach;
+
+// Daily in the dashboard window on a laptop's screen: the first Tab after the range picker in
+// the toolbar goes down the page, below the fold, and the page follows it.
+TEST(FocusInSight, DailysFirstTabBelowTheFoldScrollsThePage) {
+    pinFonts();
+    ScreenFixture ground;
+    if (ground.state().isOnboardingPresented()) {
+        ground.state().completeOnboarding();
+    }
+    app::views::MainWindowView window(ground.state(), app::views::ScreenRegistry::standard());
+    window.resize(1366, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ground.state().setSelectedSection(app::SidebarSection::dashboard);
+    ground.settle();
+    QCoreApplication::processEvents();
+    auto* daily = window.findChild<app::screens::DashboardView*>();
+    ASSERT_NE(daily, nullptr);
+    auto* viewAll = daily->findChild<QWidget*>(QStringLiteral("viewAllSessions"));
+    ASSERT_NE(viewAll, nullptr);
+    ASSERT_FALSE(wholeInSight(*viewAll, kReach)) << "View all shows without a scroll";
+
+    tabTo(daily->rangeMenu());
+    ASSERT_TRUE(daily->rangeMenu().hasFocus());
+    QTest::keyClick(&daily->rangeMenu(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, viewAll) << describeControl(*focused);
+    EXPECT_TRUE(wholeInSight(*focused, kReach));
+    saveArtifact(grab(window, window.size()), QStringLiteral("focus-in-sight-daily"));
+}
+
+// A sheet whose content scrolls: Tab to a control whose ring the edge would cut scrolls it
+// whole into sight; a click on a control cut by the edge leaves the sheet where it was.
+TEST(FocusInSight, ASheetScrollsTheControlTheKeyboardReachesIntoSight) {
+    pinFonts();
+    app::design::BrandedSheet sheet(QStringLiteral("Many buttons"), std::nullopt, std::nullopt, 360,
+                                    320, true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(10);
+    std::vector<QAbstractButton*> buttons;
+    for (int index = 0; index < 12; ++index) {
+        buttons.push_back(
+            app::design::brandButton(QStringLiteral("Button %1").arg(index), false, content));
+        column->addWidget(buttons.back());
+    }
+    sheet.setContent(content);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QScrollArea& area = *sheet.scrollArea();
+    QScrollBar& bar = *area.verticalScrollBar();
+    const auto bottomAtEdge = [&](QWidget& button, int beyond) {
+        bar.setValue(button.mapTo(area.widget(), QPoint(0, button.height())).y() + beyond -
+                     area.viewport()->height());
+        QCoreApplication::processEvents();
+    };
+
+    // The button shows whole, its ring's lower band under the edge.
+    QAbstractButton& target = *buttons[6];
+    bottomAtEdge(target, 0);
+    ASSERT_TRUE(wholeInSight(target));
+    ASSERT_FALSE(wholeInSight(target, kReach));
+    buttons[5]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(buttons[5], Qt::Key_Tab);
+    ASSERT_TRUE(target.hasFocus());
+    EXPECT_TRUE(wholeInSight(target, kReach));
+    const QImage picture = grab(sheet, sheet.size());
+    EXPECT_TRUE(showsRingAround(picture, sheet, target));
+    saveArtifact(picture, QStringLiteral("focus-in-sight-sheet"));
+
+    // Shift+Tab back to one cut by the top edge.
+    QAbstractButton& above = *buttons[2];
+    bar.setValue(above.mapTo(area.widget(), QPoint()).y() + 2);
+    buttons[3]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(buttons[3], Qt::Key_Backtab);
+    ASSERT_TRUE(above.hasFocus());
+    EXPECT_TRUE(wholeInSight(above, kReach));
+
+    QAbstractButton& clicked = *buttons[9];
+    bottomAtEdge(clicked, 8);
+    const int scrolled = bar.value();
+    QTest::mouseClick(&clicked, Qt::LeftButton, {}, QPoint(clicked.width() / 2, 4));
+    EXPECT_TRUE(clicked.hasFocus());
+    EXPECT_EQ(bar.value(), scrolled);
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
