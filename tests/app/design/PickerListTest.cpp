@@ -43,11 +43,12 @@ constexpr PickerListCase kPickerListCases[] = {
     {"glass short dark", true, 3, false, ColorScheme::dark, 0, 2, -1},
     {"plain short light", false, 3, false, ColorScheme::light, 0, 2, 1},
     {"plain short dark", false, 3, false, ColorScheme::dark, 0, 2, 1},
-    // Longer than the ten rows a list shows: the keys scroll it.
-    {"glass long light", true, 30, false, ColorScheme::light, 3, 12, 2},
-    {"glass long dark", true, 30, false, ColorScheme::dark, 3, 12, 2},
-    {"plain long light", false, 30, false, ColorScheme::light, 3, 12, -2},
-    {"plain long dark", false, 30, false, ColorScheme::dark, 3, 12, -2},
+    // Longer than the screen is high (a list that pops up as a menu shows all the rows that
+    // fit): the keys scroll it.
+    {"glass long light", true, 80, false, ColorScheme::light, 3, 12, 2},
+    {"glass long dark", true, 80, false, ColorScheme::dark, 3, 12, 2},
+    {"plain long light", false, 80, false, ColorScheme::light, 3, 12, -2},
+    {"plain long dark", false, 80, false, ColorScheme::dark, 3, 12, -2},
     {"glass icons light", true, 4, true, ColorScheme::light, 1, 2, -2},
     {"glass icons dark", true, 4, true, ColorScheme::dark, 1, 2, -2},
 };
@@ -111,12 +112,12 @@ class PickerList : public ::testing::TestWithParam<PickerListCase> {
         return popup().grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    // The rows wholly in sight, first to last.
+    // The rows whose height is wholly in sight, first to last.
     std::vector<int> rowsInSight() const {
         std::vector<int> rows;
         for (int row = 0; row < picker_->count(); ++row) {
-            if (list().viewport()->rect().contains(
-                    list().visualRect(list().model()->index(row, 0)))) {
+            const QRect area = list().visualRect(list().model()->index(row, 0));
+            if (area.top() >= 0 && area.bottom() < list().viewport()->height()) {
                 rows.push_back(row);
             }
         }
@@ -124,7 +125,8 @@ class PickerList : public ::testing::TestWithParam<PickerListCase> {
     }
 
     RowLook look(const QImage& image, int row) const {
-        const QRect inView = list().visualRect(list().model()->index(row, 0));
+        const QRect inView =
+            list().visualRect(list().model()->index(row, 0)) & list().viewport()->rect();
         RowLook found{
             QRect(list().viewport()->mapTo(&popup(), inView.topLeft()), inView.size()), {}, {}, -1};
         QHash<QRgb, int> counts;
@@ -218,6 +220,7 @@ class PickerList : public ::testing::TestWithParam<PickerListCase> {
         saveDesignArtifact(image, QString::fromStdString(name));
     }
 
+    QApplication& application_ = qtTestApplication();
     std::optional<ScopedApplicationScheme> scheme_;
     QWidget window_;
     QComboBox* picker_ = nullptr;
@@ -238,7 +241,7 @@ TEST_P(PickerList, MarksTheCurrentItemAndHighlightsTheRowOfTheKeysOrThePointerAn
     }
     QCoreApplication::processEvents();
     ASSERT_EQ(list().currentIndex().row(), row);
-    if (c.count > 10) {
+    if (c.count > 40) {
         EXPECT_GT(list().verticalScrollBar()->value(), 0) << "the list did not scroll";
     }
     image = picture();
@@ -264,6 +267,8 @@ TEST_P(PickerList, MarksTheCurrentItemAndHighlightsTheRowOfTheKeysOrThePointerAn
     const int chosen = row;
     const int hovered = inSight(chosen + c.hovered) ? chosen + c.hovered : chosen - c.hovered;
     ASSERT_TRUE(inSight(hovered));
+    // Twice: a move to where the pointer already is (the last case's place) is no move.
+    QTest::mouseMove(list().viewport(), centreOf(hovered) - QPoint(4, 0));
     QTest::mouseMove(list().viewport(), centreOf(hovered));
     QCoreApplication::processEvents();
     ASSERT_EQ(list().currentIndex().row(), hovered);
