@@ -5,7 +5,6 @@
 #include <QtMath>
 
 #include "design/ControlPainting.h"
-#include "design/ControlStyle.h"
 #include "design/FocusRing.h"
 #include "design/SymbolCatalogue.h"
 

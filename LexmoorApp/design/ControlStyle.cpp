@@ -10,10 +10,12 @@
 #include <QFrame>
 #include <QLayout>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStyleOptionViewItem>
+#include <QTextEdit>
 #include <algorithm>
 #include <string_view>
 
@@ -33,7 +35,6 @@ constexpr int kScrollBarExtent = 10;
 constexpr int kScrollThumbMinimum = 24;
 constexpr qreal kThumbThickness = 6;
 constexpr qreal kThumbActiveThickness = 8;
-constexpr qreal kFocusRingWidth = 2;
 // The corner radius a ring takes around a button that has none of its own: the glass fields'.
 constexpr qreal kButtonRingRadius = 8;
 
@@ -340,11 +341,21 @@ void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOption
 
 void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
-    // A control that wears the ring shows its focus by it alone.
-    if (element == PE_FrameFocusRect && widget != nullptr && FocusRing::of(*widget) != nullptr) {
+    if (widget == nullptr || option == nullptr || !(option->state & State_HasFocus) ||
+        FocusRing::of(*widget) == nullptr) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
+    // A control that wears the ring shows its focus by it alone: neither Fusion's focus frame
+    // nor the highlighted outline it gives a focused push button's bevel or a check box. The
+    // option is the caller's own, lent without its focus for this one drawing.
+    if (element == PE_FrameFocusRect) {
+        return;
+    }
+    auto& lent = const_cast<QStyleOption&>(*option);
+    lent.state &= ~State_HasFocus;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+    lent.state |= State_HasFocus;
 }
 
 void ControlStyle::polish(QWidget* widget) {
@@ -361,6 +372,13 @@ void ControlStyle::polish(QWidget* widget) {
         // A page's scroll area reached by Tab (to scroll it by the keys) fills the page: there
         // is no room around it, so its ring lies inside its edge.
         FocusRing::wear(*area, *area, 0, FocusRing::Placement::inside);
+        // A click on a page's blank space is no request to scroll it by the keys; text (an
+        // editor, a post's body) takes the focus by a click, to type in it or select from it.
+        if (qobject_cast<QTextEdit*>(widget) == nullptr &&
+            qobject_cast<QPlainTextEdit*>(widget) == nullptr &&
+            (area->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            area->setFocusPolicy(Qt::TabFocus);
+        }
     }
     if (takesWheelOnlyWithFocus(*widget)) {
         // Wheel focus would let the wheel take the focus it then needs.
@@ -382,39 +400,6 @@ void ControlStyle::unpolish(QWidget* widget) {
         widget->removeEventFilter(popupScheme_);
     }
     QProxyStyle::unpolish(widget);
-}
-
-bool showsFocusRing(const QWidget& widget) {
-    return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
-}
-
-QColor focusRingColour(const QPalette& palette) {
-    // The accent alone stands about 3:1 from either page, under the light page's ember glow
-    // less, and a ring's antialiased curves fall further. On a light page a deep ember (5.4:1
-    // on the plain page), on a dark one a lighter, toward gold (6:1): so even the partly
-    // covered pixels of a capsule's curves still stand 3:1 from what they cover.
-    const bool dark = palette.color(QPalette::Window).lightnessF() < 0.5;
-    const QColor highlight = palette.color(QPalette::Highlight);
-    const QColor toward = dark ? Theme::gold() : Theme::emberDeep();
-    const float shift = dark ? 0.4f : 0.7f;
-    const auto mix = [shift](float from, float to) { return from + (to - from) * shift; };
-    return QColor::fromRgbF(mix(highlight.redF(), toward.redF()),
-                            mix(highlight.greenF(), toward.greenF()),
-                            mix(highlight.blueF(), toward.blueF()));
-}
-
-void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const QPalette& palette,
-                    bool onHighlight) {
-    const qreal inset = kFocusRingWidth / 2;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(
-        QPen(onHighlight ? palette.color(QPalette::HighlightedText) : focusRingColour(palette),
-             kFocusRingWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(rect.adjusted(inset, inset, -inset, -inset),
-                                           std::max<qreal>(0, radius - inset)));
-    painter.restore();
 }
 
 }  // namespace lexmoor::app::design

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <QColor>
 #include <QProxyStyle>
 
-class QPainter;
-class QPalette;
-class QRectF;
 class QWidget;
 
 namespace lexmoor::app::design {
@@ -19,8 +15,9 @@ namespace lexmoor::app::design {
 // - scroll bars are thin thumbs in the text colour, without arrow buttons;
 // - a button without a focus ring of its own (a stock push or tool button, a check box, a
 //   screen's own button) wears the controls' one ring (FocusRing) in place of Fusion's
-//   1 px focus frame; so does a scroll area reached by Tab (other than a list), inside its
-//   edge.
+//   focus frame and highlighted outline; so does a scroll area reached by Tab (other than a
+//   list), inside its edge. A scroll area that only scrolls a page takes the focus by Tab
+//   alone: a click on the page's blank space leaves the focus where it was.
 class ControlStyle final : public QProxyStyle {
     Q_OBJECT
 
@@ -57,17 +54,5 @@ inline constexpr int kFieldTextPadding = 6;
 
 // A new ControlStyle, for QApplication::setStyle (which takes it over).
 QStyle* makeApplicationStyle();
-
-// Whether `widget` shows the keyboard focus ring now: it has focus, and focus last moved by
-// keyboard in its window (a click gives focus without a ring, as the form controls do).
-bool showsFocusRing(const QWidget& widget);
-// The colour of the keyboard focus ring: the highlight, deepened toward ember on a light page
-// and lightened toward gold on a dark one, so the ring stands well over 3:1 from either page.
-QColor focusRingColour(const QPalette& palette);
-// The keyboard focus ring's band: 2 px inside the edge of `rect` (a continuous rounded
-// rectangle of `radius`), in the ring colour; over a highlight-coloured fill, in the text
-// colour that stands on the highlight. Controls wear it outside their edge (FocusRing).
-void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const QPalette& palette,
-                    bool onHighlight = false);
 
 }  // namespace lexmoor::app::design

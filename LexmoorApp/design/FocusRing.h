@@ -1,12 +1,32 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <vector>
 
+class QPainter;
+class QPalette;
+class QRectF;
 class QWidget;
 
 namespace lexmoor::app::design {
+
+// Whether `widget` shows the keyboard focus ring now: it has focus, and the keyboard last put
+// the focus in its window (its Qt::WA_KeyboardFocusChange). A mouse press in a window clears
+// that, so a click shows no ring; Tab or Shift+Tab sets it again, even where the focus has
+// nowhere else to go (a window with one control). The first ring made, or the first call,
+// starts the one watch over the application that does this.
+bool showsFocusRing(const QWidget& widget);
+// The colour of the keyboard focus ring: on a light page a deep oxblood, on a dark one cream,
+// so that the ring stands well over 3:1 both from either page and from the accent that fills
+// a prominent button or a switch that is on: it never reads as a larger control.
+QColor focusRingColour(const QPalette& palette);
+// The keyboard focus ring's band: 2 px inside the edge of `rect` (a continuous rounded
+// rectangle of `radius`), in the ring colour; over a highlight-coloured fill, in the text
+// colour that stands on the highlight. Controls wear it outside their edge (FocusRing).
+void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const QPalette& palette,
+                    bool onHighlight = false);
 
 // The keyboard focus ring of every control: a 2 px band in the ring colour (focusRingColour)
 // 1 px outside the edge of what the writer sees of the control, with that pixel of page left
@@ -16,7 +36,9 @@ namespace lexmoor::app::design {
 //
 // The ring lies outside the control, so it is a widget of its own over the nearest ancestor
 // with room for it, following the control as it moves; it never takes the mouse. A scroll
-// area that fills its page has no room around it: its ring lies inside its edge.
+// area that fills its page has no room around it: its ring lies inside its edge, over whatever
+// the page scrolls under it (a chart's bars), so it is lined inside with a band of the page
+// colour: where the ring sinks into what lies under it, the lining stands out of it.
 class FocusRing final : public QObject {
     Q_OBJECT
 
@@ -47,6 +69,8 @@ class FocusRing final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    friend class FocusInputWatch;
+
     FocusRing(QWidget& control, QWidget& outline, qreal radius, Placement placement);
 
     // Shows, places or hides the ring.

@@ -20,7 +20,6 @@
 
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
-#include "design/ControlStyle.h"
 #include "design/FocusRing.h"
 #include "design/Glass.h"
 #include "design/PaletteFollowing.h"

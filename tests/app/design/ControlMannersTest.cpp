@@ -5,6 +5,8 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,6 +25,7 @@
 #include "app/QtTestApplication.h"
 #include "app/design/DesignTestSupport.h"
 #include "app/support/Contrast.h"
+#include "charts/ChartStyle.h"
 #include "design/BrandBackground.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
@@ -53,6 +56,35 @@ void wheelDown(QWidget& target) {
     QWheelEvent wheel(centre, target.mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&target, &wheel);
+}
+
+// The pixels of the ring's band around `outline` in `picture` of `window`, which read as the
+// unfocused look when no ring shows there.
+std::array<QColor, 4> bandPixels(const QImage& picture, const QWidget& window,
+                                 const QWidget& outline) {
+    const QPoint origin = outline.mapTo(&window, QPoint());
+    std::array<QColor, 4> pixels;
+    const std::array<QPoint, 4> band = ringBand(outline.size());
+    for (std::size_t side = 0; side < band.size(); ++side) {
+        pixels[side] = pixelAt(picture, origin.x() + band[side].x(), origin.y() + band[side].y());
+    }
+    return pixels;
+}
+
+// The ring stands 3:1 from the accent that fills a control as well as from the page beyond
+// it, so it reads as a ring around the control and never as a larger control: measured on the
+// control's leading side, the fill just inside its edge, the band, and the page past the band.
+void expectRingStandsApartFromFillAndPage(const QImage& picture, const QWidget& window,
+                                          const QWidget& outline) {
+    const QPoint origin = outline.mapTo(&window, QPoint());
+    const int middle = origin.y() + outline.height() / 2;
+    const QColor fill = pixelAt(picture, origin.x() + 4, middle);
+    const QColor ring = pixelAt(picture, origin.x() - 2, middle);
+    const QColor page = pixelAt(picture, origin.x() - 6, middle);
+    EXPECT_GE(contrastRatio(ring, fill), 3.0)
+        << "ring " << ring.name().toStdString() << " on fill " << fill.name().toStdString();
+    EXPECT_GE(contrastRatio(ring, page), 3.0)
+        << "ring " << ring.name().toStdString() << " on page " << page.name().toStdString();
 }
 
 TEST(ControlManners, PickersSpinBoxesAndSlidersTakeTheWheelOnlyWithFocus) {
@@ -319,6 +351,9 @@ TEST(ControlManners, KeyboardFocusShowsOneRingOutsideEveryControl) {
             tabTo(*c.control);
             ASSERT_TRUE(c.control->hasFocus());
             EXPECT_TRUE(showsRingAround(renderOpaque(window), window, *c.outline));
+            if (c.outline == prominent || c.outline == &on->glassSwitch()) {
+                expectRingStandsApartFromFillAndPage(renderOpaque(window), window, *c.outline);
+            }
             EXPECT_EQ(around(*c.outline).gap, unfocused[index].gap)
                 << "no gap between ring and outline";
             saveDesignArtifact(renderOpaque(window),
@@ -329,6 +364,221 @@ TEST(ControlManners, KeyboardFocusShowsOneRingOutsideEveryControl) {
         // Focus moving on takes the ring away with it.
         tabTo(*glass);
         EXPECT_EQ(around(*pickerGlass).top, unfocused.back().top);
+    }
+}
+
+// What a click lands on after a Tab: a control of each kind, or the page's blank space.
+enum class ClickTarget { button, switchControl, picker, segmented, blankPage };
+
+struct ClickCase {
+    const char* name;
+    ClickTarget target;
+};
+
+class ControlMannersClick : public ::testing::TestWithParam<ClickCase> {};
+
+// A click after a Tab shows no ring, on what it lands on nor anywhere else, for the rest of
+// the window's life until the keyboard moves the focus again; the next Tab shows the ring. A
+// click on the page's blank space gives the page's scroll area no focus (its ring would frame
+// the whole page) and leaves the focus, ringless, where it was.
+TEST_P(ControlMannersClick, MouseClickHidesTheRingUntilTheNextTab) {
+    qtTestApplication();
+    const ClickCase& param = GetParam();
+    app::design::BrandBackground window;
+    window.setPalette(app::design::lightPalette());
+    auto* outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(14);
+    auto* button = new BrandButton(QStringLiteral("Export CSV…"), false, page);
+    auto* toggle = new GlassToggle(QStringLiteral("Launch at login"), page);
+    auto* picker = new QComboBox;
+    picker->addItems({"System", "Light", "Dark"});
+    QWidget* pickerGlass = app::design::glassPicker(picker, page);
+    auto* segmented = new GlassSegmented({{1, "Day"}, {2, "Week"}}, page);
+    segmented->setSelection(1);
+    auto* last = new BrandButton(QStringLiteral("Save"), true, page);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{button, toggle, pickerGlass, segmented, last}) {
+        column->addWidget(widget, 0, Qt::AlignLeft);
+    }
+    column->addStretch(1);
+    app::design::setSeeThroughContent(*scroll, page);
+    outer->addWidget(scroll);
+    window.resize(340, 420);
+    showActive(window);
+    const QImage plain = renderOpaque(window);
+
+    QWidget* control = nullptr;
+    switch (param.target) {
+        case ClickTarget::button:
+        case ClickTarget::blankPage:
+            control = button;
+            break;
+        case ClickTarget::switchControl:
+            control = &toggle->glassSwitch();
+            break;
+        case ClickTarget::picker:
+            control = picker;
+            break;
+        case ClickTarget::segmented:
+            control = segmented;
+            break;
+    }
+    const QWidget& outline = outlineOf(*control);
+    tabTo(*control);
+    ASSERT_TRUE(showsRingAround(renderOpaque(window), window, outline));
+
+    if (param.target == ClickTarget::blankPage) {
+        const QPoint blank(page->width() / 2, page->height() - 30);
+        ASSERT_EQ(page->childAt(blank), nullptr);
+        QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, blank);
+        EXPECT_FALSE(scroll->hasFocus()) << "a click on blank space focused the page";
+        EXPECT_TRUE(control->hasFocus());
+    } else {
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(control->width() / 4, control->height() / 2));
+        if (param.target == ClickTarget::picker) {
+            // The click opened the list; closed, it gives the focus back to the picker.
+            picker->hidePopup();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(control->hasFocus());
+    }
+    const QImage clicked = renderOpaque(window);
+    EXPECT_EQ(bandPixels(clicked, window, outline), bandPixels(plain, window, outline))
+        << "a ring after a click";
+    // Nor the page's ring inside its edge.
+    EXPECT_EQ(clicked.copy(0, 0, window.width(), 4), plain.copy(0, 0, window.width(), 4));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, control);
+    EXPECT_TRUE(showsRingAround(renderOpaque(window), window, outlineOf(*next)))
+        << "no ring on " << describeControl(*next) << " after Tab";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ControlMannersClick,
+                         ::testing::Values(ClickCase{"button", ClickTarget::button},
+                                           ClickCase{"switch", ClickTarget::switchControl},
+                                           ClickCase{"picker", ClickTarget::picker},
+                                           ClickCase{"segmented", ClickTarget::segmented},
+                                           ClickCase{"blankPage", ClickTarget::blankPage}),
+                         [](const ::testing::TestParamInfo<ClickCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A window with one control (the first step of the onboarding, only Continue): Tab cannot move
+// the focus, and still shows the ring on it, as Shift+Tab does; a click hides it again. The
+// ring stands apart from the accent of the button as well as from the page.
+TEST(ControlManners, TabShowsTheRingOnTheOnlyControlOfAWindow) {
+    qtTestApplication();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        app::design::BrandBackground window;
+        window.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(40, 40, 40, 40);
+        auto* only = new BrandButton(QStringLiteral("Continue"), true, &window);
+        layout->addWidget(only, 0, Qt::AlignCenter);
+        window.resize(240, 140);
+        showActive(window);
+        QTest::mouseClick(only, Qt::LeftButton);
+        ASSERT_TRUE(only->hasFocus());
+        const QImage plain = renderOpaque(window);
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+            QTest::keyClick(only, key);
+            ASSERT_TRUE(only->hasFocus());
+            const QImage ringed = renderOpaque(window);
+            EXPECT_TRUE(showsRingAround(ringed, window, *only));
+            expectRingStandsApartFromFillAndPage(ringed, window, *only);
+            saveDesignArtifact(ringed,
+                               QStringLiteral("focus-ring-only-control-%1.png")
+                                   .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+            QTest::mouseClick(only, Qt::LeftButton);
+            EXPECT_EQ(bandPixels(renderOpaque(window), window, *only),
+                      bandPixels(plain, window, *only))
+                << "a ring after a click";
+        }
+    }
+}
+
+// A stock push button (an alert's, About's Close) wears the one ring, and Fusion's highlighted
+// focus outline no longer shows inside it: the button itself looks the same focused or not.
+TEST(ControlManners, AStockPushButtonShowsTheOneRingAndNoOutlineOfItsOwn) {
+    qtTestApplication();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Remove Mousepad?"),
+                        QStringLiteral("Its sessions stay in your history."), QMessageBox::Ok);
+        box.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+        showActive(box);
+        QAbstractButton* ok = box.button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        box.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        ok->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        const QImage clicked = ok->grab().toImage();
+        QTest::keyClick(ok, Qt::Key_Tab);
+        ASSERT_TRUE(ok->hasFocus());
+        const QImage picture = renderOpaque(box);
+        EXPECT_TRUE(showsRingAround(picture, box, *ok));
+        EXPECT_EQ(ok->grab().toImage(), clicked) << "the button marks its focus itself";
+        saveDesignArtifact(picture,
+                           QStringLiteral("focus-ring-message-box-%1.png")
+                               .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    }
+}
+
+// Bars of a chart, in every colour of the charts' palette, under the whole edge of a page.
+class StripedChart final : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const std::vector<QColor>& colours = app::charts::ChartStyle::palette();
+        constexpr int kBar = 14;
+        for (int x = 0, index = 0; x < width(); x += kBar, ++index) {
+            painter.fillRect(QRect(x, 0, kBar - 4, height()), colours[index % colours.size()]);
+        }
+    }
+};
+
+// A page's ring lies inside its edge, over whatever the page scrolls there: a chart's bars in
+// every colour of the charts (ember among them) take no part of it from sight, in either
+// scheme.
+TEST(ControlManners, APageRingReadsOverTheChartBarsItCrosses) {
+    qtTestApplication();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        app::design::BrandBackground window;
+        window.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto* chart = new StripedChart;
+        chart->setMinimumHeight(900);
+        app::design::setSeeThroughContent(*scroll, chart);
+        layout->addWidget(scroll);
+        window.resize(420, 300);
+        showActive(window);
+        scroll->verticalScrollBar()->setValue(200);
+        EXPECT_EQ(tabStopsWithoutVisibleFocus(window), std::vector<std::string>{});
+        ASSERT_TRUE(scroll->hasFocus());
+        saveDesignArtifact(renderOpaque(window),
+                           QStringLiteral("focus-ring-page-over-chart-%1.png")
+                               .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
     }
 }
 

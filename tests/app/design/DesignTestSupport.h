@@ -30,7 +30,6 @@
 #include "app/support/Contrast.h"
 #include "app/support/Grab.h"
 #include "design/ColorScheme.h"
-#include "design/ControlStyle.h"
 #include "design/FocusRing.h"
 #include "design/Glass.h"
 #include "screens/FocusScroller.h"
