@@ -9,8 +9,9 @@
 #include <QVBoxLayout>
 
 #include "design/BrandButton.h"
-#include "design/SymbolCatalogue.h"
+#include "design/FocusRing.h"
 #include "design/PaletteFollowing.h"
+#include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
 #include "screens/community/PlainRowButton.h"
@@ -100,7 +101,9 @@ void NotificationsView::render() {
     auto* rows = new QWidget(list_);
     rows->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(rows);
-    column->setContentsMargins(16, 0, 16, 0);
+    // Room above the first row and below the last for the focus ring, which the list's edge
+    // would cut off.
+    column->setContentsMargins(16, design::FocusRing::kReach, 16, design::FocusRing::kReach);
     column->setSpacing(0);
     const std::string& lastID = notifications.back().id;
     for (const AppNotification& notification : notifications) {

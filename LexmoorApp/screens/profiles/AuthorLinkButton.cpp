@@ -54,11 +54,8 @@ void AuthorLinkButton::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(colour);
     // drawText with a plain string never interprets markup.
+    // Its focus shows by the controls' ring alone: a second mark beside it would read as two.
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
-    if (hasFocus()) {
-        painter.setPen(QPen(colour, 1, Qt::DotLine));
-        painter.drawLine(textRect.bottomLeft(), textRect.bottomRight());
-    }
 }
 
 void AuthorLinkButton::enterEvent(QEnterEvent* event) {
