@@ -9,14 +9,15 @@
 #include <memory>
 
 #include "app/design/DesignTestSupport.h"
+#include "app/screens/ScreenTestSupport.h"
 #include "app/settings/KeyboardTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
-#include "design/DateRangeMenu.h"
 #include "design/FocusRing.h"
 #include "screens/daily/DashboardView.h"
+#include "shell/views/HubTabBar.h"
 #include "shell/views/MainWindowView.h"
 
 namespace lexmoor::testing {
@@ -24,8 +25,9 @@ namespace {
 
 constexpr int kReach = app::design::FocusRing::kReach;
 
-// Daily in the dashboard window on a laptop's screen: the first Tab after the range picker in
-// the toolbar goes down the page, below the fold, and the page follows it.
+// Daily in a window as wide as a laptop's screen and short enough that the last card lies
+// below the fold: Tab from the hub's first tab on reaches "View all" there, and the page
+// follows every stop on the way.
 TEST(FocusInSight, DailysFirstTabBelowTheFoldScrollsThePage) {
     pinFonts();
     ScreenFixture ground;
@@ -39,20 +41,29 @@ TEST(FocusInSight, DailysFirstTabBelowTheFoldScrollsThePage) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ground.state().setSelectedSection(app::SidebarSection::dashboard);
     ground.settle();
+    // The cards the first load replaced go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     auto* daily = window.findChild<app::screens::DashboardView*>();
     ASSERT_NE(daily, nullptr);
-    auto* viewAll = daily->findChild<QWidget*>(QStringLiteral("viewAllSessions"));
-    ASSERT_NE(viewAll, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [daily] { return !visibleNamed(*daily, QStringLiteral("viewAllSessions")).isEmpty(); }));
+    QWidget* viewAll = visibleNamed(*daily, QStringLiteral("viewAllSessions")).front();
+    // The page as its layouts place it.
+    ASSERT_TRUE(QTest::qWaitFor([viewAll] { return viewAll->height() > 0; }));
     ASSERT_FALSE(wholeInSight(*viewAll, kReach)) << "View all shows without a scroll";
 
-    tabTo(daily->rangeMenu());
-    ASSERT_TRUE(daily->rangeMenu().hasFocus());
-    QTest::keyClick(&daily->rangeMenu(), Qt::Key_Tab);
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused, viewAll) << describeControl(*focused);
-    EXPECT_TRUE(wholeInSight(*focused, kReach));
+    ASSERT_NE(window.hubView(), nullptr);
+    QAbstractButton& today = *window.hubView()->tabBar()->tab(0);
+    tabTo(today);
+    ASSERT_TRUE(today.hasFocus());
+    for (int press = 0; press < 20 && QApplication::focusWidget() != viewAll; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(wholeInSight(outlineOf(*focused), kReach)) << describeControl(*focused);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), viewAll);
     saveArtifact(grab(window, window.size()), QStringLiteral("focus-in-sight-daily"));
 }
 

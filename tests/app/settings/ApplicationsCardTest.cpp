@@ -834,7 +834,9 @@ TEST(ApplicationsCardKeyboard, ARebuildKeepsTheKeyboardsFocusInSight) {
         KeyboardPage page({{"Kate", AdapterType::generic}});
         page.ground.harness().locator.backend().install(
             "md.obsidian", {"/usr/share/applications/obsidian.desktop", "Obsidian"});
-        QAbstractButton* pressed = page.inRow(QStringLiteral("Kate"), test.pressed);
+        auto* pressed = test.pressed == std::string("removeApplication")
+                            ? page.inRow(QStringLiteral("Kate"), test.pressed)
+                            : &page.page.child<QAbstractButton>(test.pressed);
         ASSERT_NE(pressed, nullptr);
         if (test.byKeyboard) {
             tabTo(*pressed);

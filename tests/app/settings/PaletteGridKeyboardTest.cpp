@@ -104,7 +104,8 @@ TEST(PaletteGridKeyboard, TheKeysMoveAndChooseAndALockedSwatchSaysWhatUnlocksIt)
         SCOPED_TRACE(test.name);
         page.press(test.move);
         EXPECT_EQ(page.grid().current(), test.reached);
-        EXPECT_FALSE(QToolTip::isVisible());
+        // A tooltip fades out.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
         page.press(test.choose, test.modifiers);
         EXPECT_EQ(page.stored(), test.reached);
         EXPECT_TRUE(page.grid().hasFocus());
