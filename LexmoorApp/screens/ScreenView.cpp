@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "design/Glass.h"
+#include "screens/ReadingOrder.h"
 #include "screens/ScreenModel.h"
 
 namespace lexmoor::app::screens {
@@ -51,14 +52,21 @@ void ScreenView::addToolbarTrailing(QWidget* item) {
 
 void ScreenView::attach(ScreenModel& model) {
     model_ = &model;
-    connect(&model, &ScreenModel::loaded, this, [this] { render(); });
+    connect(&model, &ScreenModel::loaded, this, [this] { renderInReadingOrder(); });
 }
 
 void ScreenView::redraw() {
     if (!model_.isNull()) {
         model_->checkDay();
     }
+    renderInReadingOrder();
+}
+
+void ScreenView::renderInReadingOrder() {
     render();
+    // The toolbar's items and the rows a render builds join the window's chain after the
+    // page: Tab reads the toolbar first, then the page top to bottom.
+    ReadingOrder::apply(*this);
 }
 
 void ScreenView::showEvent(QShowEvent* event) {

@@ -43,6 +43,8 @@ class ScreenView : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    void renderInReadingOrder();
+
     QPointer<ScreenModel> model_;
     QHBoxLayout* toolbar_;
     int leadingCount_ = 0;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QSplitter>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -246,6 +247,16 @@ TEST_P(EverySectionFocus, EveryStopShowsARingThatReadsAndTabReadsInOrder) {
 
     // The first, a middle and the last stop, as Tab brings the focus there.
     std::vector<std::size_t> pictured{0, stops.size() / 2, stops.size() - 1};
+    // And the first of the controls that showed a second mark or lost part of the ring.
+    for (std::size_t index = 0; index < stops.size(); ++index) {
+        if (stops[index] != nullptr &&
+            (stops[index]->objectName() == QStringLiteral("authorLinkButton") ||
+             stops[index]->objectName() == QStringLiteral("notificationRow"))) {
+            pictured.push_back(index);
+            break;
+        }
+    }
+    std::sort(pictured.begin(), pictured.end());
     pictured.erase(std::unique(pictured.begin(), pictured.end()), pictured.end());
     for (const std::size_t index : stops.empty() ? std::vector<std::size_t>{} : pictured) {
         QWidget* stop = stops[index];

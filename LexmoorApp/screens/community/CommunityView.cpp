@@ -13,12 +13,13 @@
 #include "design/Headers.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
+#include "screens/ReadingOrder.h"
 #include "screens/ScreenPieces.h"
 #include "screens/community/ChallengesCard.h"
 #include "screens/community/CommunityData.h"
 #include "screens/community/CommunityModel.h"
-#include "screens/community/LeaderboardSlots.h"
 #include "screens/community/DuoCard.h"
+#include "screens/community/LeaderboardSlots.h"
 #include "screens/community/NotificationsView.h"
 #include "screens/community/TogetherCard.h"
 #include "shell/views/ViewSupport.h"
@@ -102,6 +103,15 @@ CommunityView::CommunityView(AppState& state, QWidget* parent)
     connect(&state, &AppState::globalGoalChanged, this, &CommunityView::renderTogether);
     connect(&state, &AppState::settingsChanged, this, &CommunityView::renderSharing);
     connect(&state, &AppState::accountStateChanged, this, &CommunityView::followAccount);
+    // The cards build their rows again on these, and new rows join the window's chain at its
+    // end: once every card has drawn, Tab reads the page as it stands.
+    for (const auto rebuilt :
+         {&AppState::settingsChanged, &AppState::accountStateChanged, &AppState::challengesChanged,
+          &AppState::duosChanged, &AppState::followingUsernamesChanged,
+          &AppState::friendsOnlyLeaderboardChanged, &AppState::localCommunityWritten}) {
+        connect(
+            &state, rebuilt, this, [this] { ReadingOrder::apply(*this); }, Qt::QueuedConnection);
+    }
     connect(&state, &AppState::unreadNotificationsChanged, this, &CommunityView::followBell);
     connect(model_, &CommunityModel::showingNotificationsChanged, this,
             &CommunityView::followSheet);
@@ -110,6 +120,7 @@ CommunityView::CommunityView(AppState& state, QWidget* parent)
     renderSharing();
     followAccount();
     followBell();
+    ReadingOrder::apply(*this);
 }
 
 CommunityView::~CommunityView() {

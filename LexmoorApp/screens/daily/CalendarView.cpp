@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "design/BrandHeader.h"
+#include "design/FocusRing.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Headers.h"
@@ -113,6 +114,10 @@ CalendarView::CalendarView(AppState& state, QWidget* parent)
     heatmapScroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     heatmapScroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     heatmapScroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Tab reaches it to scroll the year by the keys. Unlike a page's scroll area it has the
+    // card's margin around it: its ring goes there, on the glass, not inside over the grid's
+    // coloured days.
+    design::FocusRing::attach(*heatmapScroller_, *heatmapScroller_, 4);
     // Transparent by not filling, not by a style sheet: a style sheet fixes the palettes of
     // the scroller and the grid, which then miss the switch between light and dark.
     heatmapScroller_->setAutoFillBackground(false);

@@ -30,6 +30,7 @@
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "screens/ReadingOrder.h"
 #include "screens/ScreenPieces.h"
 #include "screens/linux/FileDialogPicker.h"
 #include "screens/profiles/AuthorLinkButton.h"
@@ -204,6 +205,7 @@ void AuthorPageView::changeEvent(QEvent* event) {
         // The row controls' icons are drawn in the palette's secondary colour.
         shownLinks_.reset();
         renderLinks();
+        ReadingOrder::apply(*this);
     }
 }
 
@@ -515,6 +517,9 @@ void AuthorPageView::render() {
     renderBooks();
     renderPosts();
     renderInsights();
+    // The links, books and posts are built anew after the controls around them: Tab reads
+    // the page as it stands.
+    ReadingOrder::apply(*this);
 }
 
 void AuthorPageView::renderHeader() {

@@ -10,6 +10,7 @@
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "screens/ReadingOrder.h"
 #include "screens/profiles/AuthorPageView.h"
 #include "screens/settings/OnboardingView.h"
 #include "shell/Navigation.h"
@@ -242,6 +243,9 @@ void MainWindowView::collectToolbar() {
     }
     // Hidden while it would be empty, so a screen starts at the top of the column.
     strip_->setVisible(onAuthorPage || controls > 0);
+    // The screen's controls came over after the screen: Tab meets them above it, where they
+    // stand, before the hub's tabs.
+    screens::ReadingOrder::apply(*strip_);
 }
 
 void MainWindowView::followOnboarding() {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -409,8 +410,15 @@ inline std::vector<std::string> tabOrderOutOfReadingOrder(QWidget& area) {
                 problems.push_back("the keyboard focus left the window");
                 break;
             }
+            auto* date = qobject_cast<QDateTimeEdit*>(at);
+            const int section = date != nullptr ? date->currentSectionIndex() : -1;
             QTest::keyClick(at, key);
             QWidget* now = QApplication::focusWidget();
+            if (now == at && date != nullptr && date->currentSectionIndex() != section) {
+                // A date's fields take Tab one after another, as a browser's date field does,
+                // before the focus moves on.
+                continue;
+            }
             if (now == at) {
                 problems.push_back((key == Qt::Key_Tab ? "Tab" : "Shift+Tab") +
                                    std::string(" stays on ") + describeControl(*at));
