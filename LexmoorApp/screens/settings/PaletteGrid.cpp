@@ -19,6 +19,7 @@ namespace lexmoor::app::settings {
 namespace {
 
 constexpr int kNameGap = 6;
+constexpr qreal kCellFocusRadius = 8;
 constexpr int kPaletteCount = static_cast<int>(EnumTable<CardPalette>::entries.size());
 
 QColor colourOf(CardPalette palette) {
@@ -40,7 +41,9 @@ PaletteGrid::PaletteGrid(QWidget* parent) : QWidget(parent), focusOutline_(new Q
     focusOutline_->setObjectName(QStringLiteral("paletteFocusOutline"));
     focusOutline_->setAttribute(Qt::WA_TransparentForMouseEvents);
     focusOutline_->setFocusPolicy(Qt::NoFocus);
-    design::FocusRing::attach(*this, *focusOutline_, kSwatch / 2.0);
+    // Around the whole cell, swatch and name: a frame that stands apart from the selected
+    // swatch's own ring, and reads as the keyboard's place rather than a larger swatch.
+    design::FocusRing::attach(*this, *focusOutline_, kCellFocusRadius);
     setFont(design::font(design::TextStyle::caption2));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -155,7 +158,7 @@ void PaletteGrid::resizeEvent(QResizeEvent* event) {
 }
 
 void PaletteGrid::placeFocusOutline() {
-    focusOutline_->setGeometry(swatchRect(current_));
+    focusOutline_->setGeometry(cellRect(current_));
 }
 
 void PaletteGrid::moveTo(CardPalette palette) {

@@ -15,9 +15,9 @@ namespace lexmoor::app::settings {
 // react to clicks and tells in its tooltip what unlocks it. Drawing reads only what setState()
 // was given.
 //
-// The keyboard reaches the grid by Tab, on the selected swatch, which then wears the controls'
-// focus ring; the arrow keys, Home and End move the ring from swatch to swatch, and Space or
-// Return chooses the swatch as a click does. A locked one tells what unlocks it in the same
+// The keyboard reaches the grid by Tab, on the selected swatch, whose cell then wears the
+// controls' focus ring; the arrow keys, Home and End move the ring from swatch to swatch, and Space
+// or Return chooses the swatch as a click does. A locked one tells what unlocks it in the same
 // tooltip the pointer shows, and a press there chooses nothing.
 class PaletteGrid final : public QWidget {
     Q_OBJECT
@@ -73,7 +73,7 @@ class PaletteGrid final : public QWidget {
     std::map<CardPalette, QString> hints_;
     std::optional<CardPalette> pressed_;
     CardPalette current_ = CardPalette::ember;
-    // An empty widget over the current swatch: what the focus ring goes around.
+    // An empty widget over the current swatch's cell: what the focus ring goes around.
     QWidget* focusOutline_;
 };
 

@@ -61,7 +61,7 @@ TEST(PaletteGridKeyboard, TabReachesTheChosenSwatchWithItsRing) {
         tabTo(page.grid());
         ASSERT_TRUE(page.grid().hasFocus());
         EXPECT_EQ(page.grid().current(), CardPalette::slate);
-        EXPECT_EQ(page.outline().geometry(), page.grid().swatchRect(CardPalette::slate));
+        EXPECT_EQ(page.outline().geometry(), page.grid().cellRect(CardPalette::slate));
         EXPECT_TRUE(wholeInSight(page.outline(), app::design::FocusRing::kReach));
         QWidget& window = page.page.view;
         const QImage picture = grab(window, window.size());
@@ -83,7 +83,7 @@ TEST(PaletteGridKeyboard, TheKeysMoveAndChooseAndALockedSwatchSaysWhatUnlocksIt)
 
     page.press(Qt::Key_Right);
     EXPECT_EQ(page.grid().current(), CardPalette::gold);
-    EXPECT_EQ(page.outline().geometry(), page.grid().swatchRect(CardPalette::gold));
+    EXPECT_EQ(page.outline().geometry(), page.grid().cellRect(CardPalette::gold));
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), page.grid().toolTipFor(CardPalette::gold));
     page.press(Qt::Key_Space);
