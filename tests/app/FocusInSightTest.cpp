@@ -23,7 +23,7 @@
 namespace lexmoor::testing {
 namespace {
 
-constexpr int kReach = app::design::FocusRing::kReach;
+constexpr int kSightRingReach = app::design::FocusRing::kReach;
 
 // Daily in a window as wide as a laptop's screen and short enough that the last card lies
 // below the fold: Tab from the hub's first tab on reaches "View all" there, and the page
@@ -51,7 +51,7 @@ TEST(FocusInSight, DailysFirstTabBelowTheFoldScrollsThePage) {
     QWidget* viewAll = visibleNamed(*daily, QStringLiteral("viewAllSessions")).front();
     // The page as its layouts place it.
     ASSERT_TRUE(QTest::qWaitFor([viewAll] { return viewAll->height() > 0; }));
-    ASSERT_FALSE(wholeInSight(*viewAll, kReach)) << "View all shows without a scroll";
+    ASSERT_FALSE(wholeInSight(*viewAll, kSightRingReach)) << "View all shows without a scroll";
 
     ASSERT_NE(window.hubView(), nullptr);
     QAbstractButton& today = *window.hubView()->tabBar()->tab(0);
@@ -61,7 +61,8 @@ TEST(FocusInSight, DailysFirstTabBelowTheFoldScrollsThePage) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
-        EXPECT_TRUE(wholeInSight(outlineOf(*focused), kReach)) << describeControl(*focused);
+        EXPECT_TRUE(wholeInSight(outlineOf(*focused), kSightRingReach))
+            << describeControl(*focused);
     }
     ASSERT_EQ(QApplication::focusWidget(), viewAll);
     saveArtifact(grab(window, window.size()), QStringLiteral("focus-in-sight-daily"));
@@ -98,11 +99,11 @@ TEST(FocusInSight, ASheetScrollsTheControlTheKeyboardReachesIntoSight) {
     QAbstractButton& target = *buttons[6];
     bottomAtEdge(target, 0);
     ASSERT_TRUE(wholeInSight(target));
-    ASSERT_FALSE(wholeInSight(target, kReach));
+    ASSERT_FALSE(wholeInSight(target, kSightRingReach));
     buttons[5]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(buttons[5], Qt::Key_Tab);
     ASSERT_TRUE(target.hasFocus());
-    EXPECT_TRUE(wholeInSight(target, kReach));
+    EXPECT_TRUE(wholeInSight(target, kSightRingReach));
     const QImage picture = grab(sheet, sheet.size());
     EXPECT_TRUE(showsRingAround(picture, sheet, target));
     saveArtifact(picture, QStringLiteral("focus-in-sight-sheet"));
@@ -113,7 +114,7 @@ TEST(FocusInSight, ASheetScrollsTheControlTheKeyboardReachesIntoSight) {
     buttons[3]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(buttons[3], Qt::Key_Backtab);
     ASSERT_TRUE(above.hasFocus());
-    EXPECT_TRUE(wholeInSight(above, kReach));
+    EXPECT_TRUE(wholeInSight(above, kSightRingReach));
 
     QAbstractButton& clicked = *buttons[9];
     bottomAtEdge(clicked, 8);
