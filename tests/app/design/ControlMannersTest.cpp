@@ -446,7 +446,7 @@ TEST_P(ControlMannersClick, MouseClickHidesTheRingUntilTheNextTab) {
         if (param.target == ClickTarget::picker) {
             // The click opened the list; closed, it gives the focus back to the picker.
             picker->hidePopup();
-            QCoreApplication::processEvents();
+            (void)QTest::qWaitFor([&] { return control->hasFocus(); }, 1000);
         }
         ASSERT_TRUE(control->hasFocus());
     }
