@@ -100,26 +100,31 @@ class FocusInputWatch final : public QObject {
 namespace {
 
 constexpr qreal kFocusRingWidth = 2;
+// A ring inside a page's edge crosses whatever the page scrolls under it, text cut through
+// at the edge among it, where neither band nor lining stands out of the glyphs' soft edges:
+// a pixel more of band keeps it reading as a whole ring.
+constexpr qreal kInsideRingWidth = 3;
 
-// The band, and for a ring inside a scroll area's edge its lining: as wide again, in the page
-// colour, along its inside. The ring colour and the page colour stand far apart, one darker
-// and one lighter than the middle tones, so whatever the page scrolls under the ring (a
-// chart's bars in any colour), one of the two stands 3:1 out of it.
+// The band, and for a ring inside a scroll area's edge its lining: 2 px in the page colour
+// along its inside. The ring colour and the page colour stand far apart, one darker and one
+// lighter than the middle tones, so whatever the page scrolls under the ring (a chart's bars
+// in any colour), one of the two stands 3:1 out of it.
 void paintRingBand(QPainter& painter, const QRectF& rect, qreal radius, const QPalette& palette,
                    bool onHighlight, bool lined) {
-    const qreal inset = kFocusRingWidth / 2;
+    const qreal width = lined ? kInsideRingWidth : kFocusRingWidth;
+    const qreal inset = width / 2;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     if (lined) {
-        const qreal lining = kFocusRingWidth + inset;
+        const qreal lining = width + kFocusRingWidth / 2;
         painter.setPen(QPen(palette.color(QPalette::Window), kFocusRingWidth));
         painter.drawPath(continuousRoundedRect(rect.adjusted(lining, lining, -lining, -lining),
                                                std::max<qreal>(0, radius - lining)));
     }
     painter.setPen(
         QPen(onHighlight ? palette.color(QPalette::HighlightedText) : focusRingColour(palette),
-             kFocusRingWidth));
+             width));
     painter.drawPath(continuousRoundedRect(rect.adjusted(inset, inset, -inset, -inset),
                                            std::max<qreal>(0, radius - inset)));
     painter.restore();

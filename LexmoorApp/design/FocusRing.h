@@ -37,8 +37,9 @@ void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const Q
 // The ring lies outside the control, so it is a widget of its own over the nearest ancestor
 // with room for it, following the control as it moves; it never takes the mouse. A scroll
 // area that fills its page has no room around it: its ring lies inside its edge, over whatever
-// the page scrolls under it (a chart's bars), so it is lined inside with a band of the page
-// colour: where the ring sinks into what lies under it, the lining stands out of it.
+// the page scrolls under it (a chart's bars, a line of text cut at the edge), so it is a pixel
+// wider and lined inside with a band of the page colour: where the ring sinks into what lies
+// under it, the lining stands out of it.
 class FocusRing final : public QObject {
     Q_OBJECT
 

@@ -274,15 +274,9 @@ std::vector<TourCase> tourCases() {
     std::vector<TourCase> cases;
     for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
         for (const SidebarSection section : allCases<SidebarSection>()) {
-            // Still short of the band measure by under 1 %: the page's inside ring where glass
-            // cards meet it. Left out until that ring is reworked, not passed by a looser check.
-            if (section == SidebarSection::privacy || section == SidebarSection::community) {
-                continue;
-            }
             cases.push_back({Place::section, section, appearance});
         }
-        // The sidebar's ring on its current row falls 17 of 941 px short of the same measure;
-        // SidebarFocus checks that it shows and reads. Left out here until it is reworked.
+        cases.push_back({Place::sidebar, SidebarSection::dashboard, appearance});
         cases.push_back({Place::notifications, SidebarSection::community, appearance});
         cases.push_back({Place::authorPage, SidebarSection::discover, appearance});
         cases.push_back({Place::trayPopover, SidebarSection::dashboard, appearance});

@@ -62,7 +62,7 @@ struct SidebarWindow {
         const QRect row = list().visualRect(list().currentIndex());
         const int reach = app::design::FocusRing::kReach;
         return QRect(list().viewport()->mapTo(window.get(), row.topLeft()), row.size())
-            .adjusted(8, reach, -8, -reach);
+            .adjusted(reach, reach, -reach, -reach);
     }
 
     ScreenFixture ground;

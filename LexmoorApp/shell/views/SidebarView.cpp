@@ -25,9 +25,12 @@ namespace {
 constexpr int kHubRole = Qt::UserRole;
 constexpr int kGroupHeight = 28;
 // A hub row keeps room for the focus ring around its pill on every side, so that the ring
-// lies inside the row the view repaints and the viewport never cuts it.
+// lies inside the row the view repaints and the viewport never cuts it, and rings the row's
+// whole edge.
 constexpr int kRowHeight = 32;
-constexpr int kPillInset = 8;
+constexpr int kPillInset = design::FocusRing::kReach;
+// How far the pills sit from the column's edges; the rows stop short of them by the ring's room.
+constexpr int kColumnInset = 8;
 constexpr qreal kPillRadius = 6;
 constexpr int kGlyphSize = 16;
 constexpr int kMarkSide = 32;
@@ -64,8 +67,7 @@ class HubRowDelegate final : public QStyledItemDelegate {
             return;
         }
         constexpr int ringRoom = design::FocusRing::kReach;
-        const QRectF row =
-            QRectF(option.rect).adjusted(kPillInset, ringRoom, -kPillInset, -ringRoom);
+        const QRectF row = QRectF(option.rect).adjusted(ringRoom, ringRoom, -ringRoom, -ringRoom);
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         QColor ink = palette.color(QPalette::WindowText);
         if (selected) {
@@ -101,6 +103,7 @@ HubList::HubList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setViewportMargins(kColumnInset - kPillInset, 0, kColumnInset - kPillInset, 0);
     setMouseTracking(true);
     setItemDelegate(new HubRowDelegate(this));
     // The column's gradient shows through. Only the base role is set here, so every other
