@@ -348,7 +348,9 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     }
     // A control that wears the ring shows its focus by it alone: neither Fusion's focus frame
     // nor the highlighted outline it gives a focused push button's bevel or a check box. The
-    // option is the caller's own, lent without its focus for this one drawing.
+    // option is the caller's own, lent without its focus for this one drawing: styles pass
+    // options on sliced to their base while keeping the derived kind's tag, so a copy could
+    // not be trusted to be of the kind it claims, and callers make their options as locals.
     if (element == PE_FrameFocusRect) {
         return;
     }

@@ -122,9 +122,8 @@ void paintRingBand(QPainter& painter, const QRectF& rect, qreal radius, const QP
         painter.drawPath(continuousRoundedRect(rect.adjusted(lining, lining, -lining, -lining),
                                                std::max<qreal>(0, radius - lining)));
     }
-    painter.setPen(
-        QPen(onHighlight ? palette.color(QPalette::HighlightedText) : focusRingColour(palette),
-             width));
+    painter.setPen(QPen(
+        onHighlight ? palette.color(QPalette::HighlightedText) : focusRingColour(palette), width));
     painter.drawPath(continuousRoundedRect(rect.adjusted(inset, inset, -inset, -inset),
                                            std::max<qreal>(0, radius - inset)));
     painter.restore();

@@ -20,6 +20,7 @@
 
 #include "design/BrandButton.h"
 #include "design/FocusRing.h"
+#include "design/FocusScroller.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
@@ -30,7 +31,6 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "model/EnumTable.h"
-#include "screens/FocusScroller.h"
 #include "screens/ReadingOrder.h"
 #include "screens/RowFocus.h"
 #include "screens/linux/FileDialogPicker.h"
@@ -343,7 +343,7 @@ OnboardingView::OnboardingView(AppState& state, QWidget* parent, OnboardingOptio
     syncSelection();
     syncPairing();
     screens::ReadingOrder::apply(*this);
-    screens::FocusScroller::attach(*this);
+    design::FocusScroller::attach(*this);
 }
 
 QWidget* OnboardingView::page(OnboardingPage page) const {

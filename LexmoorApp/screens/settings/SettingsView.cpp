@@ -16,6 +16,7 @@
 
 #include "design/BrandButton.h"
 #include "design/BrandHeader.h"
+#include "design/FocusScroller.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
@@ -26,7 +27,6 @@
 #include "design/TextStyle.h"
 #include "model/EnumTable.h"
 #include "model/LexmoorError.h"
-#include "screens/FocusScroller.h"
 #include "screens/ReadingOrder.h"
 #include "screens/ScreenModel.h"
 #include "screens/linux/FileDialogPicker.h"
@@ -141,7 +141,7 @@ SettingsView::SettingsView(AppState& state, Dependencies dependencies, QWidget* 
                 [this] { screens::ReadingOrder::apply(*this); });
     }
     screens::ReadingOrder::apply(*this);
-    screens::FocusScroller::attach(*this);
+    design::FocusScroller::attach(*this);
 }
 
 void SettingsView::render() {

@@ -32,8 +32,8 @@
 #include "app/support/Grab.h"
 #include "design/ColorScheme.h"
 #include "design/FocusRing.h"
+#include "design/FocusScroller.h"
 #include "design/Glass.h"
-#include "screens/FocusScroller.h"
 
 namespace lexmoor::testing {
 
@@ -183,7 +183,7 @@ inline void scrollIntoSight(QWidget& widget) {
             view->scrollTo(view->currentIndex());
         }
     }
-    app::screens::FocusScroller::reveal(widget);
+    app::design::FocusScroller::reveal(widget);
     QCoreApplication::processEvents();
 }
 
