@@ -339,6 +339,20 @@ void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOption
     painter->restore();
 }
 
+void ControlStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuItem || item == nullptr || !(item->state & State_Selected)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // White text on the plain accent reads at only 3.6:1.
+    QStyleOptionMenuItem lit(*item);
+    lit.palette.setColor(QPalette::Highlight, PickerList::highlight(item->palette));
+    lit.palette.setColor(QPalette::HighlightedText, PickerList::highlightedText(item->palette));
+    QProxyStyle::drawControl(element, &lit, painter, widget);
+}
+
 void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
     if (widget == nullptr || option == nullptr || !(option->state & State_HasFocus) ||

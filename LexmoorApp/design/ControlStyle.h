@@ -13,6 +13,8 @@ namespace lexmoor::app::design {
 // - a picker's list is at least as wide as its widest item; it, a date field's calendar and
 //   the date-range menu wear the colour scheme of the window their control stands in;
 // - scroll bars are thin thumbs in the text colour, without arrow buttons;
+// - a menu's item under the pointer or the keys wears the highlight of the pickers' lists
+//   (PickerList), whose text reads on it as the plain accent's does not;
 // - a button without a focus ring of its own (a stock push or tool button, a check box, a
 //   screen's own button) wears the controls' one ring (FocusRing) in place of Fusion's
 //   focus frame and highlighted outline; so does a scroll area reached by Tab (other than a
@@ -32,6 +34,8 @@ class ControlStyle final : public QProxyStyle {
                             QPainter* painter, const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
 
     using QProxyStyle::polish;
     using QProxyStyle::unpolish;

@@ -9,17 +9,27 @@
 // Pictures kept among the test artifacts: every-section-<case>-mouse.png, the screen as a
 // writer who never presses Tab sees it (before any key), and every-section-<case>-tab-<n>.png,
 // the first, a middle and the last stop focused by Tab.
+//
+// And every picker on the pages that hold them, opened as a writer opens it, by the keys and by
+// the pointer: its list marks the current item, and the row the keys or the pointer are on
+// stands out of the rest by the same measure (every-section-picker-<page>-<n>-<scheme>-
+// {keyboard,pointer}.png, the window with the open list over it).
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QPainter>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AppStateHarness.h"
@@ -29,6 +39,7 @@
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/StandInFixture.h"
+#include "design/DateRangeMenu.h"
 #include "fakes/FakeFilePicker.h"
 #include "fakes/FakeFileRevealing.h"
 #include "fakes/FakeKeysymSource.h"
@@ -112,7 +123,8 @@ class TourRig {
         if (c.place == Place::trayPopover) {
             popover_ = std::make_unique<app::MenuBarPopover>(shown);
             // Opened from an icon at the top right, as a top panel holds it.
-            popover_->popUpAt(QRect(1300, 2, 22, 22), QRect(0, 28, kWindow.width(), 740));
+            popover_->popUpAt(QRect(kWindow.width() - 66, 2, 22, 22),
+                              QRect(0, 28, kWindow.width(), kWindow.height() - 28));
             settle();
             return;
         }
@@ -269,6 +281,228 @@ TEST_P(EverySectionFocus, EveryStopShowsARingThatReadsAndTabReadsInOrder) {
         saveArtifact(renderOpaque(window), name + QStringLiteral("-tab-%1").arg(index));
     }
 }
+
+// The pixels of `row` (in the popup's pictures) that stand 3:1 or more from what they were.
+int changedByThreeToOne(const QImage& before, const QImage& after, const QRect& row) {
+    int changed = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            changed +=
+                contrastRatio(QColor(before.pixel(x, y)), QColor(after.pixel(x, y))) >= 3.0 ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+// An open picker's list, in the window that holds the picker.
+class OpenList {
+  public:
+    explicit OpenList(QComboBox& picker) : picker_(&picker) {}
+
+    QAbstractItemView& view() const { return *picker_->view(); }
+    QWidget& popup() const { return *view().window(); }
+
+    QImage picture() const {
+        return popup().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // `row`'s place in the popup's pictures.
+    QRect rowArea(int row) const {
+        const QRect area =
+            view().visualRect(view().model()->index(row, 0)) & view().viewport()->rect();
+        return {view().viewport()->mapTo(&popup(), area.topLeft()), area.size()};
+    }
+
+    // Whether the list moved its highlight onto `row` in `after`, seen against `before`: by the
+    // focus measure, the row's pixels that changed 3:1 cover a 2 px band around it.
+    ::testing::AssertionResult highlightedAnew(const QImage& before, const QImage& after,
+                                               int row) const {
+        const QRect area = rowArea(row);
+        const int changed = changedByThreeToOne(before, after, area);
+        const int needed = perimeterBandArea(area.size());
+        if (area.isEmpty() || changed < needed) {
+            return ::testing::AssertionFailure() << "row " << row << ": " << changed
+                                                 << " px changed by 3:1, " << needed << " needed";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The window as the writer sees it, the open list over it.
+    QImage scene() const {
+        QWidget& window = *picker_->window();
+        QImage image = renderOpaque(window);
+        QPainter painter(&image);
+        painter.drawImage(popup().geometry().topLeft() - window.geometry().topLeft(), picture());
+        return image;
+    }
+
+  private:
+    QComboBox* picker_;
+};
+
+class EverySectionPickerList : public ::testing::TestWithParam<AppAppearance> {};
+
+// Every picker on the pages that hold them, opened by the keys: the list opens on the current
+// item, the arrow keys move a highlight that reads, the pointer moves it alike, and Escape
+// closes it with the choice and the focus where they were.
+TEST_P(EverySectionPickerList, TheOpenListShowsTheRowOfTheKeysOrThePointer) {
+    qtTestApplication();
+    pinFonts();
+    const AppAppearance appearance = GetParam();
+    const QString scheme =
+        appearance == AppAppearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    TourRig rig({Place::section, SidebarSection::dashboard, appearance});
+    int opened = 0;
+    for (const SidebarSection section :
+         {SidebarSection::dashboard, SidebarSection::statistics, SidebarSection::sessions,
+          SidebarSection::sprints, SidebarSection::projects, SidebarSection::reports,
+          SidebarSection::settings}) {
+        rig.state().setSelectedSection(section);
+        rig.settle();
+        const std::string_view page = id(section);
+        int index = 0;
+        for (QComboBox* picker : rig.window()->splitter()->widget(1)->findChildren<QComboBox*>()) {
+            if (!picker->isVisible() || !picker->isEnabled() || picker->count() < 2) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(page) + " " + describeControl(*picker));
+            const QString name =
+                QStringLiteral("every-section-picker-%1-%2-%3")
+                    .arg(QString::fromLatin1(page.data(), static_cast<qsizetype>(page.size())))
+                    .arg(index++)
+                    .arg(scheme);
+            const int chosen = picker->currentIndex();
+            scrollIntoSight(*picker);
+            tabTo(*picker);
+            ASSERT_TRUE(picker->hasFocus());
+            QTest::keyClick(picker, Qt::Key_Space);
+            OpenList list(*picker);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&list.popup()));
+            QCoreApplication::processEvents();
+            ++opened;
+            EXPECT_EQ(list.view().currentIndex().row(), chosen) << "opened away from the choice";
+
+            const int keyed = chosen + 1 < picker->count() ? chosen + 1 : chosen - 1;
+            const QImage beforeKeys = list.picture();
+            QTest::keyClick(&list.view(), keyed > chosen ? Qt::Key_Down : Qt::Key_Up);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(list.view().currentIndex().row(), keyed);
+            const QImage keys = list.picture();
+            EXPECT_TRUE(list.highlightedAnew(beforeKeys, keys, keyed));
+            saveArtifact(list.scene(), name + QStringLiteral("-keyboard"));
+
+            // The pointer on the choice takes the highlight back to it.
+            const QPoint over =
+                list.view().visualRect(list.view().model()->index(chosen, 0)).center();
+            QTest::mouseMove(list.view().viewport(), over - QPoint(4, 0));
+            QTest::mouseMove(list.view().viewport(), over);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(list.view().currentIndex().row(), chosen);
+            EXPECT_TRUE(list.highlightedAnew(keys, list.picture(), chosen));
+            saveArtifact(list.scene(), name + QStringLiteral("-pointer"));
+
+            QTest::keyClick(&list.view(), Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !list.popup().isVisible(); }));
+            EXPECT_EQ(picker->currentIndex(), chosen);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return picker->hasFocus(); }));
+        }
+    }
+    EXPECT_GT(opened, 0) << "no picker to open";
+}
+
+// The range choosers of the summary pages open their menu by the keys alike: Down moves a
+// highlight that reads onto an item, and the pointer moves it alike.
+TEST_P(EverySectionPickerList, TheRangeMenuShowsTheItemOfTheKeysOrThePointer) {
+    qtTestApplication();
+    pinFonts();
+    const AppAppearance appearance = GetParam();
+    const QString scheme =
+        appearance == AppAppearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    TourRig rig({Place::section, SidebarSection::dashboard, appearance});
+    int opened = 0;
+    for (const SidebarSection section :
+         {SidebarSection::dashboard, SidebarSection::statistics, SidebarSection::reports}) {
+        rig.state().setSelectedSection(section);
+        rig.settle();
+        const std::string_view page = id(section);
+        for (auto* chooser :
+             rig.window()->splitter()->widget(1)->findChildren<app::design::DateRangeMenu*>()) {
+            if (!chooser->isVisible()) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(page));
+            const QString name =
+                QStringLiteral("every-section-range-menu-%1-%2")
+                    .arg(QString::fromLatin1(page.data(), static_cast<qsizetype>(page.size())))
+                    .arg(scheme);
+            scrollIntoSight(*chooser);
+            tabTo(*chooser);
+            ASSERT_TRUE(chooser->hasFocus());
+            QMenu& menu = *chooser->menu();
+            // The menu runs its own loop: it is looked at from inside it.
+            QTimer::singleShot(0, &menu, [&] {
+                const auto itemArea = [&](const QAction* action) {
+                    return menu.actionGeometry(const_cast<QAction*>(action));
+                };
+                const auto picture = [&] {
+                    QCoreApplication::processEvents();
+                    return menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                };
+                // The item's highlight reads by the focus measure, its text 4.5:1 on it.
+                const auto readsAnew = [&](const QImage& before, const QImage& after,
+                                           const QAction* action) {
+                    const QRect area = itemArea(action);
+                    EXPECT_GE(changedByThreeToOne(before, after, area),
+                              perimeterBandArea(area.size()))
+                        << action->text().toStdString();
+                    const QColor fill(after.pixel(area.left() + 2, area.center().y()));
+                    EXPECT_GE(contrastRatio(inkIn(after, area, fill), fill), 4.5)
+                        << action->text().toStdString() << " on " << fill.name().toStdString();
+                };
+                const auto scene = [&] {
+                    QWidget& window = *chooser->window();
+                    QImage image = renderOpaque(window);
+                    QPainter painter(&image);
+                    painter.drawImage(menu.geometry().topLeft() - window.geometry().topLeft(),
+                                      picture());
+                    return image;
+                };
+                ++opened;
+                const QList<QAction*> items = menu.actions();
+                const QImage closed = picture();
+                QTest::keyClick(&menu, Qt::Key_Down);
+                QAction* keyed = menu.activeAction();
+                EXPECT_NE(keyed, nullptr);
+                if (keyed != nullptr) {
+                    readsAnew(closed, picture(), keyed);
+                    saveArtifact(scene(), name + QStringLiteral("-keyboard"));
+                }
+                const QImage keys = picture();
+                QAction* pointed = items.value(items.indexOf(keyed) + 2);
+                if (pointed != nullptr) {
+                    const QPoint over = itemArea(pointed).center();
+                    QTest::mouseMove(&menu, over - QPoint(4, 0));
+                    QTest::mouseMove(&menu, over);
+                    EXPECT_EQ(menu.activeAction(), pointed);
+                    readsAnew(keys, picture(), pointed);
+                    saveArtifact(scene(), name + QStringLiteral("-pointer"));
+                }
+                QTest::keyClick(&menu, Qt::Key_Escape);
+            });
+            const app::design::DateRangeOption range = chooser->range();
+            QTest::keyClick(chooser, Qt::Key_Space);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); }));
+            EXPECT_EQ(chooser->range(), range);
+        }
+    }
+    EXPECT_GT(opened, 0) << "no range menu to open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, EverySectionPickerList,
+                         ::testing::Values(AppAppearance::light, AppAppearance::dark),
+                         [](const ::testing::TestParamInfo<AppAppearance>& info) {
+                             return info.param == AppAppearance::dark ? "dark" : "light";
+                         });
 
 std::vector<TourCase> tourCases() {
     std::vector<TourCase> cases;
