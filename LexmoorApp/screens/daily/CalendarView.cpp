@@ -114,10 +114,15 @@ CalendarView::CalendarView(AppState& state, QWidget* parent)
     heatmapScroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     heatmapScroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     heatmapScroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Tab reaches it to scroll the year by the keys. Unlike a page's scroll area it has the
-    // card's margin around it: its ring goes there, on the glass, not inside over the grid's
-    // coloured days.
-    design::FocusRing::attach(*heatmapScroller_, *heatmapScroller_, 4);
+    // Tab reaches the grid's day cursor, not the scroller: the cursor's moves scroll the year.
+    // The grid's ring goes around the scroller, in the card's margin on the glass, not inside
+    // over the coloured days; the cursor's own ring marks its day.
+    heatmapScroller_->setFocusPolicy(Qt::NoFocus);
+    design::FocusRing::attach(*heatmap_, *heatmapScroller_, 4);
+    connect(heatmap_, &HeatmapView::cursorMoved, this, [this](QRect area) {
+        heatmapScroller_->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + 1,
+                                        area.height() / 2);
+    });
     // Transparent by not filling, not by a style sheet: a style sheet fixes the palettes of
     // the scroller and the grid, which then miss the switch between light and dark.
     heatmapScroller_->setAutoFillBackground(false);

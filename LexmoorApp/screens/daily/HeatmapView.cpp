@@ -2,11 +2,13 @@
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
+#include "design/FocusRing.h"
 #include "design/Format.h"
 #include "design/Painting.h"
 #include "design/TextStyle.h"
@@ -36,6 +38,8 @@ HeatmapView::HeatmapView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("heatmap"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMouseTracking(false);
+    // By Tab, onto the day cursor; a click chooses a day without it.
+    setFocusPolicy(Qt::TabFocus);
     cellShape_ = cellPath();
     // The border lies inside the cell: the outline minus the outline inset by its width.
     const QRectF inner(kBorder, kBorder, kCell - 2 * kBorder, kCell - 2 * kBorder);
@@ -91,6 +95,109 @@ const HeatmapCell* HeatmapView::cellAt(QPoint point) const {
     return &week[static_cast<std::size_t>(row)];
 }
 
+std::optional<std::size_t> HeatmapView::cursorIndex() const {
+    if (!cursorKey_) {
+        return std::nullopt;
+    }
+    std::size_t index = 0;
+    for (const HeatmapWeek& week : weeks_) {
+        for (const HeatmapCell& cell : week) {
+            if (cell.id == *cursorKey_) {
+                return index;
+            }
+            ++index;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> HeatmapView::placeOf(std::size_t index) const {
+    for (std::size_t week = 0; week < weeks_.size(); ++week) {
+        if (index < weeks_[week].size()) {
+            return std::pair{week, index};
+        }
+        index -= weeks_[week].size();
+    }
+    return std::nullopt;
+}
+
+void HeatmapView::moveCursor(std::size_t index) {
+    if (const auto place = placeOf(index)) {
+        cursorKey_ = weeks_[place->first][place->second].id;
+        update();
+        constexpr int reach = design::FocusRing::kReach;
+        Q_EMIT cursorMoved(
+            cellRect(place->first, place->second).adjusted(-reach, -reach, reach, reach));
+    }
+}
+
+void HeatmapView::keyPressEvent(QKeyEvent* event) {
+    std::size_t days = 0;
+    for (const HeatmapWeek& week : weeks_) {
+        days += week.size();
+    }
+    const std::optional<std::size_t> at = cursorIndex();
+    if (days == 0 || !at) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Weeks are whole but for the last, so a week is seven days back or on.
+    constexpr std::size_t week = 7;
+    const std::size_t last = days - 1;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            moveCursor(*at > 0 ? *at - 1 : 0);
+            break;
+        case Qt::Key_Down:
+            moveCursor(std::min(*at + 1, last));
+            break;
+        case Qt::Key_Left:
+            moveCursor(*at >= week ? *at - week : *at);
+            break;
+        case Qt::Key_Right:
+            moveCursor(*at + week <= last ? *at + week : *at);
+            break;
+        case Qt::Key_Home:
+            moveCursor(0);
+            break;
+        case Qt::Key_End:
+            moveCursor(last);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (const auto place = placeOf(*at)) {
+                // A copy: the receiver may replace the weeks this cell lives in.
+                const HeatmapCell chosen = weeks_[place->first][place->second];
+                Q_EMIT cellClicked(chosen);
+            }
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void HeatmapView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // A cursor on a day the grid no longer shows starts again where the writer is.
+    if (!cursorIndex()) {
+        cursorKey_ = selectedKey_;
+    }
+    if (!cursorIndex() && !weeks_.empty() && !weeks_.back().empty()) {
+        cursorKey_ = weeks_.back().back().id;
+    }
+    if (const std::optional<std::size_t> at = cursorIndex()) {
+        moveCursor(*at);
+    }
+}
+
+void HeatmapView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 QString HeatmapView::tooltip(const HeatmapCell& cell) {
     const QString date = Format::shortDayYear(cell.date);
     if (!cell.stat) {
@@ -135,6 +242,7 @@ void HeatmapView::mouseReleaseEvent(QMouseEvent* event) {
     }
     const HeatmapCell* cell = cellAt(event->position().toPoint());
     if (cell != nullptr && cell->id == *pressed) {
+        cursorKey_ = cell->id;
         // A copy: the receiver may replace the weeks this cell lives in.
         const HeatmapCell clicked = *cell;
         Q_EMIT cellClicked(clicked);
@@ -166,6 +274,16 @@ void HeatmapView::paintEvent(QPaintEvent*) {
                 painter.fillPath(borderShape_, border);
             }
             painter.restore();
+        }
+    }
+    if (hasFocus() && design::showsFocusRing(*this)) {
+        const std::optional<std::size_t> at = cursorIndex();
+        if (const auto place = at ? placeOf(*at) : std::nullopt) {
+            constexpr int reach = design::FocusRing::kReach;
+            design::paintFocusRing(painter,
+                                   QRectF(cellRect(place->first, place->second))
+                                       .adjusted(-reach, -reach, reach, reach),
+                                   kRadius + reach, palette());
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screens/daily/CalendarData.h"
@@ -15,6 +16,11 @@ namespace lexmoor::app::screens {
 // of 13 px day cells per week, 3 px apart, the first day of each week at the top. The selected
 // day wears a border drawn inside its cell. Hover shows the day's figures; a click reports the
 // cell.
+//
+// Tab reaches the grid too, on a day cursor (the selected day, else the last day) that wears
+// the focus ring in the gap around its cell: Up and Down step a day, Left and Right a week,
+// Home and End go to the first and the last day, and Return, Enter or Space report the cell
+// as a click does.
 class HeatmapView final : public QWidget {
     Q_OBJECT
 
@@ -35,6 +41,8 @@ class HeatmapView final : public QWidget {
     const QStringList& labels() const { return labels_; }
     void setSelectedKey(std::optional<std::string> key);
     const std::optional<std::string>& selectedKey() const { return selectedKey_; }
+    // The day the keys are on, once the grid has had the keyboard.
+    const std::optional<std::string>& cursorKey() const { return cursorKey_; }
 
     // The cell's square in widget coordinates; its week column and row in the week.
     QRect cellRect(std::size_t week, std::size_t day) const;
@@ -48,19 +56,31 @@ class HeatmapView final : public QWidget {
 
   Q_SIGNALS:
     void cellClicked(const lexmoor::app::screens::HeatmapCell& cell);
+    // The cursor moved to the cell at `area`, ring included: to be scrolled into sight.
+    void cursorMoved(QRect area);
 
   protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    // The cursor's cell as an index into the days in order, if it is on the grid.
+    std::optional<std::size_t> cursorIndex() const;
+    // The week and the day in it of the `index`th day in order.
+    std::optional<std::pair<std::size_t, std::size_t>> placeOf(std::size_t index) const;
+    void moveCursor(std::size_t index);
+
     std::vector<HeatmapWeek> weeks_;
     QStringList labels_;
     std::optional<std::string> selectedKey_;
     // The id of the cell a press began on; a release on the same cell clicks it.
     std::optional<std::string> pressedKey_;
+    std::optional<std::string> cursorKey_;
     // One cell's outline and its border ring at the origin, made once.
     QPainterPath cellShape_;
     QPainterPath borderShape_;

@@ -9,11 +9,13 @@
 #include <set>
 
 #include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
+#include "design/FocusRing.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/SmallViews.h"
@@ -474,6 +476,84 @@ TEST(CalendarScreen, HoverShowsTheCellsTooltip) {
     EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Mar 11, 2025: ")));
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral(" words, ")));
     QToolTip::hideText();
+}
+
+// Whether `picture` of the grid shows the focus ring in the gap around the cell `at`: the ring's
+// colour in the middle of its band on each side.
+bool ringsCell(const QImage& picture, const HeatmapView& heatmap, Place at) {
+    const QRect cell = heatmap.cellRect(at.week, at.day);
+    const QColor ring = app::design::focusRingColour(heatmap.palette());
+    for (const QPoint band :
+         {QPoint(cell.center().x(), cell.top() - 2), QPoint(cell.center().x(), cell.bottom() + 2),
+          QPoint(cell.left() - 2, cell.center().y()),
+          QPoint(cell.right() + 2, cell.center().y())}) {
+        if (!colourNear(picture.pixelColor(band), ring.redF(), ring.greenF(), ring.blueF(), 1.0,
+                        0.06)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Tab reaches the grid on the last day; Up and Down step a day, Left and Right a week, Home and
+// End go to the ends, scrolling the year with the cursor, which wears the ring; Return chooses
+// the day as a click does. A click then shows no ring.
+TEST(CalendarScreen, TheKeysMoveADayCursorOverTheGridAndReturnChoosesItsDay) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    view.resize(1280, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    nextTurns();
+    HeatmapView& heatmap = view.heatmap();
+    const std::vector<HeatmapWeek>& weeks = heatmap.weeks();
+    ASSERT_GE(weeks.size(), 3U);
+    const Place last{weeks.size() - 1, weeks.back().size() - 1};
+    const auto cursorAt = [&] { return place(heatmap, heatmap.cursorKey().value_or("")); };
+
+    tabTo(heatmap);
+    ASSERT_TRUE(heatmap.hasFocus());
+    ASSERT_TRUE(cursorAt());
+    EXPECT_EQ(cursorAt()->week, last.week);
+    EXPECT_EQ(cursorAt()->day, last.day);
+    EXPECT_TRUE(ringsCell(renderOpaque(heatmap), heatmap, last));
+
+    QTest::keyClick(&heatmap, Qt::Key_Left);
+    QTest::keyClick(&heatmap, Qt::Key_Up);
+    const Place moved = last.day > 0 ? Place{last.week - 1, last.day - 1} : Place{last.week - 2, 6};
+    ASSERT_TRUE(cursorAt());
+    EXPECT_EQ(cursorAt()->week, moved.week);
+    EXPECT_EQ(cursorAt()->day, moved.day);
+    const QImage ringed = renderOpaque(heatmap);
+    EXPECT_TRUE(ringsCell(ringed, heatmap, moved));
+    EXPECT_FALSE(ringsCell(ringed, heatmap, last));
+    saveArtifact(renderOpaque(view), QStringLiteral("calendar-heatmap-day-cursor"));
+
+    // The cursor's cell and its ring, whole in the scroller's view.
+    const auto inSight = [&](Place at) {
+        const QWidget& viewport = *view.heatmapScroller().viewport();
+        const QRect ringed = heatmap.cellRect(at.week, at.day).adjusted(-3, -3, 3, 3);
+        return viewport.rect().contains(
+            QRect(heatmap.mapTo(&viewport, ringed.topLeft()), ringed.size()));
+    };
+    QTest::keyClick(&heatmap, Qt::Key_Home);
+    EXPECT_EQ(heatmap.cursorKey(), cellAt(heatmap, {0, 0}).id);
+    EXPECT_TRUE(inSight({0, 0})) << "the first week out of sight";
+    QTest::keyClick(&heatmap, Qt::Key_Right);
+    QTest::keyClick(&heatmap, Qt::Key_Down);
+    const std::string chosen = cellAt(heatmap, {1, 1}).id;
+    EXPECT_EQ(heatmap.cursorKey(), chosen);
+    QTest::keyClick(&heatmap, Qt::Key_Return);
+    nextTurns();
+    EXPECT_EQ(heatmap.selectedKey(), chosen);
+    QTest::keyClick(&heatmap, Qt::Key_End);
+    EXPECT_EQ(heatmap.cursorKey(), cellAt(heatmap, last).id);
+    EXPECT_TRUE(inSight(last)) << "the last week out of sight";
+
+    click(view, chosen);
+    EXPECT_FALSE(ringsCell(renderOpaque(heatmap), heatmap, *place(heatmap, chosen)));
 }
 
 TEST(CalendarScreen, GridOpensAtItsRightEnd) {
