@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <tuple>
 
 #include "community/AvatarView.h"
+#include "design/FocusRing.h"
 #include "design/Glass.h"
 #include "design/PaletteFollowing.h"
 #include "design/PlainText.h"
@@ -49,6 +51,7 @@ std::map<PreviewKey, std::shared_ptr<const PostPreview>>& previewCache() {
     return cache;
 }
 constexpr std::size_t kCacheLimit = 2000;
+constexpr qreal kCardRadius = 14;
 
 std::shared_ptr<const PostPreview> buildPreview(const Post& post, std::int64_t words) {
     auto preview = std::make_shared<PostPreview>();
@@ -133,13 +136,15 @@ class PreviewView final : public QWidget {
     bool secondary_ = false;
 };
 
-// The card's read button: its whole rectangle, empty space included, reads the post.
+// The card's read button: its whole rectangle, empty space included, reads the post. Tab
+// reaches it too, and Return, Enter or Space read the post as a click does.
 class ReadArea final : public QWidget {
   public:
     ReadArea(std::function<void()> onRead, QWidget* parent)
         : QWidget(parent), onRead_(std::move(onRead)) {
         setCursor(Qt::PointingHandCursor);
         setObjectName(QStringLiteral("postCardReadArea"));
+        setFocusPolicy(Qt::TabFocus);
     }
 
   protected:
@@ -155,6 +160,18 @@ class ReadArea final : public QWidget {
         if (read && onRead_) {
             onRead_();
         }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+            event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            if (onRead_) {
+                onRead_();
+            }
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
 
   private:
@@ -250,6 +267,9 @@ void PostCard::build() {
             }
         },
         this);
+    // Its ring goes around the whole card, as a click anywhere on it reads the post.
+    design::FocusRing::attach(*readArea_, *this, kCardRadius);
+    readArea_->setAccessibleName(QString::fromStdString(post_.title));
     column_ = new QVBoxLayout(readArea_);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(6);
@@ -307,6 +327,7 @@ void PostCard::setPost(Post post) {
         return;
     }
     post_ = std::move(post);
+    readArea_->setAccessibleName(QString::fromStdString(post_.title));
     design::PlainText::setText(*title_, QString::fromStdString(post_.title));
     design::PlainText::setText(*meta_, counts(post_));
     if (avatar_ != nullptr) {
@@ -340,7 +361,7 @@ void PostCard::rebuildPreview() {
 void PostCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    design::paintGlassSurface(painter, QRectF(rect()), 14, palette(), std::nullopt);
+    design::paintGlassSurface(painter, QRectF(rect()), kCardRadius, palette(), std::nullopt);
 }
 
 }  // namespace lexmoor::app::screens

@@ -1,12 +1,14 @@
 #include "screens/work/ProjectCard.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "design/BrandButton.h"
+#include "design/FocusRing.h"
 #include "design/Format.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
@@ -18,6 +20,8 @@ using design::TextStyle;
 using design::TextTone;
 
 namespace {
+
+constexpr qreal kCardRadius = 14;
 
 void fitDescription(QVBoxLayout& column, QLabel& description) {
     // A squeezed layout takes from its tallest row first, and that is the ring, cut flat at top
@@ -63,12 +67,15 @@ QString lastActiveText(const ProjectCardData& card) {
 }
 
 ProjectCard::ProjectCard(const ProjectCardData& card, QWidget* parent)
-    : GlassSurface(14, std::nullopt, parent), projectID_(card.project.id) {
+    : GlassSurface(kCardRadius, std::nullopt, parent), projectID_(card.project.id) {
     const Project& project = card.project;
     setObjectName(QStringLiteral("projectCard"));
     setProperty("projectID", QString::fromStdString(project.id));
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QString::fromStdString(project.title));
+    design::FocusRing::attach(*this, *this, kCardRadius);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(10);
@@ -162,6 +169,17 @@ void ProjectCard::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     GlassSurface::mouseReleaseEvent(event);
+}
+
+void ProjectCard::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Q_EMIT opened(projectID_);
+        return;
+    }
+    GlassSurface::keyPressEvent(event);
 }
 
 }  // namespace lexmoor::app::screens

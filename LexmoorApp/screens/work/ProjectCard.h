@@ -12,7 +12,7 @@ QString lastActiveText(const ProjectCardData& card);
 
 // One project on the grid: title and type, description, ring, words, target and status, the
 // last session's day and the current marker or "Set current". A click outside the button
-// opens the project's page.
+// opens the project's page; so do Return, Enter and Space on the card, which Tab reaches.
 class ProjectCard final : public design::GlassSurface {
     Q_OBJECT
 
@@ -31,6 +31,7 @@ class ProjectCard final : public design::GlassSurface {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     std::string projectID_;

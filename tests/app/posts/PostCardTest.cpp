@@ -131,6 +131,29 @@ TEST(PostCard, AClickAnywhereInTheReadAreaReadsAndTheTrashDeletes) {
     EXPECT_EQ(reads, 2);
 }
 
+// Tab reaches the read area, and Return, Enter or Space read the post as a click does; with
+// a modifier the key is left to others.
+TEST(PostCard, TheKeysReadThePostAsAClickDoes) {
+    StandInFixture ground;
+    int reads = 0;
+    PostCard card(ground.state(), hostPost("p-keys", "Keys", "<p>Tiny.</p>", ground.bob()), true,
+                  [&] { ++reads; });
+    card.resize(700, card.sizeHint().height());
+    card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    QWidget& area = card.readArea();
+    EXPECT_EQ(area.focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    area.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(area.hasFocus());
+    QTest::keyClick(&area, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(reads, 0);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QTest::keyClick(&area, key);
+    }
+    EXPECT_EQ(reads, 3);
+}
+
 // A feed as the discover page shows it: cards built once, repainted often.
 TEST(PostCard, RepaintingAFeedParsesNoFragmentAndReloadingTheSamePostsNeitherDoes) {
     StandInFixture ground;

@@ -253,6 +253,34 @@ TEST(ProjectsGrid, SetCurrentMovesTheMarkerAndAClickOpensThePage) {
     EXPECT_EQ(ground.state().settings().currentProjectID, gamma);
 }
 
+// Tab reaches a card, and Return, Enter or Space on it open the page as a click does.
+TEST(ProjectsGrid, TheKeysOpenACardsPageAsAClickDoes) {
+    qtTestApplication();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QTest::toString(key));
+        ScreenFixture ground;
+        ProjectsView view(ground.state());
+        view.resize(1280, 900);
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        nextTurns();
+        const std::string gamma = ground.ground().gamma;
+        ProjectCard* card = cardNamed(view.grid(), gamma);
+        ASSERT_NE(card, nullptr);
+        // Tab from the card's own button back onto it.
+        ASSERT_NE(card->setCurrentButton(), nullptr);
+        card->setCurrentButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card->setCurrentButton(), Qt::Key_Backtab);
+        ASSERT_TRUE(card->hasFocus());
+        QTest::keyClick(card, key);
+        nextTurns();
+        EXPECT_EQ(ground.state().selectedProjectID(), gamma);
+        ASSERT_NE(view.page(), nullptr);
+        EXPECT_TRUE(view.page()->isVisible());
+    }
+}
+
 // Cards keep their full height in every row, also in the narrowest window, and the ring is
 // drawn scaled down whole: its top stroke lies inside its box rather than cut off above it.
 TEST(ProjectsGrid, CardsAndRingsAreDrawnWhole) {
