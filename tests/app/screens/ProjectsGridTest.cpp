@@ -256,8 +256,12 @@ TEST(ProjectsGrid, SetCurrentMovesTheMarkerAndAClickOpensThePage) {
 // Tab reaches a card, and Return, Enter or Space on it open the page as a click does.
 TEST(ProjectsGrid, TheKeysOpenACardsPageAsAClickDoes) {
     qtTestApplication();
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        SCOPED_TRACE(QTest::toString(key));
+    const struct {
+        Qt::Key key;
+        const char* name;
+    } keys[] = {{Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"}, {Qt::Key_Space, "Space"}};
+    for (const auto& [key, name] : keys) {
+        SCOPED_TRACE(name);
         ScreenFixture ground;
         ProjectsView view(ground.state());
         view.resize(1280, 900);
