@@ -294,6 +294,18 @@ int changedByThreeToOne(const QImage& before, const QImage& after, const QRect& 
     return changed;
 }
 
+// `window` as the writer sees it with a popup over it: `popup`, pictured as `picture`.
+QImage sceneWith(QWidget& window, const QWidget& popup, const QImage& picture) {
+    QImage image = renderOpaque(window);
+    QPainter painter(&image);
+    painter.drawImage(popup.geometry().topLeft() - window.geometry().topLeft(), picture);
+    return image;
+}
+
+QString schemeName(AppAppearance appearance) {
+    return appearance == AppAppearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+}
+
 // An open picker's list, in the window that holds the picker.
 class OpenList {
   public:
@@ -328,13 +340,7 @@ class OpenList {
     }
 
     // The window as the writer sees it, the open list over it.
-    QImage scene() const {
-        QWidget& window = *picker_->window();
-        QImage image = renderOpaque(window);
-        QPainter painter(&image);
-        painter.drawImage(popup().geometry().topLeft() - window.geometry().topLeft(), picture());
-        return image;
-    }
+    QImage scene() const { return sceneWith(*picker_->window(), popup(), picture()); }
 
   private:
     QComboBox* picker_;
@@ -348,10 +354,8 @@ class EverySectionPickerList : public ::testing::TestWithParam<AppAppearance> {}
 TEST_P(EverySectionPickerList, TheOpenListShowsTheRowOfTheKeysOrThePointer) {
     qtTestApplication();
     pinFonts();
-    const AppAppearance appearance = GetParam();
-    const QString scheme =
-        appearance == AppAppearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
-    TourRig rig({Place::section, SidebarSection::dashboard, appearance});
+    const QString scheme = schemeName(GetParam());
+    TourRig rig({Place::section, SidebarSection::dashboard, GetParam()});
     int opened = 0;
     for (const SidebarSection section :
          {SidebarSection::dashboard, SidebarSection::statistics, SidebarSection::sessions,
@@ -415,10 +419,8 @@ TEST_P(EverySectionPickerList, TheOpenListShowsTheRowOfTheKeysOrThePointer) {
 TEST_P(EverySectionPickerList, TheRangeMenuShowsTheItemOfTheKeysOrThePointer) {
     qtTestApplication();
     pinFonts();
-    const AppAppearance appearance = GetParam();
-    const QString scheme =
-        appearance == AppAppearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
-    TourRig rig({Place::section, SidebarSection::dashboard, appearance});
+    const QString scheme = schemeName(GetParam());
+    TourRig rig({Place::section, SidebarSection::dashboard, GetParam()});
     int opened = 0;
     for (const SidebarSection section :
          {SidebarSection::dashboard, SidebarSection::statistics, SidebarSection::reports}) {
@@ -459,14 +461,7 @@ TEST_P(EverySectionPickerList, TheRangeMenuShowsTheItemOfTheKeysOrThePointer) {
                     EXPECT_GE(contrastRatio(inkIn(after, area, fill), fill), 4.5)
                         << action->text().toStdString() << " on " << fill.name().toStdString();
                 };
-                const auto scene = [&] {
-                    QWidget& window = *chooser->window();
-                    QImage image = renderOpaque(window);
-                    QPainter painter(&image);
-                    painter.drawImage(menu.geometry().topLeft() - window.geometry().topLeft(),
-                                      picture());
-                    return image;
-                };
+                const auto scene = [&] { return sceneWith(*chooser->window(), menu, picture()); };
                 ++opened;
                 const QList<QAction*> items = menu.actions();
                 const QImage closed = picture();
