@@ -77,12 +77,20 @@ bool social(const TourCase& c) {
            c.section == SidebarSection::discover;
 }
 
+QString schemeName(AppAppearance appearance) {
+    return appearance == AppAppearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+}
+
+QString sectionName(SidebarSection section) {
+    const std::string_view name = id(section);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 QString tourName(const TourCase& c) {
     QString place;
     switch (c.place) {
         case Place::section:
-            place = QString::fromLatin1(id(c.section).data(),
-                                        static_cast<qsizetype>(id(c.section).size()));
+            place = sectionName(c.section);
             break;
         case Place::sidebar:
             place = QStringLiteral("sidebar");
@@ -97,8 +105,7 @@ QString tourName(const TourCase& c) {
             place = QStringLiteral("tray-popover");
             break;
     }
-    return place + (c.appearance == AppAppearance::dark ? QStringLiteral("-dark")
-                                                        : QStringLiteral("-light"));
+    return place + QLatin1Char('-') + schemeName(c.appearance);
 }
 
 // The window over one of the two grounds: the generated history for the writing and account
@@ -302,10 +309,6 @@ QImage sceneWith(QWidget& window, const QWidget& popup, const QImage& picture) {
     return image;
 }
 
-QString schemeName(AppAppearance appearance) {
-    return appearance == AppAppearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
-}
-
 // An open picker's list, in the window that holds the picker.
 class OpenList {
   public:
@@ -370,11 +373,10 @@ TEST_P(EverySectionPickerList, TheOpenListShowsTheRowOfTheKeysOrThePointer) {
                 continue;
             }
             SCOPED_TRACE(std::string(page) + " " + describeControl(*picker));
-            const QString name =
-                QStringLiteral("every-section-picker-%1-%2-%3")
-                    .arg(QString::fromLatin1(page.data(), static_cast<qsizetype>(page.size())))
-                    .arg(index++)
-                    .arg(scheme);
+            const QString name = QStringLiteral("every-section-picker-%1-%2-%3")
+                                     .arg(sectionName(section))
+                                     .arg(index++)
+                                     .arg(scheme);
             const int chosen = picker->currentIndex();
             scrollIntoSight(*picker);
             tabTo(*picker);
@@ -433,10 +435,9 @@ TEST_P(EverySectionPickerList, TheRangeMenuShowsTheItemOfTheKeysOrThePointer) {
                 continue;
             }
             SCOPED_TRACE(std::string(page));
-            const QString name =
-                QStringLiteral("every-section-range-menu-%1-%2")
-                    .arg(QString::fromLatin1(page.data(), static_cast<qsizetype>(page.size())))
-                    .arg(scheme);
+            const QString name = QStringLiteral("every-section-range-menu-%1-%2")
+                                     .arg(sectionName(section))
+                                     .arg(scheme);
             scrollIntoSight(*chooser);
             tabTo(*chooser);
             ASSERT_TRUE(chooser->hasFocus());
