@@ -134,7 +134,12 @@ void AnalyticsCard::setFields(Fields fields) {
 }
 
 QString AnalyticsCard::accessibleLabel() const {
-    return fields_.accessibilitySummary.value_or(fields_.title);
+    // A chart with nothing to chart carries an empty summary; a nameless element is worse than
+    // the title, so an empty summary counts as none.
+    if (fields_.accessibilitySummary && !fields_.accessibilitySummary->isEmpty()) {
+        return *fields_.accessibilitySummary;
+    }
+    return fields_.title;
 }
 
 }  // namespace lexmoor::app::charts

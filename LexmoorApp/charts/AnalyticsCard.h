@@ -17,7 +17,8 @@ namespace lexmoor::app::charts {
 
 // The frame of every analytics chart: a glass card with a header (title, optional subtitle,
 // optional accessory at the trailing end), below it the chart content or a one-line empty
-// message. For accessibility the card is one element named by its summary (else its title):
+// message. For accessibility the card is one element named by its summary (its title when the
+// summary is absent or empty):
 // the summary speaks for the drawing. Its only child is the accessory, when it has one.
 class AnalyticsCard : public design::GlassSurface {
     Q_OBJECT
@@ -42,7 +43,7 @@ class AnalyticsCard : public design::GlassSurface {
     void setFields(Fields fields);
     const Fields& fields() const { return fields_; }
 
-    // What assistive technology reads: the summary when there is one, else the title.
+    // What assistive technology reads: the summary when there is a non-empty one, else the title.
     QString accessibleLabel() const;
     // The content the factory built, or null while the card is empty.
     QWidget* content() const { return content_; }

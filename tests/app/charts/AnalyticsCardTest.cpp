@@ -5,10 +5,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+#include <memory>
+
 #include "app/QtTestApplication.h"
 #include "app/support/Grab.h"
 #include "charts/AnalyticsCard.h"
 #include "charts/DistributionStatsRow.h"
+#include "charts/WorkBreakdownCharts.h"
 
 namespace lexmoor::app::charts {
 namespace {
@@ -72,28 +76,56 @@ TEST(AnalyticsCard, AnEmptyCardNeverBuildsItsContentButShowsHeaderAndAccessory) 
 
 TEST(AnalyticsCard, IsOneAccessibleElementNamedBySummaryElseTitle) {
     lexmoor::testing::qtTestApplication();
+    Counted counted;
+    const auto plain = [&counted](bool isEmpty, std::optional<QString> summary) {
+        return [&counted, isEmpty, summary]() -> std::unique_ptr<AnalyticsCard> {
+            auto card = std::make_unique<AnalyticsCard>();
+            card->setFields({"Writing cadence", QString("subtitle"), isEmpty, "message", summary,
+                             nullptr, counted.factory()});
+            return card;
+        };
+    };
     struct Case {
         const char* name;
-        bool isEmpty;
-        std::optional<QString> summary;
+        std::function<std::unique_ptr<AnalyticsCard>()> make;
         QString spoken;
     };
     const Case cases[] = {
-        {"empty, with summary", true, QString("Writing cadence histogram. 0 gaps."),
+        {"empty, with summary", plain(true, QString("Writing cadence histogram. 0 gaps.")),
          "Writing cadence histogram. 0 gaps."},
-        {"content, with summary", false, QString("Goal performance. 1 met."),
+        {"content, with summary", plain(false, QString("Goal performance. 1 met.")),
          "Goal performance. 1 met."},
-        {"content, no summary", false, std::nullopt, "Writing cadence"},
+        {"content, no summary", plain(false, std::nullopt), "Writing cadence"},
+        {"empty, with an empty summary", plain(true, QString()), "Writing cadence"},
+        {"work types with too few sessions",
+         [] {
+             auto chart = std::make_unique<WorkTypeProductivityChart>();
+             WorkTypeProductivity tooFew;
+             tooFew.type = SessionType::research;
+             tooFew.medianWordsPerHour = 400;
+             tooFew.sampleCount = 2;
+             tooFew.isSufficient = false;
+             chart->setItems({tooFew});
+             return std::unique_ptr<AnalyticsCard>(std::move(chart));
+         },
+         "Productivity by work type"},
+        {"phases without active time",
+         [] {
+             auto chart = std::make_unique<PhaseEffortChart>();
+             ProjectPhaseEffort idle;
+             idle.projectName = "Idle";
+             chart->setEfforts({idle});
+             return std::unique_ptr<AnalyticsCard>(std::move(chart));
+         },
+         "Effort by phase"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AnalyticsCard card;
-        Counted counted;
-        card.setFields({"Writing cadence", QString("subtitle"), c.isEmpty, "message", c.summary,
-                        nullptr, counted.factory()});
-        card.show();
-        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&card);
+        const std::unique_ptr<AnalyticsCard> card = c.make();
+        card->show();
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(card.get());
         ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), QAccessible::Chart);
         EXPECT_EQ(element->childCount(), 0);
         EXPECT_EQ(element->text(QAccessible::Name), c.spoken);
     }
