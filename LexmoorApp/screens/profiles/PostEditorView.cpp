@@ -20,6 +20,7 @@
 #include "community/WebURL.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
@@ -39,12 +40,16 @@ namespace lexmoor::app::screens {
 
 namespace {
 
-QToolButton* toolButton(const QString& text, const QString& tip, QWidget* parent) {
+// A toolbar button that Tab reaches but a click leaves the focus in the text, named for a
+// screen reader by its tooltip's words (its face is a letter or a glyph).
+QToolButton* toolButton(const QString& text, const QString& name, const QString& tip,
+                        QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(text);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setMinimumWidth(28);
+    button->setAccessibleName(name);
     design::PlainText::setToolTip(*button, tip);
     return button;
 }
@@ -206,12 +211,19 @@ PostEditorView::PostEditorView(AppState& state, QWidget* parent) : QWidget(paren
     title_ = new QLineEdit(this);
     title_->setObjectName(QStringLiteral("postEditorTitle"));
     title_->setPlaceholderText(QStringLiteral("Title"));
+    // A placeholder is no name to a screen reader.
+    title_->setAccessibleName(title_->placeholderText());
     column->addWidget(design::glassField(title_, this));
 
+    // The toolbar made first, so Tab reads it before the text it formats.
+    column->addWidget(makeToolbar());
     editor_ = new PostTextEdit(this);
     editor_->setObjectName(QStringLiteral("postEditorBody"));
-    column->addWidget(makeToolbar());
+    editor_->setAccessibleName(QStringLiteral("Body"));
+    // Tab goes on to "Public" and Publish, as in any form; a post needs no tab character.
+    editor_->setTabChangesFocus(true);
     auto* surface = new design::GlassSurface(8, std::nullopt, this);
+    design::FocusRing::attach(*editor_, *surface, 8);
     auto* inside = new QVBoxLayout(surface);
     inside->setContentsMargins(10, 8, 10, 8);
     inside->addWidget(editor_);
@@ -289,7 +301,9 @@ QWidget* PostEditorView::makeToolbar() {
 
     family_ = new QFontComboBox(bar);
     family_->setObjectName(QStringLiteral("postEditorFamily"));
-    family_->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the pickers; a click opens their lists and leaves the focus in the text.
+    family_->setFocusPolicy(Qt::TabFocus);
+    family_->setAccessibleName(QStringLiteral("Font"));
     family_->setCurrentFont(QFont(design::interfaceFontFamily()));
     family_->setMaximumWidth(200);
     row->addWidget(design::glassPicker(family_, bar));
@@ -297,7 +311,8 @@ QWidget* PostEditorView::makeToolbar() {
 
     size_ = new QComboBox(bar);
     size_->setObjectName(QStringLiteral("postEditorSize"));
-    size_->setFocusPolicy(Qt::NoFocus);
+    size_->setFocusPolicy(Qt::TabFocus);
+    size_->setAccessibleName(QStringLiteral("Size"));
     for (const int points : {10, 11, 12, 13, 14, 16, 18, 20, 24, 28, 32, 40}) {
         size_->addItem(plainInteger(points), points);
     }
@@ -306,9 +321,10 @@ QWidget* PostEditorView::makeToolbar() {
     connect(size_, &QComboBox::activated, this,
             [this](int index) { setSize(size_->itemData(index).toDouble()); });
 
-    auto add = [&](const QString& text, const QString& tip, auto action,
-                   QFont::Weight weight = QFont::Normal) {
-        QToolButton* button = toolButton(text, tip, bar);
+    auto add = [&](const QString& text, const QString& name, auto action,
+                   QFont::Weight weight = QFont::Normal,
+                   std::optional<QKeySequence::StandardKey> key = std::nullopt) {
+        QToolButton* button = toolButton(text, name, key ? withKey(name, *key) : name, bar);
         QFont font = button->font();
         font.setWeight(weight);
         button->setFont(font);
@@ -316,17 +332,16 @@ QWidget* PostEditorView::makeToolbar() {
         row->addWidget(button);
         return button;
     };
-    add(QStringLiteral("B"), withKey(QStringLiteral("Bold"), QKeySequence::Bold),
-        &PostEditorView::toggleBold, QFont::Bold);
-    QToolButton* italic =
-        add(QStringLiteral("I"), withKey(QStringLiteral("Italic"), QKeySequence::Italic),
-            &PostEditorView::toggleItalic);
+    add(QStringLiteral("B"), QStringLiteral("Bold"), &PostEditorView::toggleBold, QFont::Bold,
+        QKeySequence::Bold);
+    QToolButton* italic = add(QStringLiteral("I"), QStringLiteral("Italic"),
+                              &PostEditorView::toggleItalic, QFont::Normal, QKeySequence::Italic);
     QFont slanted = italic->font();
     slanted.setItalic(true);
     italic->setFont(slanted);
     QToolButton* underline =
-        add(QStringLiteral("U"), withKey(QStringLiteral("Underline"), QKeySequence::Underline),
-            &PostEditorView::toggleUnderline);
+        add(QStringLiteral("U"), QStringLiteral("Underline"), &PostEditorView::toggleUnderline,
+            QFont::Normal, QKeySequence::Underline);
     QFont underlined = underline->font();
     underlined.setUnderline(true);
     underline->setFont(underlined);
@@ -339,7 +354,8 @@ QWidget* PostEditorView::makeToolbar() {
         &PostEditorView::toggleSuperscript);
     add(QStringLiteral("x\u2082"), QStringLiteral("Subscript"), &PostEditorView::toggleSubscript);
 
-    QToolButton* colour = toolButton(QStringLiteral("A"), QStringLiteral("Colour"), bar);
+    QToolButton* colour =
+        toolButton(QStringLiteral("A"), QStringLiteral("Colour"), QStringLiteral("Colour"), bar);
     colour->setPopupMode(QToolButton::InstantPopup);
     auto* swatches = new QMenu(colour);
     const std::array<std::pair<const char*, QColor>, 7> colours{{
@@ -358,7 +374,7 @@ QWidget* PostEditorView::makeToolbar() {
     colour->setMenu(swatches);
     row->addWidget(colour);
 
-    QToolButton* link = toolButton({}, QStringLiteral("Link"), bar);
+    QToolButton* link = toolButton({}, QStringLiteral("Link"), QStringLiteral("Link"), bar);
     design::setSymbol(*link, "link", design::Theme::primaryText);
     connect(link, &QToolButton::clicked, this, &PostEditorView::askForLink);
     row->addWidget(link);
@@ -370,7 +386,8 @@ QWidget* PostEditorView::makeToolbar() {
         {"\u2261", "Justify", Qt::AlignJustify},
     }};
     for (const auto& [glyph, tip, alignment] : alignments) {
-        QToolButton* button = toolButton(QString::fromUtf8(glyph), QString::fromUtf8(tip), bar);
+        QToolButton* button = toolButton(QString::fromUtf8(glyph), QString::fromUtf8(tip),
+                                         QString::fromUtf8(tip), bar);
         connect(button, &QToolButton::clicked, this,
                 [this, alignment = alignment] { setAlignment(alignment); });
         row->addWidget(button);
@@ -411,7 +428,11 @@ void PostEditorView::mergeFormat(const QTextCharFormat& format) {
         cursor.mergeCharFormat(format);
     }
     editor_->mergeCurrentCharFormat(format);
-    editor_->setFocus();
+    // Back to the text, to type on in the new format; a picker the keys stand on keeps the
+    // focus, so its arrows can go on trying fonts and sizes on the selection.
+    if (!family_->hasFocus() && !size_->hasFocus()) {
+        editor_->setFocus();
+    }
 }
 
 void PostEditorView::setFamily(const QString& family) {
@@ -518,6 +539,7 @@ void PostEditorView::setAlignment(Qt::Alignment alignment) {
     QTextBlockFormat format;
     format.setAlignment(alignment);
     editor_->textCursor().mergeBlockFormat(format);
+    editor_->setFocus();
 }
 
 void PostEditorView::indent() {
@@ -525,6 +547,7 @@ void PostEditorView::indent() {
     QTextBlockFormat format = cursor.blockFormat();
     format.setIndent(format.indent() + 1);
     cursor.setBlockFormat(format);
+    editor_->setFocus();
 }
 
 void PostEditorView::outdent() {
@@ -532,6 +555,7 @@ void PostEditorView::outdent() {
     QTextBlockFormat format = cursor.blockFormat();
     format.setIndent(std::max(0, format.indent() - 1));
     cursor.setBlockFormat(format);
+    editor_->setFocus();
 }
 
 std::optional<QString> PostEditorView::publishRefusal(const QString& fragment) {

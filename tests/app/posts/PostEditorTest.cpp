@@ -10,10 +10,12 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolButton>
 #include <QUrl>
 #include <functional>
 
 #include "app/AppStateHarness.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/posts/PostTestSupport.h"
 #include "app/support/Grab.h"
 #include "community/RemoteImageLoader.h"
@@ -199,6 +201,79 @@ TEST(PostEditor, FormattingKeysToggleAsTheToolbarButtonsDo) {
         EXPECT_EQ(body.toPlainText(), QStringLiteral("alpha beta gamma"));
         EXPECT_TRUE(formattedAt(16));
         EXPECT_FALSE(formattedAt(10));
+    }
+}
+
+// The formatting toolbar takes Tab between the title and the body, left to right, each of its
+// controls named by its tooltip's words; a button pressed by the keys formats the selection and
+// gives the focus back to the text.
+TEST(PostEditor, TheToolbarTakesTabNamedByItsTooltipsAndPressedByTheKeys) {
+    StandInFixture ground;
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == app::design::ColorScheme::dark ? "dark" : "light");
+        ScopedApplicationScheme applied(scheme);
+        QPointer<app::design::BrandedSheet> sheet =
+            PostEditorView::present(ground.state(), nullptr);
+        auto& editor = *sheet->findChild<PostEditorView*>();
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        app::screens::PostTextEdit& body = editor.editor();
+        body.setFocus();
+        QTest::keyClicks(&body, QStringLiteral("alpha beta"));
+
+        auto* toolbar = sheet->findChild<QWidget*>(QStringLiteral("postEditorToolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        tabTo(editor.titleField());
+        std::vector<QWidget*> met;
+        for (int press = 0; press < 40 && !body.hasFocus(); ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            met.push_back(QApplication::focusWidget());
+        }
+        ASSERT_TRUE(body.hasFocus()) << "Tab from the title never reaches the body";
+        met.pop_back();
+        std::vector<QWidget*> controls;
+        for (const QPointer<QWidget>& control : tabStopsIn(*toolbar)) {
+            controls.push_back(control.data());
+        }
+        std::sort(controls.begin(), controls.end(), [toolbar](QWidget* one, QWidget* other) {
+            return one->mapTo(toolbar, QPoint()).x() < other->mapTo(toolbar, QPoint()).x();
+        });
+        EXPECT_EQ(met, controls) << "Tab does not walk the toolbar from left to right";
+        ASSERT_GE(controls.size(), 3u);
+        for (QWidget* control : controls) {
+            const QString name = control->accessibleName();
+            SCOPED_TRACE(describeControl(*control));
+            EXPECT_FALSE(name.isEmpty());
+            if (qobject_cast<QToolButton*>(control) != nullptr) {
+                // The tooltip is rich text: its words come after the paragraph's tag.
+                EXPECT_TRUE(control->toolTip().contains(QLatin1Char('>') + name.toHtmlEscaped()))
+                    << name.toStdString() << " / " << control->toolTip().toStdString();
+            }
+        }
+
+        // Shift+Tab from the body to Indent; Bold, ringed, pressed by Space.
+        auto* bold = qobject_cast<QToolButton*>(controls[2]);
+        ASSERT_NE(bold, nullptr);
+        ASSERT_EQ(bold->accessibleName(), QStringLiteral("Bold"));
+        QTextCursor words(body.document());
+        words.setPosition(6);
+        words.setPosition(10, QTextCursor::KeepAnchor);
+        body.setTextCursor(words);
+        QTest::keyClick(&body, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), controls.back());
+        tabTo(*bold);
+        EXPECT_TRUE(app::design::showsFocusRing(*bold));
+        saveArtifact(renderOpaque(*sheet),
+                     QStringLiteral("posts-editor-toolbar-ringed-") +
+                         (scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                   : QStringLiteral("light")));
+        QTest::keyClick(bold, Qt::Key_Space);
+        EXPECT_TRUE(body.hasFocus());
+        QTextCursor probe(body.document());
+        probe.setPosition(8);
+        EXPECT_GE(probe.charFormat().fontWeight(), QFont::Bold);
+        EXPECT_EQ(body.toPlainText(), QStringLiteral("alpha beta"));
+        delete sheet.data();
     }
 }
 
