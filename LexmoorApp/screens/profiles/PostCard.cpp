@@ -163,8 +163,9 @@ class ReadArea final : public QWidget {
     }
     void keyPressEvent(QKeyEvent* event) override {
         const int key = event->key();
+        // The keypad's Enter comes with the keypad modifier, and opens as the main one does.
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
-            event->modifiers() == Qt::NoModifier) {
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             event->accept();
             if (onRead_) {
                 onRead_();

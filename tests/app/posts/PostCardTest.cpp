@@ -131,8 +131,8 @@ TEST(PostCard, AClickAnywhereInTheReadAreaReadsAndTheTrashDeletes) {
     EXPECT_EQ(reads, 2);
 }
 
-// Tab reaches the read area, and Return, Enter or Space read the post as a click does; with
-// a modifier the key is left to others.
+// Tab reaches the read area, and Return, Enter (the main one or the keypad's) or Space read the
+// post as a click does; with a modifier the key is left to others.
 TEST(PostCard, TheKeysReadThePostAsAClickDoes) {
     StandInFixture ground;
     int reads = 0;
@@ -148,10 +148,20 @@ TEST(PostCard, TheKeysReadThePostAsAClickDoes) {
     ASSERT_TRUE(area.hasFocus());
     QTest::keyClick(&area, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(reads, 0);
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        QTest::keyClick(&area, key);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier, "Return"},
+                {Qt::Key_Enter, Qt::NoModifier, "Enter"},
+                {Qt::Key_Enter, Qt::KeypadModifier, "the keypad's Enter"},
+                {Qt::Key_Space, Qt::NoModifier, "Space"}};
+    for (const auto& [key, modifiers, name] : keys) {
+        SCOPED_TRACE(name);
+        const int before = reads;
+        QTest::keyClick(&area, key, modifiers);
+        EXPECT_EQ(reads, before + 1);
     }
-    EXPECT_EQ(reads, 3);
 }
 
 // A feed as the discover page shows it: cards built once, repainted often.
