@@ -1,5 +1,6 @@
 #include "store/SessionFilter.h"
 
+#include <string>
 #include <string_view>
 
 #include "model/HashCombine.h"
@@ -23,8 +24,20 @@ SessionFilter::Statement SessionFilter::whereClause() const {
     if (projectID) {
         add("project_id = ?", SQLValue::text(*projectID));
     }
-    if (applicationID) {
+    // Kept alive for `clauses`, which only views it.
+    std::string applications;
+    if (applicationID && sameApplicationIDs.empty()) {
         add("application_id = ?", SQLValue::text(*applicationID));
+    } else if (applicationID) {
+        applications = "application_id IN (?";
+        for (std::size_t index = 0; index < sameApplicationIDs.size(); ++index) {
+            applications += ", ?";
+        }
+        applications += ")";
+        add(applications, SQLValue::text(*applicationID));
+        for (const std::string& same : sameApplicationIDs) {
+            parameters.push_back(SQLValue::text(same));
+        }
     }
     if (sessionType) {
         add("session_type = ?", SQLValue::text(std::string(rawValue(*sessionType))));
@@ -75,6 +88,7 @@ std::size_t std::hash<lexmoor::SessionFilter>::operator()(
         .add(value.endDate)
         .add(value.projectID)
         .add(value.applicationID)
+        .add(value.sameApplicationIDs)
         .add(sessionType)
         .add(value.minimumDuration)
         .add(value.minimumNetWords)

@@ -24,6 +24,9 @@ struct SessionFilter {
     // An empty text is a criterion too (it matches no stored project).
     std::optional<std::string> projectID{};
     std::optional<std::string> applicationID{};
+    // Further rows of the same application (an editor an earlier version recorded twice),
+    // whose sessions match as `applicationID`'s do. No criterion without an applicationID.
+    std::vector<std::string> sameApplicationIDs{};
     std::optional<SessionType> sessionType{};
     // Wall-clock seconds from start to end; an open session counts as 0 long.
     std::optional<double> minimumDuration{};
@@ -35,7 +38,8 @@ struct SessionFilter {
     std::optional<std::string> searchText{};
 
     // The SELECT and its values, one per placeholder in order. The SQL text depends only on
-    // which fields are present: every value travels as a bound parameter.
+    // which fields are present and on how many application ids: every value travels as a
+    // bound parameter.
     struct Statement {
         std::string sql;
         std::vector<SQLValue> parameters;

@@ -31,8 +31,9 @@ class AdapterRegistry final : public AdapterProviding {
         std::string bundleIdentifier;
         std::string displayName;
         AdapterType adapterType = AdapterType::generic;
-        // Ids an earlier version stored for its windows (ListedApplication's): a row recorded
-        // under one of them, compared ignoring case, already stands for it.
+        // Ids an earlier version stored for its windows (ListedApplication's, the one of the
+        // windows of the program its entry starts first): a row recorded under one of them,
+        // compared ignoring case, already stands for it.
         std::vector<std::string> formerBundleIdentifiers{};
 
         friend bool operator==(const InstalledApplication&, const InstalledApplication&) = default;

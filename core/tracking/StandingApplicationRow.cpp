@@ -1,6 +1,10 @@
 #include "tracking/StandingApplicationRow.h"
 
 #include <algorithm>
+#include <set>
+
+#include "tracking/OwnApplication.h"
+#include "tracking/adapters/ApplicationLocator.h"
 
 namespace lexmoor {
 
@@ -40,21 +44,31 @@ const WritingApplication* standingApplicationRow(
     });
 }
 
-std::vector<bool> unmetApplicationRows(
+std::span<const std::string> windowFormerBundleIdentifiers(
+    const AdapterRegistry::InstalledApplication& application) {
+    return std::span(application.formerBundleIdentifiers)
+        .first(std::min<std::size_t>(application.formerBundleIdentifiers.size(), 1));
+}
+
+std::vector<ApplicationRows> installedApplicationRows(
     std::span<const WritingApplication> recorded,
     std::span<const AdapterRegistry::InstalledApplication> installed) {
-    std::vector<bool> unmet(recorded.size(), false);
+    std::vector<ApplicationRows> rows(installed.size());
     std::vector<bool> standing(recorded.size(), false);
-    for (const AdapterRegistry::InstalledApplication& application : installed) {
-        const WritingApplication* picked = standingApplicationRow(
-            recorded, application.bundleIdentifier, application.formerBundleIdentifiers);
-        if (picked != nullptr) {
-            standing[static_cast<std::size_t>(picked - recorded.data())] = true;
+    for (std::size_t which = 0; which < installed.size(); ++which) {
+        const AdapterRegistry::InstalledApplication& application = installed[which];
+        rows[which].standing = standingApplicationRow(recorded, application.bundleIdentifier,
+                                                      windowFormerBundleIdentifiers(application));
+        if (rows[which].standing != nullptr) {
+            standing[static_cast<std::size_t>(rows[which].standing - recorded.data())] = true;
         }
+    }
+    for (std::size_t which = 0; which < installed.size(); ++which) {
+        const AdapterRegistry::InstalledApplication& application = installed[which];
         for (std::size_t index = 0; index < recorded.size(); ++index) {
             const std::string& id = recorded[index].bundleIdentifier;
-            // An empty id is no window's.
-            if (id.empty() || &recorded[index] == picked) {
+            // An empty id is no window's; a row some application's windows meet is its own.
+            if (id.empty() || standing[index]) {
                 continue;
             }
             if (equalsIgnoringASCIICase(id, application.bundleIdentifier) ||
@@ -63,12 +77,43 @@ std::vector<bool> unmetApplicationRows(
                             [&](const std::string& former) {
                                 return equalsIgnoringASCIICase(id, former);
                             })) {
-                unmet[index] = true;
+                rows[which].twins.push_back(&recorded[index]);
             }
         }
     }
-    for (std::size_t index = 0; index < recorded.size(); ++index) {
-        unmet[index] = unmet[index] && !standing[index];
+    return rows;
+}
+
+std::vector<AdapterRegistry::InstalledApplication> withListedApplications(
+    std::vector<AdapterRegistry::InstalledApplication> known) {
+    std::set<std::string, std::less<>> seen;
+    for (const AdapterRegistry::InstalledApplication& application : known) {
+        seen.insert(application.bundleIdentifier);
+    }
+    for (ListedApplication& listed : ApplicationLocator::listedApplications()) {
+        if (listed.bundleIdentifier == kOwnBundleIdentifier ||
+            !seen.insert(listed.bundleIdentifier).second) {
+            continue;
+        }
+        const AdapterType type = AdapterRegistry::defaultAdapterType(listed.bundleIdentifier);
+        known.push_back(AdapterRegistry::InstalledApplication{
+            .bundleIdentifier = std::move(listed.bundleIdentifier),
+            .displayName = std::move(listed.displayName),
+            .adapterType = type,
+            .formerBundleIdentifiers = std::move(listed.formerBundleIdentifiers),
+        });
+    }
+    return known;
+}
+
+std::vector<bool> unmetApplicationRows(
+    std::span<const WritingApplication> recorded,
+    std::span<const AdapterRegistry::InstalledApplication> installed) {
+    std::vector<bool> unmet(recorded.size(), false);
+    for (const ApplicationRows& rows : installedApplicationRows(recorded, installed)) {
+        for (const WritingApplication* twin : rows.twins) {
+            unmet[static_cast<std::size_t>(twin - recorded.data())] = true;
+        }
     }
     return unmet;
 }

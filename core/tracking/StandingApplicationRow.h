@@ -25,12 +25,41 @@ const WritingApplication* standingApplicationRow(
     std::span<const WritingApplication> recorded, std::string_view bundleIdentifier,
     std::span<const std::string> formerBundleIdentifiers);
 
-// Which rows of `recorded` no window meets while `installed` are installed: a row under an
-// installed application's own id or one of its former ids, in any ASCII case, beside the row
-// standingApplicationRow picks for it. The resolver turns every window of such an id into
-// the application, so the engine meets that one row only. A row the rule picks for any
-// installed application is never among them; rows of an application not installed are not
-// either, since a window whose own id is exactly theirs meets each of them. One flag per row.
+// The id the editor's own windows carried before, of an installed application's former ids:
+// the first, the one the windows of the program its entry starts had (ListedApplication lists
+// it first). A window carries one class, so of rows under two former ids the editor's windows
+// meet the row under that one; the other is met only by a window of the other program. Empty
+// without former ids.
+std::span<const std::string> windowFormerBundleIdentifiers(
+    const AdapterRegistry::InstalledApplication& application);
+
+// The rows of one installed application: the row its own windows meet, and the rows an earlier
+// version left for it beside that one, which no window meets.
+struct ApplicationRows {
+    // standingApplicationRow for its own id and the former id of its windows; none: no row.
+    const WritingApplication* standing = nullptr;
+    // Rows under its own id in another ASCII case or under one of its former ids in any case,
+    // other than `standing` and than the row any installed application's windows meet, in the
+    // store's order. Rows of an application not installed are never among them, since a
+    // window whose own id is exactly theirs meets each of them.
+    std::vector<const WritingApplication*> twins;
+};
+
+// Per installed application, in the order of `installed`: the rows of `recorded` (as
+// WritingApplicationRepository::all() gives them) that stand for it.
+std::vector<ApplicationRows> installedApplicationRows(
+    std::span<const WritingApplication> recorded,
+    std::span<const AdapterRegistry::InstalledApplication> installed);
+
+// `known` (AdapterRegistry::installedApplications()), then every other application the menus
+// show (ApplicationLocator::listedApplications()) under its name and default adapter type,
+// each with the ids its windows had before: every installed editor whose rows the lists fold,
+// known or not. Quorvane itself is left out.
+std::vector<AdapterRegistry::InstalledApplication> withListedApplications(
+    std::vector<AdapterRegistry::InstalledApplication> known);
+
+// Which rows of `recorded` no window meets while `installed` are installed: a twin of an
+// installed application (installedApplicationRows). One flag per row.
 std::vector<bool> unmetApplicationRows(
     std::span<const WritingApplication> recorded,
     std::span<const AdapterRegistry::InstalledApplication> installed);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <span>
 
 #include "model/LexmoorError.h"
 #include "model/PermissionKind.h"
@@ -103,24 +104,43 @@ bool OnboardingModel::isSelected(const std::string& applicationID) const {
     return std::find(ids.begin(), ids.end(), applicationID) != ids.end();
 }
 
+bool OnboardingModel::isSelected(const OnboardingApplication& application) const {
+    return (application.isRecorded() && isSelected(application.id)) ||
+           std::any_of(application.twinIDs.begin(), application.twinIDs.end(),
+                       [this](const std::string& id) { return isSelected(id); });
+}
+
 void OnboardingModel::setSelected(const std::string& applicationID, bool selected) {
+    setSelected(std::span(&applicationID, 1), selected);
+}
+
+void OnboardingModel::setSelected(std::span<const std::string> applicationIDs, bool selected) {
     state().changeSettings([&](UserSettings& settings) {
         auto& ids = settings.selectedApplicationIDs;
-        if (selected) {
-            if (std::find(ids.begin(), ids.end(), applicationID) == ids.end()) {
-                ids.push_back(applicationID);
+        for (const std::string& applicationID : applicationIDs) {
+            if (selected) {
+                if (std::find(ids.begin(), ids.end(), applicationID) == ids.end()) {
+                    ids.push_back(applicationID);
+                }
+            } else {
+                std::erase(ids, applicationID);
             }
-        } else {
-            std::erase(ids, applicationID);
         }
     });
 }
 
 void OnboardingModel::setApplicationSelected(const OnboardingApplication& application,
                                              bool selected) {
+    // One write for the row and its twins: a twin left selected alone would keep the selection
+    // non-empty while the switch shows off, and leave the other editors untracked.
     if (application.isRecorded()) {
-        setSelected(application.id, selected);
+        std::vector<std::string> ids = application.twinIDs;
+        ids.insert(ids.begin(), application.id);
+        setSelected(ids, selected);
         return;
+    }
+    if (!application.twinIDs.empty()) {
+        setSelected(application.twinIDs, selected);
     }
     if (selected) {
         // As "Add Application…" does: a new row, or the earlier one switched on, then selected.
@@ -273,36 +293,63 @@ void OnboardingModel::load() {
         data_ = OnboardingData{};
         return;
     }
-    std::vector<AdapterRegistry::InstalledApplication> installed =
+    // The known ones are offered even before they are recorded; every editor the menus show
+    // (the listing has the former ids of each) is folded. The known ones come first.
+    const std::vector<AdapterRegistry::InstalledApplication> known =
         AdapterRegistry::installedApplications();
+    const std::vector<AdapterRegistry::InstalledApplication> installed =
+        withListedApplications(known);
     // Of two rows an earlier version left for one installed editor, only the one its windows
-    // meet: the other's switch would select a row the engine never tracks. Both stay stored.
-    const std::vector<bool> unmet = unmetApplicationRows(recorded, installed);
+    // meet is listed, standing for both: the other's switch would select a row the engine never
+    // tracks. Both stay stored.
+    const std::vector<ApplicationRows> rows = installedApplicationRows(recorded, installed);
+    std::vector<std::vector<std::string>> twinsOfRow(recorded.size());
+    std::vector<bool> twin(recorded.size(), false);
+    std::map<std::string, std::vector<std::string>, std::less<>> twinsOfInstalled;
+    for (std::size_t which = 0; which < installed.size(); ++which) {
+        std::vector<std::string> ids;
+        for (const WritingApplication* row : rows[which].twins) {
+            twin[static_cast<std::size_t>(row - recorded.data())] = true;
+            ids.push_back(row->id);
+        }
+        if (rows[which].standing != nullptr) {
+            auto& into =
+                twinsOfRow[static_cast<std::size_t>(rows[which].standing - recorded.data())];
+            into.insert(into.end(), ids.begin(), ids.end());
+        } else {
+            twinsOfInstalled[installed[which].bundleIdentifier] = std::move(ids);
+        }
+    }
     std::map<std::string, const WritingApplication*, std::less<>> byID;
     for (std::size_t index = 0; index < recorded.size(); ++index) {
         const WritingApplication& application = recorded[index];
         byID.emplace(application.id, &application);
         // Offered again once the add-on reports documents, as the settings card does.
-        if (isDisconnectedGoogleDocs(application) || unmet[index]) {
+        if (isDisconnectedGoogleDocs(application) || twin[index]) {
             continue;
         }
         data.applications.push_back(
             OnboardingApplication{.id = application.id,
                                   .bundleIdentifier = application.bundleIdentifier,
                                   .displayName = application.displayName,
-                                  .adapterType = application.adapterType});
+                                  .adapterType = application.adapterType,
+                                  .twinIDs = std::move(twinsOfRow[index])});
     }
 
-    // Installed known applications not recorded yet, browsers too: switching one on records it.
-    for (AdapterRegistry::InstalledApplication& application : installed) {
-        if (standingApplicationRow(recorded, application.bundleIdentifier,
-                                   application.formerBundleIdentifiers) == nullptr) {
-            data.applications.push_back(
-                OnboardingApplication{.id = {},
-                                      .bundleIdentifier = std::move(application.bundleIdentifier),
-                                      .displayName = std::move(application.displayName),
-                                      .adapterType = application.adapterType});
+    // Installed applications whose windows meet no row yet: the known ones, browsers too, and
+    // any other whose only rows are twins, listed in their place. Switching one on records it.
+    for (std::size_t which = 0; which < installed.size(); ++which) {
+        if (rows[which].standing != nullptr ||
+            (which >= known.size() && rows[which].twins.empty())) {
+            continue;
         }
+        const AdapterRegistry::InstalledApplication& application = installed[which];
+        data.applications.push_back(OnboardingApplication{
+            .id = {},
+            .bundleIdentifier = application.bundleIdentifier,
+            .displayName = application.displayName,
+            .adapterType = application.adapterType,
+            .twinIDs = std::move(twinsOfInstalled[application.bundleIdentifier])});
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ struct OnboardingApplication {
     std::string bundleIdentifier;
     std::string displayName;
     AdapterType adapterType = AdapterType::generic;
+    // The ids of the other rows an earlier version left for the same installed editor, which
+    // no window meets (installedApplicationRows): listed as this one, selected with it.
+    std::vector<std::string> twinIDs{};
 
     bool isRecorded() const { return !id.empty(); }
     // Word, Pages and Google Docs report an exact word count; the rest time and focus only.
@@ -35,11 +39,12 @@ struct OnboardingApplication {
 };
 
 struct OnboardingData {
-    // Every recorded application but a disconnected Google Docs and a row an installed known
-    // one's windows never meet (unmetApplicationRows: one of two rows for one editor, beside
-    // the one standingApplicationRow picks), and the installed known ones not recorded yet
-    // (under neither their id nor a former one), in one order: the exact-count ones first,
-    // each group by name. So an installed row keeps its place when switching it on records it.
+    // Every recorded application but a disconnected Google Docs and a row an installed
+    // editor's windows never meet (a twin, one of two rows for one editor beside the one its
+    // windows meet: folded into that one, or into the installed editor's entry), and the
+    // installed known ones whose windows meet no row yet, in one order: the exact-count ones
+    // first, each group by name. So an installed row keeps its place when switching it on
+    // records it. Every installed editor the menus show is folded, known or not.
     std::vector<OnboardingApplication> applications;
     // The selected Word and Pages applications, in the order of the selection.
     std::vector<std::string> automationNames;
@@ -87,10 +92,13 @@ class OnboardingModel final : public screens::ScreenModel {
     // --- Step 1: applications and Google Docs ---
 
     bool isSelected(const std::string& applicationID) const;
+    // Whether the listed application or one of its twins is selected: its switch shows on.
+    bool isSelected(const OnboardingApplication& application) const;
     // On appends the identifier unless present; off removes every occurrence. Saves always.
     void setSelected(const std::string& applicationID, bool selected);
-    // A listed application's switch: a recorded one as setSelected(); an installed one is
-    // recorded (or its earlier record enabled) and selected when switched on.
+    // A listed application's switch: a recorded one as setSelected(), its twins with it; an
+    // installed one is recorded (or its earlier record enabled) and selected when switched on,
+    // and its twins with it.
     void setApplicationSelected(const OnboardingApplication& application, bool selected);
     void requestPairing();
     // The set-up page of the Google Docs add-on in the browser.
@@ -136,6 +144,8 @@ class OnboardingModel final : public screens::ScreenModel {
 
   private:
     void setStep(int step);
+    // One settings write for all of them.
+    void setSelected(std::span<const std::string> applicationIDs, bool selected);
 
     OnboardingData data_;
     int step_ = 0;

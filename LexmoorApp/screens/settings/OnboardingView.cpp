@@ -702,8 +702,7 @@ void OnboardingView::syncApplicationSwitches(bool unrecordedToo) {
             continue;
         }
         const QSignalBlocker blocker(row.toggle);
-        row.toggle->setChecked(row.application.isRecorded() &&
-                               model_->isSelected(row.application.id));
+        row.toggle->setChecked(model_->isSelected(row.application));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "services/ProjectService.h"
 #include "services/SessionService.h"
 #include "store/WritingApplicationRepository.h"
+#include "tracking/StandingApplicationRow.h"
 
 namespace lexmoor::app::screens {
 
@@ -85,8 +86,45 @@ std::optional<std::string> SessionListModel::applicationName(const Session& sess
 void SessionListModel::load() {
     AppContainer& container = state().container();
     SessionListData next;
+    // The picker's entry of an installed editor and the other rows recorded for it.
+    std::unordered_map<std::string, std::vector<std::string>> sameApplication;
     try {
-        next.sessions = container.sessions()->sessions(filter_);
+        const std::vector<WritingApplication> recorded = container.applicationRepository().all();
+        // An editor an earlier version recorded twice is one entry, the row its windows meet
+        // (else its first), whose choice shows the sessions of both.
+        std::vector<bool> folded(recorded.size(), false);
+        for (const ApplicationRows& rows :
+             installedApplicationRows(recorded, withListedApplications({}))) {
+            if (rows.twins.empty()) {
+                continue;
+            }
+            const WritingApplication* shown = rows.standing ? rows.standing : rows.twins.front();
+            auto& others = sameApplication[shown->id];
+            for (const WritingApplication* twin : rows.twins) {
+                if (twin != shown) {
+                    folded[static_cast<std::size_t>(twin - recorded.data())] = true;
+                    others.push_back(twin->id);
+                }
+            }
+        }
+        for (std::size_t index = 0; index < recorded.size(); ++index) {
+            const WritingApplication& application = recorded[index];
+            next.applicationNames.emplace(application.id, application.displayName);
+            if (!folded[index]) {
+                next.applications.push_back({application.id, application.displayName});
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    try {
+        SessionFilter query = filter_;
+        if (query.applicationID) {
+            const auto same = sameApplication.find(*query.applicationID);
+            if (same != sameApplication.end()) {
+                query.sameApplicationIDs = same->second;
+            }
+        }
+        next.sessions = container.sessions()->sessions(query);
     } catch (const std::exception&) {
         // A failing read shows the empty state.
     }
@@ -94,13 +132,6 @@ void SessionListModel::load() {
         for (const Project& project : container.projects()->allProjects(true)) {
             next.projectNames.emplace(project.id, project.title);
             next.projects.push_back({project.id, project.title});
-        }
-    } catch (const std::exception&) {
-    }
-    try {
-        for (const WritingApplication& application : container.applicationRepository().all()) {
-            next.applicationNames.emplace(application.id, application.displayName);
-            next.applications.push_back({application.id, application.displayName});
         }
     } catch (const std::exception&) {
     }

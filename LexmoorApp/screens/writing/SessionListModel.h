@@ -23,7 +23,8 @@ struct SessionListData {
     std::vector<Session> sessions;
     // Every project, archived ones too, by title without regard to case.
     std::vector<PickerChoice> projects;
-    // Every writing application, by display name without regard to case.
+    // Every writing application, by display name without regard to case; an installed editor
+    // recorded twice once, as the row its windows meet, whose choice shows both rows' sessions.
     std::vector<PickerChoice> applications;
     std::unordered_map<std::string, std::string> projectNames;
     std::unordered_map<std::string, std::string> applicationNames;

@@ -19,7 +19,8 @@ struct ListedApplication {
     std::optional<std::string> icon{};
     std::filesystem::path location{};
     // Ids an earlier version stored for its windows, in the case the window gave them: a
-    // row stored under one of them, compared ignoring case, already stands for it.
+    // row stored under one of them, compared ignoring case, already stands for it. The first
+    // is the one the windows of the program its entry starts had.
     std::vector<std::string> formerBundleIdentifiers{};
 
     friend bool operator==(const ListedApplication&, const ListedApplication&) = default;

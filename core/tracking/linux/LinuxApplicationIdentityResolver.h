@@ -34,8 +34,8 @@ class LinuxApplicationIdentityResolver final : public ApplicationIdentityResolvi
 
     // The ids an earlier version gave the windows that now meet `application` through its
     // program or its application id (a window whose class is its Exec or TryExec program),
-    // where they differ from its stored id. The window's own case is unknown here: compare them
-    // ignoring case.
+    // where they differ from its stored id: Exec's program's first, then TryExec's. The
+    // window's own case is unknown here: compare them ignoring case.
     std::vector<std::string> formerIdentifiersOf(
         const DesktopApplication& application,
         const std::vector<DesktopApplication>& applications) const;

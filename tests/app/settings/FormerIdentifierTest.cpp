@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -24,6 +25,9 @@
 #include "model/Uuid.h"
 #include "screens/settings/ApplicationsModel.h"
 #include "screens/settings/OnboardingView.h"
+#include "screens/writing/SessionListModel.h"
+#include "screens/writing/SessionsView.h"
+#include "store/SessionRepository.h"
 #include "store/WritingApplicationRepository.h"
 #include "support/TemporaryFolder.h"
 #include "tracking/TrackingEngine.h"
@@ -123,14 +127,14 @@ TEST(FormerIdentifier, TheOnboardingListsTheEditorOnceAsItsRecord) {
     }
 }
 
-// gedit installed from its desktop entry in a data folder of the test's own, as the menu's
+// An editor installed from its desktop entry in a data folder of the test's own, as the menu's
 // real listing and the real window resolver read it.
-struct InstalledGedit {
-    InstalledGedit() {
+struct InstalledEditor {
+    // `keys`: the entry's keys after its Type; `windowHints`: its window as X11 gives it.
+    InstalledEditor(std::string desktopID, const std::string& keys, WindowIdentityHints windowHints)
+        : id(std::move(desktopID)), hints(std::move(windowHints)) {
         fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary)
-            << "[Desktop Entry]\nType=Application\nName=gedit\nExec=gedit %U\n"
-               "DBusActivatable=true\n";
+        std::ofstream(file, std::ios::binary) << "[Desktop Entry]\nType=Application\n" << keys;
     }
 
     LinuxApplicationEnvironment environment() const {
@@ -143,25 +147,34 @@ struct InstalledGedit {
         return std::make_shared<DesktopApplicationIndex>(environment().dataDirectories, "C");
     }
 
-    // The menu's entry for gedit, with the ids an earlier version gave its windows.
+    // The menu's entry for the editor, with the ids an earlier version gave its windows.
     ListedApplication listed() const {
         for (ListedApplication& application :
              LinuxApplicationLocatorBackend(environment(), index()).listedApplications()) {
-            if (application.bundleIdentifier == kEntryID) {
+            if (application.bundleIdentifier == id) {
                 return application;
             }
         }
-        ADD_FAILURE() << "gedit is not listed";
+        ADD_FAILURE() << id << " is not listed";
         return {};
     }
 
-    // A gedit window in front, as the monitor reports it: its application id and its class.
+    // The fixture's locator lists the editor as the real listing does.
+    void installIn(ScreenFixture& ground) const {
+        const ListedApplication entry = listed();
+        ground.harness().locator.backend().install(
+            id, {.location = file,
+                 .displayName = entry.displayName,
+                 .formerBundleIdentifiers = entry.formerBundleIdentifiers});
+    }
+
+    // The editor's window in front, as the monitor reports it: its application id and its
+    // class.
     FrontmostApplicationInfo window() const {
         const LinuxApplicationIdentityResolver resolver(environment(), index());
-        const auto identity = resolver.resolve(
-            {.classInstance = "gedit", .className = "Gedit", .applicationId = kEntryID});
+        const auto identity = resolver.resolve(hints);
         if (!identity) {
-            ADD_FAILURE() << "gedit's window is not resolved";
+            ADD_FAILURE() << id << "'s window is not resolved";
             return {};
         }
         return {.bundleIdentifier = identity->bundleIdentifier,
@@ -170,8 +183,17 @@ struct InstalledGedit {
                 .formerBundleIdentifier = identity->formerBundleIdentifier};
     }
 
+    std::string id;
+    WindowIdentityHints hints;
     TemporaryFolder root;
-    fs::path file = root / "usr/share/applications/org.gnome.gedit.desktop";
+    fs::path file = root / "usr/share/applications" / (id + ".desktop");
+};
+
+struct InstalledGedit : InstalledEditor {
+    InstalledGedit()
+        : InstalledEditor(
+              kEntryID, "Name=gedit\nExec=gedit %U\nDBusActivatable=true\n",
+              {.classInstance = "gedit", .className = "Gedit", .applicationId = kEntryID}) {}
 };
 
 // One of two rows earlier versions stored for gedit, under ids that differ only in case.
@@ -331,13 +353,12 @@ const OnboardingTwinCase kOnboardingTwinCases[] = {
     {"two cases of the own id", {"org.gnome.GEDIT", "org.gnome.Gedit"}, std::nullopt},
 };
 
-// Stores the two rows in the case's order (one name for both: their ids alone order them),
-// with Microsoft Word selected so that an unselected row is not tracked.
-std::array<std::string, 2> storeOnboardingTwins(ScreenFixture& ground,
-                                                const std::array<const char*, 2>& stored) {
+// Stores the two rows, switched on, in the case's order (one name for both: their ids alone
+// order them).
+std::array<std::string, 2> storeTwins(ScreenFixture& ground,
+                                      const std::array<const char*, 2>& stored,
+                                      const std::string& displayName) {
     const auto& repository = ground.container().applicationRepository();
-    const std::optional<WritingApplication> word =
-        repository.findByBundleIdentifier("com.microsoft.Word");
     std::array<std::string, 2> ids{makeUUIDString(), makeUUIDString()};
     std::sort(ids.begin(), ids.end());
     for (std::size_t index = 0; index < ids.size(); ++index) {
@@ -345,7 +366,7 @@ std::array<std::string, 2> storeOnboardingTwins(ScreenFixture& ground,
         repository.insert(WritingApplication{
             .id = ids[index],
             .bundleIdentifier = stored[index],
-            .displayName = "gedit",
+            .displayName = displayName,
             .adapterType = AdapterType::generic,
             .enabled = true,
             .automaticTrackingEnabled = true,
@@ -353,6 +374,16 @@ std::array<std::string, 2> storeOnboardingTwins(ScreenFixture& ground,
             .updatedAt = then,
         });
     }
+    return ids;
+}
+
+// The two rows stored for gedit, with Microsoft Word selected so that an unselected row is not
+// tracked.
+std::array<std::string, 2> storeOnboardingTwins(ScreenFixture& ground,
+                                                const std::array<const char*, 2>& stored) {
+    const std::optional<WritingApplication> word =
+        ground.container().applicationRepository().findByBundleIdentifier("com.microsoft.Word");
+    const std::array<std::string, 2> ids = storeTwins(ground, stored, "gedit");
     ground.state().changeSettings([&word](UserSettings& settings) {
         settings.trackingMode = TrackingMode::automaticFiltered;
         settings.selectedApplicationIDs = {word ? word->id : std::string()};
@@ -384,14 +415,21 @@ std::vector<app::settings::OnboardingApplication> listedAs(
     return listed;
 }
 
-void clickOnboardingSwitch(const app::settings::OnboardingView& view,
-                           const app::settings::OnboardingApplication& entry) {
+QAbstractButton* onboardingSwitch(const app::settings::OnboardingView& view,
+                                  const app::settings::OnboardingApplication& entry) {
     const QString name =
         entry.isRecorded()
             ? QStringLiteral("application-") + QString::fromStdString(entry.id)
             : QStringLiteral("installed-") + QString::fromStdString(entry.bundleIdentifier);
     auto* control = view.findChild<QAbstractButton*>(name);
-    ASSERT_NE(control, nullptr) << name.toStdString();
+    EXPECT_NE(control, nullptr) << name.toStdString();
+    return control;
+}
+
+void clickOnboardingSwitch(const app::settings::OnboardingView& view,
+                           const app::settings::OnboardingApplication& entry) {
+    QAbstractButton* control = onboardingSwitch(view, entry);
+    ASSERT_NE(control, nullptr);
     QTest::mouseClick(control, Qt::LeftButton);
     nextTurns();
 }
@@ -481,6 +519,192 @@ TEST(FormerIdentifier, WithTheEditorNotInstalledTheOnboardingKeepsEachRowAWindow
         EXPECT_EQ(ground.container().trackingEngine()->snapshot().currentApplicationID,
                   std::nullopt);
     }
+}
+
+// Two rows an earlier version left for one installed editor, known to the tracking registry or
+// not, and which of them the writer selected.
+struct FoldCase {
+    const char* name;
+    const InstalledEditor* editor;
+    // In the store's order.
+    std::array<const char*, 2> stored;
+    std::array<bool, 2> selected;
+    // The row listed: the one the editor's window meets.
+    std::size_t standing;
+};
+
+// Every installed editor is listed once, as the row its window meets; the switch shows on while
+// either row is selected and selects or unselects both together, so no hidden row keeps the
+// selection (and with it the tracking of every other editor) as the list shows it.
+TEST(FormerIdentifier, EveryInstalledEditorIsListedOnceAndItsSwitchTakesBothRows) {
+    const InstalledEditor apostrophe("org.gnome.gitlab.somas.Apostrophe",
+                                     "Name=Apostrophe\nExec=apostrophe %U\n",
+                                     {.classInstance = "apostrophe",
+                                      .className = "Apostrophe",
+                                      .applicationId = "org.gnome.gitlab.somas.Apostrophe"});
+    const InstalledGedit gedit;
+    // Its window is the program Exec starts; TryExec names another program.
+    const InstalledEditor scribe(
+        "net.example.Scribe", "Name=Scribe\nExec=scribe %U\nTryExec=scribe-gtk\n",
+        {.classInstance = "scribe", .className = "Scribe", .applicationId = "net.example.Scribe"});
+    ASSERT_EQ(scribe.listed().formerBundleIdentifiers,
+              (std::vector<std::string>{"scribe", "scribe-gtk"}));
+    const FoldCase cases[] = {
+        {"an editor the registry does not know, in two cases",
+         &apostrophe,
+         {"apostrophe", "Apostrophe"},
+         {false, false},
+         0},
+        {"an unknown editor whose hidden row is selected",
+         &apostrophe,
+         {"Apostrophe", "apostrophe"},
+         {false, true},
+         0},
+        {"a known editor whose hidden row is selected",
+         &gedit,
+         {"gedit", kEntryID},
+         {true, false},
+         1},
+        {"two former ids, the other program's row selected",
+         &scribe,
+         {"scribe-gtk", "Scribe"},
+         {true, false},
+         1},
+    };
+    bool pictured = false;
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture ground;
+        c.editor->installIn(ground);
+        const std::string displayName = c.editor->listed().displayName;
+        const std::array<std::string, 2> ids = storeTwins(ground, c.stored, displayName);
+        // Another editor the writer added, switched on and not selected.
+        const Date then = ground.clock().now();
+        const WritingApplication mousepad{.id = makeUUIDString(),
+                                          .bundleIdentifier = "org.xfce.mousepad",
+                                          .displayName = "Mousepad",
+                                          .adapterType = AdapterType::generic,
+                                          .enabled = true,
+                                          .automaticTrackingEnabled = true,
+                                          .createdAt = then,
+                                          .updatedAt = then};
+        ground.container().applicationRepository().insert(mousepad);
+        std::vector<std::string> selected;
+        for (std::size_t index = 0; index < ids.size(); ++index) {
+            if (c.selected[index]) {
+                selected.push_back(ids[index]);
+            }
+        }
+        ground.state().changeSettings([&selected](UserSettings& settings) {
+            settings.trackingMode = TrackingMode::automaticFiltered;
+            settings.selectedApplicationIDs = selected;
+        });
+        ground.advance(60);
+        const auto tracked = [&ground](const FrontmostApplicationInfo& window) {
+            ground.bringToFront(FrontmostApplicationInfo{.bundleIdentifier = "com.example.Other"});
+            ground.bringToFront(window);
+            return ground.container().trackingEngine()->snapshot().currentApplicationID;
+        };
+        const FrontmostApplicationInfo editorWindow = c.editor->window();
+        const FrontmostApplicationInfo mousepadWindow{.bundleIdentifier = "org.xfce.mousepad"};
+        const auto selection = [&ground] {
+            return ground.state().settings().selectedApplicationIDs;
+        };
+        const auto has = [](const std::vector<std::string>& ids, const std::string& id) {
+            return std::find(ids.begin(), ids.end(), id) != ids.end();
+        };
+
+        app::settings::OnboardingView view(ground.state());
+        showOnboardingEditors(view);
+        const auto entries = listedAs(view, displayName);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries.front().id, ids[c.standing]);
+        QAbstractButton* control = onboardingSwitch(view, entries.front());
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->isChecked(), c.selected[0] || c.selected[1]);
+        // The switch on for the hidden row alone.
+        if (!pictured && (c.selected[0] || c.selected[1])) {
+            saveLightAndDark(
+                view, QStringLiteral("settings-onboarding-applications-one-per-editor"),
+                {app::settings::OnboardingView::kWidth, app::settings::OnboardingView::kHeight});
+            pictured = true;
+        }
+
+        // Off: neither row is selected, so nothing is, and every editor switched on is tracked.
+        if (control->isChecked()) {
+            QTest::mouseClick(control, Qt::LeftButton);
+            ground.settle();
+            nextTurns();
+        }
+        EXPECT_FALSE(control->isChecked());
+        EXPECT_FALSE(has(selection(), ids[0]));
+        EXPECT_FALSE(has(selection(), ids[1]));
+        EXPECT_EQ(tracked(mousepadWindow), mousepad.id);
+        EXPECT_EQ(tracked(editorWindow), ids[c.standing]);
+
+        // On: both rows selected; the editor is tracked under the row listed, the other not.
+        QTest::mouseClick(control, Qt::LeftButton);
+        ground.settle();
+        nextTurns();
+        EXPECT_TRUE(control->isChecked());
+        EXPECT_TRUE(has(selection(), ids[0]));
+        EXPECT_TRUE(has(selection(), ids[1]));
+        EXPECT_EQ(tracked(editorWindow), ids[c.standing]);
+        EXPECT_EQ(tracked(mousepadWindow), std::nullopt);
+        // Still listed once; no row made, none deleted.
+        EXPECT_EQ(listedAs(view, displayName).size(), 1u);
+        EXPECT_EQ(rowsFor(ground, {c.stored[0], c.stored[1], c.editor->id}), 2u);
+    }
+}
+
+// The Sessions page's application filter lists an installed editor recorded twice once, as the
+// row its windows meet, and choosing it shows the sessions of both rows.
+TEST(FormerIdentifier, TheSessionsFilterListsAnEditorRecordedTwiceOnce) {
+    ScreenFixture ground;
+    ground.harness().locator.backend().install(
+        "org.xfce.mousepad", {.location = "/usr/share/applications/org.xfce.mousepad.desktop",
+                              .displayName = "Mousepad",
+                              .formerBundleIdentifiers = {"mousepad"}});
+    const std::array<std::string, 2> ids =
+        storeTwins(ground, {"Mousepad", "org.xfce.mousepad"}, "Mousepad");
+    SessionRepository sessions(ground.container().database());
+    std::vector<std::string> sessionIDs;
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+        const Date start = ground.clock().now() - 86'400.0 * static_cast<double>(index + 1);
+        sessionIDs.push_back(makeUUIDString());
+        sessions.insert({.id = sessionIDs.back(),
+                         .applicationID = ids[index],
+                         .startedAt = start,
+                         .endedAt = start + 600.0,
+                         .activeRanges = {},
+                         .focusRanges = {}});
+    }
+    ground.state().refresh();
+    ground.settle();
+    app::screens::SessionsView view(ground.state());
+    showScreen(view);
+
+    auto* picker = view.findChild<QComboBox*>(QStringLiteral("sessionApplicationPicker"));
+    ASSERT_NE(picker, nullptr);
+    std::vector<QString> mousepads;
+    for (int index = 0; index < picker->count(); ++index) {
+        if (picker->itemText(index) == QStringLiteral("Mousepad")) {
+            mousepads.push_back(picker->itemData(index).toString());
+        }
+    }
+    // The own id is met before the former one.
+    EXPECT_EQ(mousepads, std::vector<QString>{QString::fromStdString(ids[1])});
+
+    // As a choice in its list is delivered.
+    const int chosen = picker->findText(QStringLiteral("Mousepad"));
+    picker->setCurrentIndex(chosen);
+    Q_EMIT picker->activated(chosen);
+    nextTurns();
+    std::vector<std::string> shown;
+    for (const Session& session : view.model().data().sessions) {
+        shown.push_back(session.id);
+    }
+    EXPECT_EQ(shown, sessionIDs);
 }
 
 }  // namespace
