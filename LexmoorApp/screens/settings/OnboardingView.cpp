@@ -30,6 +30,7 @@
 #include "design/TextPieces.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "design/WordCountField.h"
 #include "model/EnumTable.h"
 #include "screens/ReadingOrder.h"
 #include "screens/RowFocus.h"
@@ -585,6 +586,7 @@ QWidget* OnboardingView::buildProject() {
     projectTarget_ = new QLineEdit;
     projectTarget_->setObjectName(QStringLiteral("projectTarget"));
     projectTarget_->setFrame(false);
+    design::acceptWordCountsOnly(*projectTarget_);
     design::GlassLabeled::addRow(*form, QStringLiteral("Target words"),
                                  design::glassField(projectTarget_));
     deadlineToggle_ = new design::GlassToggle(QStringLiteral("Set a deadline"));

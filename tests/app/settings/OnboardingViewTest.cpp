@@ -885,5 +885,44 @@ TEST(OnboardingKeyboard, TheSwitchTabBringsTheFocusToScrollsIntoSight) {
     }
 }
 
+// The first project's target takes a word count only: letters typed into it never reach it, so
+// Continue never stores the project without the target the writer meant, and without a word.
+TEST(Onboarding, TargetWordsTakesDigitsOnly) {
+    ScreenFixture ground;
+    OnboardingView view(ground.state());
+    showSheet(view);
+    while (view.model().page() != app::settings::OnboardingPage::project) {
+        click(view, "onboardingForward");
+    }
+    auto& target = named<QLineEdit>(view, "projectTarget");
+    target.setFocus();
+    const struct {
+        const char* typed;
+        const char* kept;
+    } rows[] = {
+        {"Salt and Cedar", ""},
+        {"12,000", "12000"},
+        {"-50", "50"},
+        {"1.5e3", "153"},
+        // More digits than a count holds stop at 18.
+        {"12345678901234567890", "123456789012345678"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        target.clear();
+        QTest::keyClicks(&target, QString::fromUtf8(row.typed));
+        EXPECT_EQ(target.text(), QString::fromUtf8(row.kept));
+    }
+
+    target.clear();
+    QTest::keyClicks(&target, QStringLiteral("about 2500 words"));
+    QTest::keyClicks(&named<QLineEdit>(view, "projectTitle"), QStringLiteral("Salt and Cedar"));
+    click(view, "onboardingForward");
+    const std::optional<Project> current = ground.state().currentProject();
+    ASSERT_TRUE(current.has_value());
+    EXPECT_EQ(current->title, "Salt and Cedar");
+    EXPECT_EQ(current->targetWordCount, std::optional<std::int64_t>(2500));
+}
+
 }  // namespace
 }  // namespace lexmoor::testing
