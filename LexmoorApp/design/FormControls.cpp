@@ -12,16 +12,63 @@
 #include "design/ControlPainting.h"
 #include "design/FocusRing.h"
 #include "design/PlainText.h"
+#include "design/SegmentedAccessible.h"
 #include "design/TextPieces.h"
 
 namespace lexmoor::app::design {
+
+namespace {
+
+// The control of a row that takes the focus: the row's own, or the first one inside it (the
+// field in its glass), in the order of the focus chain's making.
+QWidget* focusTaker(QWidget* control) {
+    if (control == nullptr || (control->focusPolicy() & Qt::TabFocus)) {
+        return control;
+    }
+    for (QWidget* inside : control->findChildren<QWidget*>()) {
+        if (inside->focusPolicy() & Qt::TabFocus) {
+            return inside;
+        }
+    }
+    return nullptr;
+}
+
+void tieTo(QLabel& label, QWidget& control, bool inItsOwnSurface) {
+    const bool tiedBefore = label.buddy() != nullptr;
+    label.setBuddy(&control);
+    if (!tiedBefore) {
+        // Shown as before: "&" doubled now that it would mark a mnemonic.
+        PlainText::setText(label, label.text());
+    }
+    if (inItsOwnSurface && control.parentWidget() != nullptr) {
+        // The accessibility interface gives a control the name and label relation of a label
+        // beside it, under the same parent, and a picker its relation only so. A control in a
+        // glass of its own has no such neighbour: a hidden twin of the label stands beside it.
+        auto* twin = new QLabel(control.parentWidget());
+        twin->setObjectName(QStringLiteral("tiedLabel"));
+        twin->hide();
+        twin->setBuddy(&control);
+        twin->setTextFormat(Qt::PlainText);
+        twin->setText(label.text());
+    }
+}
+
+}  // namespace
 
 QLabel* GlassLabeled::addRow(QFormLayout& form, const QString& label, QWidget* control) {
     auto* text = new QLabel(form.parentWidget());
     PlainText::setText(*text, label);
     text->setForegroundRole(QPalette::PlaceholderText);
     form.addRow(text, control);
+    if (QWidget* taker = focusTaker(control)) {
+        tieTo(*text, *taker, taker != control);
+    }
     return text;
+}
+
+void GlassLabeled::tie(QLabel& label, QWidget& control) {
+    tieTo(label, control,
+          label.parentWidget() != nullptr && control.parentWidget() != label.parentWidget());
 }
 
 namespace {
@@ -44,6 +91,7 @@ GlassSegmented::GlassSegmented(QList<Option> options, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
     FocusRing::attach(*this, *this, kStripRadius);
+    SegmentedAccessible::install();
 }
 
 void GlassSegmented::setOptions(QList<Option> options) {
@@ -54,8 +102,18 @@ void GlassSegmented::setOptions(QList<Option> options) {
 }
 
 void GlassSegmented::setSelection(const QVariant& value) {
+    const int before = selectedIndex();
     selection_ = value;
     update();
+    if (const int after = selectedIndex(); after != before) {
+        SegmentedAccessible::selectionMoved(*this, before, after);
+    }
+}
+
+void GlassSegmented::choose(int index) {
+    if (index >= 0 && index < options_.size()) {
+        Q_EMIT valueClicked(options_[index].value);
+    }
 }
 
 int GlassSegmented::selectedIndex() const {
@@ -123,7 +181,7 @@ void GlassSegmented::mouseReleaseEvent(QMouseEvent* event) {
     const int pressed = std::exchange(pressed_, -1);
     event->accept();
     if (released >= 0 && released == pressed) {
-        Q_EMIT valueClicked(options_[released].value);
+        choose(released);
     }
 }
 
@@ -140,8 +198,13 @@ void GlassSegmented::keyPressEvent(QKeyEvent* event) {
                          : std::clamp(selected + step, 0, static_cast<int>(options_.size()) - 1);
     event->accept();
     if (next != selected) {
-        Q_EMIT valueClicked(options_[next].value);
+        choose(next);
     }
+}
+
+void GlassSegmented::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    SegmentedAccessible::reportFocus(*this);
 }
 
 void GlassSegmented::paintEvent(QPaintEvent*) {

@@ -19,8 +19,20 @@ class FittedLabel;
 // One labelled row of a form or control bar: the label in the secondary colour in the form's
 // label place, the control (as a rule on glassField, glassPicker or glassControl) in its field
 // place. No surface, padding or font of its own. Returns the label.
+//
+// The label is tied to the control that takes the focus (the control, or the first one inside
+// the glass it stands in), so a screen reader hears both: a field and a segmented control take
+// the label as their name, and a picker, whose name is its value on this desktop, is labelled
+// by it ("Appearance", combo box, "System").
 struct GlassLabeled {
     static QLabel* addRow(QFormLayout& form, const QString& label, QWidget* control);
+
+    // Ties `label` to `control` as a form row does: the label becomes the control's buddy, which
+    // the accessibility interface turns into its name and a label relation, read afresh at
+    // every ask. Call it once both have their parents; a control inside a surface of its own
+    // (not beside the label) is labelled from there too. The label's text reads as plain text,
+    // "&" included.
+    static void tie(QLabel& label, QWidget& control);
 };
 
 // The segmented control: equal segments on a glass strip (radius 12, 4 px inset and gaps), the
@@ -28,6 +40,10 @@ struct GlassLabeled {
 // selected one's too; the screen sets the selection back. A selection equal to no option
 // highlights none. No width of its own: callers frame it. It takes keyboard focus (the focus
 // ring around the strip); Left and Right emit the neighbouring segment's value.
+//
+// To a screen reader it is a named group of radio buttons, one a segment, the selected one
+// checked; its name is its accessible name, else the label tied to it (GlassLabeled). With the
+// keyboard on it, the focus is reported on the selected segment, and follows the selection.
 class GlassSegmented final : public QWidget {
     Q_OBJECT
 
@@ -47,6 +63,10 @@ class GlassSegmented final : public QWidget {
     // The selected segment, or -1 when the selection equals no option.
     int selectedIndex() const;
     QRectF segmentRect(int index) const;
+    // The segment under `point`, or -1.
+    int segmentAt(const QPointF& point) const;
+    // Emits segment `index`'s value as a click on it does (a screen reader's press).
+    void choose(int index);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -59,10 +79,9 @@ class GlassSegmented final : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
-    int segmentAt(const QPointF& point) const;
-
     QList<Option> options_;
     QVariant selection_;
     int pressed_ = -1;

@@ -82,6 +82,9 @@ void GlassSwitch::paintEvent(QPaintEvent*) {
 
 GlassToggle::GlassToggle(const QString& label, QWidget* parent)
     : QWidget(parent), switch_(new GlassSwitch(this)), label_(new QLabel(this)) {
+    // The label is the switch's buddy: a screen reader hears it as the switch's name, and a
+    // change of its text as soon as it asks again.
+    label_->setBuddy(switch_);
     PlainText::setText(*label_, label);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

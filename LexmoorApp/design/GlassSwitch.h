@@ -12,7 +12,9 @@ namespace lexmoor::app::design {
 // white 16-point knob 2 points inside it. Every change of the value slides the knob and
 // blends the colour over 0.15 s (ease-in-out), whether a click or the code made it. Reached
 // by the keyboard, it wears every control's focus ring (FocusRing) around the capsule, on the
-// page, where it reads over the faint and the accent capsule alike.
+// page, where it reads over the faint and the accent capsule alike. To a screen reader it is a
+// check box, checked or not, as a stock checkable button is; a switch without a label beside it
+// is named by its accessible name.
 class GlassSwitch final : public QAbstractButton {
     Q_OBJECT
 
@@ -36,7 +38,9 @@ class GlassSwitch final : public QAbstractButton {
 };
 
 // Every toggle of the application: the switch, then its label, 8 points apart. Only the
-// switch toggles; a click on the label does nothing.
+// switch toggles; a click on the label does nothing. The label is tied to the switch, so a
+// screen reader hears the switch as a check box named by the label's text (set it through
+// PlainText::setText), checked or not; an accessible name set on the switch speaks instead.
 class GlassToggle final : public QWidget {
     Q_OBJECT
 

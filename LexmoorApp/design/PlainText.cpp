@@ -42,7 +42,9 @@ QString escaped(const QString& text) {
 
 void setText(QLabel& label, const QString& text) {
     label.setTextFormat(Qt::PlainText);
-    label.setText(text);
+    // A label tied to a control (its buddy) reads "&" as the mark of a mnemonic, even in plain
+    // text: doubled, it shows as itself.
+    label.setText(label.buddy() != nullptr ? forButton(text) : text);
 }
 
 void setText(QAbstractButton& button, const QString& text) {

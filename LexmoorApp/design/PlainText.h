@@ -27,6 +27,7 @@ QString forButton(const QString& text);
 // text (tool tips); line breaks are kept.
 QString escaped(const QString& text);
 
+// A label tied to a control shows "&" as itself too: set its buddy first.
 void setText(QLabel& label, const QString& text);
 void setText(QAbstractButton& button, const QString& text);
 void setToolTip(QWidget& widget, const QString& text);
