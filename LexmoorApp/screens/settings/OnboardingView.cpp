@@ -81,13 +81,15 @@ QFrame* divider() {
 class CapabilityBadge final : public QWidget {
   public:
     explicit CapabilityBadge(bool exactCount, QWidget* parent = nullptr)
-        : QWidget(parent),
-          text_(exactCount ? QStringLiteral("Word count") : QStringLiteral("Time only")),
-          exactCount_(exactCount) {
+        : QWidget(parent), text_(textFor(exactCount)), exactCount_(exactCount) {
         setObjectName(QStringLiteral("capabilityBadge"));
         setAccessibleName(text_);
         setFont(weighted(design::TextStyle::caption2, QFont::Medium));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    static QString textFor(bool exactCount) {
+        return exactCount ? QStringLiteral("Word count") : QStringLiteral("Time only");
     }
 
     const QString& text() const { return text_; }
@@ -659,6 +661,9 @@ void OnboardingView::rebuildApplicationRows() {
         line->setSpacing(8);
         auto* toggle = new design::GlassSwitch;
         toggle->setCheckable(true);
+        // The name beside it is a separate label: the switch speaks it, and what it records.
+        toggle->setAccessibleName(qtext(application.displayName));
+        toggle->setAccessibleDescription(CapabilityBadge::textFor(application.exactCount()));
         line->addWidget(toggle);
         auto* label = new QHBoxLayout;
         label->setSpacing(6);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -922,6 +923,50 @@ TEST(Onboarding, TargetWordsTakesDigitsOnly) {
     ASSERT_TRUE(current.has_value());
     EXPECT_EQ(current->title, "Salt and Cedar");
     EXPECT_EQ(current->targetWordCount, std::optional<std::int64_t>(2500));
+}
+
+// A switch of the list says what it is to a screen reader: a check box named by its application
+// (whose name is a separate label beside it), saying what it records, whose checked state
+// follows a toggle, before and after switching it on records the application.
+TEST(OnboardingAccessible, ASwitchOfTheListSpeaksItsApplicationAndItsState) {
+    AppStateHarness harness;
+    installEditors(harness, 3);
+    app::AppState& state = startedState(harness);
+    OnboardingView view(state);
+    showSheet(view);
+    click(view, "onboardingForward");
+    const auto spokenSwitch = [&view](const app::settings::OnboardingApplication& entry) {
+        const QString name =
+            entry.isRecorded()
+                ? QStringLiteral("application-") + QString::fromStdString(entry.id)
+                : QStringLiteral("installed-") + QString::fromStdString(entry.bundleIdentifier);
+        return QAccessible::queryAccessibleInterface(&named<app::design::GlassSwitch>(view, name));
+    };
+    const auto& listed = view.model().data().applications;
+    ASSERT_EQ(listed.size(), 3u);
+    for (const auto& entry : listed) {
+        SCOPED_TRACE(entry.displayName);
+        QAccessibleInterface* spoken = spokenSwitch(entry);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromStdString(entry.displayName));
+        EXPECT_EQ(spoken->text(QAccessible::Description), QStringLiteral("Time only"));
+        EXPECT_EQ(spoken->role(), QAccessible::CheckBox);
+        EXPECT_FALSE(spoken->state().checked);
+    }
+
+    const std::string first = listed.front().bundleIdentifier;
+    click(view, QStringLiteral("installed-") + QString::fromStdString(first));
+    harness.settle();
+    nextTurns();
+    // Recorded now: the same switch, under its row's name.
+    const app::settings::OnboardingApplication recorded = view.model().data().applications.front();
+    ASSERT_TRUE(recorded.isRecorded());
+    QAccessibleInterface* spoken = spokenSwitch(recorded);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromStdString(recorded.displayName));
+    EXPECT_TRUE(spoken->state().checked);
+    click(view, QStringLiteral("application-") + QString::fromStdString(recorded.id));
+    EXPECT_FALSE(spoken->state().checked);
 }
 
 }  // namespace
