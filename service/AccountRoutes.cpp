@@ -216,6 +216,9 @@ Response pollForToken(const Request& request, ServiceContext& context) {
         if (authorization.status == "denied") {
             throw ServiceError(400, "access_denied", "The sign-in was denied.");
         }
+        // Counted on this service's clock from the last poll it answered; a poll that comes
+        // exactly one interval later is on time, so a client waiting the interval never gets
+        // "slow_down".
         if (authorization.lastPollAt && now.secondsSince(*authorization.lastPollAt) <
                                             static_cast<double>(authorization.interval)) {
             database.execute(

@@ -20,6 +20,9 @@ Scheduler::Handle TimerScheduler::schedule(double seconds, Work work) {
     const Handle handle = nextHandle_++;
     auto* timer = new QTimer();
     timer->setSingleShot(true);
+    // A coarse timer may fire up to 5% early to share a wake-up with others; work that must
+    // not run before its moment (a poll a service counts from its last one) would run too soon.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, timer, [this, handle, work = std::move(work)] {
         const auto found = timers_.find(handle);
         if (found == timers_.end()) {

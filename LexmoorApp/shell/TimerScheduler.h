@@ -8,8 +8,8 @@
 
 namespace lexmoor::app {
 
-// Delayed work on single-shot timers of the thread it lives in (the main thread). Work still
-// waiting when the scheduler goes is dropped.
+// Delayed work on single-shot precise timers of the thread it lives in (the main thread): work
+// never runs before its delay has passed. Work still waiting when the scheduler goes is dropped.
 class TimerScheduler final : public Scheduler {
   public:
     TimerScheduler() = default;

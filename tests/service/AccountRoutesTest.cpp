@@ -168,6 +168,31 @@ TEST(ServiceDeviceFlow, PollsAnswerWithTheDeviceGrantsCodes) {
     EXPECT_EQ(flow.pollFailure(unknown), "invalid_grant");
 }
 
+// The interval is counted on the service's clock from the last poll: a client that waits
+// exactly the interval is on time, even from a moment that is not a whole second.
+TEST(ServiceDeviceFlow, APollExactlyOneIntervalAfterTheLastIsOnTime) {
+    struct Case {
+        double lastPollAt;  // seconds after the start
+        double gap;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0, 5, "authorization_pending"},   {0.3, 5, "authorization_pending"},
+        {2.7, 5, "authorization_pending"}, {0, 7.25, "authorization_pending"},
+        {0, 4.999, "slow_down"},           {0.3, 4.75, "slow_down"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lastPollAt) + " + " + std::to_string(c.gap));
+        StandInService service;
+        DeviceFlow flow(service);
+        const Authorization authorization = flow.start();
+        service.clock().advance(c.lastPollAt);
+        ASSERT_EQ(flow.pollFailure(authorization), "authorization_pending");
+        service.clock().advance(c.gap);
+        EXPECT_EQ(flow.pollFailure(authorization), c.expected);
+    }
+}
+
 TEST(ServiceDeviceFlow, TheFormTakesTheCodeInAnyCaseWithOrWithoutItsHyphen) {
     const struct {
         const char* typed;
