@@ -41,6 +41,19 @@ QStringList labelledBy(QWidget& widget) {
     return texts;
 }
 
+// What a screen reader finds focused, read from `window` down as the desktop's bridge asks.
+QAccessibleInterface* deepestFocus(QWidget& window) {
+    QAccessibleInterface* focused = accessibleOf(window);
+    while (focused != nullptr) {
+        QAccessibleInterface* inner = focused->focusChild();
+        if (inner == nullptr || inner == focused) {
+            break;
+        }
+        focused = inner;
+    }
+    return focused;
+}
+
 QList<GlassSegmented::Option> periods() {
     return {{QStringLiteral("week"), QStringLiteral("Week")},
             {QStringLiteral("month"), QStringLiteral("Month")},
@@ -262,6 +275,7 @@ TEST(AccessibleControls, TheFocusIsOnTheSelectedSegment) {
         }
         QAccessibleInterface* focused = group->focusChild();
         ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(deepestFocus(rig.window), focused) << "read from the window down";
         EXPECT_EQ(focused->text(QAccessible::Name), QString::fromLatin1(name));
         EXPECT_TRUE(focused->state().focused);
         for (int i = 0; i < group->childCount(); ++i) {
