@@ -1,5 +1,7 @@
 #include "shell/views/HubTabBar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +32,10 @@ design::ShadowStyle selectedShadow() {
 // One tab: its title only. The bar paints the pill behind the selected one, so the pill's
 // shadow may spill past the tab.
 class HubTab final : public QAbstractButton {
+    // A class of its own to the meta-object system, so a screen reader's interface is the
+    // tab's from the first asking.
+    Q_OBJECT
+
   public:
     HubTab(SidebarSection section, QWidget* parent) : QAbstractButton(parent) {
         setText(qt(std::string(title(section))));
@@ -45,9 +51,19 @@ class HubTab final : public QAbstractButton {
     }
 
     void setSelected(bool selected) {
+        if (selected_ == selected) {
+            return;
+        }
         selected_ = selected;
         update();
+        if (QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.selected = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            QAccessible::updateAccessibility(&event);
+        }
     }
+    bool isSelected() const { return selected_; }
 
     QSize sizeHint() const override {
         return {fontMetrics().horizontalAdvance(text()) + 16, fontMetrics().height() + 16};
@@ -68,6 +84,49 @@ class HubTab final : public QAbstractButton {
     bool selected_ = false;
 };
 
+// The bar as a screen reader meets it: a list of page tabs, each named by its section, the
+// shown one selected; pressing one picks it as a click does.
+class HubTabAccessible final : public QAccessibleWidget {
+  public:
+    explicit HubTabAccessible(HubTab* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return tab()->text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = tab()->isSelected();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            tab()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+  private:
+    HubTab* tab() const { return static_cast<HubTab*>(widget()); }
+};
+
+QAccessibleInterface* hubTabFactory(const QString&, QObject* object) {
+    if (auto* bar = qobject_cast<HubTabBar*>(object)) {
+        return new QAccessibleWidget(bar, QAccessible::PageTabList);
+    }
+    if (auto* tab = qobject_cast<HubTab*>(object)) {
+        return new HubTabAccessible(tab);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 QMargins HubTabBar::overhang(const QMargins& room) {
@@ -84,6 +143,11 @@ HubTabBar::HubTabBar(std::vector<SidebarSection> sections, const QMargins& room,
       overhang_(overhang(room)),
       sections_(std::move(sections)),
       selection_(sections_.empty() ? SidebarSection::dashboard : sections_.front()) {
+    static const bool installed = [] {
+        QAccessible::installFactory(hubTabFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(QStringLiteral("hubTabBar"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QHBoxLayout(this);
@@ -132,3 +196,5 @@ void HubTabBar::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace lexmoor::app::views
+
+#include "HubTabBar.moc"

@@ -1,5 +1,6 @@
 #include "shell/views/SidebarView.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -100,6 +101,7 @@ class HubRowDelegate final : public QStyledItemDelegate {
 
 HubList::HubList(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("hubList"));
+    setAccessibleName(QStringLiteral("Sidebar"));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -152,6 +154,25 @@ void HubList::highlight(Hub hub) {
     highlighting_ = true;
     setCurrentItem(item(hub), QItemSelectionModel::ClearAndSelect);
     highlighting_ = false;
+}
+
+void HubList::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // The view reports a row only when the current row moves while it has the focus; on
+    // arrival the toolkit reports the list itself, once this handler has returned. The row's
+    // report comes after it, so a screen reader says the hub rather than "list".
+    QMetaObject::invokeMethod(this, &HubList::reportFocusOnCurrentRow, Qt::QueuedConnection);
+}
+
+void HubList::reportFocusOnCurrentRow() {
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || !QAccessible::isActive()) {
+        return;
+    }
+    // A list's accessible children are its rows, in order.
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current.row());
+    QAccessible::updateAccessibility(&focus);
 }
 
 QModelIndex HubList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -13,6 +13,8 @@ namespace lexmoor::app::views {
 // always selected. Ctrl+click or a click beside the rows never clears the selection. The arrow
 // keys, Home, End and the page keys go from hub row to hub row over the headers; while the
 // keyboard has put the focus on the list, the current row wears the controls' focus ring.
+// A screen reader hears the focus on the current row, by its hub's name, whenever the list
+// takes the focus or the row moves; the headers are items that cannot be selected.
 class HubList final : public QListWidget {
     Q_OBJECT
 
@@ -29,11 +31,15 @@ class HubList final : public QListWidget {
     void picked(Hub hub);
 
   protected:
+    void focusInEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
   private:
+    // Tells the accessibility interface that the focus is on the current row.
+    void reportFocusOnCurrentRow();
+
     bool highlighting_ = false;
 };
 
