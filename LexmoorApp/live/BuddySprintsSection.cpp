@@ -122,6 +122,8 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     username_ = new QLineEdit;
     username_->setObjectName(QStringLiteral("buddyUsername"));
     username_->setPlaceholderText(QStringLiteral("Friend's username"));
+    // The fields have no label beside them: a screen reader hears what each one holds.
+    username_->setAccessibleName(username_->placeholderText());
     username_->setFixedWidth(170);
     connect(username_, &QLineEdit::textChanged, this, [this] { updateInviteButton(); });
     formLayout->addWidget(design::glassField(username_), 0, Qt::AlignVCenter);
@@ -130,6 +132,7 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     start_->setObjectName(QStringLiteral("buddyStart"));
     start_->setFrame(false);
     start_->setDisplayFormat(Format::dateTimeFieldFormat());
+    start_->setAccessibleName(QStringLiteral("Start time"));
     start_->setDateTime(
         Format::localDateTime(state.container().dateProvider()->now() + kStartLead));
     formLayout->addWidget(design::glassControl(start_), 0, Qt::AlignVCenter);
@@ -141,6 +144,7 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     length_->setSingleStep(kMinutesStep);
     length_->setValue(kDefaultMinutes);
     length_->setSuffix(QStringLiteral(" min"));
+    length_->setAccessibleName(QStringLiteral("Length"));
     // A stepper: the value moves by its arrows and keys, never by typing.
     if (auto* edit = length_->findChild<QLineEdit*>()) {
         edit->setReadOnly(true);

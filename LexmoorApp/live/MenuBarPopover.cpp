@@ -30,6 +30,7 @@
 #include "model/DurationFormatter.h"
 #include "model/EnumTable.h"
 #include "model/Numeric.h"
+#include "screens/SpokenNames.h"
 #include "services/SprintService.h"
 #include "shell/AppState.h"
 
@@ -371,6 +372,9 @@ QWidget* MenuBarPopover::buildSession() {
     });
     startLayout->addWidget(start);
     startLayout->addWidget(design::glassPicker(picker_));
+    // Beside the start button, it says nothing of itself: a screen reader hears it from the
+    // label tied to it.
+    screens::labelUnseen(*picker_, picker_->accessibleName());
     startLayout->addStretch(1);
     layout->addWidget(startControls_);
     return section;

@@ -26,6 +26,7 @@
 #include "model/DurationFormatter.h"
 #include "model/EnumTable.h"
 #include "model/Numeric.h"
+#include "screens/SpokenNames.h"
 #include "services/SprintService.h"
 #include "shell/AppState.h"
 #include "shell/views/ViewSupport.h"
@@ -362,6 +363,8 @@ QWidget* SprintView::buildSetupCard() {
     length_->setPrefix(QStringLiteral("Length: "));
     length_->setSuffix(QStringLiteral(" min"));
     length_->setFrame(false);
+    // Its text carries the word in front of the figure; a screen reader hears the name first.
+    length_->setAccessibleName(QStringLiteral("Length"));
     // A stepper: the value moves by its arrows and keys, never by typing.
     if (auto* edit = length_->findChild<QLineEdit*>()) {
         edit->setReadOnly(true);
@@ -371,11 +374,15 @@ QWidget* SprintView::buildSetupCard() {
 
     auto* fields = new QWidget;
     QHBoxLayout* fieldsLayout = row(fields, 16);
-    const auto field = [&](const QString& caption, QWidget* control) {
+    const auto field = [&](const QString& caption, QWidget* control, QWidget* focusable) {
         auto* box = new QWidget;
         QVBoxLayout* boxLayout = vstack(box, 4);
-        boxLayout->addWidget(
-            textLabel(caption, TextStyle::caption, TextTone::secondary, "fieldCaption"));
+        QLabel* label = textLabel(caption, TextStyle::caption, TextTone::secondary, "fieldCaption");
+        // The caption is the control's label. The glass around the control keeps them apart,
+        // where a screen reader looks for a label: an unseen twin stands beside the control.
+        label->setBuddy(focusable);
+        screens::labelUnseen(*focusable, caption);
+        boxLayout->addWidget(label);
         boxLayout->addWidget(control, 0, Qt::AlignLeft);
         // Top-aligned: the text field and the pickers differ in height, and centring the
         // boxes would set their captions at different heights.
@@ -385,7 +392,7 @@ QWidget* SprintView::buildSetupCard() {
     target_->setObjectName(QStringLiteral("targetField"));
     target_->setPlaceholderText(QStringLiteral("e.g. 500"));
     target_->setFixedWidth(120);
-    field(QStringLiteral("Word target (optional)"), design::glassField(target_));
+    field(QStringLiteral("Word target (optional)"), design::glassField(target_), target_);
 
     projectPicker_ = new QComboBox;
     projectPicker_->setObjectName(QStringLiteral("projectPicker"));
@@ -394,7 +401,7 @@ QWidget* SprintView::buildSetupCard() {
     connect(projectPicker_, &QComboBox::currentIndexChanged, this, [this](int index) {
         projectID_ = projectPicker_->itemData(index).toString().toStdString();
     });
-    field(QStringLiteral("Project"), design::glassPicker(projectPicker_));
+    field(QStringLiteral("Project"), design::glassPicker(projectPicker_), projectPicker_);
 
     typePicker_ = new QComboBox;
     typePicker_->setObjectName(QStringLiteral("typePicker"));
@@ -405,7 +412,7 @@ QWidget* SprintView::buildSetupCard() {
             typePicker_->addItem(fromView(entry.display), static_cast<int>(entry.value));
         }
     }
-    field(QStringLiteral("Type"), design::glassPicker(typePicker_));
+    field(QStringLiteral("Type"), design::glassPicker(typePicker_), typePicker_);
     fieldsLayout->addStretch(1);
     content->addWidget(fields);
 

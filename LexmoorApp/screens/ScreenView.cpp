@@ -1,5 +1,6 @@
 #include "screens/ScreenView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -7,6 +8,7 @@
 #include "design/Glass.h"
 #include "screens/ReadingOrder.h"
 #include "screens/ScreenModel.h"
+#include "screens/SpokenNames.h"
 
 namespace lexmoor::app::screens {
 
@@ -38,6 +40,8 @@ ScreenView::ScreenView(const QString& title, QWidget* parent) : QWidget(parent) 
     column_->setSpacing(20);
     design::setSeeThroughContent(*scrollArea_, page);
     outer->addWidget(scrollArea_, 1);
+    // Tab lands on the page itself (the keys scroll it): a screen reader hears its title.
+    speakAsPage(*scrollArea_, title);
 }
 
 ScreenView::~ScreenView() = default;
@@ -67,6 +71,14 @@ void ScreenView::renderInReadingOrder() {
     // The toolbar's items and the rows a render builds join the window's chain after the
     // page: Tab reads the toolbar first, then the page top to bottom.
     ReadingOrder::apply(*this);
+}
+
+void ScreenView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The first title comes before the column exists; it is named when made.
+    if (event->type() == QEvent::WindowTitleChange && scrollArea_ != nullptr) {
+        scrollArea_->setAccessibleName(windowTitle());
+    }
 }
 
 void ScreenView::showEvent(QShowEvent* event) {

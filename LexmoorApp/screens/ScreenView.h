@@ -14,8 +14,9 @@ class ScreenModel;
 // The frame of every screen: a row of toolbar items at the top (navigation leading, the
 // primary action trailing; the window has no toolbar of its own), under it a vertically
 // scrolling column inset 24 px with 20 px between cards, and the screen's title as its window
-// title. It tells its model when it is shown and hidden and calls render() after every load;
-// a subclass calls redraw() for changes that need no load (a title, a flame).
+// title. The scrolling column, a Tab stop of its own, speaks that title to a screen reader.
+// It tells its model when it is shown and hidden and calls render() after every load; a
+// subclass calls redraw() for changes that need no load (a title, a flame).
 class ScreenView : public QWidget {
     Q_OBJECT
 
@@ -39,6 +40,7 @@ class ScreenView : public QWidget {
     // A redraw without a load: checks the calendar day first, so a stale day asks for one.
     void redraw();
 
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -48,7 +50,7 @@ class ScreenView : public QWidget {
     QPointer<ScreenModel> model_;
     QHBoxLayout* toolbar_;
     int leadingCount_ = 0;
-    QScrollArea* scrollArea_;
+    QScrollArea* scrollArea_ = nullptr;
     QVBoxLayout* column_;
 };
 

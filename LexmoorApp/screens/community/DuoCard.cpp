@@ -45,6 +45,8 @@ DuoCard::DuoCard(CommunityModel& model, QWidget* parent)
     line->setSpacing(10);
     field_->setObjectName(QStringLiteral("duoUsername"));
     field_->setPlaceholderText(QStringLiteral("Friend's username"));
+    // No label beside it: a screen reader hears what it holds.
+    field_->setAccessibleName(field_->placeholderText());
     field_->setFrame(false);
     QWidget* fieldSurface = design::glassField(field_, this);
     fieldSurface->setFixedWidth(180);

@@ -15,6 +15,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/community/LeaderboardPieces.h"
 #include "screens/community/PlainRowButton.h"
 #include "shell/views/ViewSupport.h"
@@ -67,6 +68,8 @@ LeaderboardCard::LeaderboardCard(AppState& state, QWidget* parent)
         online_->setBoard(static_cast<CommunityBoard>(picker_->itemData(index).toInt()));
     });
     controls->addWidget(design::glassPicker(picker_, onlineBox_));
+    // Its card says what it picks; a screen reader hears that from the label tied to it.
+    labelUnseen(*picker_, picker_->accessibleName());
     controls->addStretch();
     friendsOnly_ = new design::GlassToggle(QStringLiteral("Friends only"), onlineBox_);
     friendsOnly_->setObjectName(QStringLiteral("friendsOnly"));

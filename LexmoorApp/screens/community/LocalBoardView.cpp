@@ -9,6 +9,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/community/LeaderboardPieces.h"
 #include "shell/views/ViewSupport.h"
 
@@ -34,6 +35,8 @@ LocalBoardView::LocalBoardView(AppState& state, QWidget* parent)
         model_->setKind(static_cast<LeaderboardKind>(picker_->itemData(index).toInt()));
     });
     column->addWidget(design::glassPicker(picker_, this), 0, Qt::AlignLeft);
+    // Its card says what it picks; a screen reader hears that from the label tied to it.
+    labelUnseen(*picker_, picker_->accessibleName());
 
     auto* rowsBox = new QWidget(this);
     rows_ = new QVBoxLayout(rowsBox);

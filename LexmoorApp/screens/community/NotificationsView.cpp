@@ -14,6 +14,7 @@
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/community/PlainRowButton.h"
 #include "shell/views/ViewSupport.h"
 
@@ -93,6 +94,7 @@ void NotificationsView::render() {
 
     list_ = new QScrollArea(this);
     list_->setObjectName(QStringLiteral("notificationsList"));
+    speakAsPage(*list_, QStringLiteral("Notifications"));
     list_->setWidgetResizable(true);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -32,6 +32,7 @@
 #include "design/Theme.h"
 #include "screens/ReadingOrder.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/linux/FileDialogPicker.h"
 #include "screens/profiles/AuthorLinkButton.h"
 #include "screens/profiles/AuthorPageModel.h"
@@ -154,6 +155,7 @@ AuthorPageView::AuthorPageView(AppState& state, std::string username, bool isOwn
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    speakAsPage(*scroll_, QStringLiteral("Profile"));
     outer->addWidget(scroll_);
 
     auto* content = new QWidget(scroll_);
@@ -346,21 +348,27 @@ void AuthorPageView::buildLinksSection(QVBoxLayout& header) {
         linkLabel_ = new QLineEdit(linksSection_);
         linkLabel_->setObjectName(QStringLiteral("linkLabel"));
         linkLabel_->setPlaceholderText(QStringLiteral("Label"));
+        // The link editor's fields have no labels beside them: a screen reader hears what
+        // each one holds.
+        linkLabel_->setAccessibleName(QStringLiteral("Link label"));
         design::GlassSurface* labelField = design::glassField(linkLabel_, linksSection_);
         labelField->setFixedWidth(120);
         editor->addWidget(labelField);
         linkURL_ = new QLineEdit(linksSection_);
         linkURL_->setObjectName(QStringLiteral("linkURL"));
         linkURL_->setPlaceholderText(QStringLiteral("https://…"));
+        linkURL_->setAccessibleName(QStringLiteral("Link address"));
         editor->addWidget(design::glassField(linkURL_, linksSection_), 1);
         linkKind_ = new QComboBox(linksSection_);
         linkKind_->setObjectName(QStringLiteral("linkKind"));
+        linkKind_->setAccessibleName(QStringLiteral("Link kind"));
         for (const LinkKind& kind : kLinkKinds) {
             linkKind_->addItem(
                 QString::fromLatin1(kind.label),
                 QString::fromLatin1(kind.value.data(), static_cast<qsizetype>(kind.value.size())));
         }
         design::GlassSurface* picker = design::glassPicker(linkKind_, linksSection_);
+        labelUnseen(*linkKind_, linkKind_->accessibleName());
         picker->setFixedWidth(120);
         editor->addWidget(picker);
         linkSubmit_ = design::brandButton(QStringLiteral("Add"), false, linksSection_);
@@ -438,6 +446,7 @@ void AuthorPageView::buildBooksCard(QVBoxLayout& column) {
         bookField_ = new QLineEdit(books);
         bookField_->setObjectName(QStringLiteral("bookSource"));
         bookField_->setPlaceholderText(QStringLiteral("ISBN or book URL"));
+        bookField_->setAccessibleName(bookField_->placeholderText());
         input->addWidget(design::glassField(bookField_, books), 1);
         bookAdd_ = design::brandButton(QStringLiteral("Add"), false, books);
         bookAdd_->setObjectName(QStringLiteral("bookAdd"));

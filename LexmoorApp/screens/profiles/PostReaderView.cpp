@@ -16,6 +16,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/profiles/RichTextBody.h"
 #include "shell/AppState.h"
 #include "shell/ServiceCall.h"
@@ -51,6 +52,7 @@ PostReaderView::PostReaderView(AppState& state, Post post, std::function<void()>
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    speakAsPage(*scroll, QStringLiteral("Post"));
     outer->addWidget(scroll);
     auto* page = new QWidget(scroll);
     scroll->setWidget(page);
@@ -123,6 +125,7 @@ PostReaderView::PostReaderView(AppState& state, Post post, std::function<void()>
     commentField_ = new QLineEdit(page);
     commentField_->setObjectName(QStringLiteral("postReaderCommentField"));
     commentField_->setPlaceholderText(QStringLiteral("Add a comment"));
+    commentField_->setAccessibleName(QStringLiteral("Comment"));
     input->addWidget(design::glassField(commentField_, page), 1);
     postButton_ = design::brandButton(QStringLiteral("Post"), false, page);
     postButton_->setObjectName(QStringLiteral("postReaderPost"));

@@ -28,6 +28,7 @@
 #include "design/Theme.h"
 #include "model/DurationFormatter.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/review/MonthlyYearGrid.h"
 #include "screens/review/ReportsModel.h"
 #include "shell/views/ViewSupport.h"
@@ -136,6 +137,8 @@ ReportsView::ReportsView(AppState& state, QWidget* parent)
         kind_->addItem(QString::fromLatin1(reportKindTitle(kind)), static_cast<int>(kind));
     }
     design::GlassSurface* kindSurface = design::glassPicker(kind_, this);
+    // Alone at the page's trailing edge: a screen reader hears it from the label tied to it.
+    labelUnseen(*kind_, kind_->accessibleName());
     kindSurface->setFixedWidth(180);
     kindRow->addWidget(kindSurface);
     column().addLayout(kindRow);
@@ -145,6 +148,8 @@ ReportsView::ReportsView(AppState& state, QWidget* parent)
     referenceDate_->setObjectName(QStringLiteral("referenceDate"));
     referenceDate_->setCalendarPopup(true);
     referenceDate_->setDisplayFormat(design::Format::dateFieldFormat());
+    // The glass between the field and its label keeps a screen reader from finding the label.
+    referenceDate_->setAccessibleName(QStringLiteral("Reference date"));
     if (const auto day = calendar.dateComponents(model_->referenceDate())) {
         referenceDate_->setDate(QDate(day->year, day->month, day->day));
     }
@@ -157,6 +162,7 @@ ReportsView::ReportsView(AppState& state, QWidget* parent)
     year_->setObjectName(QStringLiteral("reportYear"));
     year_->setRange(ReportsModel::kMinimumYear, ReportsModel::kMaximumYear);
     year_->setPrefix(QStringLiteral("Year: "));
+    year_->setAccessibleName(QStringLiteral("Year"));
     year_->setGroupSeparatorShown(false);
     // Typed digits count once the field is left or Return is pressed, not one load per digit.
     year_->setKeyboardTracking(false);

@@ -166,6 +166,8 @@ QWidget* ApplicationsCard::applicationRow(const ApplicationRow& row) {
     enabled->setObjectName(QStringLiteral("applicationEnabled"));
     enabled->setCheckable(true);
     enabled->setChecked(application.enabled);
+    // The switch tracks the application whose name stands beside it.
+    enabled->setAccessibleName(QString::fromStdString(application.displayName));
     connect(enabled, &QAbstractButton::toggled, this, [this, application](bool on) {
         if (!state_.isNull()) {
             setApplicationEnabled(*state_, application, on);
@@ -203,6 +205,9 @@ QWidget* ApplicationsCard::applicationRow(const ApplicationRow& row) {
     remove->setObjectName(QStringLiteral("removeApplication"));
     remove->setAutoRaise(true);
     remove->setToolTip(QStringLiteral("Remove this application"));
+    // A screen reader hears which one: the bins of every row share the tooltip.
+    remove->setAccessibleName(QStringLiteral("Remove ") +
+                              QString::fromStdString(application.displayName));
     design::setSymbol(*remove, "trash", &design::Theme::secondaryText);
     connect(remove, &QToolButton::clicked, this, [this, application] {
         if (!state_.isNull()) {

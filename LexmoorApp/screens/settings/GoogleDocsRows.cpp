@@ -185,6 +185,7 @@ GoogleDocsApplicationRow::GoogleDocsApplicationRow(AppState& state,
     enabled->setObjectName(QStringLiteral("googleDocsEnabled"));
     enabled->setCheckable(true);
     enabled->setChecked(application.enabled);
+    enabled->setAccessibleName(QStringLiteral("Google Docs"));
     connect(enabled, &QAbstractButton::toggled, this, [this, application](bool on) {
         if (!state_.isNull()) {
             setApplicationEnabled(*state_, application, on);

@@ -1,12 +1,16 @@
 #include "screens/settings/PaletteGrid.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 #include <algorithm>
+#include <vector>
 
 #include "design/FocusRing.h"
 #include "design/SymbolCatalogue.h"
@@ -33,9 +37,141 @@ QString nameOf(CardPalette palette) {
                              static_cast<qsizetype>(displayName(palette).size()));
 }
 
+// One palette as a screen reader meets it, as the desktop's own colour choosers give their
+// swatches: a radio button named by its colour, checked when it is the card's, and while
+// locked said so in its name, unavailable, with what unlocks it as its description.
+class SwatchAccessible final : public QAccessibleInterface {
+  public:
+    SwatchAccessible(PaletteGrid* grid, CardPalette palette) : grid_(grid), palette_(palette) {}
+
+    bool isValid() const override { return !grid_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return grid_.isNull() ? nullptr : grid_->window()->windowHandle();
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(grid_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::RadioButton; }
+
+    QString text(QAccessible::Text kind) const override {
+        if (grid_.isNull()) {
+            return {};
+        }
+        const bool locked = !grid_->isUnlocked(palette_);
+        switch (kind) {
+            case QAccessible::Name:
+                return locked ? nameOf(palette_) + QStringLiteral(", locked") : nameOf(palette_);
+            case QAccessible::Description:
+                return locked ? grid_->toolTipFor(palette_) : QString();
+            default:
+                return {};
+        }
+    }
+
+    QRect rect() const override {
+        if (grid_.isNull()) {
+            return {};
+        }
+        const QRect cell = grid_->cellRect(palette_);
+        return {grid_->mapToGlobal(cell.topLeft()), cell.size()};
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (grid_.isNull()) {
+            state.invalid = true;
+            return state;
+        }
+        state.focusable = true;
+        state.focused = grid_->hasFocus() && grid_->current() == palette_;
+        state.checkable = true;
+        state.checked = grid_->selected() == palette_;
+        state.disabled = !grid_->isUnlocked(palette_);
+        state.invisible = !grid_->isVisible();
+        return state;
+    }
+
+  private:
+    QPointer<PaletteGrid> grid_;
+    CardPalette palette_;
+};
+
+// The grid: a named group of the swatches, in their order. The swatches' interfaces have no
+// object of their own, so the grid's keeps them registered for as long as it lives.
+class PaletteGridAccessible final : public QAccessibleWidget {
+  public:
+    explicit PaletteGridAccessible(PaletteGrid* grid)
+        : QAccessibleWidget(grid, QAccessible::Grouping) {}
+    ~PaletteGridAccessible() override {
+        for (const QAccessible::Id id : swatches_) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+    PaletteGridAccessible(const PaletteGridAccessible&) = delete;
+    PaletteGridAccessible& operator=(const PaletteGridAccessible&) = delete;
+
+    int childCount() const override { return kPaletteCount; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= kPaletteCount) {
+            return nullptr;
+        }
+        if (swatches_.empty()) {
+            for (const auto& entry : EnumTable<CardPalette>::entries) {
+                swatches_.push_back(QAccessible::registerAccessibleInterface(
+                    new SwatchAccessible(grid(), entry.value)));
+            }
+        }
+        return QAccessible::accessibleInterface(swatches_[static_cast<std::size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int index = 0; index < static_cast<int>(swatches_.size()); ++index) {
+            if (QAccessible::accessibleInterface(swatches_[static_cast<std::size_t>(index)]) ==
+                child) {
+                return index;
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const auto palette = grid()->paletteAt(grid()->mapFromGlobal(QPoint(x, y)));
+        return palette ? child(static_cast<int>(*palette)) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return grid()->hasFocus() ? child(static_cast<int>(grid()->current())) : nullptr;
+    }
+
+  private:
+    PaletteGrid* grid() const { return static_cast<PaletteGrid*>(widget()); }
+
+    mutable std::vector<QAccessible::Id> swatches_;
+};
+
+QAccessibleInterface* paletteGridFactory(const QString&, QObject* object) {
+    if (auto* grid = qobject_cast<PaletteGrid*>(object)) {
+        return new PaletteGridAccessible(grid);
+    }
+    return nullptr;
+}
+
+void installAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(paletteGridFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 }  // namespace
 
 PaletteGrid::PaletteGrid(QWidget* parent) : QWidget(parent), focusOutline_(new QWidget(this)) {
+    installAccessibleFactory();
+    setAccessibleName(QStringLiteral("Card color"));
     setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
     focusOutline_->setObjectName(QStringLiteral("paletteFocusOutline"));
@@ -52,10 +188,21 @@ PaletteGrid::PaletteGrid(QWidget* parent) : QWidget(parent), focusOutline_(new Q
 
 void PaletteGrid::setState(CardPalette selected, std::set<CardPalette> unlocked,
                            std::map<CardPalette, QString> hints) {
+    const CardPalette before = selected_;
     selected_ = selected;
     unlocked_ = std::move(unlocked);
     hints_ = std::move(hints);
     update();
+    if (before != selected_ && QAccessible::isActive()) {
+        // The choice moved: both swatches' checked state changed.
+        QAccessible::State checked;
+        checked.checked = true;
+        for (const CardPalette palette : {before, selected_}) {
+            QAccessibleStateChangeEvent change(this, checked);
+            change.setChild(static_cast<int>(palette));
+            QAccessible::updateAccessibility(&change);
+        }
+    }
 }
 
 int PaletteGrid::columns(int width) const {
@@ -150,6 +297,18 @@ void PaletteGrid::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // The keyboard starts on the choice it would change.
     moveTo(selected_);
+    // The toolkit reports the grid itself as focused once this returns: the swatch's report
+    // follows it, so a screen reader says the colour.
+    QMetaObject::invokeMethod(this, &PaletteGrid::reportFocus, Qt::QueuedConnection);
+}
+
+void PaletteGrid::reportFocus() {
+    if (!hasFocus() || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(static_cast<int>(current_));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void PaletteGrid::resizeEvent(QResizeEvent* event) {
@@ -167,6 +326,7 @@ void PaletteGrid::moveTo(CardPalette palette) {
     if (!hasFocus()) {
         return;
     }
+    reportFocus();
     const QRect swatch = swatchRect(palette);
     if (isUnlocked(palette)) {
         QToolTip::hideText();

@@ -19,6 +19,10 @@ namespace lexmoor::app::settings {
 // controls' focus ring; the arrow keys, Home and End move the ring from swatch to swatch, and Space
 // or Return chooses the swatch as a click does. A locked one tells what unlocks it in the same
 // tooltip the pointer shows, and a press there chooses nothing.
+//
+// A screen reader meets a group of radio buttons, one per palette, named by its colour (and
+// "locked" while it is), the chosen one checked; the focus is reported on the swatch the
+// keyboard is on.
 class PaletteGrid final : public QWidget {
     Q_OBJECT
 
@@ -67,6 +71,8 @@ class PaletteGrid final : public QWidget {
     // Puts the keyboard on `palette`; a locked one tells what unlocks it.
     void moveTo(CardPalette palette);
     void placeFocusOutline();
+    // Tells the accessibility interface that the focus is on the current swatch.
+    void reportFocus();
 
     CardPalette selected_ = CardPalette::ember;
     std::set<CardPalette> unlocked_;

@@ -501,6 +501,8 @@ QWidget* SettingsView::buildSchedule() {
             day->setProperty("weekday", weekday);
             day->setObjectName(QStringLiteral("schedule-%1").arg(weekday));
             day->label().setText(QLocale().dayName(qtDayOf(weekday), QLocale::LongFormat));
+            // The switch speaks its day, whichever day the week now puts in its place.
+            day->glassSwitch().setAccessibleName(day->label().text());
             bool enabled = true;
             for (const WritingSchedule& entry : settings.writingSchedule) {
                 if (entry.weekday == weekday) {
@@ -528,6 +530,8 @@ QWidget* SettingsView::buildStreaks() {
     customWords_ = new QLineEdit;
     customWords_->setObjectName(QStringLiteral("streakCustomWords"));
     customWords_->setPlaceholderText(QStringLiteral("Custom words"));
+    // No label beside it, and it always holds a number: a screen reader hears what it is.
+    customWords_->setAccessibleName(customWords_->placeholderText());
     customWordsRow_ = design::glassField(customWords_);
     customWordsRow_->setMaximumWidth(240);
     column->addWidget(customWordsRow_);
@@ -615,6 +619,8 @@ QWidget* SettingsView::buildCommunity() {
     auto* name = new QLineEdit;
     name->setObjectName(QStringLiteral("communityDisplayName"));
     name->setPlaceholderText(QStringLiteral("Display name"));
+    // No label beside it: a screen reader hears what it holds.
+    name->setAccessibleName(name->placeholderText());
     column->addWidget(design::glassField(name));
     connect(name, &QLineEdit::textEdited, this, [this](const QString& typed) {
         // Exactly as typed; an empty field means no name at all.

@@ -32,6 +32,7 @@
 #include "design/Theme.h"
 #include "model/DurationFormatter.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/statistics/StatisticsModel.h"
 #include "shell/views/ViewSupport.h"
 
@@ -67,16 +68,19 @@ QLabel* emptyNote(const QString& message, QWidget* parent) {
     return note;
 }
 
-// A picker on the segmented control, its options the enum's values as integers.
+// A picker on the segmented control, its options the enum's values as integers. It stands in
+// a card's header with no label of its own: `label` is what a screen reader hears it called.
 template <class Enum>
 design::GlassSegmented* segmented(std::initializer_list<std::pair<Enum, const char*>> options,
-                                  Enum selection, int width, const char* name, QWidget* parent) {
+                                  Enum selection, int width, const char* name, const QString& label,
+                                  QWidget* parent) {
     QList<design::GlassSegmented::Option> list;
     for (const auto& [value, title] : options) {
         list.append({QVariant(static_cast<int>(value)), QString::fromUtf8(title)});
     }
     auto* picker = new design::GlassSegmented(std::move(list), parent);
     picker->setObjectName(QString::fromLatin1(name));
+    picker->setAccessibleName(label);
     picker->setSelection(QVariant(static_cast<int>(selection)));
     picker->setFixedWidth(width);
     return picker;
@@ -190,6 +194,7 @@ StatisticsView::StatisticsView(AppState& state, QWidget* parent)
     }
     tabPicker_ = new design::GlassSegmented(std::move(tabs), this);
     tabPicker_->setObjectName(QStringLiteral("statisticsTabs"));
+    tabPicker_->setAccessibleName(QStringLiteral("Statistics tabs"));
     tabPicker_->setSelection(QVariant(static_cast<int>(model_->viewState().tab)));
     connect(tabPicker_, &design::GlassSegmented::valueClicked, this, [this](const QVariant& value) {
         const auto tab = static_cast<StatisticsTab>(value.toInt());
@@ -329,7 +334,7 @@ void StatisticsView::renderOverview() {
     auto* picker = segmented<DailyOutputMetric>(
         {{DailyOutputMetric::netWords, "Net words"},
          {DailyOutputMetric::grossWorked, "Gross words worked"}},
-        model_->viewState().dailyMetric, 280, "dailyMetricPicker", this);
+        model_->viewState().dailyMetric, 280, "dailyMetricPicker", QStringLiteral("Metric"), this);
     connect(picker, &design::GlassSegmented::valueClicked, this,
             [this, picker](const QVariant& value) {
                 picker->setSelection(value);
@@ -403,6 +408,8 @@ void StatisticsView::renderTime() {
         model_->setMatrixMetric(static_cast<MatrixMetric>(menu->itemData(index).toInt()));
     });
     header->addWidget(design::glassPicker(menu, body), 0, Qt::AlignTop);
+    // Its card says what it picks; a screen reader hears that from the label tied to it.
+    labelUnseen(*menu, menu->accessibleName());
     column->addLayout(header);
     heatmap_ = new charts::HourWeekdayHeatmap(body);
     column->addWidget(heatmap_);
@@ -522,11 +529,11 @@ void StatisticsView::renderProgress() {
 
     auto* goals = new charts::GoalPerformanceChart(calendar, this);
     goals->setObjectName(QStringLiteral("goalPerformanceCard"));
-    auto* picker =
-        segmented<GoalPeriod>({{GoalPeriod::daily, "Daily"},
-                               {GoalPeriod::weekly, "Weekly"},
-                               {GoalPeriod::monthly, "Monthly"}},
-                              model_->viewState().goalPeriod, 260, "goalPeriodPicker", this);
+    auto* picker = segmented<GoalPeriod>({{GoalPeriod::daily, "Daily"},
+                                          {GoalPeriod::weekly, "Weekly"},
+                                          {GoalPeriod::monthly, "Monthly"}},
+                                         model_->viewState().goalPeriod, 260, "goalPeriodPicker",
+                                         QStringLiteral("Goal period"), this);
     connect(picker, &design::GlassSegmented::valueClicked, this,
             [this, picker](const QVariant& value) {
                 picker->setSelection(value);
@@ -594,7 +601,8 @@ void StatisticsView::renderAllTime() {
     auto* picker = segmented<CumulativeOutputMetric>(
         {{CumulativeOutputMetric::netWords, "Net manuscript words"},
          {CumulativeOutputMetric::grossWorked, "Gross words worked"}},
-        model_->viewState().cumulativeMetric, 300, "cumulativeMetricPicker", this);
+        model_->viewState().cumulativeMetric, 300, "cumulativeMetricPicker",
+        QStringLiteral("Metric"), this);
     connect(picker, &design::GlassSegmented::valueClicked, this,
             [this, picker](const QVariant& value) {
                 picker->setSelection(value);

@@ -126,6 +126,7 @@ QWidget* GoalsView::goalCard(std::size_t index) {
     remove->setCursor(Qt::PointingHandCursor);
     design::setSymbol(*remove, "trash", design::Theme::secondaryText, 16);
     remove->setToolTip(QStringLiteral("Delete goal"));
+    remove->setAccessibleName(remove->toolTip());
     const std::string goalID = goal.id;
     connect(remove, &QToolButton::clicked, this, [this, goalID] { model_->deleteGoal(goalID); });
     top->addWidget(remove, 0, Qt::AlignTop);
