@@ -12,6 +12,7 @@
 #include "design/Glass.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "screens/ReadingOrder.h"
 #include "screens/ScreenPieces.h"
 #include "screens/community/PlainRowButton.h"
 #include "screens/profiles/PostCard.h"
@@ -57,6 +58,8 @@ DiscoverView::DiscoverView(AppState& state, QWidget* parent)
     field_ = new QLineEdit(page);
     field_->setObjectName(QStringLiteral("searchField"));
     field_->setPlaceholderText(QStringLiteral("Search writers"));
+    // No label beside it: a screen reader hears what it does.
+    field_->setAccessibleName(field_->placeholderText());
     field_->setFrame(false);
     connect(field_, &QLineEdit::textChanged, model_, &DiscoverModel::setQuery);
     connect(field_, &QLineEdit::returnPressed, model_, &DiscoverModel::submit);
@@ -129,6 +132,8 @@ void DiscoverView::renderAuthors() {
     authors_->parentWidget()->setVisible(authors_->count() > 0);
     // Search results stand alone: no suggestions and no posts under them.
     postsSection_->setVisible(!searching);
+    // The rows built now would join the window's chain at its end, after the feed below them.
+    ReadingOrder::apply(*this);
 }
 
 QWidget* DiscoverView::accountsCard(const QString& title,
@@ -205,6 +210,7 @@ void DiscoverView::renderPosts() {
         posts_->addWidget(new PostCard(
             state_, post, true, [this, post] { model_->setReadingPost(post); }, {}, box));
     }
+    ReadingOrder::apply(*this);
 }
 
 void DiscoverView::openReader() {

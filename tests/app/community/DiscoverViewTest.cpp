@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/StandInFixture.h"
@@ -214,6 +216,47 @@ TEST(Discover, SignedOutOnlyTheHeaderTheFieldAndTheEmptyFeed) {
     QWidget& toggle = rig.view.followingOnly();
     EXPECT_EQ(toggle.mapTo(column, QPoint(toggle.width(), 0)).x(), column->width());
     saveArtifact(grab(rig.view), QStringLiteral("discover-signed-out"));
+}
+
+// The suggestions come in after the page has shown, and their rows are built then: Tab still
+// reads the page top to bottom, the rows before the feed's switch rather than after it.
+TEST(Discover, TabFollowsTheReadingOrderOnceTheSuggestionsCome) {
+    qtTestApplication();
+    DiscoverGround rig;
+    rig.ground.makeWriter("dana@example.com", "dana", "Dana Cole");
+    rig.ground.postAsBob("Rain", "<p>Words.</p>");
+    rig.view.resize(1280, 900);
+    rig.view.show();
+    rig.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.view));
+    ASSERT_TRUE(rig.view.authorRows().empty());
+    rig.ground.settle();
+    nextTurns();
+    ASSERT_EQ(rig.view.authorsCardTitle(), QStringLiteral("Accounts you may like"));
+    ASSERT_FALSE(rig.view.authorRows().empty());
+    ASSERT_FALSE(rig.view.postCards().empty());
+
+    EXPECT_EQ(tabOrderOutOfReadingOrder(rig.view), std::vector<std::string>{});
+}
+
+// A writer's row is a button with no text of its own: a screen reader hears what it shows, the
+// name and the username, and pressing it opens the writer as a click does.
+TEST(Discover, AWritersRowIsAButtonNamedByWhatItShows) {
+    qtTestApplication();
+    DiscoverGround rig;
+    rig.show();
+    rig.type(QStringLiteral("bob"));
+    rig.ground.settle();
+    nextTurns();
+    const std::vector<QAbstractButton*> rows = rig.view.authorRows();
+    ASSERT_EQ(rows.size(), 1u);
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(rows.front());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::Button);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Bob Stone, @bob"));
+    ASSERT_NE(row->actionInterface(), nullptr);
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(rig.ground.state().viewedAuthorUsername(), std::optional<std::string>("bob"));
 }
 
 // Sets the application palette, so that widgets made now take it, and puts the light one back.
