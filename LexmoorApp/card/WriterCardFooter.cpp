@@ -15,6 +15,7 @@
 
 #include "card/WriterCardExporter.h"
 #include "design/BrandButton.h"
+#include "design/FormControls.h"
 #include "design/Glass.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
@@ -63,10 +64,15 @@ WriterCardFooter::WriterCardFooter(AppState& state, WriterCardData data,
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 14, 20, 14);
     row->setSpacing(10);
-    row->addWidget(caption(QStringLiteral("Color"), this));
+    QLabel* colour = caption(QStringLiteral("Color"), this);
+    row->addWidget(colour);
     row->addWidget(design::glassPicker(paletteMenu_, this));
-    row->addWidget(caption(QStringLiteral("Motion"), this));
+    QLabel* motion = caption(QStringLiteral("Motion"), this);
+    row->addWidget(motion);
     row->addWidget(design::glassPicker(motionMenu_, this));
+    // Each caption is its picker's label: a screen reader hears both, the label and the value.
+    design::GlassLabeled::tie(*colour, *paletteMenu_);
+    design::GlassLabeled::tie(*motion, *motionMenu_);
     row->addSpacing(10);
     row->addStretch(1);
     auto* copy = design::brandButton(QStringLiteral("Copy"), false, this);
