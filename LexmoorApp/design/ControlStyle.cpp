@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLayout>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -258,6 +259,25 @@ bool showsButtons(const QWidget* widget) {
     return field != nullptr && field->buttonSymbols() != QAbstractSpinBox::NoButtons;
 }
 
+// The check mark of a checked menu item, centred in the column the style keeps before the
+// text (its margin, then at least 21 px or the widest icon, or 79 % of the item's height), in
+// the item's text colour (its colour group follows the item's state).
+void paintMenuCheck(QPainter& painter, const QStyleOptionMenuItem& item) {
+    constexpr int kCheckColumnOffset = 4;
+    const int column =
+        std::max({static_cast<int>(item.rect.height() * 0.79), item.maxIconWidth, 21});
+    const qreal side = PickerList::checkSide(item.font);
+    const QRectF place(item.rect.left() + kCheckColumnOffset + (column - side) / 2,
+                       item.rect.center().y() + 0.5 - side / 2, side, side);
+    const QColor ink = item.palette.color(QPalette::Text);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    SymbolCatalogue::paint(
+        painter, "checkmark",
+        QRectF(QStyle::visualRect(item.direction, item.rect, place.toAlignedRect())), ink);
+    painter.restore();
+}
+
 }  // namespace
 
 bool isGlassField(const QWidget* widget) {
@@ -342,15 +362,45 @@ void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOption
 void ControlStyle::drawControl(ControlElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (element != CE_MenuItem || item == nullptr || !(item->state & State_Selected)) {
+    if (element != CE_MenuItem || item == nullptr ||
+        item->menuItemType == QStyleOptionMenuItem::Separator) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    // White text on the plain accent reads at only 3.6:1.
+    const bool selected = (item->state & State_Selected) && (item->state & State_Enabled);
     QStyleOptionMenuItem lit(*item);
-    lit.palette.setColor(QPalette::Highlight, PickerList::highlight(item->palette));
-    lit.palette.setColor(QPalette::HighlightedText, PickerList::highlightedText(item->palette));
+    if (qobject_cast<const QMenu*>(widget) == nullptr) {
+        // A list drawn with menu items: white text on the plain accent reads at only 3.6:1.
+        if (selected) {
+            lit.palette.setColor(QPalette::Highlight, PickerList::highlight(item->palette));
+            lit.palette.setColor(QPalette::HighlightedText,
+                                 PickerList::highlightedText(item->palette));
+        }
+        QProxyStyle::drawControl(element, &lit, painter, widget);
+        return;
+    }
+    // A menu's items are the pickers' rows: the rounded highlight inside the menu's sides, and
+    // a check mark, not a radio dot or a box, beside a checked item (an item with an icon keeps
+    // the style's sunken icon for it).
+    if (selected) {
+        PickerList::paintHighlight(*painter, item->rect, item->palette);
+        const QColor ink = PickerList::highlightedText(item->palette);
+        lit.state &= ~State_Selected;
+        for (const QPalette::ColorRole role :
+             {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+            lit.palette.setColor(role, ink);
+        }
+    }
+    const bool markable =
+        item->checkType != QStyleOptionMenuItem::NotCheckable && item->icon.isNull();
+    if (markable) {
+        // The check column stays: the style keeps it for every item of a menu with checks.
+        lit.checkType = QStyleOptionMenuItem::NotCheckable;
+    }
     QProxyStyle::drawControl(element, &lit, painter, widget);
+    if (markable && item->checked) {
+        paintMenuCheck(*painter, lit);
+    }
 }
 
 void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,

@@ -13,8 +13,9 @@ namespace lexmoor::app::design {
 // - a picker's list is at least as wide as its widest item; it, a date field's calendar and
 //   the date-range menu wear the colour scheme of the window their control stands in;
 // - scroll bars are thin thumbs in the text colour, without arrow buttons;
-// - a menu's item under the pointer or the keys wears the highlight of the pickers' lists
-//   (PickerList), whose text reads on it as the plain accent's does not;
+// - a menu's items are drawn as the rows of the pickers' lists (PickerList): the item under the
+//   pointer or the keys on their rounded highlight, whose text reads on it as on the plain
+//   accent it does not, and a checked item with a check mark (not a radio dot or a box);
 // - a button without a focus ring of its own (a stock push or tool button, a check box, a
 //   screen's own button) wears the controls' one ring (FocusRing) in place of Fusion's
 //   focus frame and highlighted outline; so does a scroll area reached by Tab (other than a

@@ -1,6 +1,7 @@
 #include "design/DateRangeMenu.h"
 
 #include <QActionGroup>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QtMath>
@@ -19,13 +20,21 @@ qreal chevronSide() {
     return SymbolCatalogue::boxForFont(pixelSize(TextStyle::caption2));
 }
 
+// What a screen reader says of the chooser: what it chooses, and the range it shows (the title
+// is painted, not the button's text).
+QString spokenName(DateRangeOption range) {
+    return QStringLiteral("Date range: %1").arg(title(range));
+}
+
 }  // namespace
 
 DateRangeMenu::DateRangeMenu(DateRangeOption range, QWidget* parent)
     : QToolButton(parent), range_(range) {
     setPopupMode(QToolButton::InstantPopup);
     setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(spokenName(range));
     auto* menu = new QMenu(this);
+    menu->setAccessibleName(QStringLiteral("Date range"));
     group_ = new QActionGroup(menu);
     group_->setExclusive(true);
     for (const DateRangeOption option : allCases<DateRangeOption>()) {
@@ -40,11 +49,19 @@ DateRangeMenu::DateRangeMenu(DateRangeOption range, QWidget* parent)
             Q_EMIT rangeChosen(option);
         });
     }
+    // The menu opens on the range it shows, as a picker's list opens on its choice: the keys
+    // go on from there, and Return keeps it.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        if (QAction* current = group_->checkedAction()) {
+            menu->setActiveAction(current);
+        }
+    });
     setMenu(menu);
 }
 
 void DateRangeMenu::setRange(DateRangeOption range) {
     range_ = range;
+    setAccessibleName(spokenName(range));
     for (QAction* action : group_->actions()) {
         action->setChecked(action->data().toInt() == static_cast<int>(range));
     }
@@ -57,6 +74,17 @@ QSize DateRangeMenu::sizeHint() const {
     const qreal width = metrics.horizontalAdvance(title(range_)) + kSpacing + chevronSide();
     const qreal height = std::max(metrics.height(), chevronSide());
     return {qCeil(width + 20), qCeil(height + 8)};
+}
+
+void DateRangeMenu::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) &&
+        (modifiers == Qt::NoModifier || modifiers == Qt::AltModifier)) {
+        event->accept();
+        showMenu();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 void DateRangeMenu::paintEvent(QPaintEvent*) {

@@ -9,8 +9,9 @@ class QActionGroup;
 namespace lexmoor::app::design {
 
 // The compact range chooser of the summary screens: the current range's title and an up-down
-// chevron on glass (radius 8, 10 × 4 inset); a click opens the nine ranges in order, the
-// current one checked. A choice is emitted at once; the screen sets the range back.
+// chevron on glass (radius 8, 10 × 4 inset); a click or the keys open the nine ranges in order,
+// the current one checked and highlighted. A choice is emitted at once; the screen sets the
+// range back. A screen reader hears the chooser as "Date range" and the range it shows.
 class DateRangeMenu final : public QToolButton {
     Q_OBJECT
 
@@ -28,6 +29,8 @@ class DateRangeMenu final : public QToolButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // Down or Up opens the menu too, as on a picker's button.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     DateRangeOption range_;

@@ -1,10 +1,16 @@
 #include "design/PickerList.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QIcon>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -78,11 +84,153 @@ bool isDarkList(const QPalette& palette) {
     return palette.color(QPalette::Base).lightnessF() < 0.5;
 }
 
+QString mannersName() {
+    return QStringLiteral("pickerListManners");
+}
+
+// The desktop menu's manners of an open list: it is named as it opens; the highlight goes with
+// the pointer, so none stays on a row the pointer has left; and the keys start again from the
+// picker's choice. (The list's container selects on Return only a highlighted row.)
+class PickerListManners final : public QObject {
+  public:
+    PickerListManners(QComboBox& picker, QAbstractItemView& view)
+        : QObject(&view), picker_(&picker), view_(&view) {
+        setObjectName(mannersName());
+        view.installEventFilter(this);
+        view.viewport()->installEventFilter(this);
+        if (QWidget* popup = view.window(); popup != &view && popup != picker.window()) {
+            popup_ = popup;
+            popup->installEventFilter(this);
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (picker_.isNull() || view_.isNull()) {
+            return false;
+        }
+        switch (event->type()) {
+            case QEvent::Show:
+                if (watched == popup_) {
+                    name();
+                }
+                break;
+            case QEvent::FocusIn:
+                if (watched == view_) {
+                    // After the list itself is reported focused, by the picker's name.
+                    QMetaObject::invokeMethod(this, &PickerListManners::reportRow,
+                                              Qt::QueuedConnection);
+                }
+                break;
+            case QEvent::Leave:
+                if (watched == view_->viewport() || watched == popup_) {
+                    letGo();
+                }
+                break;
+            case QEvent::MouseMove:
+                if (watched == view_->viewport()) {
+                    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+                    const QModelIndex under = view_->indexAt(at);
+                    if (!under.isValid() || isPickerSeparator(under) ||
+                        !(under.flags() & Qt::ItemIsEnabled)) {
+                        letGo();
+                    }
+                }
+                break;
+            case QEvent::KeyPress:
+                if (watched == view_ && startsFromChoice(*static_cast<QKeyEvent*>(event))) {
+                    return true;
+                }
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void name() {
+        const QString spoken = PickerList::spokenName(*picker_);
+        view_->setAccessibleName(spoken);
+        if (popup_ != nullptr) {
+            popup_->setAccessibleName(spoken);
+        }
+    }
+
+    // The list takes the focus with its current row already set, so it reports no row: a
+    // screen reader would say the list and not the row it opens on.
+    void reportRow() {
+        if (view_.isNull() || !view_->hasFocus() || !view_->currentIndex().isValid() ||
+            !QAccessible::isActive()) {
+            return;
+        }
+        QAccessibleEvent focus(view_.data(), QAccessible::Focus);
+        focus.setChild(view_->currentIndex().row());
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    void letGo() {
+        if (!view_->isVisible() || !view_->currentIndex().isValid()) {
+            return;
+        }
+        view_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+        view_->viewport()->update();
+    }
+
+    // With no row highlighted, an arrow key highlights the picker's choice rather than the
+    // list's first row.
+    bool startsFromChoice(const QKeyEvent& key) {
+        if ((key.key() != Qt::Key_Up && key.key() != Qt::Key_Down) ||
+            (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+            view_->currentIndex().isValid() || picker_->currentIndex() < 0) {
+            return false;
+        }
+        const QModelIndex choice = picker_->model()->index(
+            picker_->currentIndex(), picker_->modelColumn(), picker_->rootModelIndex());
+        if (!choice.isValid()) {
+            return false;
+        }
+        view_->setCurrentIndex(choice);
+        view_->scrollTo(choice);
+        return true;
+    }
+
+    QPointer<QComboBox> picker_;
+    QPointer<QAbstractItemView> view_;
+    QWidget* popup_ = nullptr;
+};
+
+QString withoutMnemonic(QString text) {
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text.trimmed();
+}
+
 }  // namespace
+
+QString PickerList::spokenName(const QComboBox& picker) {
+    if (!picker.accessibleName().isEmpty()) {
+        return picker.accessibleName();
+    }
+    // Qt looks for a label only among the picker's siblings; a glass picker stands in its own
+    // surface, its label beside the surface.
+    for (const QLabel* label : picker.window()->findChildren<QLabel*>()) {
+        const QWidget* buddy = label->buddy();
+        if (buddy != nullptr && (buddy == &picker || buddy->focusProxy() == &picker)) {
+            return withoutMnemonic(label->text());
+        }
+    }
+    return {};
+}
 
 void PickerList::attach(QComboBox& picker) {
     // view() makes the list now if it is not there yet: made later, it would take Qt's rows.
-    const QAbstractItemDelegate* current = picker.view()->itemDelegate();
+    QAbstractItemView* view = picker.view();
+    if (view->findChild<QObject*>(mannersName(), Qt::FindDirectChildrenOnly) == nullptr) {
+        new PickerListManners(picker, *view);
+    }
+    const QAbstractItemDelegate* current = view->itemDelegate();
     if (qobject_cast<const PickerList*>(current) != nullptr) {
         return;
     }
@@ -136,10 +284,7 @@ void PickerList::paint(QPainter* painter, const QStyleOptionViewItem& option,
         ink = qvariant_cast<QBrush>(foreground).color();
     }
     if (highlighted) {
-        painter->fillPath(
-            continuousRoundedRect(row.adjusted(kPickerRowInset, 0, -kPickerRowInset, 0),
-                                  kPickerHighlightRadius),
-            highlight(palette));
+        paintHighlight(*painter, row, palette);
         ink = highlightedText(palette);
     }
 
@@ -189,6 +334,19 @@ QSize PickerList::sizeHint(const QStyleOptionViewItem& option, const QModelIndex
         content = std::max<qreal>(content, iconSize.height());
     }
     return {qCeil(width), qCeil(content + 2 * kPickerRowVerticalPadding)};
+}
+
+void PickerList::paintHighlight(QPainter& painter, const QRectF& row, const QPalette& palette) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(continuousRoundedRect(row.adjusted(kPickerRowInset, 0, -kPickerRowInset, 0),
+                                           kPickerHighlightRadius),
+                     highlight(palette));
+    painter.restore();
+}
+
+qreal PickerList::checkSide(const QFont& font) {
+    return pickerCheckSide(font);
 }
 
 QColor PickerList::highlight(const QPalette& palette) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -284,12 +288,119 @@ TEST_P(PickerList, MarksTheCurrentItemAndHighlightsTheRowOfTheKeysOrThePointerAn
     EXPECT_EQ(picker_->currentIndex(), hovered);
 }
 
+// The pointer leaves the open list: as in a desktop menu, no row stays highlighted and Return
+// takes nothing; back on a row, that row is highlighted and Return takes it; and with none
+// highlighted, the arrow keys start from the picker's choice.
+TEST_P(PickerList, TheHighlightGoesWithThePointerAndReturnTakesOnlyWhatIsHighlighted) {
+    const PickerListCase& c = GetParam();
+    open();
+    const int chosen = c.current;
+    const int hovered = inSight(chosen + 1) ? chosen + 1 : chosen - 1;
+    const int later = plainRow(chosen, hovered);
+    QTest::mouseMove(list().viewport(), centreOf(hovered) - QPoint(4, 0));
+    QTest::mouseMove(list().viewport(), centreOf(hovered));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list().currentIndex().row(), hovered);
+
+    // Out beside the list, on the window below it.
+    const QPoint outside = popup().mapToGlobal(QPoint(popup().width() + 30, popup().height() / 2));
+    QTest::mouseMove(&popup(), popup().mapFromGlobal(outside));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list().currentIndex().isValid())
+        << "row " << list().currentIndex().row() << " stays highlighted";
+    QImage image = picture();
+    save(image, "left");
+    const QColor plainFill = look(image, later).fill;
+    for (const int row : rowsInSight()) {
+        EXPECT_LT(contrastRatio(look(image, row).fill, plainFill), 1.1)
+            << "row " << row << " looks highlighted";
+    }
+    QTest::keyClick(&list(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker_->currentIndex(), chosen);
+
+    // Back on a row.
+    QTest::mouseMove(list().viewport(), centreOf(later) - QPoint(4, 0));
+    QTest::mouseMove(list().viewport(), centreOf(later));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list().currentIndex().row(), later);
+    expectHighlighted(picture(), later);
+
+    // Out again, then the keys: they start from the choice.
+    QTest::mouseMove(&popup(), popup().mapFromGlobal(outside));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(list().currentIndex().isValid());
+    QTest::keyClick(&list(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list().currentIndex().row(), chosen);
+    expectHighlighted(picture(), chosen);
+    QTest::keyClick(&list(), Qt::Key_Down);
+    QTest::keyClick(&list(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popup().isVisible());
+    EXPECT_EQ(picker_->currentIndex(), chosen + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PickerList, ::testing::ValuesIn(kPickerListCases),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::erase(name, ' ');
                              return name;
                          });
+
+// An open list is heard by its picker's name, as the picker is: its label's (a label tied to a
+// glass picker stands beside the picker's surface, not beside the picker) or its own. Its rows
+// are named list items, the picker's choice selected and focused.
+TEST(PickerListAccessible, TheOpenListIsNamedAfterItsPickerAndItsRowsAreNamedItems) {
+    qtTestApplication();
+    struct Case {
+        const char* name;
+        bool glass;
+        bool label;  // else a name of its own
+    };
+    for (const Case c : {Case{"glass labelled", true, true}, Case{"plain labelled", false, true},
+                         Case{"glass named", true, false}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* form = new QFormLayout(&window);
+        auto* picker = new QComboBox();
+        picker->addItems(
+            {QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")});
+        picker->setCurrentIndex(1);
+        QWidget* field = c.glass ? static_cast<QWidget*>(app::design::glassPicker(picker)) : picker;
+        if (c.label) {
+            auto* label = new QLabel(QStringLiteral("&Appearance"));
+            label->setBuddy(picker);
+            form->addRow(label, field);
+        } else {
+            picker->setAccessibleName(QStringLiteral("Appearance"));
+            form->addRow(field);
+        }
+        window.resize(360, 100);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+        picker->showPopup();
+        QAbstractItemView& view = *picker->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.window()));
+        QCoreApplication::processEvents();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Appearance"));
+        EXPECT_EQ(list->role(), QAccessible::List);
+        ASSERT_EQ(list->childCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            QAccessibleInterface* item = list->child(row);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->role(), QAccessible::ListItem);
+            EXPECT_EQ(item->text(QAccessible::Name), picker->itemText(row));
+            EXPECT_EQ(item->state().selected, row == 1) << "row " << row;
+            EXPECT_EQ(item->state().focused, row == 1) << "row " << row;
+        }
+        picker->hidePopup();
+    }
+}
 
 }  // namespace
 }  // namespace lexmoor::testing
