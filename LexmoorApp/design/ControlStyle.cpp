@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -21,6 +22,7 @@
 #include <string_view>
 
 #include "design/ButtonReturn.h"
+#include "design/CalendarLook.h"
 #include "design/DateRangeMenu.h"
 #include "design/FocusRing.h"
 #include "design/Painting.h"
@@ -77,6 +79,10 @@ class PopupScheme final : public QObject {
             auto* popup = static_cast<QWidget*>(watched);
             if (const QWidget* picker = popup->parentWidget()) {
                 popup->setPalette(picker->window()->palette());
+                // A date field's calendar: the design's colours, in that scheme.
+                if (auto* calendar = popup->findChild<QCalendarWidget*>()) {
+                    dressCalendar(*calendar, picker->window()->palette());
+                }
             }
         }
         return false;
