@@ -135,6 +135,12 @@ class PickerRowDelegate final : public QStyledItemDelegate {
         row.rect = option.rect.adjusted(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom);
         // The ring marks the focused row, not the style's thin frame.
         row.state.setFlag(QStyle::State_HasFocus, false);
+        if (option.state.testFlag(QStyle::State_MouseOver) &&
+            !option.state.testFlag(QStyle::State_Selected)) {
+            // The row under the pointer shows where a click lands, quieter than the selection
+            // that Add takes.
+            painter->fillRect(row.rect, design::Theme::primary(option.palette, kHoverStrength));
+        }
         paintRow(painter, row, index);
         if (option.state.testFlag(QStyle::State_HasFocus) && option.widget != nullptr &&
             design::showsFocusRing(*option.widget)) {
@@ -145,6 +151,7 @@ class PickerRowDelegate final : public QStyledItemDelegate {
 
   private:
     static constexpr int kRingRoom = design::FocusRing::kReach;
+    static constexpr qreal kHoverStrength = 0.1;
 
     void paintRow(QPainter* painter, const QStyleOptionViewItem& option,
                   const QModelIndex& index) const {
@@ -222,6 +229,9 @@ ApplicationPicker::ApplicationPicker(std::vector<PickableApplication> applicatio
     design::clearBackground(*list_);
     list_->viewport()->setAutoFillBackground(false);
     list_->setItemDelegate(new PickerRowDelegate(list_));
+    // The row under the pointer is drawn so: the list hears the pointer move over it.
+    list_->setMouseTracking(true);
+    list_->viewport()->setAttribute(Qt::WA_Hover);
     std::vector<QIcon> ownIcons;
     ownIcons.reserve(applications_.size());
     for (const PickableApplication& application : applications_) {

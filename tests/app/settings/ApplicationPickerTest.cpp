@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QToolButton>
 #include <cstdlib>
 #include <string>
@@ -172,6 +173,45 @@ TEST(ApplicationPicker, SymbolsNamesAndTheAddedMarkReadInBothSchemes) {
             << "the symbol of a selected row";
         EXPECT_GE(contrastRatio(inkIn(image, markArea(selected), selection), selection), 3.0)
             << "the mark of a selected row";
+    }
+}
+
+// The row under the pointer shows where a click lands, in either scheme: its fill stands apart
+// from the plain rows' and from the selection's, and goes with the pointer.
+TEST(ApplicationPicker, TheRowUnderThePointerShowsAndGoesWithIt) {
+    PickerGround picked;
+    ASSERT_NE(picked.picker, nullptr);
+    QWidget& sheet = *picked.picker->window();
+    constexpr int kSelected = 0;
+    constexpr int kHovered = 2;
+    constexpr int kPlain = 3;
+    const auto fillOf = [&picked](const QImage& image, int row) {
+        // The row's end: past its name, before an added row's mark.
+        const QRect area = picked.rowRect(row);
+        return image.pixelColor(area.center().x() + area.width() / 8, area.center().y());
+    };
+    auto* search = picked.picker->findChild<QLineEdit*>(QStringLiteral("applicationSearch"));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        sheet.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+        picked.list->setCurrentRow(kSelected);
+        const QPoint over = picked.list->visualItemRect(picked.list->item(kHovered)).center();
+        QTest::mouseMove(picked.list->viewport(), over - QPoint(4, 0));
+        QTest::mouseMove(picked.list->viewport(), over);
+        QCoreApplication::processEvents();
+        QImage image = grab(sheet, sheet.size());
+        saveArtifact(image, QStringLiteral("application-picker-hovered-%1")
+                                .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        const QColor plain = fillOf(image, kPlain);
+        const QColor hovered = fillOf(image, kHovered);
+        EXPECT_GE(contrastRatio(hovered, plain), 1.15)
+            << hovered.name().toStdString() << " beside " << plain.name().toStdString();
+        EXPECT_GE(contrastRatio(hovered, fillOf(image, kSelected)), 1.5) << "like the selection";
+
+        QTest::mouseMove(search, search->rect().center());
+        QCoreApplication::processEvents();
+        image = grab(sheet, sheet.size());
+        EXPECT_LT(contrastRatio(fillOf(image, kHovered), plain), 1.02) << "the row stays lit";
     }
 }
 
