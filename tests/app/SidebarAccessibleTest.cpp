@@ -113,6 +113,31 @@ TEST(SidebarAccessible, TheFocusIsOnTheCurrentRowByItsName) {
     }
 }
 
+// A click on a heading leaves the keyboard's row on the shown hub: Tab back to the list finds
+// the focus on that row, never on the heading.
+TEST(SidebarAccessible, AClickOnAHeadingLeavesTheFocusOnTheShownHub) {
+    SidebarWindow rig;
+    HubList& list = rig.list();
+    tabTo(list);
+    const Hub shown = list.highlighted();
+    for (int row = 0; row < list.count(); ++row) {
+        const QListWidgetItem* heading = list.QListWidget::item(row);
+        if (heading->data(Qt::UserRole).isValid()) {
+            continue;
+        }
+        SCOPED_TRACE(heading->text().toStdString());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(heading).center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list.currentItem(), list.item(shown));
+        EXPECT_EQ(list.highlighted(), shown);
+        QAccessibleInterface* focused =
+            QAccessible::queryAccessibleInterface(rig.window.get())->focusChild();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->state().selected);
+    }
+}
+
 // A hub's tabs are a list of page tabs named by their sections, the shown one selected; a
 // change of section moves the selection, and pressing a tab picks it as a click does.
 TEST(SidebarAccessible, AHubsTabsArePageTabsWithTheShownOneSelected) {

@@ -164,6 +164,17 @@ void HubList::focusInEvent(QFocusEvent* event) {
     QMetaObject::invokeMethod(this, &HubList::reportFocusOnCurrentRow, Qt::QueuedConnection);
 }
 
+void HubList::mousePressEvent(QMouseEvent* event) {
+    // A heading takes no click: the keyboard's row would move onto it, and a screen reader
+    // would hear the heading as where the focus is.
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    if (pressed.isValid() && !isHubRow(pressed)) {
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
 void HubList::reportFocusOnCurrentRow() {
     const QModelIndex current = currentIndex();
     if (!hasFocus() || !current.isValid() || !QAccessible::isActive()) {

@@ -14,7 +14,8 @@ namespace lexmoor::app::views {
 // keys, Home, End and the page keys go from hub row to hub row over the headers; while the
 // keyboard has put the focus on the list, the current row wears the controls' focus ring.
 // A screen reader hears the focus on the current row, by its hub's name, whenever the list
-// takes the focus or the row moves; the headers are items that cannot be selected.
+// takes the focus or the row moves; the headers are items that cannot be selected, and a click
+// on one leaves the current row where it was.
 class HubList final : public QListWidget {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ class HubList final : public QListWidget {
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
