@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QtMath>
@@ -113,6 +115,13 @@ class PickerListManners final : public QObject {
             case QEvent::Show:
                 if (watched == popup_) {
                     name();
+                    keepOnScreen();
+                }
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (watched == popup_ && popup_->isVisible()) {
+                    keepOnScreen();
                 }
                 break;
             case QEvent::FocusIn:
@@ -157,6 +166,41 @@ class PickerListManners final : public QObject {
         }
     }
 
+    // Qt keeps the list on the screen where it places it, then may make it taller by a scroll
+    // bar's height (when a row is a pixel wider than the list) below the screen's edge: the list
+    // goes back inside the screen the picker is on, above a panel as well.
+    void keepOnScreen() {
+        if (fitting_) {
+            return;
+        }
+        const QScreen* screen =
+            QGuiApplication::screenAt(picker_->mapToGlobal(picker_->rect().center()));
+        if (screen == nullptr) {
+            screen = picker_->screen();
+        }
+        const QRect area = screen->availableGeometry();
+        const QRect placed = popup_->geometry();
+        if (area.contains(placed)) {
+            return;
+        }
+        QRect fitted(placed.topLeft(), placed.size().boundedTo(area.size()));
+        if (fitted.bottom() > area.bottom()) {
+            fitted.moveBottom(area.bottom());
+        }
+        if (fitted.top() < area.top()) {
+            fitted.moveTop(area.top());
+        }
+        if (fitted.right() > area.right()) {
+            fitted.moveRight(area.right());
+        }
+        if (fitted.left() < area.left()) {
+            fitted.moveLeft(area.left());
+        }
+        fitting_ = true;
+        popup_->setGeometry(fitted);
+        fitting_ = false;
+    }
+
     // The list takes the focus with its current row already set, so it reports no row: a
     // screen reader would say the list and not the row it opens on.
     void reportRow() {
@@ -198,6 +242,7 @@ class PickerListManners final : public QObject {
     QPointer<QComboBox> picker_;
     QPointer<QAbstractItemView> view_;
     QWidget* popup_ = nullptr;
+    bool fitting_ = false;
 };
 
 QString withoutMnemonic(QString text) {
@@ -229,6 +274,9 @@ void PickerList::attach(QComboBox& picker) {
     QAbstractItemView* view = picker.view();
     if (view->findChild<QObject*>(mannersName(), Qt::FindDirectChildrenOnly) == nullptr) {
         new PickerListManners(picker, *view);
+        // The list is as wide as its widest row (the style sees to it) and a row too wide for
+        // the screen is shortened: a scroll bar across it would only make it taller.
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     const QAbstractItemDelegate* current = view->itemDelegate();
     if (qobject_cast<const PickerList*>(current) != nullptr) {

@@ -8,8 +8,11 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -398,6 +401,72 @@ TEST(PickerListAccessible, TheOpenListIsNamedAfterItsPickerAndItsRowsAreNamedIte
             EXPECT_EQ(item->state().selected, row == 1) << "row " << row;
             EXPECT_EQ(item->state().focused, row == 1) << "row " << row;
         }
+        picker->hidePopup();
+    }
+}
+
+// A picker near the bottom of a laptop's screen, as "When you write" at the foot of a page or
+// the last setting of a list: its open list stays on the screen, whatever its length and
+// wherever the choice lies in it, also when it grows after it is placed (by a scroll bar's
+// height, as Qt makes a list whose rows are a pixel too wide).
+TEST(PickerListOnScreen, AListOpenedNearTheScreensBottomStaysOnIt) {
+    qtTestApplication();
+    QScreen* laptop = laptopScreen();
+    ASSERT_NE(laptop, nullptr);
+    struct Case {
+        const char* name;
+        bool glass;
+        int count;
+        int current;
+        bool wide = false;  // an item wider than the screen: the list is as wide as the screen
+    };
+    for (const Case c :
+         {Case{"glass short, first chosen", true, 2, 0},
+          Case{"glass short, last chosen", true, 6, 5}, Case{"plain short", false, 6, 0},
+          Case{"glass long", true, 40, 2}, Case{"plain long", false, 40, 39},
+          Case{"glass wide", true, 3, 0, true}, Case{"plain wide", false, 3, 0, true}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->addStretch(1);
+        auto* picker = new QComboBox();
+        for (int row = 0; row < c.count; ++row) {
+            picker->addItem(QStringLiteral("%1 minutes").arg(row + 1));
+        }
+        if (c.wide) {
+            picker->setItemText(1, QStringLiteral("A very long choice ").repeated(12));
+            picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            picker->setMinimumContentsLength(12);
+        }
+        picker->setCurrentIndex(c.current);
+        auto* line = new QHBoxLayout();
+        line->addStretch(1);
+        line->addWidget(c.glass ? static_cast<QWidget*>(app::design::glassPicker(picker)) : picker);
+        column->addLayout(line);
+        window.createWinId();
+        window.windowHandle()->setScreen(laptop);
+        window.setGeometry(kLaptopAvailableArea.adjusted(300, 400, -300, -4));
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const QRect pickerOnScreen(picker->mapToGlobal(QPoint()), picker->size());
+        ASSERT_GT(pickerOnScreen.bottom(), kLaptopAvailableArea.bottom() - 40);
+
+        picker->showPopup();
+        QWidget& popup = *picker->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+        QCoreApplication::processEvents();
+        const QRect frame = popup.frameGeometry();
+        EXPECT_TRUE(kLaptopAvailableArea.contains(frame))
+            << frame.width() << " x " << frame.height() << " at " << frame.x() << ", " << frame.y()
+            << " on " << kLaptopAvailableArea.bottom();
+        // The choice is in sight in it.
+        const QRect choice = picker->view()->visualRect(picker->view()->currentIndex());
+        EXPECT_TRUE(picker->view()->viewport()->rect().contains(choice)) << "the choice is hidden";
+        popup.setGeometry(popup.geometry().adjusted(0, 0, 0, 10));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(kLaptopAvailableArea.contains(popup.frameGeometry()))
+            << "grown to " << popup.frameGeometry().bottom();
         picker->hidePopup();
     }
 }
