@@ -173,8 +173,9 @@ void ProjectCard::mouseReleaseEvent(QMouseEvent* event) {
 
 void ProjectCard::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
+    // The keypad's Enter comes with the keypad modifier, and opens as the main one does.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
-        event->modifiers() == Qt::NoModifier) {
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         event->accept();
         Q_EMIT opened(projectID_);
         return;

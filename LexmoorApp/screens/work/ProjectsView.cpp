@@ -7,6 +7,7 @@
 
 #include "design/BrandButton.h"
 #include "design/BrandHeader.h"
+#include "design/FocusScroller.h"
 #include "design/FormControls.h"
 #include "design/Glass.h"
 #include "design/SmallViews.h"
@@ -119,7 +120,14 @@ ProjectsView::ProjectsView(AppState& state, QWidget* parent)
 
 void ProjectsView::follow() {
     const std::optional<std::string>& selected = state_.selectedProjectID();
+    // The project whose page the writer leaves from inside it: back on the grid, the focus
+    // goes to its card, where he opened it, rather than wherever the hidden page lets it fall.
+    std::optional<std::string> leftFrom;
     if (page_ && (!selected || page_->projectID() != *selected)) {
+        if (QWidget* focused = window()->focusWidget();
+            focused != nullptr && page_->isAncestorOf(focused)) {
+            leftFrom = page_->projectID();
+        }
         stack_->removeWidget(page_);
         page_->deleteLater();
         page_ = nullptr;
@@ -131,6 +139,17 @@ void ProjectsView::follow() {
     QWidget* shown = page_ ? static_cast<QWidget*>(page_) : grid_;
     stack_->setCurrentWidget(shown);
     setWindowTitle(shown->windowTitle());
+    if (!page_ && leftFrom) {
+        for (ProjectCard* card : grid_->cards()) {
+            if (card->projectID() == *leftFrom) {
+                // Not a Tab: the window keeps how the writer last moved, so the card wears the
+                // ring only if the keys took him back.
+                card->setFocus(Qt::OtherFocusReason);
+                design::FocusScroller::revealOnceSettled(*card);
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace lexmoor::app::screens

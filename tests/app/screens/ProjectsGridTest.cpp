@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include <set>
 
 #include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
@@ -253,14 +256,19 @@ TEST(ProjectsGrid, SetCurrentMovesTheMarkerAndAClickOpensThePage) {
     EXPECT_EQ(ground.state().settings().currentProjectID, gamma);
 }
 
-// Tab reaches a card, and Return, Enter or Space on it open the page as a click does.
+// Tab reaches a card, and Return, Enter (the main one or the keypad's) or Space on it open the
+// page as a click does.
 TEST(ProjectsGrid, TheKeysOpenACardsPageAsAClickDoes) {
     qtTestApplication();
     const struct {
         Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
         const char* name;
-    } keys[] = {{Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"}, {Qt::Key_Space, "Space"}};
-    for (const auto& [key, name] : keys) {
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier, "Return"},
+                {Qt::Key_Enter, Qt::NoModifier, "Enter"},
+                {Qt::Key_Enter, Qt::KeypadModifier, "the keypad's Enter"},
+                {Qt::Key_Space, Qt::NoModifier, "Space"}};
+    for (const auto& [key, modifiers, name] : keys) {
         SCOPED_TRACE(name);
         ScreenFixture ground;
         ProjectsView view(ground.state());
@@ -277,11 +285,57 @@ TEST(ProjectsGrid, TheKeysOpenACardsPageAsAClickDoes) {
         card->setCurrentButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(card->setCurrentButton(), Qt::Key_Backtab);
         ASSERT_TRUE(card->hasFocus());
-        QTest::keyClick(card, key);
+        QTest::keyClick(card, key, modifiers);
         nextTurns();
         EXPECT_EQ(ground.state().selectedProjectID(), gamma);
         ASSERT_NE(view.page(), nullptr);
         EXPECT_TRUE(view.page()->isVisible());
+    }
+}
+
+// "All Projects" takes the writer back to the card he opened, by the keys or by the pointer; the
+// card wears the ring only when the keys took him there.
+TEST(ProjectsGrid, AllProjectsGivesTheFocusBackToTheOpenedCard) {
+    qtTestApplication();
+    for (const bool byKeys : {true, false}) {
+        SCOPED_TRACE(byKeys ? "by the keys" : "by the pointer");
+        ScreenFixture ground;
+        ProjectsView view(ground.state());
+        view.resize(1280, 900);
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        nextTurns();
+        const std::string gamma = ground.ground().gamma;
+        ProjectCard* card = cardNamed(view.grid(), gamma);
+        ASSERT_NE(card, nullptr);
+        if (byKeys) {
+            tabTo(*card);
+            QTest::keyClick(card, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(30, 30));
+        }
+        nextTurns();
+        ASSERT_NE(view.page(), nullptr);
+        auto* back = view.page()->findChild<QAbstractButton*>(QStringLiteral("allProjects"));
+        ASSERT_NE(back, nullptr);
+        if (byKeys) {
+            tabTo(*back);
+            QTest::keyClick(back, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(back, Qt::LeftButton);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.page() == nullptr; }));
+        nextTurns();
+        card = cardNamed(view.grid(), gamma);
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->hasFocus()) << (QApplication::focusWidget() != nullptr
+                                              ? describeControl(*QApplication::focusWidget())
+                                              : std::string("no focus"));
+        EXPECT_EQ(app::design::showsFocusRing(*card), byKeys);
+        if (byKeys) {
+            saveArtifact(renderOpaque(view), QStringLiteral("screens-projects-back-to-card"));
+        }
     }
 }
 
