@@ -1,11 +1,13 @@
 #include "screens/writing/SessionsView.h"
 
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include "design/BrandButton.h"
 #include "design/BrandHeader.h"
 #include "design/BrandedSheet.h"
+#include "design/FocusRing.h"
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/PaletteFollowing.h"
@@ -47,6 +50,8 @@ namespace {
 // The space between columns, split on both sides of every cell.
 constexpr int kColumnSpacing = 12;
 constexpr int kRowHeight = 30;
+// The corner of the keyboard's ring round a row or its bin.
+constexpr qreal kRowRingRadius = 6;
 // What a line edit keeps between its edges and its text, with a point to spare.
 constexpr int kSearchTextInset = 12;
 // Losses of words, in the system's orange.
@@ -163,6 +168,13 @@ class SessionTableItems final : public QAbstractTableModel {
             case Qt::ToolTipRole:
                 return column == SessionsView::remove ? QVariant(QStringLiteral("Delete session"))
                                                       : QVariant();
+            case Qt::AccessibleTextRole:
+                // The keys stand on a row's first cell or on its bin: the first cell speaks
+                // for its whole row, the bin by its tooltip.
+                if (column == SessionsView::remove) {
+                    return QStringLiteral("Delete session");
+                }
+                return column == SessionsView::date ? QVariant(rowSummary(session)) : QVariant();
             case Qt::UserRole:
                 return QString::fromStdString(session.id);
             default:
@@ -186,6 +198,20 @@ class SessionTableItems final : public QAbstractTableModel {
     }
 
   private:
+    // "Date Jan 5, 2026, Time 9:00 – 9:45, Project Novel, ...": every cell with its column's
+    // title, leaving out the ones with nothing to say.
+    QString rowSummary(const Session& session) const {
+        QStringList parts;
+        for (int column = SessionsView::date; column < SessionsView::remove; ++column) {
+            const QString value = text(session, column);
+            if (value != QStringLiteral("—")) {
+                parts.append(QString::fromLatin1(kColumns[static_cast<std::size_t>(column)].title) +
+                             QLatin1Char(' ') + value);
+            }
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+
     QString text(const Session& session, int column) const {
         switch (column) {
             case SessionsView::date:
@@ -215,7 +241,8 @@ class SessionTableItems final : public QAbstractTableModel {
 namespace {
 
 // Paints a row: its fill (selected, else hovered), its cells inset by half the column
-// spacing, a hairline below, and on the hovered row the trash button.
+// spacing, a hairline below, and the trash button on the hovered row and on the row the keys
+// stand on while the table has the focus.
 class SessionRowDelegate final : public QStyledItemDelegate {
   public:
     SessionRowDelegate(const std::optional<std::string>& hovered,
@@ -227,6 +254,9 @@ class SessionRowDelegate final : public QStyledItemDelegate {
         const QPalette& palette = option.palette;
         const std::string id = index.data(Qt::UserRole).toString().toStdString();
         const bool hovered = hovered_ == id;
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const bool keyed =
+            view != nullptr && view->hasFocus() && view->currentIndex().row() == index.row();
         painter->save();
         if (selection_ == id) {
             QColor fill = Theme::accent();
@@ -239,7 +269,7 @@ class SessionRowDelegate final : public QStyledItemDelegate {
                           Theme::primary(palette, 0.08));
         const QRect cell = option.rect.adjusted(kColumnSpacing / 2, 0, -kColumnSpacing / 2, 0);
         if (index.column() == SessionsView::remove) {
-            if (hovered) {
+            if (hovered || keyed) {
                 const int side = 14;
                 const QRect box(cell.center().x() - side / 2 + 1, cell.center().y() - side / 2 + 1,
                                 side, side);
@@ -273,6 +303,103 @@ class SessionRowDelegate final : public QStyledItemDelegate {
   private:
     const std::optional<std::string>& hovered_;
     const std::optional<std::string>& selection_;
+};
+
+// The rows take the keys as a list's do: Up and Down, Home, End and the page keys go along the
+// rows, Right onto the row's bin and Left back; Tab leaves the table. The keyboard's ring goes
+// round the current row (its cells, the bin left out) or round its bin.
+class SessionTable final : public QTableView {
+  public:
+    using QTableView::QTableView;
+
+    // What the ring goes round, in the viewport; empty without a current row.
+    QRect ringRect() const {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid()) {
+            return {};
+        }
+        if (current.column() == SessionsView::remove) {
+            return visualRect(current);
+        }
+        const QRect first = visualRect(model()->index(current.row(), SessionsView::date));
+        const QRect last = visualRect(model()->index(current.row(), SessionsView::wpm));
+        return first.united(last);
+    }
+
+  protected:
+    void reportFocusOnCurrentCell() {
+        const QModelIndex current = currentIndex();
+        if (!hasFocus() || !current.isValid() || !QAccessible::isActive()) {
+            return;
+        }
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+        QAccessibleTableInterface* cells = table != nullptr ? table->tableInterface() : nullptr;
+        QAccessibleInterface* cell =
+            cells != nullptr ? cells->cellAt(current.row(), current.column()) : nullptr;
+        if (cell == nullptr) {
+            return;
+        }
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(table->indexOfChild(cell));
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const QModelIndex current = currentIndex();
+        const int rows = model()->rowCount();
+        if (rows == 0) {
+            return {};
+        }
+        const int column = current.isValid() && current.column() == SessionsView::remove
+                               ? SessionsView::remove
+                               : SessionsView::date;
+        switch (action) {
+            case MoveLeft:
+            case MoveRight:
+                return current.isValid() ? model()->index(current.row(), action == MoveRight
+                                                                             ? SessionsView::remove
+                                                                             : SessionsView::date)
+                                         : current;
+            case MoveHome:
+                return model()->index(0, column);
+            case MoveEnd:
+                return model()->index(rows - 1, column);
+            default: {
+                const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+                return moved.isValid() ? model()->index(moved.row(), column) : moved;
+            }
+        }
+    }
+
+    // The ring and the bin span more than the cells Qt repaints for a move or a focus change.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QTableView::currentChanged(current, previous);
+        viewport()->update();
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QTableView::focusInEvent(event);
+        viewport()->update();
+        // The view reports a cell only when the current one moves while it has the focus; on
+        // arrival the toolkit reports the table itself, once this handler has returned. The
+        // cell's report comes after it, so a screen reader says the row, not "table".
+        QMetaObject::invokeMethod(
+            this, [this] { reportFocusOnCurrentCell(); }, Qt::QueuedConnection);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QTableView::focusOutEvent(event);
+        viewport()->update();
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        const QRect ring = ringRect();
+        if (ring.isEmpty() || !design::showsFocusRing(*this)) {
+            return;
+        }
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        design::paintFocusRing(painter, ring, kRowRingRadius, palette());
+    }
 };
 
 // The column titles in the secondary text colour of the palette in force, on no fill of
@@ -336,13 +463,14 @@ SessionsView::SessionsView(AppState& state, QWidget* parent)
 
     stack_ = new QStackedWidget(this);
     items_ = new SessionTableItems(*model_, this);
-    table_ = new QTableView(stack_);
+    table_ = new SessionTable(stack_);
     table_->setObjectName(QStringLiteral("sessionTable"));
+    table_->setAccessibleName(QStringLiteral("Sessions"));
     table_->setModel(items_);
     table_->setItemDelegate(new SessionRowDelegate(hovered_, selection_, table_));
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setFocusPolicy(Qt::NoFocus);
+    table_->setTabKeyNavigation(false);
     table_->setShowGrid(false);
     table_->setFrameShape(QFrame::NoFrame);
     table_->setWordWrap(false);
@@ -384,6 +512,7 @@ SessionsView::SessionsView(AppState& state, QWidget* parent)
     table_->setMinimumWidth(minimumWidth);
     table_->setMinimumHeight(240);
     table_->viewport()->installEventFilter(this);
+    table_->installEventFilter(this);
     stack_->addWidget(table_);
 
     auto* empty = new design::EmptyStateView(
@@ -395,6 +524,13 @@ SessionsView::SessionsView(AppState& state, QWidget* parent)
     stack_->addWidget(empty);
     column().addWidget(stack_, 1);
 
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                const Session* session = sessionAt(current.row());
+                keyed_ = session ? std::optional<std::string>(session->id) : std::nullopt;
+                keyedRow_ = current.row();
+                keyedColumn_ = current.column() == remove ? remove : date;
+            });
     connect(table_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         const Session* session = sessionAt(index.row());
         if (session == nullptr) {
@@ -437,6 +573,8 @@ QWidget* SessionsView::buildFilterBar() {
     search_ = new QLineEdit(bar);
     search_->setObjectName(QStringLiteral("sessionSearch"));
     search_->setPlaceholderText(QStringLiteral("Search notes and types"));
+    // A placeholder is no name to a screen reader.
+    search_->setAccessibleName(search_->placeholderText());
     // The whole hint shows, whatever share of the spare width the row leaves the field.
     search_->setMinimumWidth(search_->fontMetrics().horizontalAdvance(search_->placeholderText()) +
                              kSearchTextInset);
@@ -551,10 +689,27 @@ void SessionsView::fillPickers() {
 }
 
 void SessionsView::render() {
+    // The rows the keys stood on, read before the new load's rows replace them in the table.
+    const std::optional<std::string> keyedID = keyed_;
+    const int keyedRow = keyedRow_;
+    const int keyedColumn = keyedColumn_;
     items_->reload();
     fillPickers();
     syncFilterControls();
-    stack_->setCurrentIndex(model_->data().sessions.empty() ? 1 : 0);
+    const auto& sessions = model_->data().sessions;
+    stack_->setCurrentIndex(sessions.empty() ? 1 : 0);
+    if (keyedID && !sessions.empty()) {
+        // The same session, else the row that took its place (the last when it was the last).
+        int row = std::min(keyedRow, static_cast<int>(sessions.size()) - 1);
+        for (std::size_t index = 0; index < sessions.size(); ++index) {
+            if (sessions[index].id == *keyedID) {
+                row = static_cast<int>(index);
+                break;
+            }
+        }
+        table_->selectionModel()->setCurrentIndex(items_->index(row, keyedColumn),
+                                                  QItemSelectionModel::NoUpdate);
+    }
 }
 
 const Session* SessionsView::sessionAt(int row) const {
@@ -574,6 +729,10 @@ void SessionsView::setHovered(std::optional<std::string> id) {
 }
 
 bool SessionsView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress &&
+        handleTableKey(*static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     if (watched == table_->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const auto* move = static_cast<QMouseEvent*>(event);
@@ -584,6 +743,37 @@ bool SessionsView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return ScreenView::eventFilter(watched, event);
+}
+
+bool SessionsView::handleTableKey(const QKeyEvent& event) {
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid() || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    const bool onBin = current.column() == remove;
+    switch (event.key()) {
+        case Qt::Key_Delete:
+            // As the bin: asked first.
+            requestDelete(current.row());
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // On the row as a double click, on the bin as its click.
+            if (onBin) {
+                requestDelete(current.row());
+            } else {
+                openDetail(current.row());
+            }
+            return true;
+        case Qt::Key_Space:
+            if (onBin) {
+                requestDelete(current.row());
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
 }
 
 QMenu* SessionsView::openContextMenu(int row, const QPoint& globalPos) {

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QGraphicsOpacityEffect;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 #include <QMessageBox>
@@ -41,8 +42,11 @@ QString sessionWPMText(const Session& session);
 // Every recorded session in a table, newest first, under a filter bar (search, project,
 // application, type, Clear). A double click or "Edit Session…" opens the session's detail
 // sheet, "Add Entry" the manual entry sheet; the trash button of the row under the pointer
-// and "Delete Session" ask before deleting. The table draws the last load's rows: pointer,
-// selection and menus only repaint.
+// and "Delete Session" ask before deleting. The keys reach the rows too: Tab onto the table,
+// the arrows along its rows and onto a row's trash button (shown on the row they stand on),
+// Return opens the row's sheet, Delete asks as the trash button does, and so does Return or
+// Space on the trash button; a load keeps them on the same session. The table draws the last load's
+// rows: pointer, selection and menus only repaint.
 class SessionsView final : public ScreenView {
     Q_OBJECT
 
@@ -90,6 +94,8 @@ class SessionsView final : public ScreenView {
     void syncFilterControls();
     void fillPickers();
     void setHovered(std::optional<std::string> id);
+    // A key pressed on the table's current row; whether it was taken.
+    bool handleTableKey(const QKeyEvent& event);
     const Session* sessionAt(int row) const;
 
     AppState& state_;
@@ -107,6 +113,10 @@ class SessionsView final : public ScreenView {
     // View state, kept across loads by identifier.
     std::optional<std::string> hovered_;
     std::optional<std::string> selection_;
+    // The session the keys stand on, its row and column (the row's first cell or its bin).
+    std::optional<std::string> keyed_;
+    int keyedRow_ = -1;
+    int keyedColumn_ = 0;
     std::optional<Session> pendingDelete_;
     QPointer<QMessageBox> confirmation_;
     QPointer<design::BrandedSheet> detailSheet_;

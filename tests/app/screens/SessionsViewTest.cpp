@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,7 +16,9 @@
 #include <functional>
 
 #include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/BrandButton.h"
@@ -437,6 +441,200 @@ TEST(SessionsScreen, TheSearchAndThePickersShareOneHeight) {
          {&view.projectPicker(), &view.applicationPicker(), &view.typePicker()}) {
         EXPECT_EQ(picker->parentWidget()->height(), height) << picker->objectName().toStdString();
     }
+}
+
+// The view in an active window, as the keys need it.
+void showActive(SessionsView& view) {
+    view.resize(1280, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    nextTurns();
+}
+
+// And the focus brought onto the table by Tab.
+void showForKeys(SessionsView& view) {
+    showActive(view);
+    tabTo(view.table());
+    nextTurns();
+    ASSERT_TRUE(view.table().hasFocus());
+}
+
+// The table's cell at `row` and `column` as the window paints it.
+QImage cellPicture(SessionsView& view, int row, int column) {
+    QTableView& table = view.table();
+    const QRect cell = table.visualRect(table.model()->index(row, column));
+    return renderPart(view, QRect(table.viewport()->mapTo(&view, cell.topLeft()), cell.size()));
+}
+
+// Tab reaches the rows: the arrows walk them and step onto a row's bin, which shows on the row
+// the keys stand on; the ring goes round the row or its bin, and a screen reader hears the
+// whole row, or the bin by its tooltip's words.
+TEST(SessionsScreen, TheKeysWalkTheRowsAndTheirBinsWithTheRingAndTheirNames) {
+    qtTestApplication();
+    ScreenFixture ground;
+    SessionsView view(ground.state());
+    showActive(view);
+    const QImage binUnfocused = cellPicture(view, 0, SessionsView::remove);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(window, nullptr);
+    // What a screen reader finds focused.
+    const auto spoken = [window]() -> std::pair<QString, QAccessible::Role> {
+        QAccessibleInterface* focused = window->focusChild();
+        if (focused == nullptr) {
+            return {};
+        }
+        return {focused->text(QAccessible::Name), focused->role()};
+    };
+    tabTo(view.table());
+    nextTurns();
+    ASSERT_TRUE(view.table().hasFocus());
+    QTableView& table = view.table();
+    const std::vector<std::string> ids = rowIDs(view);
+    ASSERT_GE(ids.size(), 3u);
+    const auto at = [&] {
+        return std::pair(table.currentIndex().row(), table.currentIndex().column());
+    };
+    EXPECT_EQ(at(), std::pair(0, int(SessionsView::date)));
+    EXPECT_TRUE(app::design::showsFocusRing(table));
+    EXPECT_NE(cellPicture(view, 0, SessionsView::remove), binUnfocused)
+        << "the focused row shows no bin";
+    EXPECT_EQ(spoken().second, QAccessible::Cell);
+    EXPECT_TRUE(
+        spoken().first.startsWith(QStringLiteral("Date ") + cell(view, ids[0], SessionsView::date)))
+        << spoken().first.toStdString();
+    EXPECT_TRUE(spoken().first.contains(cell(view, ids[0], SessionsView::type)));
+    EXPECT_EQ(tabStopsWithoutVisibleFocus(*table.parentWidget()), std::vector<std::string>{});
+
+    const struct {
+        Qt::Key key;
+        const char* name;
+        std::pair<int, int> after;
+    } steps[] = {
+        {Qt::Key_Down, "Down", {1, SessionsView::date}},
+        {Qt::Key_Right, "Right", {1, SessionsView::remove}},
+        {Qt::Key_Down, "Down on the bin", {2, SessionsView::remove}},
+        {Qt::Key_Left, "Left", {2, SessionsView::date}},
+        {Qt::Key_End, "End", {static_cast<int>(ids.size()) - 1, SessionsView::date}},
+        {Qt::Key_Home, "Home", {0, SessionsView::date}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        QTest::keyClick(&table, step.key);
+        EXPECT_EQ(at(), step.after);
+        EXPECT_TRUE(table.hasFocus());
+    }
+    QTest::keyClick(&table, Qt::Key_Right);
+    EXPECT_EQ(spoken(), std::pair(QStringLiteral("Delete session"), QAccessible::Cell));
+    EXPECT_EQ(table.currentIndex().data(Qt::ToolTipRole).toString(), spoken().first);
+    EXPECT_EQ(tabStopsWithoutVisibleFocus(*table.parentWidget()), std::vector<std::string>{});
+
+    // Tab leaves the table, as it leaves any list.
+    QTest::keyClick(&table, Qt::Key_Tab);
+    EXPECT_FALSE(table.hasFocus());
+
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        ScopedApplicationScheme applied(scheme);
+        tabTo(table);
+        QTest::keyClick(&table, Qt::Key_Left);
+        QTest::keyClick(&table, Qt::Key_Down);
+        nextTurns();
+        saveArtifact(renderOpaque(view),
+                     QStringLiteral("screens-sessions-row-focused-") +
+                         (scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                   : QStringLiteral("light")));
+        QTest::keyClick(&table, Qt::Key_Right);
+        nextTurns();
+        saveArtifact(renderOpaque(view),
+                     QStringLiteral("screens-sessions-bin-focused-") +
+                         (scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                   : QStringLiteral("light")));
+        QTest::keyClick(&table, Qt::Key_Home);
+    }
+}
+
+// Every key that deletes asks the bin's question about the row the keys stand on; Return on a
+// row opens it as a double click does.
+TEST(SessionsScreen, TheKeysAskBeforeDeletingAsTheBinDoesAndReturnOpensTheRow) {
+    qtTestApplication();
+    const struct {
+        const char* name;
+        int column;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool asks;
+    } cases[] = {
+        {"Delete on a row", SessionsView::date, Qt::Key_Delete, Qt::NoModifier, true},
+        {"Delete on the bin", SessionsView::remove, Qt::Key_Delete, Qt::NoModifier, true},
+        {"Return on the bin", SessionsView::remove, Qt::Key_Return, Qt::NoModifier, true},
+        {"the keypad's Enter on the bin", SessionsView::remove, Qt::Key_Enter, Qt::KeypadModifier,
+         true},
+        {"Space on the bin", SessionsView::remove, Qt::Key_Space, Qt::NoModifier, true},
+        {"Return on a row", SessionsView::date, Qt::Key_Return, Qt::NoModifier, false},
+        {"the keypad's Enter on a row", SessionsView::date, Qt::Key_Enter, Qt::KeypadModifier,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture ground;
+        SessionsView view(ground.state());
+        showForKeys(view);
+        const std::string second = rowIDs(view)[1];
+        QTest::keyClick(&view.table(), Qt::Key_Down);
+        if (c.column == SessionsView::remove) {
+            QTest::keyClick(&view.table(), Qt::Key_Right);
+        }
+        QTest::keyClick(&view.table(), c.key, c.modifiers);
+        nextTurns();
+        if (c.asks) {
+            ASSERT_NE(view.deleteConfirmation(), nullptr);
+            EXPECT_EQ(view.pendingDelete()->id, second);
+            EXPECT_EQ(view.detailSheet(), nullptr);
+            // Escape deletes nothing, and the keys are back where they were once the window is
+            // active again.
+            QTest::keyClick(view.deleteConfirmation(), Qt::Key_Escape);
+            nextTurns();
+            EXPECT_TRUE(ground.container().sessions()->session(second).has_value());
+            view.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+            EXPECT_TRUE(view.table().hasFocus());
+            EXPECT_EQ(view.table().currentIndex().row(), 1);
+        } else {
+            EXPECT_EQ(view.deleteConfirmation(), nullptr);
+            ASSERT_NE(view.detailSheet(), nullptr);
+            auto* detail = view.detailSheet()->findChild<app::screens::SessionDetailView*>();
+            ASSERT_NE(detail, nullptr);
+            EXPECT_EQ(detail->model().session().id, second);
+        }
+    }
+}
+
+// Deleted by the keys, the session goes, and the keys stay on the table, on the row that took
+// its place, with the ring.
+TEST(SessionsScreen, AfterADeleteByTheKeysTheFocusStaysOnTheRowThatTookItsPlace) {
+    qtTestApplication();
+    ScreenFixture ground;
+    SessionsView view(ground.state());
+    showForKeys(view);
+    const std::vector<std::string> ids = rowIDs(view);
+    QTest::keyClick(&view.table(), Qt::Key_Down);
+    QTest::keyClick(&view.table(), Qt::Key_Delete);
+    QMessageBox* box = view.deleteConfirmation();
+    ASSERT_NE(box, nullptr);
+    auto* confirm = box->findChild<QPushButton*>(QStringLiteral("confirmDelete"));
+    ASSERT_NE(confirm, nullptr);
+    // Pressed without a pointer: the keys were the writer's last input.
+    confirm->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(view, ids[1]) == -1; }));
+    nextTurns();
+    EXPECT_FALSE(ground.container().sessions()->session(ids[1]).has_value());
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_TRUE(view.table().hasFocus());
+    const QModelIndex current = view.table().currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(current.data(Qt::UserRole).toString().toStdString(), ids[2]);
+    EXPECT_TRUE(app::design::showsFocusRing(view.table()));
 }
 
 TEST(SessionsScreen, Picture) {
