@@ -1,7 +1,8 @@
 // The keyboard's tour of the whole window at 1366 × 768, light and dark (SectionTour.h): on
-// every section, the sidebar, the notifications sheet, an author page and the tray's popover, every
-// control Tab reaches shows a focus ring that reads (tabStopsWithoutVisibleFocus) and Tab follows
-// the reading order, Shift+Tab the same chain back (tabOrderOutOfReadingOrder).
+// every section, the sidebar, the notifications sheet, an author page and the tray's popover,
+// every control Tab reaches is where Tab leaves it in sight, the window having scrolled it there
+// itself, and shows a focus ring that reads (tabStopsWithoutVisibleFocus); Tab follows the
+// reading order, Shift+Tab the same chain back (tabOrderOutOfReadingOrder).
 //
 // Pictures kept among the test artifacts: every-section-<case>-mouse.png, the screen as a
 // writer who never presses Tab sees it (before any key), and every-section-<case>-tab-<n>.png,
@@ -83,9 +84,9 @@ TEST_P(EverySectionFocus, EveryStopShowsARingThatReadsAndTabReadsInOrder) {
         if (stop == nullptr) {
             continue;
         }
+        // As Tab leaves it: the window scrolls it into sight itself.
         tabTo(*stop);
         EXPECT_TRUE(stop->hasFocus()) << describeControl(*stop);
-        scrollIntoSight(*stop);
         saveArtifact(renderOpaque(window), name + QStringLiteral("-tab-%1").arg(index));
     }
 }
@@ -179,7 +180,6 @@ TEST_P(EverySectionPickerList, TheOpenListShowsTheRowOfTheKeysOrThePointer) {
                                      .arg(index++)
                                      .arg(scheme);
             const int chosen = picker->currentIndex();
-            scrollIntoSight(*picker);
             tabTo(*picker);
             ASSERT_TRUE(picker->hasFocus());
             QTest::keyClick(picker, Qt::Key_Space);
@@ -239,7 +239,6 @@ TEST_P(EverySectionPickerList, TheRangeMenuShowsTheItemOfTheKeysOrThePointer) {
             const QString name = QStringLiteral("every-section-range-menu-%1-%2")
                                      .arg(sectionName(section))
                                      .arg(scheme);
-            scrollIntoSight(*chooser);
             tabTo(*chooser);
             ASSERT_TRUE(chooser->hasFocus());
             QMenu& menu = *chooser->menu();

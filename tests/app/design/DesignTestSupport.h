@@ -256,11 +256,13 @@ inline QImage renderPart(QWidget& window, const QRect& area) {
 }
 
 // The controls Tab reaches inside `area`, in its active window, whose keyboard focus does not
-// read, each with what was found. Focus reads when the pixels it changes by 3:1 or more (the
-// contrast of the focused colour with the unfocused one, as WCAG 2.2 measures a focus
-// indicator), on the control or within kFocusReach of it, cover at least a 2 px band along the
-// control's perimeter (perimeterBandArea): the perimeter of its glass for a field or picker,
-// of the current row for a list. A control scrolled out of sight is brought into sight first.
+// read, each with what was found. Each is given the focus by Tab (tabTo) and measured where Tab
+// leaves it: the application scrolls a control Tab focuses into sight itself (FocusScroller),
+// so one that Tab leaves out of sight, whole or in part, is listed as such. Focus reads when the
+// pixels it changes by 3:1 or more (the contrast of the focused colour with the unfocused one,
+// as WCAG 2.2 measures a focus indicator), on the control or within kFocusReach of it, cover at
+// least a 2 px band along the control's perimeter (perimeterBandArea): the perimeter of its
+// glass for a field or picker, of the current row for a list.
 inline std::vector<std::string> tabStopsWithoutVisibleFocus(QWidget& area) {
     QWidget& window = *area.window();
     std::vector<std::string> unseen;
@@ -268,11 +270,15 @@ inline std::vector<std::string> tabStopsWithoutVisibleFocus(QWidget& area) {
         if (stop.isNull()) {
             continue;
         }
-        scrollIntoSight(*stop);
-        if (QWidget* focused = QApplication::focusWidget()) {
-            focused->clearFocus();
-        }
+        tabTo(*stop);
         QCoreApplication::processEvents();
+        if (stop.isNull()) {
+            continue;
+        }
+        if (!stop->hasFocus()) {
+            unseen.push_back(describeControl(*stop) + ": Tab does not bring the focus to it");
+            continue;
+        }
         const QWidget& outline = qobject_cast<QAbstractItemView*>(stop.data()) != nullptr
                                      ? static_cast<QWidget&>(*stop)
                                      : outlineOf(*stop);
@@ -280,7 +286,7 @@ inline std::vector<std::string> tabStopsWithoutVisibleFocus(QWidget& area) {
         const QRect around =
             seen.adjusted(-kFocusReach, -kFocusReach, kFocusReach, kFocusReach) & window.rect();
         if (seen.isEmpty()) {
-            unseen.push_back(describeControl(*stop) + ": out of sight, even scrolled to");
+            unseen.push_back(describeControl(*stop) + ": out of sight where Tab leaves it");
             continue;
         }
         // Its focus, measured on a part, would count for the whole.
@@ -288,16 +294,18 @@ inline std::vector<std::string> tabStopsWithoutVisibleFocus(QWidget& area) {
             unseen.push_back(describeControl(*stop) + ": only " + std::to_string(seen.width()) +
                              " x " + std::to_string(seen.height()) + " of its " +
                              std::to_string(outline.width()) + " x " +
-                             std::to_string(outline.height()) + " in sight, even scrolled to");
+                             std::to_string(outline.height()) + " in sight where Tab leaves it");
             continue;
         }
-        const QImage without = renderPart(window, around);
-        // As Tab gives it: the window knows the keyboard moved the focus before it arrives.
-        window.setAttribute(Qt::WA_KeyboardFocusChange);
-        stop->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
         const QImage with = renderPart(window, around);
         const QRect frame = focusedFrame(*stop, window);
+        // The same place without the focus (clearing it scrolls nothing), then the focus back
+        // where Tab left it.
+        stop->clearFocus();
+        QCoreApplication::processEvents();
+        const QImage without = renderPart(window, around);
+        stop->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
         const QRect counted =
             frame.adjusted(-kFocusReach, -kFocusReach, kFocusReach, kFocusReach) & around;
         int reading = 0;
