@@ -8,16 +8,19 @@
 // writer who never presses Tab sees it (before any key), and every-section-<case>-tab-<n>.png,
 // the first, a middle and the last stop focused by Tab.
 //
-// And every picker on the pages that hold them, opened as a writer opens it, by the keys and by
-// the pointer: its list marks the current item, and the row the keys or the pointer are on
-// stands out of the rest by the same measure (every-section-picker-<page>-<n>-<scheme>-
-// {keyboard,pointer}.png, the window with the open list over it).
+// And every picker and range menu on the pages that hold them, opened as a writer opens it, by
+// the keys and by the pointer: its list checks the current item with a check mark and no other
+// item, and the row the keys or the pointer are on stands out of the rest by the same measure
+// (every-section-picker-<page>-<n>-<scheme>-{keyboard,pointer}.png and
+// every-section-range-menu-<page>-<scheme>-{keyboard,pointer}.png, the window with the open list
+// over it).
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QMenu>
 #include <QPainter>
 #include <QSplitter>
@@ -101,6 +104,90 @@ int changedByThreeToOne(const QImage& before, const QImage& after, const QRect& 
         }
     }
     return changed;
+}
+
+// What stands out of the ground of an item of an open list or menu, pictured unhighlighted: its
+// ink, the pixels 3:1 or more from the item's most common colour.
+struct ItemInk {
+    int firstColumn = -1;  // the leftmost inked column, -1 for none
+    QImage picture;
+    QRect area;
+    QColor ground;
+
+    ItemInk(const QImage& image, const QRect& item) : picture(image), area(item & image.rect()) {
+        QHash<QRgb, int> counts;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                ++counts[image.pixel(x, y)];
+            }
+        }
+        QRgb most = 0;
+        int mostCount = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > mostCount) {
+                most = it.key();
+                mostCount = it.value();
+            }
+        }
+        ground = QColor(most);
+        for (int x = area.left(); x <= area.right() && firstColumn < 0; ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                if (inked(x, y)) {
+                    firstColumn = x - area.left();
+                    break;
+                }
+            }
+        }
+    }
+
+    bool inked(int x, int y) const {
+        return contrastRatio(QColor(picture.pixel(x, y)), ground) >= 3.0;
+    }
+};
+
+// Whether the items of an open list or menu (`items`, each pictured without the highlight on
+// it) mark `current` and no other, with a check mark: a mark stands in a column before the
+// texts, which all begin at one edge, and it is a stroke rather than a filled dot (a radio
+// button's), covering well under the most of the box around it.
+::testing::AssertionResult checksOnly(const std::vector<ItemInk>& items, std::size_t current) {
+    int textEdge = -1;
+    for (const ItemInk& item : items) {
+        textEdge = std::max(textEdge, item.firstColumn);
+    }
+    // A mark stands well before the text it marks.
+    constexpr int kBeforeText = 6;
+    std::vector<std::size_t> marked;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (items[index].firstColumn >= 0 && items[index].firstColumn < textEdge - kBeforeText) {
+            marked.push_back(index);
+        }
+    }
+    if (marked != std::vector<std::size_t>{current}) {
+        std::string found;
+        for (const std::size_t index : marked) {
+            found += " " + std::to_string(index);
+        }
+        return ::testing::AssertionFailure() << "marked items:" << (found.empty() ? " none" : found)
+                                             << "; the current one is " << current;
+    }
+    const ItemInk& item = items[current];
+    QRect box;
+    int ink = 0;
+    for (int y = item.area.top(); y <= item.area.bottom(); ++y) {
+        for (int x = item.area.left(); x < item.area.left() + textEdge - kBeforeText / 2; ++x) {
+            if (item.inked(x, y)) {
+                ++ink;
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    const double covered = box.isEmpty() ? 1.0 : double(ink) / (box.width() * box.height());
+    if (covered > 0.6) {
+        return ::testing::AssertionFailure()
+               << "the mark fills " << covered << " of its " << box.width() << " x " << box.height()
+               << " box: a dot, not a check mark";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // `window` as the writer sees it with a popup over it: `popup`, pictured as `picture`.
@@ -205,8 +292,18 @@ TEST_P(EverySectionPickerList, TheOpenListShowsTheRowOfTheKeysOrThePointer) {
             QTest::mouseMove(list.view().viewport(), over);
             QCoreApplication::processEvents();
             EXPECT_EQ(list.view().currentIndex().row(), chosen);
-            EXPECT_TRUE(list.highlightedAnew(keys, list.picture(), chosen));
+            const QImage pointer = list.picture();
+            EXPECT_TRUE(list.highlightedAnew(keys, pointer, chosen));
             saveArtifact(list.scene(), name + QStringLiteral("-pointer"));
+
+            // Each row as it shows without the highlight: the keys' row under the pointer's.
+            std::vector<ItemInk> rows;
+            for (int row = 0; row < picker->count(); ++row) {
+                if (!list.rowArea(row).isEmpty()) {
+                    rows.emplace_back(row == keyed ? pointer : keys, list.rowArea(row));
+                }
+            }
+            EXPECT_TRUE(checksOnly(rows, static_cast<std::size_t>(chosen)));
 
             QTest::keyClick(&list.view(), Qt::Key_Escape);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !list.popup().isVisible(); }));
@@ -275,13 +372,33 @@ TEST_P(EverySectionPickerList, TheRangeMenuShowsTheItemOfTheKeysOrThePointer) {
                 }
                 const QImage keys = picture();
                 QAction* pointed = items.value(items.indexOf(keyed) + 2);
+                QImage pointer;
                 if (pointed != nullptr) {
                     const QPoint over = itemArea(pointed).center();
                     QTest::mouseMove(&menu, over - QPoint(4, 0));
                     QTest::mouseMove(&menu, over);
                     EXPECT_EQ(menu.activeAction(), pointed);
-                    readsAnew(keys, picture(), pointed);
+                    pointer = picture();
+                    readsAnew(keys, pointer, pointed);
                     saveArtifact(scene(), name + QStringLiteral("-pointer"));
+                }
+                // Each item as it shows without the highlight: the keys' item under the
+                // pointer's.
+                std::vector<ItemInk> shown;
+                std::optional<std::size_t> current;
+                for (QAction* action : items) {
+                    if (action->isSeparator() || !action->isVisible() ||
+                        (action == keyed && pointer.isNull())) {
+                        continue;
+                    }
+                    if (action->data().toInt() == static_cast<int>(chooser->range())) {
+                        current = shown.size();
+                    }
+                    shown.emplace_back(action == keyed ? pointer : keys, itemArea(action));
+                }
+                EXPECT_TRUE(current.has_value());
+                if (current) {
+                    EXPECT_TRUE(checksOnly(shown, *current));
                 }
                 QTest::keyClick(&menu, Qt::Key_Escape);
             });
