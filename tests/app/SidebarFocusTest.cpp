@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/design/DesignTestSupport.h"
+#include "app/screens/ScreenTestSupport.h"
 #include "app/support/Contrast.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
@@ -119,6 +120,11 @@ TEST(SidebarFocus, TabShowsTheRingAroundTheCurrentRowInBothSchemes) {
         SidebarWindow rig(appearance);
         rig.ground.state().setSelectedSection(app::SidebarSection::projects);
         QCoreApplication::processEvents();
+        // The writer's last input was the pointer (the last scheme's Tab came before it).
+        const QList<QPushButton*> onPage =
+            visibleNamed<QPushButton>(*rig.window, QStringLiteral("pageButton"));
+        ASSERT_EQ(onPage.size(), 1);
+        QTest::mouseClick(onPage.front(), Qt::LeftButton);
         EXPECT_FALSE(ringsCurrentRow(rig, grab(*rig.window, SidebarWindow::kSize)));
 
         tabTo(rig.list());
@@ -135,9 +141,13 @@ TEST(SidebarFocus, TabShowsTheRingAroundTheCurrentRowInBothSchemes) {
     }
 }
 
-// The focus the mouse gives the list shows no ring: a click picks a row, nothing more.
+// The focus the mouse gives the list shows no ring: a click picks a row, nothing more, even
+// right after Tab showed the ring there.
 TEST(SidebarFocus, AClickOnARowShowsNoRing) {
     SidebarWindow rig;
+    tabTo(rig.list());
+    ASSERT_TRUE(rig.list().hasFocus());
+    ASSERT_TRUE(ringsCurrentRow(rig, grab(*rig.window, SidebarWindow::kSize)));
     const QRect row = rig.list().visualItemRect(rig.list().item(Hub::community));
     QTest::mouseClick(rig.list().viewport(), Qt::LeftButton, {}, row.center());
     QCoreApplication::processEvents();
