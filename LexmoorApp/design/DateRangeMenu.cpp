@@ -56,7 +56,28 @@ DateRangeMenu::DateRangeMenu(DateRangeOption range, QWidget* parent)
             menu->setActiveAction(current);
         }
     });
+    menu->installEventFilter(this);
     setMenu(menu);
+}
+
+bool DateRangeMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menu() && event->type() == QEvent::Leave) {
+        // The highlight goes with the pointer, as in a desktop menu: Return takes nothing the
+        // pointer has left.
+        menu()->setActiveAction(nullptr);
+    }
+    if (watched != menu() || event->type() != QEvent::KeyPress) {
+        return QToolButton::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    QAction* current = group_->checkedAction();
+    if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        menu()->activeAction() == nullptr && current != nullptr) {
+        menu()->setActiveAction(current);
+        return true;
+    }
+    return QToolButton::eventFilter(watched, event);
 }
 
 void DateRangeMenu::setRange(DateRangeOption range) {

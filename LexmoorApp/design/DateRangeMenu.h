@@ -31,6 +31,9 @@ class DateRangeMenu final : public QToolButton {
     void paintEvent(QPaintEvent* event) override;
     // Down or Up opens the menu too, as on a picker's button.
     void keyPressEvent(QKeyEvent* event) override;
+    // The open menu lets its highlight go when the pointer leaves it; with no item highlighted,
+    // Down or Up highlights the range shown, as a picker's list starts from its choice.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     DateRangeOption range_;

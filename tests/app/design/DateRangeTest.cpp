@@ -434,6 +434,47 @@ INSTANTIATE_TEST_SUITE_P(Openings, RangeMenuCheck, ::testing::ValuesIn(kRangeMen
                              return name;
                          });
 
+// The pointer leaves the open menu: no item stays highlighted, and Down then starts from the
+// range shown, as a picker's list starts from its choice; Return takes what is highlighted.
+TEST(RangeMenuCheck, AfterThePointerLeavesTheKeysStartFromTheCheckedRange) {
+    qtTestApplication();
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* chooser = new DateRangeMenu(O::lastWeek);
+    layout->addWidget(chooser);
+    layout->addStretch(1);
+    window.resize(360, 80);
+    window.move(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy chosen(chooser, &DateRangeMenu::rangeChosen);
+    QMenu& menu = *chooser->menu();
+    const QList<QAction*> items = menu.actions();
+    bool looked = false;
+    QTimer::singleShot(0, &menu, [&] {
+        looked = true;
+        const QPoint over = menu.actionGeometry(items[0]).center();
+        QTest::mouseMove(&menu, over - QPoint(20, 0));
+        QTest::mouseMove(&menu, over);
+        EXPECT_EQ(menu.activeAction(), items[0]);
+        QTest::mouseMove(&menu, QPoint(menu.width() + 40, menu.height() / 2));
+        // What the window system tells a popup the pointer has left (the offscreen platform,
+        // with the pointer grabbed by the popup, tells it nothing).
+        QEvent left(QEvent::Leave);
+        QCoreApplication::sendEvent(&menu, &left);
+        EXPECT_EQ(menu.activeAction(), nullptr) << "the highlight stays where the pointer was";
+        QTest::keyClick(&menu, Qt::Key_Down);
+        EXPECT_EQ(menu.activeAction(), items[3]);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    chooser->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chooser, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return looked && !menu.isVisible(); }));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][0].value<DateRangeOption>(), O::lastWeek);
+}
+
 // A screen reader hears the chooser as a menu button named by its range, kept current, and the
 // menu by what it chooses, its one checked item the range shown.
 TEST(RangeMenuCheck, TheChooserSpeaksItsRangeAndTheMenuItsCheckedItem) {
