@@ -295,10 +295,10 @@ void PaletteGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void PaletteGrid::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    // The keyboard starts on the choice it would change.
-    moveTo(selected_);
-    // The toolkit reports the grid itself as focused once this returns: the swatch's report
-    // follows it, so a screen reader says the colour.
+    // The keyboard starts on the choice it would change. The toolkit reports the grid itself as
+    // focused once this returns: the swatch's report follows it, so a screen reader says the
+    // colour.
+    moveTo(selected_, false);
     QMetaObject::invokeMethod(this, &PaletteGrid::reportFocus, Qt::QueuedConnection);
 }
 
@@ -320,13 +320,15 @@ void PaletteGrid::placeFocusOutline() {
     focusOutline_->setGeometry(cellRect(current_));
 }
 
-void PaletteGrid::moveTo(CardPalette palette) {
+void PaletteGrid::moveTo(CardPalette palette, bool report) {
     current_ = palette;
     placeFocusOutline();
     if (!hasFocus()) {
         return;
     }
-    reportFocus();
+    if (report) {
+        reportFocus();
+    }
     const QRect swatch = swatchRect(palette);
     if (isUnlocked(palette)) {
         QToolTip::hideText();

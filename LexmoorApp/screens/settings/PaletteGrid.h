@@ -68,8 +68,9 @@ class PaletteGrid final : public QWidget {
   private:
     int columns(int width) const;
     int cellHeight() const;
-    // Puts the keyboard on `palette`; a locked one tells what unlocks it.
-    void moveTo(CardPalette palette);
+    // Puts the keyboard on `palette`; a locked one tells what unlocks it. `report`: tells the
+    // accessibility interface too.
+    void moveTo(CardPalette palette, bool report = true);
     void placeFocusOutline();
     // Tells the accessibility interface that the focus is on the current swatch.
     void reportFocus();

@@ -45,6 +45,10 @@ SettingsStepper::SettingsStepper(std::int64_t minimum, std::int64_t maximum, std
 void SettingsStepper::setValue(std::int64_t value, const QString& label) {
     value_ = value;
     label_->setText(label);
+    // The buttons say which value they change: a screen reader hears the sentence after the
+    // button's name.
+    down_->setAccessibleDescription(label);
+    up_->setAccessibleDescription(label);
     up_->setEnabled(canStepUp());
     down_->setEnabled(canStepDown());
 }

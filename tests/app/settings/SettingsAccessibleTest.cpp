@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/AppStateHarness.h"
 #include "app/design/DesignTestSupport.h"
@@ -13,6 +14,7 @@
 #include "model/EnumTable.h"
 #include "model/Uuid.h"
 #include "screens/settings/PaletteGrid.h"
+#include "screens/settings/SettingsStepper.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -88,6 +90,15 @@ TEST(SettingsAccessible, ControlsWithoutATiedLabelSpeakTheirNames) {
         SCOPED_TRACE(expected.toStdString());
         EXPECT_EQ(accessible(day.glassSwitch()).text(QAccessible::Name), expected);
     }
+    // A stepper's buttons say which value they change, as it now reads.
+    auto& stepper = page.child<app::settings::SettingsStepper>("minimumAutomaticSessionMinutes");
+    const QList<QToolButton*> buttons = stepper.findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    for (QToolButton* button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_EQ(accessible(*button).text(QAccessible::Description), stepper.labelText());
+    }
+
     // A week that starts on Sunday moves every switch's day, and its name with it.
     rig.state.changeSettings([](UserSettings& s) { s.weekStart = WeekStart::sunday; });
     rig.harness.settle();
