@@ -83,6 +83,8 @@ CommunityProfileEditor::CommunityProfileEditor(AppState& state, CardExporter exp
     auto* usernameRow = new QHBoxLayout;
     usernameRow->setSpacing(8);
     username_ = field(this, "usernameField", QStringLiteral("Username"));
+    // Its placeholder is no name to a screen reader.
+    username_->setAccessibleName(username_->placeholderText());
     usernameRow->addWidget(design::glassField(username_, this), 1);
     change_ = design::brandButton(QStringLiteral("Change"), false, this);
     change_->setObjectName(QStringLiteral("changeUsernameButton"));
@@ -103,6 +105,8 @@ CommunityProfileEditor::CommunityProfileEditor(AppState& state, CardExporter exp
     bio_->setFrameShape(QFrame::NoFrame);
     bio_->viewport()->setAutoFillBackground(false);
     bio_->setFixedHeight(56);
+    // Tab goes on to the next field, as in any form; a bio needs no tab character.
+    bio_->setTabChangesFocus(true);
     avatarURL_ = field(this, "avatarURLField");
     design::GlassLabeled::addRow(*fields, QStringLiteral("Display name"),
                                  design::glassField(displayName_, this));

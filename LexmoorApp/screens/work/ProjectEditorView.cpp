@@ -53,6 +53,8 @@ ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> pro
     description_ = new QPlainTextEdit(this);
     description_->setObjectName(QStringLiteral("projectDescriptionField"));
     description_->setFixedHeight(60);
+    // Tab goes on to the next field, as in any form; a description needs no tab character.
+    description_->setTabChangesFocus(true);
     description_->setFrameShape(QFrame::NoFrame);
     description_->viewport()->setAutoFillBackground(false);
     design::GlassLabeled::addRow(*form_, QStringLiteral("Description"),

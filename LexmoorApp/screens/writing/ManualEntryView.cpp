@@ -83,6 +83,8 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("manualNotes"));
     notes_->setFixedHeight(56);
+    // Tab goes on to Add, as in any form; the notes need no tab character.
+    notes_->setTabChangesFocus(true);
     notes_->setFrameShape(QFrame::NoFrame);
     notes_->viewport()->setAutoFillBackground(false);
     design::GlassLabeled::addRow(*form, QStringLiteral("Notes"), design::glassField(notes_, this));

@@ -17,6 +17,7 @@
 #include "charts/SessionTimelineChart.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/FocusRing.h"
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
@@ -84,7 +85,10 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     auto* page = new QWidget(scroll);
     design::setSeeThroughContent(*scroll, page);
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 4, 0);
+    // The page keeps room for a focus ring around its controls at its edges, where the scroll
+    // area would cut it; 4 px more on the right keep the fields off the scroll bar.
+    constexpr int ringRoom = design::FocusRing::kReach;
+    column->setContentsMargins(ringRoom, ringRoom, 4 + ringRoom, ringRoom);
     column->setSpacing(18);
     outer->addWidget(scroll, 1);
 
@@ -210,6 +214,10 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     notes_->setObjectName(QStringLiteral("detailNotes"));
     notes_->setPlainText(QString::fromStdString(model_->notes));
     notes_->setMinimumHeight(70);
+    // Tab goes on to the buttons, as in any form; the notes need no tab character.
+    notes_->setTabChangesFocus(true);
+    // The caption above is no label a screen reader ties to the field.
+    notes_->setAccessibleName(QStringLiteral("Notes"));
     notes_->setFrameShape(QFrame::NoFrame);
     notes_->viewport()->setAutoFillBackground(false);
     notesLayout->addWidget(design::glassField(notes_, page));
