@@ -8,6 +8,7 @@
 #include "design/Headers.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
+#include "screens/SpokenNames.h"
 #include "shell/views/SignInFlowView.h"
 #include "shell/views/ViewSupport.h"
 
@@ -68,6 +69,8 @@ AccountView::AccountView(AppState& state, QWidget* parent) : QScrollArea(parent)
     outer->addWidget(content, 1000);
     outer->addStretch(1);
     setWidget(page);
+    // A Tab stop as every page's column is, heard by the page's name.
+    screens::speakAsPage(*this, QStringLiteral("Account"));
     connect(&state, &AppState::accountStateChanged, this, &AccountView::redraw);
     connect(&state, &AppState::accountDetailsChanged, this, &AccountView::redraw);
     redraw();
