@@ -450,6 +450,7 @@ void AuthorPageView::buildBooksCard(QVBoxLayout& column) {
         input->addWidget(design::glassField(bookField_, books), 1);
         bookAdd_ = design::brandButton(QStringLiteral("Add"), false, books);
         bookAdd_->setObjectName(QStringLiteral("bookAdd"));
+        bookAdd_->setAccessibleName(QStringLiteral("Add book"));
         input->addWidget(bookAdd_);
         layout->addLayout(input);
         connect(bookField_, &QLineEdit::textEdited, model_, &AuthorPageModel::setNewBookSource);
@@ -660,6 +661,9 @@ void AuthorPageView::renderLinks() {
     const bool editing = model_->editingLink().has_value();
     design::PlainText::setText(*linkSubmit_,
                                editing ? QStringLiteral("Save") : QStringLiteral("Add"));
+    // The page has two "Add" buttons: a screen reader hears what each one adds.
+    linkSubmit_->setAccessibleName(editing ? QStringLiteral("Save link")
+                                           : QStringLiteral("Add link"));
     linkSubmit_->setEnabled(model_->linkValid());
     linkCancel_->setVisible(editing);
 }

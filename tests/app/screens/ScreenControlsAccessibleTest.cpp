@@ -93,6 +93,8 @@ TEST(ScreenControlsAccessible, ControlsWithoutATiedLabelSpeakTheirNames) {
         {"Author page", author, "linkKind", QStringLiteral("Link kind"), QAccessible::ComboBox},
         {"Author page", author, "bookSource", QStringLiteral("ISBN or book URL"),
          QAccessible::EditableText},
+        {"Author page", author, "linkSubmit", QStringLiteral("Add link"), QAccessible::Button},
+        {"Author page", author, "bookAdd", QStringLiteral("Add book"), QAccessible::Button},
         {"Author page", author, "cardPalette", QStringLiteral("Color"), QAccessible::ComboBox},
         {"Author page", author, "cardAnimation", QStringLiteral("Motion"), QAccessible::ComboBox},
     };
