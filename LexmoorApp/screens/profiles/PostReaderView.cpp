@@ -189,6 +189,10 @@ void PostReaderView::reloadComments(std::function<void()> then) {
 void PostReaderView::render() {
     const Post& shown = displayed();
     design::PlainText::setText(*title_, QString::fromStdString(shown.title));
+    // The body takes the focus (its text can be selected and its links followed): a screen
+    // reader hears it by the post's title, and reads its text as the body's.
+    body_->setAccessibleName(shown.title.empty() ? QStringLiteral("Post")
+                                                 : QString::fromStdString(shown.title));
     const QString name = shownName(shown.author);
     avatar_->setUrl(shown.author.avatarURL);
     avatar_->setName(name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -59,6 +61,32 @@ TEST(PostReader, AHostileBodyShowsItsTextOnlyAndLoadsNothing) {
     cursor.setPosition(8);
     EXPECT_FALSE(cursor.charFormat().isAnchor());
     EXPECT_TRUE(ground.urlOpener().opened.empty());
+}
+
+// The reader's stops a screen reader cannot name from a label beside them: the body, which takes
+// the focus, by the post's title; the comment field; the scrolling page.
+TEST(PostReader, TheBodyTheCommentFieldAndThePageSayWhatTheyAre) {
+    StandInFixture ground;
+    BobsPost bobs(ground);
+    PostReaderView reader(ground.state(), bobs.post);
+    ground.settle();
+    const struct {
+        QWidget* control;
+        QString name;
+        QAccessible::Role role;
+    } cases[] = {
+        {reader.body(), QStringLiteral("Harbour"), QAccessible::StaticText},
+        {reader.findChild<QLineEdit*>(QStringLiteral("postReaderCommentField")),
+         QStringLiteral("Comment"), QAccessible::EditableText},
+        {reader.findChild<QAbstractScrollArea*>(), QStringLiteral("Post"), QAccessible::Grouping},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name.toStdString());
+        ASSERT_NE(test.control, nullptr);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(test.control);
+        EXPECT_EQ(spoken->text(QAccessible::Name), test.name);
+        EXPECT_EQ(spoken->role(), test.role);
+    }
 }
 
 TEST(PostReader, LoadsCountsLikesAndComments) {
