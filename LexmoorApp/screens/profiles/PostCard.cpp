@@ -24,6 +24,7 @@
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "screens/PressableAccessible.h"
 #include "screens/ScreenPieces.h"
 #include "screens/profiles/PostBodyBounds.h"
 #include "screens/profiles/RichTextBody.h"
@@ -145,6 +146,8 @@ class ReadArea final : public QWidget {
         setCursor(Qt::PointingHandCursor);
         setObjectName(QStringLiteral("postCardReadArea"));
         setFocusPolicy(Qt::TabFocus);
+        // A button named by its post, to a screen reader.
+        describeAsPressable<ReadArea>();
     }
 
   protected:
@@ -314,6 +317,8 @@ void PostCard::build() {
         design::setSymbol(*delete_, "trash", design::Theme::secondaryText, 16);
         delete_->setCursor(Qt::PointingHandCursor);
         design::PlainText::setToolTip(*delete_, QStringLiteral("Delete post"));
+        // Its face is a symbol: the tooltip's words are its name.
+        delete_->setAccessibleName(QStringLiteral("Delete post"));
         connect(delete_, &QToolButton::clicked, this, [this] {
             if (onDelete_) {
                 onDelete_();

@@ -30,6 +30,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/profiles/PostBodyBounds.h"
 #include "screens/profiles/PostBodyReader.h"
 #include "screens/profiles/PostWords.h"
@@ -307,6 +308,10 @@ QWidget* PostEditorView::makeToolbar() {
     family_->setCurrentFont(QFont(design::interfaceFontFamily()));
     family_->setMaximumWidth(200);
     row->addWidget(design::glassPicker(family_, bar));
+    // A picker's name is its value on this desktop: an unseen label says what it sets. The
+    // family is typed too, in the picker's own field.
+    labelUnseen(*family_, QStringLiteral("Font"));
+    family_->lineEdit()->setAccessibleName(QStringLiteral("Font"));
     connect(family_, &QFontComboBox::textActivated, this, &PostEditorView::setFamily);
 
     size_ = new QComboBox(bar);
@@ -318,6 +323,7 @@ QWidget* PostEditorView::makeToolbar() {
     }
     size_->setCurrentIndex(size_->findData(design::pixelSize(design::TextStyle::body)));
     row->addWidget(design::glassPicker(size_, bar));
+    labelUnseen(*size_, QStringLiteral("Size"));
     connect(size_, &QComboBox::activated, this,
             [this](int index) { setSize(size_->itemData(index).toDouble()); });
 

@@ -12,6 +12,7 @@
 #include "design/Format.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
+#include "screens/PressableAccessible.h"
 #include "screens/ScreenPieces.h"
 
 namespace lexmoor::app::screens {
@@ -74,6 +75,8 @@ ProjectCard::ProjectCard(const ProjectCardData& card, QWidget* parent)
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // A button named by its project, to a screen reader.
+    describeAsPressable<ProjectCard>();
     setAccessibleName(QString::fromStdString(project.title));
     design::FocusRing::attach(*this, *this, kCardRadius);
     auto* column = new QVBoxLayout(this);

@@ -12,6 +12,7 @@
 #include "design/Glass.h"
 #include "design/SmallViews.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/work/ProjectCard.h"
 #include "screens/work/ProjectDetailView.h"
 #include "screens/work/ProjectEditorView.h"
@@ -37,6 +38,7 @@ ProjectsGridView::ProjectsGridView(AppState& state, QWidget* parent)
     }
     filter_ = new design::GlassSegmented(filters, this);
     filter_->setObjectName(QStringLiteral("projectFilter"));
+    filter_->setAccessibleName(QStringLiteral("Filter"));
     filter_->setFixedWidth(300);
     filter_->setSelection(static_cast<int>(model_->filter()));
     connect(filter_, &design::GlassSegmented::valueClicked, this, [this](const QVariant& value) {
@@ -53,6 +55,8 @@ ProjectsGridView::ProjectsGridView(AppState& state, QWidget* parent)
     connect(sort_, &QComboBox::currentIndexChanged, this,
             [this] { model_->setSort(static_cast<ProjectSort>(sort_->currentData().toInt())); });
     design::GlassSurface* sortSurface = design::glassPicker(sort_, this);
+    // A picker's name is its value on this desktop: an unseen label says what it orders.
+    labelUnseen(*sort_, QStringLiteral("Sort"));
     sortSurface->setFixedWidth(150);
     controls->addWidget(sortSurface);
     design::BrandButton* add = design::brandButton(QStringLiteral("New Project"), true, this);

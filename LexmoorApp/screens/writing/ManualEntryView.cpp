@@ -56,12 +56,15 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
     hours_->setObjectName(QStringLiteral("manualHours"));
     hours_->setRange(0, 24);
     hours_->setPrefix(QStringLiteral("Hours: "));
+    // Its prefix shows what it counts; a screen reader needs it as the name.
+    hours_->setAccessibleName(QStringLiteral("Hours"));
     hours_->setValue(model_->hours);
     steppers->addWidget(design::glassControl(hours_, this));
     minutes_ = new QSpinBox(this);
     minutes_->setObjectName(QStringLiteral("manualMinutes"));
     minutes_->setRange(0, 59);
     minutes_->setPrefix(QStringLiteral("Minutes: "));
+    minutes_->setAccessibleName(QStringLiteral("Minutes"));
     minutes_->setValue(model_->minutes);
     steppers->addWidget(design::glassControl(minutes_, this));
     steppers->addStretch(1);

@@ -18,6 +18,7 @@
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/FocusRing.h"
+#include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
@@ -25,6 +26,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/writing/SessionDetailModel.h"
 #include "screens/writing/SessionsView.h"
 
@@ -91,16 +93,23 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     column->setContentsMargins(ringRoom, ringRoom, 4 + ringRoom, ringRoom);
     column->setSpacing(18);
     outer->addWidget(scroll, 1);
+    // Tab lands on the page itself (the keys scroll it): a screen reader hears what it is.
+    speakAsPage(*scroll, QStringLiteral("Session detail"));
 
     // The fields.
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(20);
     grid->setVerticalSpacing(10);
     int row = 0;
-    const auto addRow = [&](const QString& label, QWidget* control) {
-        grid->addWidget(textLabel(label, TextStyle::body, TextTone::secondary, page), row, 0,
-                        Qt::AlignLeft | Qt::AlignVCenter);
+    // `labelled` is the row's control that takes the focus: a screen reader hears the label
+    // with it.
+    const auto addRow = [&](const QString& label, QWidget* control, QWidget* labelled) {
+        QLabel* text = textLabel(label, TextStyle::body, TextTone::secondary, page);
+        grid->addWidget(text, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        if (labelled != nullptr) {
+            design::GlassLabeled::tie(*text, *labelled);
+        }
         ++row;
     };
 
@@ -114,7 +123,7 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     // A project the list lacks (unreadable) stays unless another is picked.
     project_->setCurrentIndex(
         std::max(0, project_->findData(QString::fromStdString(model_->projectID))));
-    addRow(QStringLiteral("Project"), design::glassPicker(project_, page));
+    addRow(QStringLiteral("Project"), design::glassPicker(project_, page), project_);
 
     type_ = new QComboBox(page);
     type_->setObjectName(QStringLiteral("detailType"));
@@ -123,10 +132,10 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
         type_->addItem(QString::fromUtf8(entry.display), static_cast<int>(entry.value));
     }
     type_->setCurrentIndex(type_->findData(static_cast<int>(model_->sessionType)));
-    addRow(QStringLiteral("Type"), design::glassPicker(type_, page));
+    addRow(QStringLiteral("Type"), design::glassPicker(type_, page), type_);
 
     start_ = dateField(model_->startedAt, "detailStart", page);
-    addRow(QStringLiteral("Start"), design::glassControl(start_, page));
+    addRow(QStringLiteral("Start"), design::glassControl(start_, page), start_);
 
     auto* endRow = new QWidget(page);
     auto* endLayout = new QHBoxLayout(endRow);
@@ -140,7 +149,7 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     inProgress_->setChecked(model_->isOpen);
     inProgress_->setEnabled(model_->canChangeInProgress());
     endLayout->addWidget(inProgress_);
-    addRow(QStringLiteral("End"), endRow);
+    addRow(QStringLiteral("End"), endRow, end_);
 
     activeMinutes_ = new QDoubleSpinBox(page);
     activeMinutes_->setObjectName(QStringLiteral("detailActiveMinutes"));
@@ -151,7 +160,7 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     activeMinutes_->setValue(model_->activeMinutes);
     auto* minutesSurface = design::glassField(activeMinutes_, page);
     minutesSurface->setFixedWidth(100);
-    addRow(QStringLiteral("Active minutes"), minutesSurface);
+    addRow(QStringLiteral("Active minutes"), minutesSurface, activeMinutes_);
 
     auto* counts = new QWidget(page);
     auto* countsLayout = new QHBoxLayout(counts);
@@ -166,7 +175,7 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     countsLayout->addWidget(textLabel(QStringLiteral("Net ") + netText(original.netWordChange),
                                       TextStyle::body, TextTone::secondary, counts,
                                       "detailNetWords"));
-    addRow(QStringLiteral("Word counts"), counts);
+    addRow(QStringLiteral("Word counts"), counts, nullptr);
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
 
@@ -174,8 +183,9 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     QVBoxLayout* ribbonLayout = nullptr;
     column->addWidget(sectionColumn(page, 8, ribbonLayout));
     auto* ribbonHeader = new QHBoxLayout();
-    ribbonHeader->addWidget(
-        textLabel(QStringLiteral("Session ribbon"), TextStyle::body, TextTone::secondary, page));
+    QLabel* ribbonTitle =
+        textLabel(QStringLiteral("Session ribbon"), TextStyle::body, TextTone::secondary, page);
+    ribbonHeader->addWidget(ribbonTitle);
     ribbonHeader->addStretch(1);
     ribbonStyle_ = new QComboBox(page);
     ribbonStyle_->setObjectName(QStringLiteral("detailRibbonStyle"));
@@ -186,6 +196,8 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
                                                 static_cast<qsizetype>(style.rawValue().size())));
     }
     auto* styleSurface = design::glassPicker(ribbonStyle_, page);
+    // A picker's name is its value on this desktop: the title above says what it picks.
+    design::GlassLabeled::tie(*ribbonTitle, *ribbonStyle_);
     styleSurface->setFixedWidth(150);
     ribbonHeader->addWidget(styleSurface);
     ribbonLayout->addLayout(ribbonHeader);

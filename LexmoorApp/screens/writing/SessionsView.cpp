@@ -35,6 +35,7 @@
 #include "model/DurationFormatter.h"
 #include "model/SessionType.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/writing/ManualEntryView.h"
 #include "screens/writing/SessionDetailView.h"
 #include "screens/writing/SessionListModel.h"
@@ -590,6 +591,8 @@ QWidget* SessionsView::buildFilterBar() {
     projectPicker_->setObjectName(QStringLiteral("sessionProjectPicker"));
     projectPicker_->setAccessibleName(QStringLiteral("Project"));
     design::GlassSurface* projectSurface = design::glassPicker(projectPicker_, bar);
+    // A picker's name is its value on this desktop: an unseen label says what it filters.
+    labelUnseen(*projectPicker_, QStringLiteral("Project"));
     projectSurface->setFixedWidth(170);
     row->addWidget(projectSurface);
     connect(projectPicker_, &QComboBox::activated, this, [this] {
@@ -604,6 +607,7 @@ QWidget* SessionsView::buildFilterBar() {
     applicationPicker_->setObjectName(QStringLiteral("sessionApplicationPicker"));
     applicationPicker_->setAccessibleName(QStringLiteral("Application"));
     design::GlassSurface* applicationSurface = design::glassPicker(applicationPicker_, bar);
+    labelUnseen(*applicationPicker_, QStringLiteral("Application"));
     applicationSurface->setFixedWidth(150);
     row->addWidget(applicationSurface);
     connect(applicationPicker_, &QComboBox::activated, this, [this] {
@@ -624,6 +628,7 @@ QWidget* SessionsView::buildFilterBar() {
         }
     }
     design::GlassSurface* typeSurface = design::glassPicker(typePicker_, bar);
+    labelUnseen(*typePicker_, QStringLiteral("Type"));
     typeSurface->setFixedWidth(130);
     row->addWidget(typeSurface);
     connect(typePicker_, &QComboBox::activated, this, [this] {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,6 +164,14 @@ TEST(PostCard, TheKeysReadThePostAsAClickDoes) {
         QTest::keyClick(&area, key, modifiers);
         EXPECT_EQ(reads, before + 1);
     }
+    // A screen reader hears a button named by the post, and presses it as the keys do.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&area);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Keys"));
+    ASSERT_NE(spoken->actionInterface(), nullptr);
+    spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(reads, 5);
 }
 
 // A feed as the discover page shows it: cards built once, repainted often.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -291,6 +293,26 @@ TEST(ProjectsGrid, TheKeysOpenACardsPageAsAClickDoes) {
         ASSERT_NE(view.page(), nullptr);
         EXPECT_TRUE(view.page()->isVisible());
     }
+}
+
+// To a screen reader a card is a button named by its project, pressed as the keys press it.
+TEST(ProjectsGrid, AScreenReaderPressesACardAsTheKeysDo) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ProjectsView view(ground.state());
+    showScreen(view);
+    const std::string gamma = ground.ground().gamma;
+    ProjectCard* card = cardNamed(view.grid(), gamma);
+    ASSERT_NE(card, nullptr);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    EXPECT_EQ(spoken->text(QAccessible::Name),
+              card->findChild<QLabel*>(QStringLiteral("projectTitle"))->text());
+    ASSERT_NE(spoken->actionInterface(), nullptr);
+    spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    nextTurns();
+    EXPECT_EQ(ground.state().selectedProjectID(), gamma);
 }
 
 // "All Projects" takes the writer back to the card he opened, by the keys or by the pointer; the
