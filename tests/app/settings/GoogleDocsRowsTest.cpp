@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -132,7 +133,8 @@ constexpr const char* kOneDocument =
     R"("word_count":0,"reported_at":"2026-05-28T20:00:00Z"}]})";
 
 // The switches of the card's rows, an application's and the connected Google Docs row's,
-// wear their whole focus ring: nothing around them cuts it off.
+// wear their whole focus ring: nothing around them cuts it off. Each says which application it
+// tracks: its name stands beside it, with no label tied to the switch.
 TEST(GoogleDocsRows, AFocusedSwitchInTheCardShowsItsWholeRing) {
     GoogleDocsPage docs;
     const Date now(1'700'000'000);
@@ -156,11 +158,14 @@ TEST(GoogleDocsRows, AFocusedSwitchInTheCardShowsItsWholeRing) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QWidget& card = *docs.card().parentWidget();
-    for (const char* name : {"applicationEnabled", "googleDocsEnabled"}) {
+    for (const auto& [name, spoken] : {std::pair{"applicationEnabled", "Obsidian"},
+                                       std::pair{"googleDocsEnabled", "Google Docs"}}) {
         SCOPED_TRACE(name);
         const auto found = visibleNamed(docs.card(), QString::fromLatin1(name));
         ASSERT_FALSE(found.isEmpty());
         QWidget& target = *found.front();
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&target)->text(QAccessible::Name),
+                  QString::fromLatin1(spoken));
         tabTo(target);
         ASSERT_TRUE(target.hasFocus());
         EXPECT_TRUE(showsRingAround(grab(card, QSize()), card, target));
