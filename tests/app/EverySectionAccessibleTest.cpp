@@ -1,14 +1,14 @@
 // What a screen reader hears of the whole window, through Qt's accessibility interface (the one
 // the desktop's bridge reads): every section the sidebar reaches, the sidebar, the
 // notifications sheet, a writer's author page, the tray's popover, the sheets the pages open
-// and the onboarding's steps. On each, every control Tab reaches says a name and a role a
-// screen reader speaks, and so do the items of a control made of items (a list's rows, a
-// segmented control's segments); a switch says its label and its state follows a toggle; a
-// picker says its label beside its value; a segmented control's segments are named and the
-// chosen one is said; and Tab reports the focus on what now has it, by its name: a list's
-// current row, a segmented control's chosen segment. The report is the focus event where a
-// platform bridge makes Qt send them, else (offscreen, where Qt sends none) the focus the tree
-// reports from the window down, which is what a focus event names.
+// and the onboarding's steps (and each of the Statistics page's tabs). On each, every control
+// that takes the focus says a name and a role a screen reader speaks, and so do the items of a
+// control made of items (a list's rows, a segmented control's segments); a switch says its label
+// and its state follows a toggle; a picker says its label beside its value; a segmented control's
+// segments are named and the chosen one is said; and Tab reports the focus on what now has it, by
+// its name: a list's current row, a segmented control's chosen segment. The report is the focus
+// event where a platform bridge makes Qt send them, else (offscreen, where Qt sends none) the focus
+// the tree reports from the window down, which is what a focus event names.
 //
 // A failure lists every control that falls short, with what it lacks.
 
@@ -39,6 +39,7 @@
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/SectionTour.h"
+#include "design/DateRangeMenu.h"
 #include "design/FormControls.h"
 #include "design/GlassSwitch.h"
 #include "screens/settings/OnboardingView.h"
@@ -291,6 +292,13 @@ class Hearing {
                 continue;
             }
             nameAndRole(*stop, *iface, "");
+            // A range menu paints its range: its name says it.
+            if (const auto* range = qobject_cast<const app::design::DateRangeMenu*>(stop.data());
+                range != nullptr &&
+                !spokenName(*iface).contains(app::design::title(range->range()))) {
+                gap(*stop, "range menu says \"" + spokenName(*iface).toStdString() +
+                               "\", not the range it shows");
+            }
             for (const auto& [index, item] : itemsOf(*stop)) {
                 nameAndRole(*stop, *item, "item " + std::to_string(index) + " ");
             }
@@ -707,6 +715,10 @@ const SheetCase kSheets[] = {
     {"post-editor", onPage(SidebarSection::profile), {{"newPost", Open::click}}, "postEditorSheet"},
     {"post-reader",
      onPage(SidebarSection::profile),
+     {{"postCardReadArea", Open::returnKey}},
+     "postReader"},
+    {"discover-reader",
+     onPage(SidebarSection::discover),
      {{"postCardReadArea", Open::returnKey}},
      "postReader"},
 };
