@@ -752,7 +752,17 @@ bool SessionsView::eventFilter(QObject* watched, QEvent* event) {
 
 bool SessionsView::handleTableKey(const QKeyEvent& event) {
     const QModelIndex current = table_->currentIndex();
-    if (!current.isValid() || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    if (!current.isValid()) {
+        return false;
+    }
+    if ((event.key() == Qt::Key_Menu && event.modifiers() == Qt::NoModifier) ||
+        (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier)) {
+        // The row's menu, under the row the keys stand on rather than where the pointer is.
+        const QRect row = table_->visualRect(current);
+        openContextMenu(current.row(), table_->viewport()->mapToGlobal(row.bottomLeft()));
+        return true;
+    }
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         return false;
     }
     const bool onBin = current.column() == remove;

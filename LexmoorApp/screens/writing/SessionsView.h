@@ -45,7 +45,8 @@ QString sessionWPMText(const Session& session);
 // and "Delete Session" ask before deleting. The keys reach the rows too: Tab onto the table,
 // the arrows along its rows and onto a row's trash button (shown on the row they stand on),
 // Return opens the row's sheet, Delete asks as the trash button does, and so does Return or
-// Space on the trash button; a load keeps them on the same session. The table draws the last load's
+// Space on the trash button; the menu key (or Shift+F10) opens the row's menu under it; a load
+// keeps them on the same session. The table draws the last load's
 // rows: pointer, selection and menus only repaint.
 class SessionsView final : public ScreenView {
     Q_OBJECT

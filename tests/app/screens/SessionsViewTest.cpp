@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -554,25 +555,30 @@ TEST(SessionsScreen, TheKeysWalkTheRowsAndTheirBinsWithTheRingAndTheirNames) {
 }
 
 // Every key that deletes asks the bin's question about the row the keys stand on; Return on a
-// row opens it as a double click does.
+// row opens it as a double click does, and the menu key opens its menu.
 TEST(SessionsScreen, TheKeysAskBeforeDeletingAsTheBinDoesAndReturnOpensTheRow) {
     qtTestApplication();
+    enum class Outcome { asks, opens, menu };
     const struct {
         const char* name;
         int column;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        bool asks;
+        Outcome outcome;
     } cases[] = {
-        {"Delete on a row", SessionsView::date, Qt::Key_Delete, Qt::NoModifier, true},
-        {"Delete on the bin", SessionsView::remove, Qt::Key_Delete, Qt::NoModifier, true},
-        {"Return on the bin", SessionsView::remove, Qt::Key_Return, Qt::NoModifier, true},
+        {"Delete on a row", SessionsView::date, Qt::Key_Delete, Qt::NoModifier, Outcome::asks},
+        {"Delete on the bin", SessionsView::remove, Qt::Key_Delete, Qt::NoModifier, Outcome::asks},
+        {"Return on the bin", SessionsView::remove, Qt::Key_Return, Qt::NoModifier, Outcome::asks},
         {"the keypad's Enter on the bin", SessionsView::remove, Qt::Key_Enter, Qt::KeypadModifier,
-         true},
-        {"Space on the bin", SessionsView::remove, Qt::Key_Space, Qt::NoModifier, true},
-        {"Return on a row", SessionsView::date, Qt::Key_Return, Qt::NoModifier, false},
+         Outcome::asks},
+        {"Space on the bin", SessionsView::remove, Qt::Key_Space, Qt::NoModifier, Outcome::asks},
+        {"Return on a row", SessionsView::date, Qt::Key_Return, Qt::NoModifier, Outcome::opens},
         {"the keypad's Enter on a row", SessionsView::date, Qt::Key_Enter, Qt::KeypadModifier,
-         false},
+         Outcome::opens},
+        // The row's menu, under the row, as the pointer's right click opens it.
+        {"the menu key on a row", SessionsView::date, Qt::Key_Menu, Qt::NoModifier, Outcome::menu},
+        {"Shift+F10 on the bin", SessionsView::remove, Qt::Key_F10, Qt::ShiftModifier,
+         Outcome::menu},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -586,7 +592,22 @@ TEST(SessionsScreen, TheKeysAskBeforeDeletingAsTheBinDoesAndReturnOpensTheRow) {
         }
         QTest::keyClick(&view.table(), c.key, c.modifiers);
         nextTurns();
-        if (c.asks) {
+        if (c.outcome == Outcome::menu) {
+            QMenu* menu = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->objectName() == QStringLiteral("sessionMenu")) {
+                    menu = qobject_cast<QMenu*>(widget);
+                }
+            }
+            ASSERT_NE(menu, nullptr) << "no menu";
+            const QRect row = view.table().visualRect(view.table().currentIndex());
+            EXPECT_NEAR(menu->y(), view.table().viewport()->mapToGlobal(row.bottomLeft()).y(), 2);
+            ASSERT_EQ(menu->actions().size(), 2);
+            menu->actions()[1]->trigger();
+            menu->close();
+            nextTurns();
+        }
+        if (c.outcome != Outcome::opens) {
             ASSERT_NE(view.deleteConfirmation(), nullptr);
             EXPECT_EQ(view.pendingDelete()->id, second);
             EXPECT_EQ(view.detailSheet(), nullptr);
