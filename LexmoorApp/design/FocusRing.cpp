@@ -2,9 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -16,11 +21,16 @@
 
 namespace lexmoor::app::design {
 
-// The one watch over the application for what shows and hides the rings. Qt marks a window
-// whose focus Tab moved (Qt::WA_KeyboardFocusChange) and never unmarks it, and Tab that cannot
-// move the focus marks nothing: so a press of the mouse unmarks the window it lands in, and
-// Tab or Shift+Tab marks it, and the focused control's ring (or the row a list rings) follows.
-// It looks at each event's type only, so it costs nothing while nothing is pressed.
+// The one watch over the application for what shows and hides the rings: whether the
+// keyboard drives, for every window alike, as the writer's last input decides. A key that moves
+// the focus or acts (Tab, Shift+Tab, an arrow, Return, Enter, Space, Escape) sets it; a press of
+// the mouse clears it. So a sheet opened by Return rings its first control at once, and the
+// focus that comes back when Escape closes it is ringed where it lands, whatever the pointer did
+// before in either window. Qt's own mark, Qt::WA_KeyboardFocusChange, is per window and never
+// cleared; a press clears it in every window, so a focus that Tab or a shortcut gives in a
+// window it marks since (a control given the focus as by Tab) counts as the keyboard's, while
+// the focus Qt passes on as by Tab from a control hidden after a click does not. It looks at
+// each event's type first, so it costs nothing while nothing is pressed.
 class FocusInputWatch final : public QObject {
   public:
     using QObject::QObject;
@@ -34,24 +44,36 @@ class FocusInputWatch final : public QObject {
         }
     }
 
+    static bool keyboardDrives() { return keyboardDrives_; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
                 if (watched->isWidgetType()) {
-                    QWidget* window = static_cast<QWidget*>(watched)->window();
-                    markKeyboardFocus(*window, false);
-                    // A press in a picker's list is a press on the picker.
-                    if (window->windowType() == Qt::Popup && window->parentWidget() != nullptr) {
-                        markKeyboardFocus(*window->parentWidget()->window(), false);
-                    }
+                    static_cast<QWidget*>(watched)->window()->setAttribute(
+                        Qt::WA_KeyboardFocusChange, false);
                 }
+                setKeyboardDrives(false);
                 break;
             case QEvent::KeyPress:
-                if (watched->isWidgetType() && movesFocus(static_cast<const QKeyEvent&>(*event),
-                                                          *static_cast<QWidget*>(watched))) {
-                    markKeyboardFocus(*static_cast<QWidget*>(watched)->window(), true);
+                if (watched->isWidgetType() && drives(static_cast<const QKeyEvent&>(*event),
+                                                      *static_cast<QWidget*>(watched))) {
+                    setKeyboardDrives(true);
+                }
+                break;
+            case QEvent::FocusIn:
+                if (watched->isWidgetType()) {
+                    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(*event).reason();
+                    if (reason == Qt::MouseFocusReason) {
+                        setKeyboardDrives(false);
+                    } else if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                                reason == Qt::ShortcutFocusReason) &&
+                               static_cast<QWidget*>(watched)->window()->testAttribute(
+                                   Qt::WA_KeyboardFocusChange)) {
+                        setKeyboardDrives(true);
+                    }
                 }
                 break;
             default:
@@ -61,11 +83,26 @@ class FocusInputWatch final : public QObject {
     }
 
   private:
-    // Tab and Shift+Tab move the focus (Ctrl+Tab belongs to tabs, Alt+Tab to the desktop),
-    // except in a text editor that types them.
-    static bool movesFocus(const QKeyEvent& key, const QWidget& receiver) {
-        if ((key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) ||
-            (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    // Keys that move the focus or act on what has it. Ctrl+Tab belongs to tabs and Alt+Tab to
+    // the desktop; a text editor that types Tab takes it as text.
+    static bool drives(const QKeyEvent& key, const QWidget& receiver) {
+        switch (key.key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                break;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+            case Qt::Key_Escape:
+                return true;
+            default:
+                return false;
+        }
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
             return false;
         }
         if (const auto* text = qobject_cast<const QTextEdit*>(&receiver)) {
@@ -77,12 +114,18 @@ class FocusInputWatch final : public QObject {
         return true;
     }
 
-    static void markKeyboardFocus(QWidget& window, bool keyboard) {
-        if (window.testAttribute(Qt::WA_KeyboardFocusChange) == keyboard) {
+    static void setKeyboardDrives(bool keyboard) {
+        if (keyboardDrives_ == keyboard) {
             return;
         }
-        window.setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
-        QWidget* focus = window.focusWidget();
+        keyboardDrives_ = keyboard;
+        if (!keyboard) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+            }
+        }
+        // Only the one focused control of the application can show a ring.
+        QWidget* focus = QApplication::focusWidget();
         if (focus == nullptr) {
             return;
         }
@@ -95,6 +138,8 @@ class FocusInputWatch final : public QObject {
             view->viewport()->update();
         }
     }
+
+    static inline bool keyboardDrives_ = false;
 };
 
 namespace {
@@ -170,7 +215,26 @@ bool isScrollViewport(const QWidget& widget) {
 
 bool showsFocusRing(const QWidget& widget) {
     FocusInputWatch::start();
-    return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    return widget.hasFocus() && (FocusInputWatch::keyboardDrives() || takesTyping(widget));
+}
+
+bool takesTyping(const QWidget& widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(&widget)) {
+        return !line->isReadOnly();
+    }
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&widget)) {
+        return !spin->isReadOnly();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(&widget)) {
+        return !text->isReadOnly();
+    }
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(&widget)) {
+        return !text->isReadOnly();
+    }
+    if (const auto* picker = qobject_cast<const QComboBox*>(&widget)) {
+        return picker->isEditable();
+    }
+    return false;
 }
 
 QColor focusRingColour(const QPalette& palette) {

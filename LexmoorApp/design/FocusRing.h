@@ -12,12 +12,16 @@ class QWidget;
 
 namespace lexmoor::app::design {
 
-// Whether `widget` shows the keyboard focus ring now: it has focus, and the keyboard last put
-// the focus in its window (its Qt::WA_KeyboardFocusChange). A mouse press in a window clears
-// that, so a click shows no ring; Tab or Shift+Tab sets it again, even where the focus has
-// nowhere else to go (a window with one control). The first ring made, or the first call,
-// starts the one watch over the application that does this.
+// Whether `widget` shows the keyboard focus ring now: it has focus, and either the writer's
+// last input, in any window, was the keyboard driving (a key that moves the focus or acts on
+// it: Tab, Shift+Tab, an arrow, Return, Enter, Space, Escape) rather than a press of the mouse,
+// or it takes typing (takesTyping), whose caret alone marks its focus too faintly. So a click
+// never shows the ring on a control that does not take typing. The first ring made, or the
+// first call, starts the one watch over the application that does this.
 bool showsFocusRing(const QWidget& widget);
+// Whether `widget` is a field the writer types into: an editable line, spin box, date, text
+// editor or picker.
+bool takesTyping(const QWidget& widget);
 // The colour of the keyboard focus ring: on a light page a deep oxblood, on a dark one cream,
 // so that the ring stands well over 3:1 both from either page and from the accent that fills
 // a prominent button or a switch that is on: it never reads as a larger control.

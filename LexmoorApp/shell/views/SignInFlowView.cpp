@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
 
@@ -65,10 +66,22 @@ void SignInFlowView::addUnopenedBrowserNote(const QString& address) {
 }
 
 void SignInFlowView::redraw() {
+    // The flow's control that held the focus goes with the redraw: its successor takes it, so
+    // the keyboard stays where the writer was.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool heldFocus = focused != nullptr && isAncestorOf(focused);
     clearLayout(*layout_);
     if (state_.isNull()) {
         return;
     }
+    const auto keepFocus = [heldFocus](QWidget* successor) {
+        if (heldFocus) {
+            // Shown now, not a turn later as the layout would: focused while hidden, it would
+            // take the focus only then.
+            successor->show();
+            successor->setFocus(Qt::OtherFocusReason);
+        }
+    };
     AppState& state = *state_;
     const auto& authorization = state.deviceAuthorization();
     showsCode_ = state.isDeviceSignInPresented() && authorization.has_value();
@@ -80,6 +93,7 @@ void SignInFlowView::redraw() {
         connect(signIn, &QAbstractButton::clicked, &state, &AppState::beginDeviceSignIn);
         layout_->addWidget(signIn, 0, Qt::AlignLeft);
         layout_->addStretch(1);
+        keepFocus(signIn);
         return;
     }
 
@@ -123,6 +137,7 @@ void SignInFlowView::redraw() {
     layout_->addLayout(buttons);
     addError();
     layout_->addStretch(1);
+    keepFocus(open);
 }
 
 }  // namespace lexmoor::app::views

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -22,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppStateHarness.h"
 #include "app/QtTestApplication.h"
 #include "app/design/DesignTestSupport.h"
 #include "app/support/Contrast.h"
@@ -34,6 +36,7 @@
 #include "design/FormControls.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
+#include "shell/views/LaunchViews.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -256,10 +259,11 @@ TEST(ControlManners, TheSegmentedControlsArrowsChooseTheNeighbouringSegment) {
     EXPECT_EQ(clicked.front().front().toInt(), 2);
 }
 
-// Every control wears the one focus ring, and only on keyboard focus: 2 px in the ring colour
-// outside what the writer sees of it (the glass of a field or picker), 1 px of page between
-// them, in both schemes and over an accent fill (a prominent button, a switch that is on)
-// alike. A click gives focus without a ring; focus moving on takes the ring away.
+// Every control wears the one focus ring, on keyboard focus: 2 px in the ring colour outside
+// what the writer sees of it (the glass of a field or picker), 1 px of page between them, in
+// both schemes and over an accent fill (a prominent button, a switch that is on) alike. A click
+// gives focus without a ring, but to a field that takes typing; focus moving on takes the ring
+// away.
 TEST(ControlManners, KeyboardFocusShowsOneRingOutsideEveryControl) {
     qtTestApplication();
     for (const bool dark : {false, true}) {
@@ -333,6 +337,11 @@ TEST(ControlManners, KeyboardFocusShowsOneRingOutsideEveryControl) {
             SCOPED_TRACE(c.name);
             QTest::mouseClick(c.control, Qt::LeftButton);
             ASSERT_TRUE(c.control->hasFocus());
+            // A field that takes typing keeps its ring: the caret alone marks it too faintly.
+            if (app::design::takesTyping(*c.control)) {
+                EXPECT_TRUE(showsRingAround(renderOpaque(window), window, *c.outline));
+                continue;
+            }
             const Around clicked = around(*c.outline);
             for (const auto& [got, was] : {std::pair{clicked.top, unfocused[index].top},
                                            std::pair{clicked.leading, unfocused[index].leading}}) {
@@ -412,6 +421,8 @@ TEST_P(ControlMannersClick, MouseClickHidesTheRingUntilTheNextTab) {
     outer->addWidget(scroll);
     window.resize(340, 420);
     showActive(window);
+    // The pointer was the writer's last input: the page's focus shows no ring.
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     const QImage plain = renderOpaque(window);
 
     QWidget* control = nullptr;
@@ -472,6 +483,220 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ControlMannersClick,
                                            ClickCase{"blankPage", ClickTarget::blankPage}),
                          [](const ::testing::TestParamInfo<ClickCase>& info) {
                              return std::string(info.param.name);
+                         });
+
+// Fields that take typing wear their ring whenever they have the focus, a click's too: the
+// caret alone marks the focus too faintly in the glass. What takes no typing (a read-only field,
+// a picker that only chooses) shows none after a click.
+TEST(ControlManners, AFieldThatTakesTypingShowsItsRingAfterAClick) {
+    qtTestApplication();
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;  // the control, which the case puts in glass
+        bool ringed;
+    };
+    const Case cases[] = {
+        {"text field", [] { return new QLineEdit; }, true},
+        {"number field", [] { return new QSpinBox; }, true},
+        {"date field", [] { return new QDateEdit(QDate(2024, 3, 15)); }, true},
+        {"text editor", [] { return new QPlainTextEdit; }, true},
+        {"editable picker",
+         [] {
+             auto* picker = new QComboBox;
+             picker->setEditable(true);
+             picker->addItems({"Novel", "Essay"});
+             return picker;
+         },
+         true},
+        {"read-only field",
+         [] {
+             auto* field = new QLineEdit(QStringLiteral("fixed"));
+             field->setReadOnly(true);
+             return field;
+         },
+         false},
+    };
+    for (const bool dark : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dark ? ", dark" : ", light"));
+            app::design::BrandBackground window;
+            window.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+            auto* layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(24, 24, 24, 24);
+            auto* before = new BrandButton(QStringLiteral("Before"), false, &window);
+            layout->addWidget(before, 0, Qt::AlignLeft);
+            QWidget* control = c.make();
+            layout->addWidget(app::design::glassField(control, &window));
+            window.resize(320, 200);
+            showActive(window);
+            const QWidget& outline = outlineOf(*control);
+            // The keyboard drove last, then the pointer.
+            tabTo(*before);
+            QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(control->width() / 2, control->height() / 2));
+            ASSERT_TRUE(control->hasFocus());
+            const QImage picture = renderOpaque(window);
+            EXPECT_EQ(bool(showsRingAround(picture, window, outline)), c.ringed);
+            if (c.ringed && std::string(c.name) == "text field") {
+                saveDesignArtifact(
+                    picture, QStringLiteral("focus-ring-clicked-field-%1.png")
+                                 .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+            }
+        }
+    }
+}
+
+// The ring follows the writer's last input, key or pointer, across windows: the keys that open
+// a sheet ring its first control at once, and the first Tab moves the ring on; a sheet opened
+// by a click, walked by Tab and closed by Escape leaves the ring where the focus comes back;
+// Return on the welcome screen's only button (its focus given by no key) rings the focus where
+// it stands.
+enum class LastInput { sheetOpenedByKeys, sheetClosedByEscape, returnOnWelcome };
+
+class ControlMannersLastInput : public ::testing::TestWithParam<LastInput> {};
+
+// Waits for `sheet` to be the active window, as the desktop makes a dialog it shows.
+::testing::AssertionResult activated(QWidget* sheet) {
+    if (sheet == nullptr) {
+        return ::testing::AssertionFailure() << "no sheet";
+    }
+    sheet->activateWindow();
+    if (!QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; })) {
+        return ::testing::AssertionFailure() << "the sheet is not active";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A window whose button opens a sheet of two buttons, Cancel (Escape) and Save.
+struct SheetOpener {
+    app::design::BrandBackground window;
+    BrandButton* before = new BrandButton(QStringLiteral("Export CSV…"), false, &window);
+    BrandButton* opener = new BrandButton(QStringLiteral("Edit Project…"), false, &window);
+    QPointer<BrandedSheet> sheet;
+
+    explicit SheetOpener(bool dark) {
+        window.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(24, 24, 24, 24);
+        layout->addWidget(before, 0, Qt::AlignLeft);
+        layout->addWidget(opener, 0, Qt::AlignLeft);
+        layout->addStretch(1);
+        window.resize(480, 360);
+        QObject::connect(opener, &QAbstractButton::clicked, &window, [this, dark] {
+            sheet = new BrandedSheet(QStringLiteral("Edit project"), std::nullopt, std::nullopt,
+                                     360, std::nullopt, false, &window);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+            auto* content = new QWidget;
+            auto* row = new QHBoxLayout(content);
+            auto* cancel = new BrandButton(QStringLiteral("Cancel"), false, content);
+            auto* save = new BrandButton(QStringLiteral("Save"), true, content);
+            row->addStretch(1);
+            row->addWidget(cancel);
+            row->addWidget(save);
+            QObject::connect(cancel, &QAbstractButton::clicked, sheet.data(), &QDialog::reject);
+            sheet->setContent(content);
+            sheet->setCancelButton(cancel);
+            sheet->open();
+        });
+    }
+};
+
+TEST_P(ControlMannersLastInput, TheRingFollowsTheLastInputAcrossWindows) {
+    qtTestApplication();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        switch (GetParam()) {
+            case LastInput::sheetOpenedByKeys: {
+                SheetOpener rig(dark);
+                showActive(rig.window);
+                tabTo(*rig.opener);
+                QTest::keyClick(rig.opener, Qt::Key_Return);
+                ASSERT_TRUE(activated(rig.sheet));
+                QWidget* first = QApplication::focusWidget();
+                ASSERT_NE(first, nullptr);
+                ASSERT_EQ(first->window(), rig.sheet.data());
+                const QImage opened = renderOpaque(*rig.sheet);
+                EXPECT_TRUE(showsRingAround(opened, *rig.sheet, outlineOf(*first)))
+                    << describeControl(*first);
+                saveDesignArtifact(
+                    opened, QStringLiteral("focus-ring-sheet-opened-by-keys-%1.png").arg(scheme));
+                QTest::keyClick(first, Qt::Key_Tab);
+                QWidget* next = QApplication::focusWidget();
+                ASSERT_NE(next, nullptr);
+                ASSERT_NE(next, first);
+                const QImage moved = renderOpaque(*rig.sheet);
+                EXPECT_TRUE(showsRingAround(moved, *rig.sheet, outlineOf(*next)))
+                    << describeControl(*next);
+                EXPECT_FALSE(showsRingAround(moved, *rig.sheet, outlineOf(*first)))
+                    << "the ring stayed on " << describeControl(*first);
+                rig.sheet->reject();
+                break;
+            }
+            case LastInput::sheetClosedByEscape: {
+                SheetOpener rig(dark);
+                showActive(rig.window);
+                tabTo(*rig.before);
+                QTest::mouseClick(rig.opener, Qt::LeftButton);
+                ASSERT_TRUE(activated(rig.sheet));
+                EXPECT_FALSE(showsRingAround(renderOpaque(*rig.sheet), *rig.sheet,
+                                             outlineOf(*QApplication::focusWidget())))
+                    << "a ring in a sheet a click opened";
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return rig.sheet.isNull(); }));
+                ASSERT_TRUE(activated(&rig.window));
+                ASSERT_TRUE(rig.opener->hasFocus());
+                const QImage back = renderOpaque(rig.window);
+                EXPECT_TRUE(showsRingAround(back, rig.window, *rig.opener));
+                saveDesignArtifact(back,
+                                   QStringLiteral("focus-ring-back-from-sheet-%1.png").arg(scheme));
+                break;
+            }
+            case LastInput::returnOnWelcome: {
+                AppStateHarness harness;
+                app::AppState& state = harness.make();
+                app::views::WelcomeView welcome(state);
+                welcome.setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+                welcome.resize(1160, 760);
+                showActive(welcome);
+                auto* signIn = welcome.findChild<QAbstractButton*>(QStringLiteral("signInButton"));
+                ASSERT_NE(signIn, nullptr);
+                // The window gives its only button the focus: the keyboard has not moved it.
+                signIn->setFocus(Qt::ActiveWindowFocusReason);
+                QTest::mouseClick(&welcome, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+                ASSERT_TRUE(signIn->hasFocus());
+                ASSERT_FALSE(showsRingAround(renderOpaque(welcome), welcome, *signIn));
+                QTest::keyClick(signIn, Qt::Key_Return);
+                QWidget* focused = QApplication::focusWidget();
+                ASSERT_NE(focused, nullptr) << "the focus went nowhere";
+                ASSERT_EQ(focused->window(), &welcome);
+                const QImage picture = renderOpaque(welcome);
+                EXPECT_TRUE(showsRingAround(picture, welcome, outlineOf(*focused)))
+                    << describeControl(*focused);
+                saveDesignArtifact(picture,
+                                   QStringLiteral("focus-ring-welcome-return-%1.png").arg(scheme));
+                break;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeCases, ControlMannersLastInput,
+                         ::testing::Values(LastInput::sheetOpenedByKeys,
+                                           LastInput::sheetClosedByEscape,
+                                           LastInput::returnOnWelcome),
+                         [](const ::testing::TestParamInfo<LastInput>& info) {
+                             switch (info.param) {
+                                 case LastInput::sheetOpenedByKeys:
+                                     return std::string("SheetOpenedByKeys");
+                                 case LastInput::sheetClosedByEscape:
+                                     return std::string("SheetClosedByEscape");
+                                 case LastInput::returnOnWelcome:
+                                     return std::string("ReturnOnWelcome");
+                             }
+                             return std::string();
                          });
 
 // A window with one control (the first step of the onboarding, only Continue): Tab cannot move
@@ -575,6 +800,7 @@ TEST(ControlManners, APageRingReadsOverTheChartBarsItCrosses) {
         showActive(window);
         scroll->verticalScrollBar()->setValue(200);
         EXPECT_EQ(tabStopsWithoutVisibleFocus(window), std::vector<std::string>{});
+        tabTo(*scroll);
         ASSERT_TRUE(scroll->hasFocus());
         saveDesignArtifact(renderOpaque(window),
                            QStringLiteral("focus-ring-page-over-chart-%1.png")
