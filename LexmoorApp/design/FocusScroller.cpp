@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -74,16 +75,17 @@ bool FocusScroller::eventFilter(QObject* watched, QEvent* event) {
                 follow();
             }
             break;
+        case QEvent::Resize:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                windowResized(*static_cast<QWidget*>(watched), static_cast<QResizeEvent&>(*event));
+            }
+            break;
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
                 watched->isWidgetType()) {
                 auto* widget = static_cast<QWidget*>(watched);
-                if (std::any_of(roots_.begin(), roots_.end(),
-                                [widget](const QPointer<QWidget>& root) {
-                                    return !root.isNull() && root->isVisible() &&
-                                           root->isAncestorOf(widget);
-                                })) {
+                if (underShownRoot(*widget)) {
                     reveal(*widget);
                 }
             }
@@ -95,10 +97,45 @@ bool FocusScroller::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool FocusScroller::underShownRoot(const QWidget& widget) const {
+    return std::any_of(roots_.begin(), roots_.end(), [&widget](const QPointer<QWidget>& root) {
+        return !root.isNull() && root->isVisible() && root->isAncestorOf(&widget);
+    });
+}
+
+void FocusScroller::windowResized(QWidget& window, const QResizeEvent& event) {
+    // Only a window made smaller cuts what showed. The layouts place the window's content
+    // after this: what shows now is what the writer saw.
+    const QSize old = event.oldSize();
+    if (revealQueued_ || !old.isValid() ||
+        (event.size().width() >= old.width() && event.size().height() >= old.height())) {
+        return;
+    }
+    QWidget* focused = window.focusWidget();
+    if (focused == nullptr || !underShownRoot(*focused) || !inSight(*focused)) {
+        return;
+    }
+    // Once, after the window's layouts, for a run of resizes as a drag of its edge makes.
+    revealQueued_ = true;
+    QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(focused)] {
+        revealQueued_ = false;
+        if (!target.isNull() && target->window()->focusWidget() == target && target->isVisible()) {
+            for (int step = 0; step < kSettlingSteps; ++step) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            }
+            reveal(*target);
+        }
+    });
+}
+
 void FocusScroller::reveal(QWidget& widget) {
     for (QWidget* up = widget.parentWidget(); up != nullptr; up = up->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(up);
-        if (area != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(&widget)) {
+        // An area whose whole content is the control (a grid wider than its view) leaves the
+        // control to show its own focus, a cursor on a day, in sight: the start of the whole
+        // would be no better than any other part of it.
+        if (area != nullptr && area->widget() != nullptr && area->widget() != &widget &&
+            area->widget()->isAncestorOf(&widget)) {
             reveal(*area, widget);
         }
         if (up->isWindow()) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <vector>
 
+class QResizeEvent;
 class QScrollArea;
 class QWidget;
 
@@ -16,6 +17,9 @@ namespace lexmoor::app::design {
 // the control below it (Shift+Tab) or from beside it kept the new focus out of sight, and a
 // control at the edge lost its ring there.
 //
+// A window made smaller brings its focused control back into sight the same way, if any of it
+// showed before: the edge that moved in would cut it, or hide it, where the writer was.
+//
 // The roots are the dashboard's view, every sheet, and pages that stand alone. One watcher
 // serves them all: it listens to the application's focus only while one of them shows, and
 // does nothing else.
@@ -25,7 +29,8 @@ class FocusScroller final : public QObject {
     static void attach(QWidget& root);
 
     // Scrolls every scroll area around `widget` so that the widget shows whole, or the glass
-    // its focus ring goes around, with room for the ring.
+    // its focus ring goes around, with room for the ring; an area whose content is the widget
+    // itself is left for the widget to scroll to its own focus.
     static void reveal(QWidget& widget);
     // The same once the layouts have placed what was just added or removed around `widget`
     // (rows rebuilt above it move it only then), if it still holds its window's focus.
@@ -43,11 +48,14 @@ class FocusScroller final : public QObject {
     static void reveal(QScrollArea& area, QWidget& widget);
 
     void add(QWidget& root);
+    bool underShownRoot(const QWidget& widget) const;
+    void windowResized(QWidget& window, const QResizeEvent& event);
     // Listens to the application while a root shows.
     void follow();
 
     std::vector<QPointer<QWidget>> roots_;
     bool listening_ = false;
+    bool revealQueued_ = false;
 };
 
 }  // namespace lexmoor::app::design

@@ -11,11 +11,13 @@
 #include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/settings/KeyboardTestSupport.h"
+#include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/FocusRing.h"
+#include "design/FocusScroller.h"
 #include "screens/daily/DashboardView.h"
 #include "shell/views/HubTabBar.h"
 #include "shell/views/MainWindowView.h"
@@ -66,6 +68,70 @@ TEST(FocusInSight, DailysFirstTabBelowTheFoldScrollsThePage) {
     }
     ASSERT_EQ(QApplication::focusWidget(), viewAll);
     saveArtifact(grab(window, window.size()), QStringLiteral("focus-in-sight-daily"));
+}
+
+// A window made smaller keeps the focus in sight: the control the keyboard left it on, near the
+// page's lower edge, is scrolled back whole, ring and all, once the edge moves in over it. A
+// focus the writer scrolled out of sight stays out of it: the page stays where it was put.
+TEST(FocusInSight, AWindowMadeSmallerBringsTheFocusBackIntoSight) {
+    pinFonts();
+    for (const app::design::ColorScheme scheme :
+         {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const bool dark = scheme == app::design::ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ScopedApplicationScheme applied(scheme);
+        ScreenFixture ground;
+        if (ground.state().isOnboardingPresented()) {
+            ground.state().completeOnboarding();
+        }
+        app::views::MainWindowView window(ground.state(), app::views::ScreenRegistry::standard());
+        window.resize(1366, 760);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ground.state().setSelectedSection(app::SidebarSection::dashboard);
+        ground.settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        auto* daily = window.findChild<app::screens::DashboardView*>();
+        ASSERT_NE(daily, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([daily] {
+            return !visibleNamed(*daily, QStringLiteral("viewAllSessions")).isEmpty();
+        }));
+        QWidget* viewAll = visibleNamed(*daily, QStringLiteral("viewAllSessions")).front();
+        ASSERT_TRUE(QTest::qWaitFor([viewAll] { return viewAll->height() > 0; }));
+        auto* page = qobject_cast<QScrollArea*>(viewAll->parentWidget()->parentWidget());
+        for (QWidget* up = viewAll->parentWidget(); page == nullptr && up != nullptr;
+             up = up->parentWidget()) {
+            page = qobject_cast<QScrollArea*>(up);
+        }
+        ASSERT_NE(page, nullptr);
+
+        // Tab to View all, near the lower edge.
+        tabTo(*viewAll);
+        ASSERT_TRUE(viewAll->hasFocus());
+        ASSERT_TRUE(wholeInSight(outlineOf(*viewAll), kSightRingReach));
+        const int lower = viewAll->mapTo(page->viewport(), QPoint()).y() + viewAll->height();
+        // An edge above View all's lower edge, and well above it.
+        window.resize(1366, window.height() - (page->viewport()->height() - lower) - 160);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return wholeInSight(outlineOf(*viewAll), kSightRingReach) == true;
+        })) << wholeInSight(outlineOf(*viewAll), kSightRingReach).message();
+        const QImage picture = grab(window, window.size());
+        EXPECT_TRUE(showsRingAround(picture, window, outlineOf(*viewAll)));
+        saveArtifact(picture, QStringLiteral("focus-in-sight-resized") +
+                                  (dark ? QStringLiteral("-dark") : QString()));
+
+        page->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(app::design::FocusScroller::inSight(*viewAll));
+        const int smaller = window.height() - 60;
+        window.resize(1366, smaller);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.height() == smaller; }));
+        nextTurns();
+        EXPECT_EQ(page->verticalScrollBar()->value(), 0)
+            << "the page followed a focus out of sight";
+    }
 }
 
 // A sheet whose content scrolls: Tab to a control whose ring the edge would cut scrolls it
