@@ -1,12 +1,17 @@
 #include "screens/daily/HeatmapView.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include "design/FocusRing.h"
 #include "design/Format.h"
@@ -27,6 +32,135 @@ constexpr int kPitch = HeatmapView::kCell + HeatmapView::kGap;
 // The weekday labels, then one gap before the first week.
 constexpr int kGridLeft = HeatmapView::kLabelWidth + HeatmapView::kGap;
 
+// The day the grid's cursor is on, as a screen reader meets it: an item of the grid named as
+// the day's tooltip reads. It stands for one day; a cursor moved on is another item, as a
+// list's rows are, so a reader hears each day it lands on.
+class HeatmapDayAccessible final : public QAccessibleInterface {
+  public:
+    HeatmapDayAccessible(HeatmapView& grid, std::string key) : grid_(&grid), key_(std::move(key)) {}
+
+    const std::string& key() const { return key_; }
+
+    bool isValid() const override { return cell() != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return grid_.isNull() ? nullptr : grid_->window()->windowHandle();
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return grid_.isNull() ? nullptr : QAccessible::queryAccessibleInterface(grid_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text kind) const override {
+        const HeatmapCell* day = cell();
+        return day != nullptr && kind == QAccessible::Name ? HeatmapView::tooltip(*day) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const auto place = grid_.isNull() ? std::nullopt : grid_->placeOfKey(key_);
+        if (!place) {
+            return {};
+        }
+        const QRect cell = grid_->cellRect(place->first, place->second);
+        return {grid_->mapToGlobal(cell.topLeft()), cell.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (grid_.isNull()) {
+            state.invalid = true;
+            return state;
+        }
+        state.focusable = true;
+        state.selectable = true;
+        state.focused = grid_->hasFocus() && grid_->cursorKey() == key_;
+        state.selected = grid_->selectedKey() == key_;
+        state.invisible = !grid_->isVisible();
+        return state;
+    }
+
+  private:
+    const HeatmapCell* cell() const {
+        const auto place = grid_.isNull() ? std::nullopt : grid_->placeOfKey(key_);
+        return place ? &grid_->weeks()[place->first][place->second] : nullptr;
+    }
+
+    QPointer<HeatmapView> grid_;
+    std::string key_;
+};
+
+// The grid as a screen reader meets it: a named list whose one item is the cursor's day.
+class HeatmapAccessible final : public QAccessibleWidget {
+  public:
+    explicit HeatmapAccessible(HeatmapView* grid) : QAccessibleWidget(grid, QAccessible::List) {}
+    ~HeatmapAccessible() override { forgetDay(); }
+
+    int childCount() const override { return day() != nullptr ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override { return index == 0 ? day() : nullptr; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child == day_ ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* shown = day();
+        return shown != nullptr && shown->rect().contains(x, y) ? shown : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return isValid() && grid()->hasFocus() ? day() : nullptr;
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && isValid() && grid()->accessibleName().isEmpty()) {
+            return QStringLiteral("Writing calendar");
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+  private:
+    HeatmapView* grid() const { return static_cast<HeatmapView*>(widget()); }
+
+    // The cursor's day as an item: the one made for it, or a new one when the cursor moved on.
+    HeatmapDayAccessible* day() const {
+        if (!isValid()) {
+            return nullptr;
+        }
+        const std::optional<std::string>& key = grid()->cursorKey();
+        if (!key || !grid()->placeOfKey(*key)) {
+            return nullptr;
+        }
+        if (day_ == nullptr || day_->key() != *key) {
+            forgetDay();
+            day_ = new HeatmapDayAccessible(*grid(), *key);
+            dayId_ = QAccessible::registerAccessibleInterface(day_);
+        }
+        return day_;
+    }
+    void forgetDay() const {
+        if (day_ != nullptr) {
+            day_ = nullptr;
+            QAccessible::deleteAccessibleInterface(dayId_);
+        }
+    }
+
+    mutable HeatmapDayAccessible* day_ = nullptr;
+    mutable QAccessible::Id dayId_ = 0;
+};
+
+QAccessibleInterface* heatmapFactory(const QString&, QObject* object) {
+    if (auto* grid = qobject_cast<HeatmapView*>(object)) {
+        return new HeatmapAccessible(grid);
+    }
+    return nullptr;
+}
+
+void installAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(heatmapFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 QPainterPath cellPath() {
     return design::continuousRoundedRect(QRectF(0, 0, HeatmapView::kCell, HeatmapView::kCell),
                                          HeatmapView::kRadius);
@@ -35,6 +169,7 @@ QPainterPath cellPath() {
 }  // namespace
 
 HeatmapView::HeatmapView(QWidget* parent) : QWidget(parent) {
+    installAccessibleFactory();
     setObjectName(QStringLiteral("heatmap"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMouseTracking(false);
@@ -95,6 +230,18 @@ const HeatmapCell* HeatmapView::cellAt(QPoint point) const {
     return &week[static_cast<std::size_t>(row)];
 }
 
+std::optional<std::pair<std::size_t, std::size_t>> HeatmapView::placeOfKey(
+    const std::string& key) const {
+    for (std::size_t week = 0; week < weeks_.size(); ++week) {
+        for (std::size_t day = 0; day < weeks_[week].size(); ++day) {
+            if (weeks_[week][day].id == key) {
+                return std::pair{week, day};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::size_t> HeatmapView::cursorIndex() const {
     if (!cursorKey_) {
         return std::nullopt;
@@ -121,14 +268,27 @@ std::optional<std::pair<std::size_t, std::size_t>> HeatmapView::placeOf(std::siz
     return std::nullopt;
 }
 
-void HeatmapView::moveCursor(std::size_t index) {
+void HeatmapView::moveCursor(std::size_t index, bool announce) {
     if (const auto place = placeOf(index)) {
         cursorKey_ = weeks_[place->first][place->second].id;
         update();
-        constexpr int reach = design::FocusRing::kReach;
-        Q_EMIT cursorMoved(
-            cellRect(place->first, place->second).adjusted(-reach, -reach, reach, reach));
+        Q_EMIT cursorMoved(cellRect(place->first, place->second)
+                               .adjusted(-kCursorReach, -kCursorReach, kCursorReach, kCursorReach));
+        if (announce && hasFocus()) {
+            announceCursor();
+        }
     }
+}
+
+void HeatmapView::announceCursor() {
+    // As Qt reports a widget's focus: whether a reader listens is the bridge's to know, and
+    // a cursor moves only at a key.
+    if (!cursorIndex()) {
+        return;
+    }
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(0);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void HeatmapView::keyPressEvent(QKeyEvent* event) {
@@ -189,8 +349,15 @@ void HeatmapView::focusInEvent(QFocusEvent* event) {
         cursorKey_ = weeks_.back().back().id;
     }
     if (const std::optional<std::size_t> at = cursorIndex()) {
-        moveCursor(*at);
+        moveCursor(*at, false);
     }
+    // Qt reports the grid itself as focused once this returns; the day comes after it, so
+    // that it is what a screen reader says last.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus()) {
+            announceCursor();
+        }
+    });
 }
 
 void HeatmapView::focusOutEvent(QFocusEvent* event) {
@@ -279,11 +446,16 @@ void HeatmapView::paintEvent(QPaintEvent*) {
     if (hasFocus() && design::showsFocusRing(*this)) {
         const std::optional<std::size_t> at = cursorIndex();
         if (const auto place = at ? placeOf(*at) : std::nullopt) {
-            constexpr int reach = design::FocusRing::kReach;
-            design::paintFocusRing(painter,
-                                   QRectF(cellRect(place->first, place->second))
-                                       .adjusted(-reach, -reach, reach, reach),
-                                   kRadius + reach, palette());
+            // A band thicker than the chosen day's border and around the cell, not in it, over
+            // the gap between the cells: at the cells' size the two marks read apart.
+            constexpr qreal inset = kCursorBand / 2;
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(design::focusRingColour(palette()), kCursorBand));
+            painter.drawPath(design::continuousRoundedRect(
+                QRectF(cellRect(place->first, place->second))
+                    .adjusted(-kCursorReach + inset, -kCursorReach + inset, kCursorReach - inset,
+                              kCursorReach - inset),
+                kRadius + kCursorReach - inset));
         }
     }
 }

@@ -18,9 +18,14 @@ namespace lexmoor::app::screens {
 // cell.
 //
 // Tab reaches the grid too, on a day cursor (the selected day, else the last day) that wears
-// the focus ring in the gap around its cell: Up and Down step a day, Left and Right a week,
-// Home and End go to the first and the last day, and Return, Enter or Space report the cell
-// as a click does.
+// a ring in the focus ring's colour around its cell, over the gap: a band twice as wide as the
+// selected day's border, which lies inside its cell, so that the two read apart. Up and Down
+// step a day, Left and Right a week, Home and End go to the first and the last day, and
+// Return, Enter or Space report the cell as a click does.
+//
+// A screen reader meets the grid as a list named "Writing calendar" whose item is the cursor's
+// day, named as its tooltip reads; each move of the cursor, and the grid taking the focus,
+// reports that day as focused.
 class HeatmapView final : public QWidget {
     Q_OBJECT
 
@@ -31,6 +36,10 @@ class HeatmapView final : public QWidget {
     static constexpr int kVerticalMargin = 4;
     static constexpr qreal kRadius = 2.5;
     static constexpr qreal kBorder = 1.5;
+    // The day cursor's ring: a band this wide, reaching this far around its cell, the vertical
+    // margin's whole room, past the gap by a pixel.
+    static constexpr qreal kCursorBand = 3;
+    static constexpr int kCursorReach = 4;
 
     explicit HeatmapView(QWidget* parent = nullptr);
 
@@ -44,6 +53,8 @@ class HeatmapView final : public QWidget {
     // The day the keys are on, once the grid has had the keyboard.
     const std::optional<std::string>& cursorKey() const { return cursorKey_; }
 
+    // The week column and the row in the week of the day whose id is `key`, if the grid shows it.
+    std::optional<std::pair<std::size_t, std::size_t>> placeOfKey(const std::string& key) const;
     // The cell's square in widget coordinates; its week column and row in the week.
     QRect cellRect(std::size_t week, std::size_t day) const;
     // The cell under a point, if any.
@@ -73,7 +84,11 @@ class HeatmapView final : public QWidget {
     std::optional<std::size_t> cursorIndex() const;
     // The week and the day in it of the `index`th day in order.
     std::optional<std::pair<std::size_t, std::size_t>> placeOf(std::size_t index) const;
-    void moveCursor(std::size_t index);
+    // Puts the cursor on the `index`th day; while the grid has the focus, tells a screen reader
+    // unless `announce` is false.
+    void moveCursor(std::size_t index, bool announce = true);
+    // Tells the accessibility interface that the cursor's day has the focus.
+    void announceCursor();
 
     std::vector<HeatmapWeek> weeks_;
     QStringList labels_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeySequence>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
 #include "design/FocusRing.h"
+#include "design/FocusScroller.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/SmallViews.h"
@@ -554,6 +557,267 @@ TEST(CalendarScreen, TheKeysMoveADayCursorOverTheGridAndReturnChoosesItsDay) {
 
     click(view, chosen);
     EXPECT_FALSE(ringsCell(renderOpaque(heatmap), heatmap, *place(heatmap, chosen)));
+}
+
+// The stops Tab reaches just before and just after the grid, round the window's chain.
+std::pair<QWidget*, QWidget*> besideTheGrid(CalendarView& view) {
+    const std::vector<QPointer<QWidget>> stops = tabStopsIn(*view.window());
+    const auto at = std::find(stops.begin(), stops.end(), &view.heatmap());
+    if (at == stops.end() || stops.size() < 2) {
+        return {nullptr, nullptr};
+    }
+    const std::size_t index = static_cast<std::size_t>(at - stops.begin());
+    return {stops[(index + stops.size() - 1) % stops.size()], stops[(index + 1) % stops.size()]};
+}
+
+// Tab or Shift+Tab onto the year grid keeps the year where the writer sees it: the cursor's day
+// (the chosen one, else the last) is brought into sight and no further, so the grid opened at
+// its current week stays there.
+TEST(CalendarScreen, TabOntoTheGridKeepsItsViewAndBringsOnlyTheCursorIntoSight) {
+    qtTestApplication();
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        // The day chosen first, this many weeks before the last, if any.
+        std::optional<std::size_t> weeksBack;
+    };
+    const Case cases[] = {
+        {"Tab, no day chosen", Qt::Key_Tab, std::nullopt},
+        {"Shift+Tab, no day chosen", Qt::Key_Backtab, std::nullopt},
+        {"Tab, a day in sight chosen", Qt::Key_Tab, 4},
+        {"Shift+Tab, a day out of sight chosen", Qt::Key_Backtab, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture ground;
+        CalendarView view(ground.state());
+        // Narrow enough that the grid shows half the year.
+        view.resize(960, 900);
+        // A page of its own, as the window's view is: Tab's focus is brought into sight.
+        app::design::FocusScroller::attach(view);
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        nextTurns();
+        HeatmapView& heatmap = view.heatmap();
+        QScrollBar& bar = *view.heatmapScroller().horizontalScrollBar();
+        ASSERT_GT(bar.maximum(), 300);
+        ASSERT_GT(heatmap.weeks().size(), 50U);
+        if (c.weeksBack) {
+            click(view, cellAt(heatmap, {heatmap.weeks().size() - 1 - *c.weeksBack, 2}).id);
+        }
+        const auto [before, after] = besideTheGrid(view);
+        ASSERT_NE(before, nullptr);
+        ASSERT_NE(after, nullptr);
+        QWidget* from = c.key == Qt::Key_Tab ? before : after;
+        from->setFocus(Qt::MouseFocusReason);
+        bar.setValue(bar.maximum());
+        QCoreApplication::processEvents();
+        const auto cursorRing = [&] {
+            const std::optional<Place> at = place(heatmap, heatmap.cursorKey().value_or(""));
+            const QRect cell = at ? heatmap.cellRect(at->week, at->day) : QRect();
+            return QRect(heatmap.mapTo(view.heatmapScroller().viewport(), cell.topLeft()),
+                         cell.size())
+                .adjusted(-3, -3, 3, 3);
+        };
+
+        QTest::keyClick(from, c.key);
+        ASSERT_TRUE(heatmap.hasFocus());
+        nextTurns();
+        const QRect ring = cursorRing();
+        const QRect seen = view.heatmapScroller().viewport()->rect();
+        EXPECT_TRUE(seen.contains(ring)) << "the cursor out of sight";
+        if (!c.weeksBack || *c.weeksBack < 10) {
+            EXPECT_EQ(bar.value(), bar.maximum()) << "the year moved from its current week";
+        } else {
+            // Brought in at the edge it lay beyond, not to the start of the year.
+            EXPECT_GT(bar.value(), 0);
+            EXPECT_LE(ring.left() - seen.left(), 4);
+        }
+    }
+}
+
+// The focus events the accessibility interface sends while it lives, as the desktop's bridge
+// gets them: the name and role of what each names as focused.
+struct AccessibleFocusLog {
+    using Report = std::pair<QString, QAccessible::Role>;
+
+    AccessibleFocusLog() : wasActive(QAccessible::isActive()) {
+        current() = this;
+        previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (current() == nullptr || event->type() != QAccessible::Focus) {
+                return;
+            }
+            QAccessibleInterface* focused = event->accessibleInterface();
+            current()->list.emplace_back(
+                focused != nullptr ? focused->text(QAccessible::Name) : QString(),
+                focused != nullptr ? focused->role() : QAccessible::NoRole);
+        });
+        QAccessible::setActive(true);
+    }
+    ~AccessibleFocusLog() {
+        QAccessible::installUpdateHandler(previous);
+        QAccessible::setActive(wasActive);
+        current() = nullptr;
+    }
+    AccessibleFocusLog(const AccessibleFocusLog&) = delete;
+    AccessibleFocusLog& operator=(const AccessibleFocusLog&) = delete;
+
+    static AccessibleFocusLog*& current() {
+        static AccessibleFocusLog* log = nullptr;
+        return log;
+    }
+
+    // What a screen reader is told has the focus in `window`: the last focus event where a
+    // bridge delivers them, else what the tree reports focused, followed down from the window.
+    Report focusedIn(QWidget& window) const {
+        if (QAccessible::isActive()) {
+            return list.empty() ? Report() : list.back();
+        }
+        QAccessibleInterface* at = QAccessible::queryAccessibleInterface(&window);
+        for (int depth = 0; at != nullptr && depth < 32; ++depth) {
+            QAccessibleInterface* next = at->focusChild();
+            if (next == nullptr || next == at) {
+                break;
+            }
+            at = next;
+        }
+        return at != nullptr ? Report(at->text(QAccessible::Name), at->role()) : Report();
+    }
+
+    std::vector<Report> list;
+    bool wasActive;
+    QAccessible::UpdateHandler previous = nullptr;
+};
+
+// A screen reader meets the year grid as a named list whose item is the cursor's day, named as
+// the day's tooltip reads: Tab onto the grid and every move of the cursor put the focus on that
+// day, and the chosen day says it is selected.
+TEST(CalendarAccessible, TheGridsCursorIsANamedDayThatTakesTheFocus) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    view.resize(1280, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    nextTurns();
+    HeatmapView& heatmap = view.heatmap();
+    AccessibleFocusLog log;
+    const auto cursorName = [&] {
+        const std::optional<Place> at = place(heatmap, heatmap.cursorKey().value_or(""));
+        return at ? HeatmapView::tooltip(cellAt(heatmap, *at)) : QString();
+    };
+    const auto expectFocusOnTheCursor = [&] {
+        // The day comes after the grid's own report, a turn later.
+        nextTurns();
+        const AccessibleFocusLog::Report focused = log.focusedIn(view);
+        EXPECT_EQ(focused.first, cursorName());
+        EXPECT_EQ(focused.second, QAccessible::ListItem);
+    };
+
+    const auto [before, after] = besideTheGrid(view);
+    ASSERT_NE(before, nullptr);
+    before->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(heatmap.hasFocus());
+    expectFocusOnTheCursor();
+    EXPECT_TRUE(cursorName().contains(QStringLiteral(" words, "))) << cursorName().toStdString();
+
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&heatmap);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->role(), QAccessible::List);
+    EXPECT_EQ(grid->text(QAccessible::Name), QStringLiteral("Writing calendar"));
+    ASSERT_EQ(grid->childCount(), 1);
+    QAccessibleInterface* day = grid->child(0);
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->text(QAccessible::Name), cursorName());
+    EXPECT_TRUE(day->state().focused);
+    EXPECT_TRUE(day->state().selectable);
+    EXPECT_EQ(day->parent(), grid);
+    EXPECT_EQ(grid->indexOfChild(day), 0);
+
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Home, Qt::Key_End}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        const QString was = cursorName();
+        QTest::keyClick(&heatmap, key);
+        ASSERT_NE(cursorName(), was);
+        expectFocusOnTheCursor();
+        EXPECT_EQ(grid->child(0)->text(QAccessible::Name), cursorName());
+    }
+    EXPECT_FALSE(grid->child(0)->state().selected);
+    QTest::keyClick(&heatmap, Qt::Key_Return);
+    nextTurns();
+    EXPECT_TRUE(grid->child(0)->state().selected);
+}
+
+// The keys' cursor and the chosen day read apart at the cells' size, in both schemes: the
+// cursor's ring is a band of 3 px or more around its cell, over the gap, standing 3:1 from the
+// page; the chosen day's border lies inside its cell, with the page around it left bare.
+TEST(CalendarScreen, TheCursorAndTheChosenDayReadApart) {
+    qtTestApplication();
+    ScreenFixture ground;
+    CalendarView view(ground.state());
+    view.resize(1280, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    nextTurns();
+    HeatmapView& heatmap = view.heatmap();
+    const std::size_t weeks = heatmap.weeks().size();
+    const Place chosen{weeks - 3, 3};
+    for (const app::design::ColorScheme scheme :
+         {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const bool dark = scheme == app::design::ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ScopedApplicationScheme applied(scheme);
+        nextTurns();
+        click(view, cellAt(heatmap, chosen).id);
+        tabTo(heatmap);
+        ASSERT_TRUE(heatmap.hasFocus());
+        QTest::keyClick(&heatmap, Qt::Key_Right);
+        const std::optional<Place> cursor = place(heatmap, heatmap.cursorKey().value_or(""));
+        ASSERT_TRUE(cursor);
+        ASSERT_EQ(cursor->week, chosen.week + 1);
+        const QImage picture = renderOpaque(heatmap);
+        const QColor page = heatmap.palette().color(QPalette::Window);
+        const QColor ring = app::design::focusRingColour(heatmap.palette());
+        // The run of ring-coloured pixels leftwards from the pixel before `cell`'s leading
+        // edge, on its middle row.
+        const auto ringRun = [&](Place at) {
+            const QRect cell = heatmap.cellRect(at.week, at.day);
+            int run = 0;
+            for (int x = cell.left() - 1; x >= cell.left() - 6; --x) {
+                if (colourNear(picture.pixelColor(x, cell.center().y()), ring.redF(), ring.greenF(),
+                               ring.blueF(), 1.0, 0.06)) {
+                    ++run;
+                } else if (run > 0) {
+                    break;
+                }
+            }
+            return run;
+        };
+        EXPECT_GE(ringRun(*cursor), 3) << "the cursor's ring is no wider than a border";
+        const QRect cursorCell = heatmap.cellRect(cursor->week, cursor->day);
+        EXPECT_GE(
+            contrastRatio(picture.pixelColor(cursorCell.left() - 3, cursorCell.center().y()), page),
+            3.0);
+        // The chosen day: nothing around its cell, its border inside it.
+        EXPECT_EQ(ringRun(chosen), 0);
+        const QRect chosenCell = heatmap.cellRect(chosen.week, chosen.day);
+        EXPECT_EQ(picture.pixelColor(chosenCell.left() - 2, chosenCell.center().y()), page);
+        EXPECT_GE(contrastRatio(
+                      picture.pixelColor(chosenCell.left(), chosenCell.center().y()),
+                      Theme::heatmapColor(cellAt(heatmap, chosen).intensity, heatmap.palette())),
+                  1.5)
+            << "no border inside the chosen day";
+
+        const QRect around = chosenCell.united(cursorCell).adjusted(-40, -40, 40, 40);
+        const QString suffix = dark ? QStringLiteral("-dark") : QString();
+        saveArtifact(picture.copy(around).scaled(around.size() * 4),
+                     QStringLiteral("calendar-cursor-and-chosen-day") + suffix);
+        saveArtifact(grab(view), QStringLiteral("calendar-cursor-and-chosen-day-page") + suffix);
+    }
 }
 
 TEST(CalendarScreen, GridOpensAtItsRightEnd) {
