@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <optional>
+#include <string>
 
 #include "design/BrandButton.h"
 #include "design/BrandHeader.h"
@@ -85,6 +87,22 @@ void ProjectsGridView::openEditor() {
 }
 
 void ProjectsGridView::render() {
+    // The card the focus stands on (or its button), by its project: the rebuilt card takes the
+    // focus back, so new data never drops it, and keeps it in sight if the writer saw it.
+    std::optional<std::string> focusedProject;
+    bool onButton = false;
+    bool inSight = false;
+    if (QWidget* focused = window()->focusWidget();
+        focused != nullptr && content_->isAncestorOf(focused)) {
+        for (QWidget* up = focused; up != content_; up = up->parentWidget()) {
+            if (auto* card = qobject_cast<ProjectCard*>(up)) {
+                focusedProject = card->projectID();
+                onButton = up != focused;
+                inSight = design::FocusScroller::inSight(*focused);
+                break;
+            }
+        }
+    }
     auto& layout = static_cast<QVBoxLayout&>(*content_->layout());
     views::clearLayout(layout);
     const std::vector<ProjectCardData>& cards = model_->cards();
@@ -111,6 +129,23 @@ void ProjectsGridView::render() {
         grid->addItem(card);
     }
     layout.addWidget(grid);
+    for (ProjectCard* card : grid->findChildren<ProjectCard*>()) {
+        if (!focusedProject || card->projectID() != *focusedProject) {
+            continue;
+        }
+        // The layout would show the new grid only a turn later, and a hidden control takes
+        // no focus.
+        grid->show();
+        QWidget* target = onButton && card->setCurrentButton() != nullptr
+                              ? static_cast<QWidget*>(card->setCurrentButton())
+                              : card;
+        // Neither by Tab nor by the mouse: the window keeps how the focus last moved.
+        target->setFocus(Qt::OtherFocusReason);
+        if (inSight) {
+            design::FocusScroller::revealOnceSettled(*target);
+        }
+        break;
+    }
 }
 
 ProjectsView::ProjectsView(AppState& state, QWidget* parent)

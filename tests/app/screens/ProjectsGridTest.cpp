@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -293,6 +294,33 @@ TEST(ProjectsGrid, TheKeysOpenACardsPageAsAClickDoes) {
         ASSERT_NE(view.page(), nullptr);
         EXPECT_TRUE(view.page()->isVisible());
     }
+}
+
+// New data rebuilds the cards; the keys stay on the same project's card.
+TEST(ProjectsGrid, ARebuildKeepsTheKeysOnTheSameCard) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ProjectsView view(ground.state());
+    view.resize(1280, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    nextTurns();
+    const std::string gamma = ground.ground().gamma;
+    ProjectCard* card = cardNamed(view.grid(), gamma);
+    ASSERT_NE(card, nullptr);
+    tabTo(*card);
+    ASSERT_TRUE(card->hasFocus());
+    const QPointer<ProjectCard> before = card;
+    ground.state().refresh();
+    nextTurns();
+    card = cardNamed(view.grid(), gamma);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(before.isNull()) << "nothing was rebuilt";
+    EXPECT_TRUE(card->hasFocus()) << (QApplication::focusWidget() != nullptr
+                                          ? describeControl(*QApplication::focusWidget())
+                                          : std::string("no focus"));
+    EXPECT_TRUE(app::design::showsFocusRing(*card));
 }
 
 // To a screen reader a card is a button named by its project, pressed as the keys press it.
