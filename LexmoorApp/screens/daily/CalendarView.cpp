@@ -88,6 +88,7 @@ CalendarView::CalendarView(AppState& state, QWidget* parent)
     }
     metric_ = new design::GlassSegmented(metrics, this);
     metric_->setObjectName(QStringLiteral("heatmapMetric"));
+    metric_->setAccessibleName(QStringLiteral("Metric"));
     metric_->setFixedWidth(320);
     metric_->setSelection(static_cast<int>(model_->metric()));
     connect(metric_, &design::GlassSegmented::valueClicked, this, [this](const QVariant& value) {

@@ -215,12 +215,15 @@ ApplicationPicker::ApplicationPicker(std::vector<PickableApplication> applicatio
 
     search_->setObjectName(QStringLiteral("applicationSearch"));
     search_->setPlaceholderText(QStringLiteral("Search applications"));
+    // The placeholder goes once the writer types: a screen reader needs a name that stays.
+    search_->setAccessibleName(QStringLiteral("Search applications"));
     search_->setClearButtonEnabled(true);
     QAction* magnifier = search_->addAction(QIcon(), QLineEdit::LeadingPosition);
     magnifier->setObjectName(QStringLiteral("searchSymbol"));
     column->addWidget(design::glassField(search_, this));
 
     list_->setObjectName(QStringLiteral("installedApplications"));
+    list_->setAccessibleName(QStringLiteral("Installed applications"));
     list_->setIconSize({kIconSize, kIconSize});
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);

@@ -49,7 +49,7 @@ struct FormerCase {
     bool sameEditor;
 };
 
-const FormerCase kCases[] = {
+const FormerCase kFormerCases[] = {
     {"under the entry's own id", kEntryID, true},
     {"under the window's class, in the window's case", "Gedit", true},
     {"under the window's class as the program names it", "gedit", true},
@@ -89,7 +89,7 @@ std::size_t rowsFor(ScreenFixture& ground, const std::vector<std::string>& ident
 }
 
 TEST(FormerIdentifier, RefreshMakesNoSecondRowForTheChosenEditor) {
-    for (const FormerCase& row : kCases) {
+    for (const FormerCase& row : kFormerCases) {
         SCOPED_TRACE(row.name);
         ScreenFixture ground;
         const WritingApplication chosen = recordChosen(ground, row);
@@ -105,7 +105,7 @@ TEST(FormerIdentifier, RefreshMakesNoSecondRowForTheChosenEditor) {
 }
 
 TEST(FormerIdentifier, TheOnboardingListsTheEditorOnceAsItsRecord) {
-    for (const FormerCase& row : kCases) {
+    for (const FormerCase& row : kFormerCases) {
         SCOPED_TRACE(row.name);
         ScreenFixture ground;
         const WritingApplication chosen = recordChosen(ground, row);
