@@ -768,6 +768,21 @@ TEST(OnboardingStepsAccessible, EveryControlSaysItsNameRoleAndState) {
     for (int step = 0; step < 8; ++step) {
         SCOPED_TRACE(steps->currentWidget()->objectName().toStdString());
         EXPECT_TRUE(heardWhole(gapsIn(*view, settle)));
+        // The tracking modes show which one is chosen by a radio mark: it is heard too.
+        const QString chosen =
+            QStringLiteral("mode-") + QString::fromUtf8(rawValue(state.settings().trackingMode));
+        for (const QAbstractButton* mode : view->findChildren<QAbstractButton*>()) {
+            if (!mode->isVisible() || !mode->objectName().startsWith(QStringLiteral("mode-"))) {
+                continue;
+            }
+            QAccessibleInterface* iface =
+                QAccessible::queryAccessibleInterface(const_cast<QAbstractButton*>(mode));
+            ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(iface->state().checked || iface->state().selected,
+                      mode->objectName() == chosen)
+                << describeControl(*mode) << " (" << roleName(iface->role())
+                << "): heard chosen exactly when it is the chosen mode";
+        }
         if (forward->text() == QStringLiteral("Get Started")) {
             break;
         }
