@@ -67,6 +67,10 @@ HotkeyRecorder::HotkeyRecorder(AppState& state, std::shared_ptr<KeysymSource> ke
     clear_ = design::brandButton(QStringLiteral("Clear"), false, this);
     row->addWidget(record_);
     row->addWidget(clear_);
+    // "Record" and "Clear" alone do not say what they act on: a screen reader reads the row's
+    // label after them.
+    record_->setAccessibleDescription(label->text());
+    clear_->setAccessibleDescription(label->text());
 
     connect(record_, &QAbstractButton::clicked, this, [this] {
         if (recording_) {

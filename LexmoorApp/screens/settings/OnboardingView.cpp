@@ -232,6 +232,10 @@ class OnboardingModeRow final : public QAbstractButton {
         : QAbstractButton(parent), mode_(mode) {
         setObjectName(QStringLiteral("mode-") + qtext(rawValue(mode)));
         setCursor(Qt::PointingHandCursor);
+        // Checkable and exclusive among its siblings, so a screen reader hears which mode is
+        // chosen as the mark shows it; the model still decides, through setCurrent.
+        setCheckable(true);
+        setAutoExclusive(true);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(10);
@@ -264,6 +268,8 @@ class OnboardingModeRow final : public QAbstractButton {
     TrackingMode mode() const { return mode_; }
 
     void setCurrent(bool current) {
+        // Before the early return: a click checks the row even when the model keeps its mode.
+        setChecked(current);
         if (current == current_ && mark_ != nullptr) {
             return;
         }
