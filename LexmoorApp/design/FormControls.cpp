@@ -40,20 +40,29 @@ void tieTo(QLabel& label, QWidget& control, bool inItsOwnSurface) {
         // Shown as before: "&" doubled now that it would mark a mnemonic.
         PlainText::setText(label, label.text());
     }
-    if (inItsOwnSurface && control.parentWidget() != nullptr) {
-        // The accessibility interface gives a control the name and label relation of a label
-        // beside it, under the same parent, and a picker its relation only so. A control in a
-        // glass of its own has no such neighbour: a hidden twin of the label stands beside it.
-        auto* twin = new QLabel(control.parentWidget());
-        twin->setObjectName(QStringLiteral("tiedLabel"));
-        twin->hide();
-        twin->setBuddy(&control);
-        twin->setTextFormat(Qt::PlainText);
-        twin->setText(label.text());
+    if (inItsOwnSurface) {
+        // A control in a glass of its own has no neighbour for the label: a hidden twin of it
+        // stands beside the control.
+        GlassLabeled::tieUnseen(control, label.text());
     }
 }
 
 }  // namespace
+
+QLabel* GlassLabeled::tieUnseen(QWidget& control, const QString& label) {
+    if (control.parentWidget() == nullptr) {
+        return nullptr;
+    }
+    // The accessibility interface gives a control the name and label relation of a label
+    // beside it, under the same parent, and a picker its relation only so.
+    auto* unseen = new QLabel(control.parentWidget());
+    unseen->setObjectName(QStringLiteral("tiedLabel"));
+    unseen->hide();
+    unseen->setBuddy(&control);
+    unseen->setTextFormat(Qt::PlainText);
+    unseen->setText(label);
+    return unseen;
+}
 
 QLabel* GlassLabeled::addRow(QFormLayout& form, const QString& label, QWidget* control) {
     auto* text = new QLabel(form.parentWidget());

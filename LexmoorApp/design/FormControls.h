@@ -33,6 +33,13 @@ struct GlassLabeled {
     // (not beside the label) is labelled from there too. The label's text reads as plain text,
     // "&" included.
     static void tie(QLabel& label, QWidget& control);
+
+    // A label nobody sees, tied to `control`, for a control with no label beside it on screen
+    // (a picker in a card's header, whose card says what it picks): the accessibility interface
+    // reads it as the control's label, which is how this desktop's screen readers hear a
+    // picker's purpose (a picker's name is its value here), and as a field's name. Call it once
+    // the control has its parent.
+    static QLabel* tieUnseen(QWidget& control, const QString& label);
 };
 
 // The segmented control: equal segments on a glass strip (radius 12, 4 px inset and gaps), the

@@ -16,6 +16,7 @@
 
 #include "charts/HourlyBars.h"
 #include "design/BrandButton.h"
+#include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/Painting.h"
@@ -30,7 +31,6 @@
 #include "model/DurationFormatter.h"
 #include "model/EnumTable.h"
 #include "model/Numeric.h"
-#include "screens/SpokenNames.h"
 #include "services/SprintService.h"
 #include "shell/AppState.h"
 
@@ -374,7 +374,7 @@ QWidget* MenuBarPopover::buildSession() {
     startLayout->addWidget(design::glassPicker(picker_));
     // Beside the start button, it says nothing of itself: a screen reader hears it from the
     // label tied to it.
-    screens::labelUnseen(*picker_, picker_->accessibleName());
+    design::GlassLabeled::tieUnseen(*picker_, picker_->accessibleName());
     startLayout->addStretch(1);
     layout->addWidget(startControls_);
     return section;

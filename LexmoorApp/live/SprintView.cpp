@@ -13,6 +13,7 @@
 
 #include "design/BrandButton.h"
 #include "design/BrandHeader.h"
+#include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/Headers.h"
@@ -26,7 +27,6 @@
 #include "model/DurationFormatter.h"
 #include "model/EnumTable.h"
 #include "model/Numeric.h"
-#include "screens/SpokenNames.h"
 #include "services/SprintService.h"
 #include "shell/AppState.h"
 #include "shell/views/ViewSupport.h"
@@ -381,7 +381,7 @@ QWidget* SprintView::buildSetupCard() {
         // The caption is the control's label. The glass around the control keeps them apart,
         // where a screen reader looks for a label: an unseen twin stands beside the control.
         label->setBuddy(focusable);
-        screens::labelUnseen(*focusable, caption);
+        design::GlassLabeled::tieUnseen(*focusable, caption);
         boxLayout->addWidget(label);
         boxLayout->addWidget(control, 0, Qt::AlignLeft);
         // Top-aligned: the text field and the pickers differ in height, and centring the

@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QLabel>
 
 namespace lexmoor::app::screens {
 
@@ -36,16 +35,6 @@ void speakAsPage(QAbstractScrollArea& area, const QString& name) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
     area.setAccessibleName(name);
-}
-
-void labelUnseen(QWidget& control, const QString& label) {
-    // The toolkit finds a control's label among the control's siblings.
-    auto* unseen = new QLabel(control.parentWidget());
-    unseen->setObjectName(QStringLiteral("unseenLabel"));
-    unseen->hide();
-    unseen->setTextFormat(Qt::PlainText);
-    unseen->setText(label);
-    unseen->setBuddy(&control);
 }
 
 }  // namespace lexmoor::app::screens

@@ -23,8 +23,8 @@ using app::views::Screen;
 using app::views::ScreenRegistry;
 
 // The dashboard window, active, each section a page with one button.
-struct SidebarWindow {
-    SidebarWindow() {
+struct SpokenSidebarWindow {
+    SpokenSidebarWindow() {
         pinFonts();
         if (ground.state().isOnboardingPresented()) {
             ground.state().completeOnboarding();
@@ -54,7 +54,7 @@ struct SidebarWindow {
 // The list is a list of items, one per row: the headings cannot be selected, every hub row can,
 // and exactly the selected hub's row says so.
 TEST(SidebarAccessible, EveryRowIsANamedItemAndOnlyTheShownHubIsSelected) {
-    SidebarWindow rig;
+    SpokenSidebarWindow rig;
     rig.ground.state().setSelectedSection(app::SidebarSection::projects);
     QCoreApplication::processEvents();
     HubList& list = rig.list();
@@ -79,7 +79,7 @@ TEST(SidebarAccessible, EveryRowIsANamedItemAndOnlyTheShownHubIsSelected) {
 // A screen reader finds the focus on the current row, by its hub's name, when Tab brings the
 // keyboard to the list and as the keys move the row, from the window down; never on a heading.
 TEST(SidebarAccessible, TheFocusIsOnTheCurrentRowByItsName) {
-    SidebarWindow rig;
+    SpokenSidebarWindow rig;
     rig.ground.state().setSelectedSection(app::SidebarSection::projects);
     QCoreApplication::processEvents();
     HubList& list = rig.list();
@@ -116,7 +116,7 @@ TEST(SidebarAccessible, TheFocusIsOnTheCurrentRowByItsName) {
 // A click on a heading leaves the keyboard's row on the shown hub: Tab back to the list finds
 // the focus on that row, never on the heading.
 TEST(SidebarAccessible, AClickOnAHeadingLeavesTheFocusOnTheShownHub) {
-    SidebarWindow rig;
+    SpokenSidebarWindow rig;
     HubList& list = rig.list();
     tabTo(list);
     const Hub shown = list.highlighted();

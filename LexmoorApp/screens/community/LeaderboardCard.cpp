@@ -9,13 +9,13 @@
 
 #include "community/AvatarView.h"
 #include "community/WebURL.h"
+#include "design/FormControls.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
-#include "screens/SpokenNames.h"
 #include "screens/community/LeaderboardPieces.h"
 #include "screens/community/PlainRowButton.h"
 #include "shell/views/ViewSupport.h"
@@ -69,7 +69,7 @@ LeaderboardCard::LeaderboardCard(AppState& state, QWidget* parent)
     });
     controls->addWidget(design::glassPicker(picker_, onlineBox_));
     // Its card says what it picks; a screen reader hears that from the label tied to it.
-    labelUnseen(*picker_, picker_->accessibleName());
+    design::GlassLabeled::tieUnseen(*picker_, picker_->accessibleName());
     controls->addStretch();
     friendsOnly_ = new design::GlassToggle(QStringLiteral("Friends only"), onlineBox_);
     friendsOnly_->setObjectName(QStringLiteral("friendsOnly"));

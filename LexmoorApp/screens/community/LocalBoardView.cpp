@@ -5,11 +5,11 @@
 #include <QVBoxLayout>
 
 #include "design/BrandButton.h"
+#include "design/FormControls.h"
 #include "design/Glass.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
-#include "screens/SpokenNames.h"
 #include "screens/community/LeaderboardPieces.h"
 #include "shell/views/ViewSupport.h"
 
@@ -36,7 +36,7 @@ LocalBoardView::LocalBoardView(AppState& state, QWidget* parent)
     });
     column->addWidget(design::glassPicker(picker_, this), 0, Qt::AlignLeft);
     // Its card says what it picks; a screen reader hears that from the label tied to it.
-    labelUnseen(*picker_, picker_->accessibleName());
+    design::GlassLabeled::tieUnseen(*picker_, picker_->accessibleName());
 
     auto* rowsBox = new QWidget(this);
     rows_ = new QVBoxLayout(rowsBox);

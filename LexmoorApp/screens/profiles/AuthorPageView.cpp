@@ -23,6 +23,7 @@
 #include "community/RemoteCoverImage.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/PaletteFollowing.h"
@@ -368,7 +369,7 @@ void AuthorPageView::buildLinksSection(QVBoxLayout& header) {
                 QString::fromLatin1(kind.value.data(), static_cast<qsizetype>(kind.value.size())));
         }
         design::GlassSurface* picker = design::glassPicker(linkKind_, linksSection_);
-        labelUnseen(*linkKind_, linkKind_->accessibleName());
+        design::GlassLabeled::tieUnseen(*linkKind_, linkKind_->accessibleName());
         picker->setFixedWidth(120);
         editor->addWidget(picker);
         linkSubmit_ = design::brandButton(QStringLiteral("Add"), false, linksSection_);

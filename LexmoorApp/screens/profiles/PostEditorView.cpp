@@ -22,6 +22,7 @@
 #include "design/BrandedSheet.h"
 #include "design/FocusRing.h"
 #include "design/Fonts.h"
+#include "design/FormControls.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
 #include "design/PaletteFollowing.h"
@@ -30,7 +31,6 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
-#include "screens/SpokenNames.h"
 #include "screens/profiles/PostBodyBounds.h"
 #include "screens/profiles/PostBodyReader.h"
 #include "screens/profiles/PostWords.h"
@@ -310,7 +310,7 @@ QWidget* PostEditorView::makeToolbar() {
     row->addWidget(design::glassPicker(family_, bar));
     // A picker's name is its value on this desktop: an unseen label says what it sets. The
     // family is typed too, in the picker's own field.
-    labelUnseen(*family_, QStringLiteral("Font"));
+    design::GlassLabeled::tieUnseen(*family_, QStringLiteral("Font"));
     family_->lineEdit()->setAccessibleName(QStringLiteral("Font"));
     connect(family_, &QFontComboBox::textActivated, this, &PostEditorView::setFamily);
 
@@ -323,7 +323,7 @@ QWidget* PostEditorView::makeToolbar() {
     }
     size_->setCurrentIndex(size_->findData(design::pixelSize(design::TextStyle::body)));
     row->addWidget(design::glassPicker(size_, bar));
-    labelUnseen(*size_, QStringLiteral("Size"));
+    design::GlassLabeled::tieUnseen(*size_, QStringLiteral("Size"));
     connect(size_, &QComboBox::activated, this,
             [this](int index) { setSize(size_->itemData(index).toDouble()); });
 

@@ -28,7 +28,6 @@
 #include "design/Theme.h"
 #include "model/DurationFormatter.h"
 #include "screens/ScreenPieces.h"
-#include "screens/SpokenNames.h"
 #include "screens/review/MonthlyYearGrid.h"
 #include "screens/review/ReportsModel.h"
 #include "shell/views/ViewSupport.h"
@@ -138,7 +137,7 @@ ReportsView::ReportsView(AppState& state, QWidget* parent)
     }
     design::GlassSurface* kindSurface = design::glassPicker(kind_, this);
     // Alone at the page's trailing edge: a screen reader hears it from the label tied to it.
-    labelUnseen(*kind_, kind_->accessibleName());
+    design::GlassLabeled::tieUnseen(*kind_, kind_->accessibleName());
     kindSurface->setFixedWidth(180);
     kindRow->addWidget(kindSurface);
     column().addLayout(kindRow);

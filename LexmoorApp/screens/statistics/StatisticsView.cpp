@@ -32,7 +32,6 @@
 #include "design/Theme.h"
 #include "model/DurationFormatter.h"
 #include "screens/ScreenPieces.h"
-#include "screens/SpokenNames.h"
 #include "screens/statistics/StatisticsModel.h"
 #include "shell/views/ViewSupport.h"
 
@@ -409,7 +408,7 @@ void StatisticsView::renderTime() {
     });
     header->addWidget(design::glassPicker(menu, body), 0, Qt::AlignTop);
     // Its card says what it picks; a screen reader hears that from the label tied to it.
-    labelUnseen(*menu, menu->accessibleName());
+    design::GlassLabeled::tieUnseen(*menu, menu->accessibleName());
     column->addLayout(header);
     heatmap_ = new charts::HourWeekdayHeatmap(body);
     column->addWidget(heatmap_);

@@ -14,7 +14,6 @@
 #include "design/Glass.h"
 #include "design/SmallViews.h"
 #include "screens/ScreenPieces.h"
-#include "screens/SpokenNames.h"
 #include "screens/work/ProjectCard.h"
 #include "screens/work/ProjectDetailView.h"
 #include "screens/work/ProjectEditorView.h"
@@ -58,7 +57,7 @@ ProjectsGridView::ProjectsGridView(AppState& state, QWidget* parent)
             [this] { model_->setSort(static_cast<ProjectSort>(sort_->currentData().toInt())); });
     design::GlassSurface* sortSurface = design::glassPicker(sort_, this);
     // A picker's name is its value on this desktop: an unseen label says what it orders.
-    labelUnseen(*sort_, QStringLiteral("Sort"));
+    design::GlassLabeled::tieUnseen(*sort_, QStringLiteral("Sort"));
     sortSurface->setFixedWidth(150);
     controls->addWidget(sortSurface);
     design::BrandButton* add = design::brandButton(QStringLiteral("New Project"), true, this);

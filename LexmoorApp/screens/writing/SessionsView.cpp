@@ -25,6 +25,7 @@
 #include "design/BrandHeader.h"
 #include "design/BrandedSheet.h"
 #include "design/FocusRing.h"
+#include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/PaletteFollowing.h"
@@ -35,7 +36,6 @@
 #include "model/DurationFormatter.h"
 #include "model/SessionType.h"
 #include "screens/ScreenPieces.h"
-#include "screens/SpokenNames.h"
 #include "screens/writing/ManualEntryView.h"
 #include "screens/writing/SessionDetailView.h"
 #include "screens/writing/SessionListModel.h"
@@ -592,7 +592,7 @@ QWidget* SessionsView::buildFilterBar() {
     projectPicker_->setAccessibleName(QStringLiteral("Project"));
     design::GlassSurface* projectSurface = design::glassPicker(projectPicker_, bar);
     // A picker's name is its value on this desktop: an unseen label says what it filters.
-    labelUnseen(*projectPicker_, QStringLiteral("Project"));
+    design::GlassLabeled::tieUnseen(*projectPicker_, QStringLiteral("Project"));
     projectSurface->setFixedWidth(170);
     row->addWidget(projectSurface);
     connect(projectPicker_, &QComboBox::activated, this, [this] {
@@ -607,7 +607,7 @@ QWidget* SessionsView::buildFilterBar() {
     applicationPicker_->setObjectName(QStringLiteral("sessionApplicationPicker"));
     applicationPicker_->setAccessibleName(QStringLiteral("Application"));
     design::GlassSurface* applicationSurface = design::glassPicker(applicationPicker_, bar);
-    labelUnseen(*applicationPicker_, QStringLiteral("Application"));
+    design::GlassLabeled::tieUnseen(*applicationPicker_, QStringLiteral("Application"));
     applicationSurface->setFixedWidth(150);
     row->addWidget(applicationSurface);
     connect(applicationPicker_, &QComboBox::activated, this, [this] {
@@ -628,7 +628,7 @@ QWidget* SessionsView::buildFilterBar() {
         }
     }
     design::GlassSurface* typeSurface = design::glassPicker(typePicker_, bar);
-    labelUnseen(*typePicker_, QStringLiteral("Type"));
+    design::GlassLabeled::tieUnseen(*typePicker_, QStringLiteral("Type"));
     typeSurface->setFixedWidth(130);
     row->addWidget(typeSurface);
     connect(typePicker_, &QComboBox::activated, this, [this] {
