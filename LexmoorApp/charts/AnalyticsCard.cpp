@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "design/AccessibleFactory.h"
 #include "design/Headers.h"
 #include "design/TextStyle.h"
 
@@ -53,21 +54,6 @@ class AnalyticsCardAccessible final : public QAccessibleWidget {
     }
 };
 
-QAccessibleInterface* analyticsCardFactory(const QString&, QObject* object) {
-    if (auto* card = qobject_cast<AnalyticsCard*>(object)) {
-        return new AnalyticsCardAccessible(card);
-    }
-    return nullptr;
-}
-
-void installAccessibleFactory() {
-    static const bool installed = [] {
-        QAccessible::installFactory(analyticsCardFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 // The card chrome: 20 points of padding inside the glass surface of radius 14.
 constexpr int kPadding = 20;
 constexpr int kSpacing = 12;
@@ -76,7 +62,7 @@ constexpr int kEmptyMinimumHeight = 110;
 }  // namespace
 
 AnalyticsCard::AnalyticsCard(QWidget* parent) : design::GlassSurface(14, std::nullopt, parent) {
-    installAccessibleFactory();
+    design::installAccessibleInterface<AnalyticsCard, AnalyticsCardAccessible>();
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout_->setSpacing(kSpacing);

@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include "design/AccessibleFactory.h"
 #include "design/FocusRing.h"
 #include "design/Format.h"
 #include "design/Painting.h"
@@ -146,21 +147,6 @@ class HeatmapAccessible final : public QAccessibleWidget {
     mutable QAccessible::Id dayId_ = 0;
 };
 
-QAccessibleInterface* heatmapFactory(const QString&, QObject* object) {
-    if (auto* grid = qobject_cast<HeatmapView*>(object)) {
-        return new HeatmapAccessible(grid);
-    }
-    return nullptr;
-}
-
-void installAccessibleFactory() {
-    static const bool installed = [] {
-        QAccessible::installFactory(heatmapFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 QPainterPath cellPath() {
     return design::continuousRoundedRect(QRectF(0, 0, HeatmapView::kCell, HeatmapView::kCell),
                                          HeatmapView::kRadius);
@@ -169,7 +155,7 @@ QPainterPath cellPath() {
 }  // namespace
 
 HeatmapView::HeatmapView(QWidget* parent) : QWidget(parent) {
-    installAccessibleFactory();
+    design::installAccessibleInterface<HeatmapView, HeatmapAccessible>();
     setObjectName(QStringLiteral("heatmap"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMouseTracking(false);

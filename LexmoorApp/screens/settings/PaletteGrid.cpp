@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "design/AccessibleFactory.h"
 #include "design/FocusRing.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
@@ -152,25 +153,10 @@ class PaletteGridAccessible final : public QAccessibleWidget {
     mutable std::vector<QAccessible::Id> swatches_;
 };
 
-QAccessibleInterface* paletteGridFactory(const QString&, QObject* object) {
-    if (auto* grid = qobject_cast<PaletteGrid*>(object)) {
-        return new PaletteGridAccessible(grid);
-    }
-    return nullptr;
-}
-
-void installAccessibleFactory() {
-    static const bool installed = [] {
-        QAccessible::installFactory(paletteGridFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 }  // namespace
 
 PaletteGrid::PaletteGrid(QWidget* parent) : QWidget(parent), focusOutline_(new QWidget(this)) {
-    installAccessibleFactory();
+    design::installAccessibleInterface<PaletteGrid, PaletteGridAccessible>();
     setAccessibleName(QStringLiteral("Card color"));
     setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
