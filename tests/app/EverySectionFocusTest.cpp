@@ -115,21 +115,7 @@ struct ItemInk {
     QColor ground;
 
     ItemInk(const QImage& image, const QRect& item) : picture(image), area(item & image.rect()) {
-        QHash<QRgb, int> counts;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                ++counts[image.pixel(x, y)];
-            }
-        }
-        QRgb most = 0;
-        int mostCount = -1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > mostCount) {
-                most = it.key();
-                mostCount = it.value();
-            }
-        }
-        ground = QColor(most);
+        ground = mostCommonColour(image, area);
         for (int x = area.left(); x <= area.right() && firstColumn < 0; ++x) {
             for (int y = area.top(); y <= area.bottom(); ++y) {
                 if (inked(x, y)) {

@@ -23,25 +23,6 @@ namespace {
 
 using app::design::ColorScheme;
 
-QColor mostCommonIn(const QImage& image, const QRect& area) {
-    QHash<QRgb, int> counts;
-    const QRect clipped = area & image.rect();
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-        for (int x = clipped.left(); x <= clipped.right(); ++x) {
-            ++counts[image.pixel(x, y)];
-        }
-    }
-    QRgb most = 0;
-    int mostCount = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > mostCount) {
-            most = it.key();
-            mostCount = it.value();
-        }
-    }
-    return QColor(most);
-}
-
 // How far a colour is from a grey: the stock arrows are green.
 int chroma(const QColor& colour) {
     return std::max({colour.red(), colour.green(), colour.blue()}) -
@@ -86,7 +67,7 @@ TEST_P(CalendarLook, EveryTextAndArrowReads) {
         return QRect(part.mapTo(&popup, area.topLeft()), area.size());
     };
     const auto expectReads = [&](const std::string& what, const QRect& area, double least) {
-        const QColor ground = mostCommonIn(image, area);
+        const QColor ground = mostCommonColour(image, area);
         const QColor ink = inkIn(image, area, ground);
         EXPECT_GE(contrastRatio(ink, ground), least)
             << what << ": " << ink.name().toStdString() << " on " << ground.name().toStdString();

@@ -279,24 +279,6 @@ std::vector<QPoint> inkIn3To1(const QImage& image, const QRect& area, const QCol
     return ink;
 }
 
-QColor mostCommonColour(const QImage& image, const QRect& area) {
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            ++counts[image.pixel(x, y)];
-        }
-    }
-    QRgb most = 0;
-    int mostCount = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > mostCount) {
-            most = it.key();
-            mostCount = it.value();
-        }
-    }
-    return QColor(most);
-}
-
 // The column before an item's text (the check column), found as where a plain item's text has
 // not begun: from the item's start, past the highlight's inset, to 2 px before its text.
 QRect markColumn(const QImage& image, const QRect& item, const QRect& plainItem) {

@@ -136,21 +136,7 @@ class PickerList : public ::testing::TestWithParam<PickerListCase> {
             list().visualRect(list().model()->index(row, 0)) & list().viewport()->rect();
         RowLook found{
             QRect(list().viewport()->mapTo(&popup(), inView.topLeft()), inView.size()), {}, {}, -1};
-        QHash<QRgb, int> counts;
-        for (int y = found.area.top(); y <= found.area.bottom(); ++y) {
-            for (int x = found.area.left(); x <= found.area.right(); ++x) {
-                ++counts[image.pixel(x, y)];
-            }
-        }
-        QRgb most = 0;
-        int mostCount = -1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > mostCount) {
-                most = it.key();
-                mostCount = it.value();
-            }
-        }
-        found.fill = QColor(most);
+        found.fill = mostCommonColour(image, found.area);
         found.ink = inkIn(image, found.area, found.fill);
         // Ink is what stands 3:1 from the fill; the fill's own rounded ends are left aside.
         for (int x = found.area.left() + 8; x <= found.area.right() && found.leadInk < 0; ++x) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <algorithm>
@@ -59,6 +60,26 @@ inline QColor inkIn(const QImage& image, const QRect& area, const QColor& ground
         }
     }
     return ink;
+}
+
+// The colour most pixels of `area` in `image` have: the ground that text and marks stand on.
+inline QColor mostCommonColour(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    const QRect clipped = area & image.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    QRgb most = 0;
+    int mostCount = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > mostCount) {
+            most = it.key();
+            mostCount = it.value();
+        }
+    }
+    return QColor(most);
 }
 
 }  // namespace lexmoor::testing
