@@ -61,7 +61,11 @@ TEST_P(EverySectionFocus, EveryStopShowsARingThatReadsAndTabReadsInOrder) {
         ASSERT_NE(rig.window()->authorPage(), nullptr);
     }
     QWidget& window = *area->window();
-    // As the writer who never pressed Tab sees it.
+    // As the writer who never pressed a key sees it. The ring follows the last input across
+    // windows, and earlier tests in this process pressed keys: a press on the window's corner
+    // (no control there) makes the pointer the last input, as it is for a writer who only clicks.
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    QCoreApplication::processEvents();
     saveArtifact(renderOpaque(window), name + QStringLiteral("-mouse"));
 
     const std::vector<QPointer<QWidget>> stops = tabStopsIn(*area);
