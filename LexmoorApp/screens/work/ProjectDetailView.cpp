@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <variant>
 
 #include "charts/DocumentWordCountChart.h"
@@ -23,6 +24,7 @@
 #include "charts/kit/ChartView.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/FocusScroller.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
@@ -35,6 +37,7 @@
 #include "design/Theme.h"
 #include "model/DurationFormatter.h"
 #include "model/Numeric.h"
+#include "screens/RowFocus.h"
 #include "screens/ScreenPieces.h"
 #include "screens/work/ProjectEditorView.h"
 #include "screens/work/ProjectFolderDialog.h"
@@ -47,6 +50,10 @@ using design::TextStyle;
 using design::TextTone;
 
 namespace {
+
+// The properties holding a milestone's and a rule's identifier on its row.
+constexpr const char* kMilestoneKey = "milestoneID";
+constexpr const char* kRuleKey = "ruleID";
 
 const QColor kGreen(52, 168, 83);
 const QColor kRed(217, 48, 37);
@@ -178,6 +185,8 @@ ProjectDetailView::ProjectDetailView(AppState& state, std::string projectID, QWi
          {static_cast<int>(VelocityGranularity::weekly), QStringLiteral("Weekly")}},
         this);
     velocityPicker_->setObjectName(QStringLiteral("velocityPicker"));
+    // It stands in the velocity card's header with no label of its own.
+    velocityPicker_->setAccessibleName(QStringLiteral("Period"));
     velocityPicker_->setFixedWidth(180);
     velocityPicker_->setSelection(static_cast<int>(model_->granularity()));
     connect(velocityPicker_, &design::GlassSegmented::valueClicked, this,
@@ -198,6 +207,78 @@ ProjectDetailView::ProjectDetailView(AppState& state, std::string projectID, QWi
 ProjectDetailView::~ProjectDetailView() = default;
 
 void ProjectDetailView::render() {
+    // Every control of the page is built again. The focus goes back to the control it stood
+    // on, found by its name (in a milestone's or a rule's row, by its row, or a neighbour's once
+    // that row is gone), so a writer on the keyboard who toggles or deletes stays in place and
+    // hears the change instead of losing the focus.
+    QPointer<QWidget> focused = window()->focusWidget();
+    if (!focused.isNull() && !scrollArea().isAncestorOf(focused)) {
+        focused = nullptr;  // the toolbar stays as it is
+    }
+    const QString focusedName = focused.isNull() ? QString() : focused->objectName();
+    const bool inSight = !focused.isNull() && design::FocusScroller::inSight(*focused);
+    std::optional<RowFocus> milestoneFocus;
+    std::optional<RowFocus> ruleFocus;
+    if (const auto* list = findChild<QWidget*>(QStringLiteral("milestonesSection"))) {
+        milestoneFocus = RowFocus::take(*list, kMilestoneKey);
+    }
+    if (const auto* list = findChild<QWidget*>(QStringLiteral("rulesSection"))) {
+        ruleFocus = RowFocus::take(*list, kRuleKey);
+    }
+    buildContent();
+    if (focused.isNull()) {
+        return;
+    }
+    const auto listShown = [this](const char* name) -> QWidget* {
+        auto* list = findChild<QWidget*>(QString::fromLatin1(name));
+        // The layout would show the new card only a turn later; a hidden control takes no focus.
+        if (list != nullptr) {
+            list->show();
+        }
+        return list;
+    };
+    if (milestoneFocus && milestoneFocus->holds()) {
+        if (QWidget* list = listShown("milestonesSection")) {
+            milestoneFocus->restore(*list, milestoneField_);
+        }
+        return;
+    }
+    if (ruleFocus && ruleFocus->holds()) {
+        if (QWidget* list = listShown("rulesSection")) {
+            ruleFocus->restore(*list, ruleField_);
+        }
+        return;
+    }
+    // A control that lives across rebuilds (the velocity picker) is itself again.
+    QWidget* target = scrollArea().isAncestorOf(focused) ? focused.data()
+                      : focusedName.isEmpty()            ? nullptr
+                                                         : findChild<QWidget*>(focusedName);
+    // An Add emptied by its own press gives the focus to its field, for the next entry; a
+    // control that went ("Set as Current") to the page.
+    if (target == addMilestone_ && !addMilestone_->isEnabled()) {
+        target = milestoneField_;
+    } else if (target == addRule_ && !addRule_->isEnabled()) {
+        target = ruleField_;
+    }
+    if (target == nullptr || !target->isEnabled()) {
+        target = &scrollArea();
+    }
+    if (window()->focusWidget() == target) {
+        return;
+    }
+    for (QWidget* up = target; up != this && up != nullptr; up = up->parentWidget()) {
+        if (up->isHidden() && !up->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            up->show();
+        }
+    }
+    // Neither by Tab nor by the mouse: the window keeps how the focus last moved.
+    target->setFocus(Qt::OtherFocusReason);
+    if (inSight) {
+        design::FocusScroller::revealOnceSettled(*target);
+    }
+}
+
+void ProjectDetailView::buildContent() {
     // Keep the velocity picker out of the rebuilt area.
     velocityPicker_->setParent(this);
     velocityPicker_->hide();
@@ -595,19 +676,26 @@ QWidget* ProjectDetailView::milestonesSection() {
     for (const Milestone& milestone : data.milestones) {
         auto* row = new QWidget(card);
         row->setObjectName(QStringLiteral("milestoneRow"));
-        row->setProperty("milestoneID", QString::fromStdString(milestone.id));
+        row->setProperty(kMilestoneKey, QString::fromStdString(milestone.id));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         const bool done = milestone.completedAt.has_value();
         QToolButton* toggle =
             symbolButton(done ? "checkmark.circle.fill" : "circle",
                          done ? design::fixedColour(kGreen) : secondary, row, "toggleMilestone");
+        // Its mark says whether the milestone is done: a screen reader hears a check box named
+        // by the milestone, checked as the mark shows. The model decides; the rebuild that
+        // follows a press shows what it kept.
+        const QString milestoneTitle = QString::fromStdString(milestone.title);
+        toggle->setCheckable(true);
+        toggle->setChecked(done);
+        toggle->setAccessibleName(milestoneTitle);
         connect(
             toggle, &QToolButton::clicked, model_,
             [this, milestone] { model_->toggleMilestone(milestone); }, Qt::QueuedConnection);
         line->addWidget(toggle);
-        QLabel* title = textLabel(QString::fromStdString(milestone.title), TextStyle::body,
-                                  TextTone::primary, row, "milestoneTitle");
+        QLabel* title =
+            textLabel(milestoneTitle, TextStyle::body, TextTone::primary, row, "milestoneTitle");
         QFont font = title->font();
         font.setStrikeOut(done);
         title->setFont(font);
@@ -622,6 +710,10 @@ QWidget* ProjectDetailView::milestonesSection() {
                                       TextTone::secondary, row, "milestoneDate"));
         }
         QToolButton* remove = symbolButton("trash", secondary, row, "deleteMilestone");
+        // A plain tooltip: a screen reader takes it as the description, heard within the name.
+        remove->setToolTip(QStringLiteral("Delete milestone"));
+        // Its face is a symbol, and every row has one: its name says which it deletes.
+        remove->setAccessibleName(QStringLiteral("Delete milestone ") + milestoneTitle);
         const std::string id = milestone.id;
         connect(
             remove, &QToolButton::clicked, model_, [this, id] { model_->deleteMilestone(id); },
@@ -634,10 +726,14 @@ QWidget* ProjectDetailView::milestonesSection() {
     milestoneField_ = new QLineEdit(newMilestone_, card);
     milestoneField_->setObjectName(QStringLiteral("newMilestone"));
     milestoneField_->setPlaceholderText(QStringLiteral("Add milestone"));
+    // No label beside it: a screen reader hears what it is for.
+    milestoneField_->setAccessibleName(milestoneField_->placeholderText());
     milestoneField_->setFrame(false);
     form->addWidget(design::glassField(milestoneField_, card), 1);
     design::BrandButton* add = design::brandButton(QStringLiteral("Add"), false, card);
     add->setObjectName(QStringLiteral("addMilestone"));
+    // The page has two Adds: each says what it adds.
+    add->setAccessibleName(QStringLiteral("Add milestone"));
     addMilestone_ = add;
     const auto sync = [this, add] {
         newMilestone_ = milestoneField_->text();
@@ -673,6 +769,7 @@ QWidget* ProjectDetailView::rulesSection() {
     for (const AssociationRule& rule : data.rules) {
         auto* row = new QWidget(card);
         row->setObjectName(QStringLiteral("ruleRow"));
+        row->setProperty(kRuleKey, QString::fromStdString(rule.id));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto* badge =
@@ -684,6 +781,9 @@ QWidget* ProjectDetailView::rulesSection() {
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(value, 1);
         QToolButton* remove = symbolButton("trash", secondary, row, "deleteRule");
+        remove->setToolTip(QStringLiteral("Delete rule"));
+        remove->setAccessibleName(QStringLiteral("Delete ") + badgeText(rule.type) +
+                                  QStringLiteral(" rule ") + QString::fromStdString(rule.value));
         const std::string id = rule.id;
         connect(
             remove, &QToolButton::clicked, model_, [this, id] { model_->deleteRule(id); },
@@ -708,13 +808,17 @@ QWidget* ProjectDetailView::rulesSection() {
     design::GlassSurface* typeSurface = design::glassPicker(ruleType_, card);
     typeSurface->setFixedWidth(160);
     form->addWidget(typeSurface);
+    // The card says what it picks; a screen reader hears that from the label tied to it.
+    design::GlassLabeled::tieUnseen(*ruleType_, QStringLiteral("Rule type"));
     ruleField_ = new QLineEdit(newRuleValue_, card);
     ruleField_->setObjectName(QStringLiteral("newRuleValue"));
     ruleField_->setPlaceholderText(QStringLiteral("Value"));
+    ruleField_->setAccessibleName(ruleField_->placeholderText());
     ruleField_->setFrame(false);
     form->addWidget(design::glassField(ruleField_, card), 1);
     design::BrandButton* add = design::brandButton(QStringLiteral("Add"), false, card);
     add->setObjectName(QStringLiteral("addRule"));
+    add->setAccessibleName(QStringLiteral("Add rule"));
     addRule_ = add;
     const auto sync = [this, add] {
         newRuleValue_ = ruleField_->text();

@@ -64,6 +64,8 @@ class ProjectDetailView final : public ScreenView {
     void render() override;
 
   private:
+    // The page's cards, built afresh from the model's data.
+    void buildContent();
     QWidget* header();
     QWidget* progressCards();
     QWidget* deadlinePlanCard();

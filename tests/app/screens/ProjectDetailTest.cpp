@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,10 +13,12 @@
 
 #include "app/AppStateHarness.h"
 #include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
+#include "design/FocusRing.h"
 #include "design/FormControls.h"
 #include "fakes/FakeFilePicker.h"
 #include "fakes/RecordingDatabase.h"
@@ -216,6 +220,100 @@ TEST(ProjectDetail, CompletingAMilestoneNotifiesOnlyWhenStored) {
     }
     EXPECT_TRUE(stored);
     EXPECT_EQ(open.page().milestoneField()->text(), QString());
+}
+
+// The control named `name` in the row of `key` (a milestone's or a rule's identifier).
+QWidget* inRow(const QWidget& page, const char* property, const std::string& key,
+               const char* name) {
+    for (QWidget* control : visibleNamed(page, QString::fromLatin1(name))) {
+        if (control->parentWidget()->property(property).toString().toStdString() == key) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+std::string focusName() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr ? describeControl(*focused) : std::string("no focus");
+}
+
+// A milestone's mark is a check box named by the milestone and checked when it is done, its
+// bin says which it deletes; the keys that toggle, delete or add stay on the page through the
+// rebuild each change brings, where a screen reader hears what changed.
+TEST(ProjectDetail, MilestonesAreHeardAndTheKeysStayThroughTheirChanges) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const std::string words = ground.ground().milestoneWords;
+    const std::string stretch = ground.ground().milestoneFraction;
+    ground.state().setSelectedProjectID(ground.ground().alpha);
+    app::screens::ProjectsView view(ground.state());
+    view.resize(1280, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    nextTurns();
+    ProjectDetailView& page = *view.page();
+    const auto said = [](QWidget* control) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+        return iface != nullptr ? iface->text(QAccessible::Name) : QString();
+    };
+    const auto done = [&page](const std::string& id) {
+        for (const Milestone& milestone : page.model().data().milestones) {
+            if (milestone.id == id) {
+                return milestone.completedAt.has_value();
+            }
+        }
+        return false;
+    };
+    // The generated history has passed both.
+    ASSERT_TRUE(done(words));
+    ASSERT_TRUE(done(stretch));
+    QWidget* toggle = inRow(page, "milestoneID", stretch, "toggleMilestone");
+    ASSERT_NE(toggle, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(toggle);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::CheckBox);
+    EXPECT_EQ(said(toggle), QStringLiteral("A first stretch"));
+    EXPECT_TRUE(iface->state().checked);
+    EXPECT_EQ(said(inRow(page, "milestoneID", words, "deleteMilestone")),
+              QStringLiteral("Delete milestone 25,000 words"));
+    EXPECT_EQ(said(inRow(page, "ruleID", ground.ground().rules.front(), "deleteRule")),
+              QStringLiteral("Delete Folder rule /home/writer/Alpha"));
+
+    // Space reopens it, and again marks it done: each time the rebuilt mark has the focus and
+    // says what the model kept.
+    tabTo(*toggle);
+    for (const bool now : {false, true}) {
+        SCOPED_TRACE(now ? "done again" : "reopened");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        nextTurns();
+        toggle = inRow(page, "milestoneID", stretch, "toggleMilestone");
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_TRUE(toggle->hasFocus()) << focusName();
+        EXPECT_TRUE(app::design::showsFocusRing(*toggle));
+        EXPECT_EQ(done(stretch), now);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(toggle)->state().checked, now);
+    }
+
+    // A bin deletes its milestone: the focus goes to the next milestone's mark.
+    QWidget* bin = inRow(page, "milestoneID", words, "deleteMilestone");
+    ASSERT_NE(bin, nullptr);
+    tabTo(*bin);
+    QTest::keyClick(bin, Qt::Key_Space);
+    nextTurns();
+    ASSERT_EQ(inRow(page, "milestoneID", words, "toggleMilestone"), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), inRow(page, "milestoneID", stretch, "toggleMilestone"))
+        << focusName();
+
+    // Add, pressed by the keys, empties the field and gives it the focus for the next one.
+    page.milestoneField()->setText(QStringLiteral("Act two"));
+    tabTo(*page.addMilestoneButton());
+    QTest::keyClick(page.addMilestoneButton(), Qt::Key_Space);
+    nextTurns();
+    ASSERT_NE(page.milestoneField(), nullptr);
+    EXPECT_TRUE(page.milestoneField()->hasFocus()) << focusName();
+    EXPECT_EQ(page.milestoneField()->text(), QString());
 }
 
 TEST(ProjectDetail, RulesReachTheAssociationServiceAtOnceAndFoldersKeepOneBookmark) {
