@@ -1,7 +1,8 @@
 // What a screen reader hears of the whole window, through Qt's accessibility interface (the one
 // the desktop's bridge reads): every section the sidebar reaches, the sidebar, the
-// notifications sheet, a writer's author page, the tray's popover, the sheets the pages open
-// and the onboarding's steps (and each of the Statistics page's tabs). On each, every control
+// notifications sheet, a writer's author page, the tray's popover, the project page a card
+// opens, every sheet and dialog that a button, a card, a row or a menu opens, and the
+// onboarding's steps (and each of the Statistics page's tabs). On each, every control
 // that takes the focus says a name and a role a screen reader speaks, and so do the items of a
 // control made of items (a list's rows, a segmented control's segments); a switch says its label
 // and its state follows a toggle; a picker says its label beside its value; a segmented control's
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -42,8 +44,10 @@
 #include "design/DateRangeMenu.h"
 #include "design/FormControls.h"
 #include "design/GlassSwitch.h"
+#include "screens/profiles/CommunityProfileView.h"
 #include "screens/settings/OnboardingView.h"
 #include "service-client/AccountService.h"
+#include "shell/views/AboutDialog.h"
 #include "tracking/AdapterRegistry.h"
 
 namespace lexmoor::testing {
@@ -602,26 +606,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The sheets the pages open ---
 
-// How a writer opens the next step: a click on a button, or Return on a card or a list's row.
-enum class Open { click, returnKey };
+// How a writer opens the next step: a click on a button, or Return or Delete on a card or a
+// list's row.
+enum class Open { click, returnKey, deleteKey };
 
 struct OpenStep {
     const char* control;  // its object name, in whatever window shows it
     Open how;
+    const char* heard = nullptr;  // of several, the one a screen reader hears by this name
 };
 
-struct SheetCase {
-    const char* name;
-    TourCase tour;
-    std::vector<OpenStep> steps;
-    const char* sheet;  // the object name of the window that opens
-};
-
-QWidget* shownNamed(const char* name) {
+// The last shown widget named `name`, or of those the one heard as `heard`.
+QWidget* shownNamed(const char* name, const char* heard = nullptr) {
     QWidget* found = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         for (QWidget* widget : window->findChildren<QWidget*>(QString::fromLatin1(name))) {
-            if (widget->isVisible()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            if (widget->isVisible() &&
+                (heard == nullptr ||
+                 (iface != nullptr && spokenName(*iface) == QString::fromUtf8(heard)))) {
                 found = widget;
             }
         }
@@ -639,6 +642,101 @@ QWidget* shownWindow(const char* name) {
     return nullptr;
 }
 
+// Takes `steps` in the shown window, as a writer does.
+void openBy(const std::vector<OpenStep>& steps, TourRig& rig) {
+    for (const OpenStep& step : steps) {
+        SCOPED_TRACE(step.control);
+        QWidget* control = shownNamed(step.control, step.heard);
+        ASSERT_NE(control, nullptr) << "nothing shown to open it by";
+        switch (step.how) {
+            case Open::click:
+                ASSERT_NE(qobject_cast<QAbstractButton*>(control), nullptr);
+                static_cast<QAbstractButton*>(control)->click();
+                break;
+            case Open::returnKey:
+            case Open::deleteKey:
+                control->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(control,
+                                step.how == Open::returnKey ? Qt::Key_Return : Qt::Key_Delete);
+                break;
+        }
+        rig.settle();
+    }
+}
+
+TourCase onPage(SidebarSection section) {
+    return {Place::section, section, AppAppearance::light};
+}
+
+// --- The pages a card opens in place of its section ---
+
+struct PageCase {
+    const char* name;
+    TourCase tour;
+    std::vector<OpenStep> steps;
+    const char* page;   // the object name of the view that shows
+    const char* title;  // the object name of the label that shows the page's title
+};
+
+class PageAccessible : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageAccessible, EveryControlSaysItsNameRoleAndStateAndThePageItsTitle) {
+    qtTestApplication();
+    pinFonts();
+    const PageCase& c = GetParam();
+    TourRig rig(c.tour);
+    ASSERT_NE(rig.window(), nullptr);
+    openBy(c.steps, rig);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    QWidget* page = shownNamed(c.page);
+    ASSERT_NE(page, nullptr) << c.page << " did not show";
+    QWidget* area = tourArea(rig, c.tour);
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->isAncestorOf(page));
+    saveArtifact(renderOpaque(*rig.window()),
+                 QStringLiteral("every-page-accessible-%1").arg(QString::fromLatin1(c.name)));
+    EXPECT_FALSE(tabStopsIn(*area).empty()) << "nothing for Tab to reach";
+    EXPECT_TRUE(heardWhole(gapsIn(*area, [&rig] { rig.settle(); })));
+    // The page's scrolling column, a Tab stop, is heard by the title the page shows.
+    const QWidget* title = shownNamed(c.title);
+    ASSERT_NE(title, nullptr);
+    auto* scroller = page->findChild<QAbstractScrollArea*>(QStringLiteral("screenScroller"));
+    ASSERT_NE(scroller, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(scroller);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(spokenName(*iface), spoken(static_cast<const QLabel*>(title)->text()));
+    EXPECT_FALSE(unspoken(iface->role())) << roleName(iface->role());
+}
+
+const PageCase kPages[] = {
+    {"project-page",
+     onPage(SidebarSection::projects),
+     // The project with milestones and rules.
+     {{"projectCard", Open::returnKey, "Alpha"}},
+     "projectDetail",
+     "projectPageTitle"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Window, PageAccessible, ::testing::ValuesIn(kPages),
+                         [](const ::testing::TestParamInfo<PageCase>& info) {
+                             return QString::fromLatin1(info.param.name)
+                                 .replace(QLatin1Char('-'), QLatin1Char('_'))
+                                 .toStdString();
+                         });
+
+// --- The sheets and dialogs the pages open ---
+
+struct SheetCase {
+    const char* name;
+    TourCase tour;
+    std::vector<OpenStep> steps;
+    const char* sheet;  // the object name of the window that opens
+    // Opens it as its control would, where the tour's data shows no such control.
+    void (*openAsItsControlDoes)(TourRig&) = nullptr;
+};
+
 class SheetAccessible : public ::testing::TestWithParam<SheetCase> {};
 
 TEST_P(SheetAccessible, EveryControlSaysItsNameRoleAndState) {
@@ -647,20 +745,12 @@ TEST_P(SheetAccessible, EveryControlSaysItsNameRoleAndState) {
     const SheetCase& c = GetParam();
     TourRig rig(c.tour);
     ASSERT_NE(rig.window(), nullptr);
-    for (const OpenStep& step : c.steps) {
-        SCOPED_TRACE(step.control);
-        QWidget* control = shownNamed(step.control);
-        ASSERT_NE(control, nullptr) << "nothing shown to open it by";
-        switch (step.how) {
-            case Open::click:
-                ASSERT_NE(qobject_cast<QAbstractButton*>(control), nullptr);
-                static_cast<QAbstractButton*>(control)->click();
-                break;
-            case Open::returnKey:
-                control->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(control, Qt::Key_Return);
-                break;
-        }
+    openBy(c.steps, rig);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    if (c.openAsItsControlDoes != nullptr) {
+        c.openAsItsControlDoes(rig);
         rig.settle();
     }
     QWidget* sheet = shownWindow(c.sheet);
@@ -674,10 +764,6 @@ TEST_P(SheetAccessible, EveryControlSaysItsNameRoleAndState) {
     EXPECT_TRUE(heardWhole(gapsIn(*sheet, [&rig] { rig.settle(); })));
 }
 
-TourCase onPage(SidebarSection section) {
-    return {Place::section, section, AppAppearance::light};
-}
-
 const SheetCase kSheets[] = {
     {"add-manual-entry",
      onPage(SidebarSection::sessions),
@@ -687,6 +773,14 @@ const SheetCase kSheets[] = {
      onPage(SidebarSection::sessions),
      {{"sessionTable", Open::returnKey}},
      "sessionDetailSheet"},
+    {"session-detail-delete",
+     onPage(SidebarSection::sessions),
+     {{"sessionTable", Open::returnKey}, {"detailDelete", Open::click}},
+     "deleteSessionConfirmation"},
+    {"delete-session",
+     onPage(SidebarSection::sessions),
+     {{"sessionTable", Open::deleteKey}},
+     "deleteSessionConfirmation"},
     {"new-project",
      onPage(SidebarSection::projects),
      {{"newProject", Open::click}},
@@ -708,19 +802,46 @@ const SheetCase kSheets[] = {
      onPage(SidebarSection::settings),
      {{"deleteHistory", Open::click}},
      "dataConfirmation"},
+    {"factory-reset",
+     onPage(SidebarSection::settings),
+     {{"factoryReset", Open::click}},
+     "dataConfirmation"},
     {"profile-editor",
      onPage(SidebarSection::profile),
      {{"editProfileButton", Open::click}},
      "communityProfileEditorSheet"},
     {"post-editor", onPage(SidebarSection::profile), {{"newPost", Open::click}}, "postEditorSheet"},
+    {"post-link",
+     onPage(SidebarSection::profile),
+     {{"newPost", Open::click}, {"postEditorLink", Open::click}},
+     "postLinkDialog"},
     {"post-reader",
      onPage(SidebarSection::profile),
      {{"postCardReadArea", Open::returnKey}},
      "postReader"},
+    {"delete-post",
+     onPage(SidebarSection::profile),
+     {{"postCardDelete", Open::click}},
+     "deletePostConfirmation"},
     {"discover-reader",
      onPage(SidebarSection::discover),
      {{"postCardReadArea", Open::returnKey}},
      "postReader"},
+    {"author-page-reader",
+     {Place::authorPage, SidebarSection::discover, AppAppearance::light},
+     {{"postCardReadArea", Open::returnKey}},
+     "postReader"},
+    // A leaderboard's row: the tour's writers are on no board.
+    {"leaderboard-profile",
+     onPage(SidebarSection::community),
+     {},
+     "communityProfileView",
+     [](TourRig& rig) {
+         auto* sheet = new app::screens::CommunityProfileView(
+             rig.state(), "bob", CommunityBoard::activeWeek, 1800, 3900, false, rig.window());
+         sheet->setAttribute(Qt::WA_DeleteOnClose);
+         sheet->open();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Window, SheetAccessible, ::testing::ValuesIn(kSheets),
@@ -729,6 +850,32 @@ INSTANTIATE_TEST_SUITE_P(Window, SheetAccessible, ::testing::ValuesIn(kSheets),
                                  .replace(QLatin1Char('-'), QLatin1Char('_'))
                                  .toStdString();
                          });
+
+// --- The window menu's About dialog ---
+
+// "About Quorvane", as the window's menu opens it, and the licence texts its link opens.
+TEST(AboutDialogAccessible, EveryControlSaysItsNameRoleAndState) {
+    qtTestApplication();
+    pinFonts();
+    TourRig rig(onPage(SidebarSection::dashboard));
+    ASSERT_NE(rig.window(), nullptr);
+    auto* about = new app::views::AboutDialog(QStringLiteral("1.0"), rig.window());
+    about->show();
+    const auto settle = [&rig] { rig.settle(); };
+    for (QDialog* dialog : {static_cast<QDialog*>(about), static_cast<QDialog*>(nullptr)}) {
+        if (dialog == nullptr) {
+            about->showLicences();
+            dialog = about->licences();
+            ASSERT_NE(dialog, nullptr);
+        }
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        rig.settle();
+        EXPECT_FALSE(tabStopsIn(*dialog).empty()) << "nothing for Tab to reach";
+        EXPECT_TRUE(heardWhole(gapsIn(*dialog, settle)));
+    }
+}
 
 // --- The onboarding ---
 

@@ -810,6 +810,7 @@ void AuthorPageView::requestDelete(const Post& post) {
         return;
     }
     auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("deletePostConfirmation"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_WindowPropagation);  // the covered window's scheme
     box->setWindowTitle(QStringLiteral("Delete this post?"));

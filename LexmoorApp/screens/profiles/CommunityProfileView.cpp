@@ -84,6 +84,10 @@ class PostRow final : public QAbstractButton {
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             layout->addWidget(label);
         }
+        // A button with no text of its own: a screen reader hears the post's title, then its
+        // counts.
+        setAccessibleName(title->text());
+        setAccessibleDescription(meta);
     }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }

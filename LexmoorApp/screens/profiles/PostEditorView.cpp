@@ -381,6 +381,7 @@ QWidget* PostEditorView::makeToolbar() {
     row->addWidget(colour);
 
     QToolButton* link = toolButton({}, QStringLiteral("Link"), QStringLiteral("Link"), bar);
+    link->setObjectName(QStringLiteral("postEditorLink"));
     design::setSymbol(*link, "link", design::Theme::primaryText);
     connect(link, &QToolButton::clicked, this, &PostEditorView::askForLink);
     row->addWidget(link);
@@ -513,6 +514,7 @@ void PostEditorView::toggleSubscript() {
 
 void PostEditorView::askForLink() {
     auto* dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("postLinkDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Link"));
     dialog->setLabelText(QStringLiteral("Address"));

@@ -128,6 +128,8 @@ void AboutDialog::showLicences() {
         auto* layout = new QVBoxLayout(dialog);
         auto* text = new QPlainTextEdit(dialog);
         text->setReadOnly(true);
+        // It takes the focus (the keys scroll it): a screen reader hears what it holds.
+        text->setAccessibleName(dialog->windowTitle());
         text->setFont(design::monospacedFont(12));
         text->setPlainText(licenceTexts(fontCopyrightFiles()));
         layout->addWidget(text);
