@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -114,9 +116,26 @@ QLabel* placeholder(const QString& text, int height, QWidget* parent, const char
     return label;
 }
 
-QToolButton* symbolButton(std::string_view symbol, design::PaletteColour colour, QWidget* parent,
-                          const char* name) {
-    auto* button = new QToolButton(parent);
+// A milestone's mark, checkable so that a screen reader hears a check box and its state. Its
+// symbol shows the state: the style's sunken look of a checked tool button is left out.
+class MilestoneMark final : public QToolButton {
+  public:
+    using QToolButton::QToolButton;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_On;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
+
+template <class Button = QToolButton>
+Button* symbolButton(std::string_view symbol, design::PaletteColour colour, QWidget* parent,
+                     const char* name) {
+    auto* button = new Button(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -680,9 +699,9 @@ QWidget* ProjectDetailView::milestonesSection() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         const bool done = milestone.completedAt.has_value();
-        QToolButton* toggle =
-            symbolButton(done ? "checkmark.circle.fill" : "circle",
-                         done ? design::fixedColour(kGreen) : secondary, row, "toggleMilestone");
+        QToolButton* toggle = symbolButton<MilestoneMark>(
+            done ? "checkmark.circle.fill" : "circle",
+            done ? design::fixedColour(kGreen) : secondary, row, "toggleMilestone");
         // Its mark says whether the milestone is done: a screen reader hears a check box named
         // by the milestone, checked as the mark shows. The model decides; the rebuild that
         // follows a press shows what it kept.
