@@ -17,9 +17,10 @@ namespace lexmoor::app::charts {
 
 // The frame of every analytics chart: a glass card with a header (title, optional subtitle,
 // optional accessory at the trailing end), below it the chart content or a one-line empty
-// message. For accessibility the card is one element named by its summary (its title when the
-// summary is absent or empty):
-// the summary speaks for the drawing. Its only child is the accessory, when it has one.
+// message. For accessibility the card is named by its summary (its title when the summary is
+// absent or empty): the summary speaks for the drawing. A card without an accessory is that one
+// element; a card with one is a group of that name holding its drawing, named alike, and the
+// accessory, so that the accessory is heard within the card.
 class AnalyticsCard : public design::GlassSurface {
     Q_OBJECT
 

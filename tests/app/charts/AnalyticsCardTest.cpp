@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 #include <functional>
@@ -131,29 +132,70 @@ TEST(AnalyticsCard, IsOneAccessibleElementNamedBySummaryElseTitle) {
     }
 }
 
-TEST(AnalyticsCard, ExposesItsHeaderAccessoryAsItsOneAccessibleChild) {
+// A card with a picker in its header is a group named by its summary around the picker: a
+// screen reader speaks a named group's name when the focus enters it, and says nothing of a
+// chart's. Reviewing the screen reads a group's children, so its drawing is one of them, named
+// by the summary too, beside the picker.
+TEST(AnalyticsCard, WithAnAccessoryIsAGroupNamedBySummaryAroundItsDrawingAndTheAccessory) {
     lexmoor::testing::qtTestApplication();
     QWidget screen;
     auto* picker = new QComboBox(&screen);
     picker->addItems({"Net", "Gross"});
     AnalyticsCard card(&screen);
     Counted counted;
-    card.setFields({"Daily output distribution", std::nullopt, false, "unused",
-                    QString("Daily output. 12 days."), picker, counted.factory()});
+    const struct {
+        const char* name;
+        bool isEmpty;
+        std::optional<QString> summary;
+        QString spoken;
+    } cases[] = {
+        {"content, with summary", false, QString("Daily output. 12 days."),
+         "Daily output. 12 days."},
+        {"empty, no summary", true, std::nullopt, "Daily output distribution"},
+    };
     screen.resize(600, 300);
     screen.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        card.setFields({"Daily output distribution", std::nullopt, c.isEmpty, "Nothing yet.",
+                        c.summary, picker, counted.factory()});
+        card.resize(560, 280);
+        card.layout()->activate();
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&card);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), QAccessible::Grouping);
+        EXPECT_EQ(element->text(QAccessible::Name), c.spoken);
+        ASSERT_EQ(element->childCount(), 2);
 
+        QAccessibleInterface* drawing = element->child(0);
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(drawing->role(), QAccessible::Chart);
+        EXPECT_EQ(drawing->text(QAccessible::Name), c.spoken);
+        EXPECT_EQ(drawing->parent(), element);
+        EXPECT_EQ(element->indexOfChild(drawing), 0);
+        QWidget* body = c.isEmpty ? static_cast<QWidget*>(card.emptyLabel()) : card.content();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(drawing->rect(), QRect(body->mapToGlobal(QPoint()), body->size()));
+        const QPoint inBody = body->mapToGlobal(body->rect().center());
+        EXPECT_EQ(element->childAt(inBody.x(), inBody.y()), drawing);
+
+        QAccessibleInterface* control = element->child(1);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->object(), picker);
+        EXPECT_EQ(element->indexOfChild(control), 1);
+        // The picker's way up passes through the card, as a reader walks it for the context.
+        ASSERT_NE(control->parent(), nullptr);
+        EXPECT_EQ(control->parent()->object(), &card);
+        const QPoint centre = picker->mapToGlobal(picker->rect().center());
+        EXPECT_EQ(element->childAt(centre.x(), centre.y()), control);
+    }
+
+    // Without its picker the card is one chart element again.
+    card.setFields({"Daily output distribution", std::nullopt, false, "unused",
+                    QString("Daily output. 12 days."), nullptr, counted.factory()});
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&card);
-    ASSERT_NE(element, nullptr);
-    ASSERT_EQ(element->childCount(), 1);
-    QAccessibleInterface* child = element->child(0);
-    ASSERT_NE(child, nullptr);
-    EXPECT_EQ(child->object(), picker);
-    EXPECT_EQ(element->indexOfChild(child), 0);
-    const QPoint centre = picker->mapToGlobal(picker->rect().center());
-    EXPECT_EQ(element->childAt(centre.x(), centre.y()), child);
-    // The summary still names the card.
-    EXPECT_EQ(element->text(QAccessible::Name), "Daily output. 12 days.");
+    EXPECT_EQ(element->role(), QAccessible::Chart);
+    EXPECT_EQ(element->childCount(), 0);
 }
 
 TEST(DistributionStatsRow, ShowsSixFiguresInOrderEvenForTheEmptySummary) {
