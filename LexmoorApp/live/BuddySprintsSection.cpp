@@ -14,6 +14,7 @@
 #include "design/Format.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
+#include "design/Stepper.h"
 #include "design/TextPieces.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
@@ -137,7 +138,7 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
         Format::localDateTime(state.container().dateProvider()->now() + kStartLead));
     formLayout->addWidget(design::glassControl(start_), 0, Qt::AlignVCenter);
 
-    length_ = new QSpinBox;
+    length_ = new design::Stepper;
     length_->setObjectName(QStringLiteral("buddyLength"));
     length_->setFrame(false);
     length_->setRange(kShortestMinutes, kLongestMinutes);

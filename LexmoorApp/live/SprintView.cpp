@@ -20,6 +20,7 @@
 #include "design/Painting.h"
 #include "design/PlainText.h"
 #include "design/SmallViews.h"
+#include "design/Stepper.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "live/BuddySprintsSection.h"
@@ -355,7 +356,7 @@ QWidget* SprintView::buildSetupCard() {
     }
     content->addWidget(presetRow);
 
-    length_ = new QSpinBox;
+    length_ = new design::Stepper;
     length_->setObjectName(QStringLiteral("lengthStepper"));
     length_->setRange(kShortestMinutes, kLongestMinutes);
     length_->setSingleStep(1);

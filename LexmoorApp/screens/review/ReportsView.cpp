@@ -25,6 +25,7 @@
 #include "design/Headers.h"
 #include "design/Painting.h"
 #include "design/SmallViews.h"
+#include "design/Stepper.h"
 #include "design/Theme.h"
 #include "model/DurationFormatter.h"
 #include "screens/ScreenPieces.h"
@@ -157,7 +158,7 @@ ReportsView::ReportsView(AppState& state, QWidget* parent)
     dateRow_->setObjectName(QStringLiteral("referenceDateRow"));
     column().addWidget(dateRow_, 0, Qt::AlignLeft);
 
-    year_ = new QSpinBox(this);
+    year_ = new design::Stepper(this);
     year_->setObjectName(QStringLiteral("reportYear"));
     year_->setRange(ReportsModel::kMinimumYear, ReportsModel::kMaximumYear);
     year_->setPrefix(QStringLiteral("Year: "));

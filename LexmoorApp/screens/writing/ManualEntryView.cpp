@@ -15,6 +15,7 @@
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
+#include "design/Stepper.h"
 #include "screens/ScreenPieces.h"
 #include "screens/writing/ManualEntryModel.h"
 
@@ -52,7 +53,7 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
 
     auto* steppers = new QHBoxLayout();
     steppers->setSpacing(12);
-    hours_ = new QSpinBox(this);
+    hours_ = new design::Stepper(this);
     hours_->setObjectName(QStringLiteral("manualHours"));
     hours_->setRange(0, 24);
     hours_->setPrefix(QStringLiteral("Hours: "));
@@ -60,7 +61,7 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
     hours_->setAccessibleName(QStringLiteral("Hours"));
     hours_->setValue(model_->hours);
     steppers->addWidget(design::glassControl(hours_, this));
-    minutes_ = new QSpinBox(this);
+    minutes_ = new design::Stepper(this);
     minutes_->setObjectName(QStringLiteral("manualMinutes"));
     minutes_->setRange(0, 59);
     minutes_->setPrefix(QStringLiteral("Minutes: "));

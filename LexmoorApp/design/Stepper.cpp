@@ -1,0 +1,146 @@
+#include "design/Stepper.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QLineEdit>
+
+#include <algorithm>
+
+#include "design/AccessibleFactory.h"
+
+namespace lexmoor::app::design {
+namespace {
+
+// A stepper as a spin box with the field's text and caret, read from its editor and moved past
+// the prefix: offsets given out count from the figure, offsets taken in are moved back. Qt gives
+// a spin box's editor no interface of its own, so the editor's own calls serve.
+class StepperAccessible final : public QAccessibleWidget,
+                                public QAccessibleValueInterface,
+                                public QAccessibleTextInterface,
+                                public QAccessibleEditableTextInterface {
+  public:
+    explicit StepperAccessible(Stepper* stepper)
+        : QAccessibleWidget(stepper, QAccessible::SpinBox) {
+        addControllingSignal(QStringLiteral("valueChanged(int)"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        switch (type) {
+            case QAccessible::ValueInterface:
+                return static_cast<QAccessibleValueInterface*>(this);
+            case QAccessible::TextInterface:
+                return static_cast<QAccessibleTextInterface*>(this);
+            case QAccessible::EditableTextInterface:
+                return static_cast<QAccessibleEditableTextInterface*>(this);
+            default:
+                return QAccessibleWidget::interface_cast(type);
+        }
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return stepper()->spokenText();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    // Value
+    QVariant currentValue() const override { return stepper()->value(); }
+    void setCurrentValue(const QVariant& value) override { stepper()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return stepper()->maximum(); }
+    QVariant minimumValue() const override { return stepper()->minimum(); }
+    QVariant minimumStepSize() const override { return stepper()->singleStep(); }
+
+    // Text
+    void selection(int index, int* start, int* end) const override {
+        *start = 0;
+        *end = 0;
+        if (index == 0 && editor().hasSelectedText()) {
+            *start = out(editor().selectionStart());
+            *end = out(editor().selectionEnd());
+        }
+    }
+    int selectionCount() const override { return editor().hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0) {
+            editor().deselect();
+        }
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0) {
+            editor().setSelection(in(start), in(end)-in(start));
+        }
+    }
+    int cursorPosition() const override { return out(editor().cursorPosition()); }
+    void setCursorPosition(int position) override { editor().setCursorPosition(in(position)); }
+    QString text(int start, int end) const override {
+        const QString spoken = stepper()->spokenText();
+        start = std::clamp(start, 0, static_cast<int>(spoken.size()));
+        end = std::clamp(end, start, static_cast<int>(spoken.size()));
+        return spoken.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(stepper()->spokenText().size()); }
+    QRect characterRect(int offset) const override {
+        // Measured from the caret, which the editor places with its margins and scroll.
+        const QLineEdit& edit = editor();
+        const QString shown = edit.text();
+        const int at = std::clamp(in(offset), 0, static_cast<int>(shown.size()));
+        const QFontMetrics metrics(edit.font());
+        const QRect caret = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = caret.x() + metrics.horizontalAdvance(shown.left(at)) -
+                      metrics.horizontalAdvance(shown.left(edit.cursorPosition()));
+        const int width = at < shown.size() ? metrics.horizontalAdvance(shown.at(at)) : 0;
+        return {edit.mapToGlobal(QPoint(x, caret.y())), QSize(width, caret.height())};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QLineEdit& edit = editor();
+        const QPoint local = edit.mapFromGlobal(point);
+        if (!edit.rect().contains(local)) {
+            return -1;
+        }
+        return out(edit.inputMethodQuery(Qt::ImCursorPosition, QPointF(local)).toInt());
+    }
+    void scrollToSubstring(int start, int) override { editor().setCursorPosition(in(start)); }
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // Editable text
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        QString shown = editor().text();
+        const int from = std::clamp(in(start), 0, static_cast<int>(shown.size()));
+        const int to = std::clamp(in(end), from, static_cast<int>(shown.size()));
+        editor().setText(shown.replace(from, to - from, text));
+    }
+
+  private:
+    Stepper* stepper() const { return static_cast<Stepper*>(widget()); }
+    QLineEdit& editor() const { return *stepper()->editor(); }
+    // An offset in the editor's text to one in the spoken text, and back.
+    int out(int offset) const {
+        return std::clamp(offset - stepper()->spokenStart(), 0, characterCount());
+    }
+    int in(int offset) const { return std::max(offset, 0) + stepper()->spokenStart(); }
+};
+
+}  // namespace
+
+Stepper::Stepper(QWidget* parent) : QSpinBox(parent) {
+    installAccessibleInterface<Stepper, StepperAccessible>();
+}
+
+QString Stepper::spokenText() const {
+    return lineEdit()->text().mid(spokenStart());
+}
+
+int Stepper::spokenStart() const {
+    return lineEdit()->text().startsWith(prefix()) ? static_cast<int>(prefix().size()) : 0;
+}
+
+}  // namespace lexmoor::app::design
