@@ -15,7 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -170,12 +170,11 @@ class SessionTableItems final : public QAbstractTableModel {
                 return column == SessionsView::remove ? QVariant(QStringLiteral("Delete session"))
                                                       : QVariant();
             case Qt::AccessibleTextRole:
-                // The keys stand on a row's first cell or on its bin: the first cell speaks
-                // for its whole row, the bin by its tooltip.
-                if (column == SessionsView::remove) {
-                    return QStringLiteral("Delete session");
-                }
-                return column == SessionsView::date ? QVariant(rowSummary(session)) : QVariant();
+                // Each cell says what it shows: a screen reader reads a table's row cell by
+                // cell as the keys reach it, so a cell that spoke for its whole row would have
+                // the row heard twice. The bin, which shows no text, says its tooltip's words.
+                return column == SessionsView::remove ? QVariant(QStringLiteral("Delete session"))
+                                                      : QVariant();
             case Qt::UserRole:
                 return QString::fromStdString(session.id);
             default:
@@ -199,20 +198,6 @@ class SessionTableItems final : public QAbstractTableModel {
     }
 
   private:
-    // "Date Jan 5, 2026, Time 9:00 – 9:45, Project Novel, ...": every cell with its column's
-    // title, leaving out the ones with nothing to say.
-    QString rowSummary(const Session& session) const {
-        QStringList parts;
-        for (int column = SessionsView::date; column < SessionsView::remove; ++column) {
-            const QString value = text(session, column);
-            if (value != QStringLiteral("—")) {
-                parts.append(QString::fromLatin1(kColumns[static_cast<std::size_t>(column)].title) +
-                             QLatin1Char(' ') + value);
-            }
-        }
-        return parts.join(QStringLiteral(", "));
-    }
-
     QString text(const Session& session, int column) const {
         switch (column) {
             case SessionsView::date:
@@ -462,9 +447,12 @@ SessionsView::SessionsView(AppState& state, QWidget* parent)
     line->setFixedHeight(1);
     column().addWidget(line);
 
-    stack_ = new QStackedWidget(this);
+    // A plain holder with a stacking layout rather than a stacked widget, which a screen reader
+    // names "layered pane" before the table each time the focus comes in from the filters.
+    auto* stackHolder = new QWidget(this);
+    stack_ = new QStackedLayout(stackHolder);
     items_ = new SessionTableItems(*model_, this);
-    table_ = new SessionTable(stack_);
+    table_ = new SessionTable(stackHolder);
     table_->setObjectName(QStringLiteral("sessionTable"));
     table_->setAccessibleName(QStringLiteral("Sessions"));
     table_->setModel(items_);
@@ -519,11 +507,11 @@ SessionsView::SessionsView(AppState& state, QWidget* parent)
     auto* empty = new design::EmptyStateView(
         QStringLiteral("No sessions found"),
         QStringLiteral("Adjust the filters, or start writing to record a session."),
-        "list.bullet.rectangle", stack_);
+        "list.bullet.rectangle", stackHolder);
     empty->setObjectName(QStringLiteral("sessionsEmpty"));
     empty->setMinimumHeight(260);
     stack_->addWidget(empty);
-    column().addWidget(stack_, 1);
+    column().addWidget(stackHolder, 1);
 
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {

@@ -15,7 +15,7 @@ class QKeyEvent;
 class QLineEdit;
 class QMenu;
 #include <QMessageBox>
-class QStackedWidget;
+class QStackedLayout;
 class QTableView;
 
 namespace lexmoor::app {
@@ -109,7 +109,7 @@ class SessionsView final : public ScreenView {
     design::BrandButton* clear_;
     QGraphicsOpacityEffect* clearEffect_;
     design::BrandButton* add_;
-    QStackedWidget* stack_;
+    QStackedLayout* stack_;
     QTableView* table_;
     // View state, kept across loads by identifier.
     std::optional<std::string> hovered_;

@@ -500,11 +500,7 @@ TEST(SessionsScreen, TheKeysWalkTheRowsAndTheirBinsWithTheRingAndTheirNames) {
     EXPECT_TRUE(app::design::showsFocusRing(table));
     EXPECT_NE(cellPicture(view, 0, SessionsView::remove), binUnfocused)
         << "the focused row shows no bin";
-    EXPECT_EQ(spoken().second, QAccessible::Cell);
-    EXPECT_TRUE(
-        spoken().first.startsWith(QStringLiteral("Date ") + cell(view, ids[0], SessionsView::date)))
-        << spoken().first.toStdString();
-    EXPECT_TRUE(spoken().first.contains(cell(view, ids[0], SessionsView::type)));
+    EXPECT_EQ(spoken(), std::pair(cell(view, ids[0], SessionsView::date), QAccessible::Cell));
     EXPECT_EQ(tabStopsWithoutVisibleFocus(*table.parentWidget()), std::vector<std::string>{});
 
     const struct {
@@ -552,6 +548,47 @@ TEST(SessionsScreen, TheKeysWalkTheRowsAndTheirBinsWithTheRingAndTheirNames) {
                                                                    : QStringLiteral("light")));
         QTest::keyClick(&table, Qt::Key_Home);
     }
+}
+
+// A screen reader meets the sessions as a named table straight under the page's column, with no
+// layered pane between (a stacked widget is one), and reads a row cell by cell as the keys
+// reach it: each cell says what it shows, so every figure of the row is heard once, and the
+// bin by its tooltip's words.
+TEST(SessionsScreen, IsHeardAsATableWhoseRowReadsEachFigureOnce) {
+    qtTestApplication();
+    ScreenFixture ground;
+    SessionsView view(ground.state());
+    showActive(view);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view.table());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("Sessions"));
+    for (QAccessibleInterface* up = table->parent(); up != nullptr && up->object() != &view;
+         up = up->parent()) {
+        EXPECT_NE(up->role(), QAccessible::LayeredPane) << up->object()->metaObject()->className();
+    }
+
+    const std::vector<std::string> ids = rowIDs(view);
+    ASSERT_FALSE(ids.empty());
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), static_cast<int>(ids.size()));
+    QStringList row;
+    for (int column = 0; column < SessionsView::columnCount; ++column) {
+        QAccessibleInterface* at = cells->cellAt(0, column);
+        ASSERT_NE(at, nullptr);
+        row << at->text(QAccessible::Name);
+    }
+    const QString heard = row.join(QLatin1Char(' '));
+    for (int column = 0; column < SessionsView::remove; ++column) {
+        SCOPED_TRACE(column);
+        const QString shown = cell(view, ids[0], column);
+        EXPECT_EQ(row[column], shown);
+        if (shown != QStringLiteral("—")) {
+            EXPECT_EQ(heard.count(shown), 1) << heard.toStdString();
+        }
+    }
+    EXPECT_EQ(row[SessionsView::remove], QStringLiteral("Delete session"));
 }
 
 // Every key that deletes asks the bin's question about the row the keys stand on; Return on a
