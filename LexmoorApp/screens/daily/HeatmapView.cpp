@@ -92,10 +92,13 @@ class HeatmapDayAccessible final : public QAccessibleInterface {
     std::string key_;
 };
 
-// The grid as a screen reader meets it: a named list whose one item is the cursor's day.
+// The grid as a screen reader meets it: a named group whose one item is the cursor's day. Not a
+// list: a reader counts a list's items aloud ("list with 1 item") and says its focused item
+// with it, before the day's own report says it again; a group is said by its name alone.
 class HeatmapAccessible final : public QAccessibleWidget {
   public:
-    explicit HeatmapAccessible(HeatmapView* grid) : QAccessibleWidget(grid, QAccessible::List) {}
+    explicit HeatmapAccessible(HeatmapView* grid)
+        : QAccessibleWidget(grid, QAccessible::Grouping) {}
     ~HeatmapAccessible() override { forgetDay(); }
 
     int childCount() const override { return day() != nullptr ? 1 : 0; }

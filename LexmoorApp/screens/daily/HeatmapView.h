@@ -23,7 +23,7 @@ namespace lexmoor::app::screens {
 // step a day, Left and Right a week, Home and End go to the first and the last day, and
 // Return, Enter or Space report the cell as a click does.
 //
-// A screen reader meets the grid as a list named "Writing calendar" whose item is the cursor's
+// A screen reader meets the grid as a group named "Writing calendar" whose item is the cursor's
 // day, named as its tooltip reads; each move of the cursor, and the grid taking the focus,
 // reports that day as focused.
 class HeatmapView final : public QWidget {

@@ -726,7 +726,8 @@ TEST(CalendarAccessible, TheGridsCursorIsANamedDayThatTakesTheFocus) {
 
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&heatmap);
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->role(), QAccessible::List);
+    // A group, said by its name: a list would be counted aloud as "list with 1 item".
+    EXPECT_EQ(grid->role(), QAccessible::Grouping);
     EXPECT_EQ(grid->text(QAccessible::Name), QStringLiteral("Writing calendar"));
     ASSERT_EQ(grid->childCount(), 1);
     QAccessibleInterface* day = grid->child(0);
