@@ -24,8 +24,10 @@
 #include "design/ButtonReturn.h"
 #include "design/CalendarLook.h"
 #include "design/DateRangeMenu.h"
+#include "design/FocusFirst.h"
 #include "design/FocusRing.h"
 #include "design/Painting.h"
+#include "design/PickerAccessible.h"
 #include "design/PickerList.h"
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
@@ -297,6 +299,9 @@ ControlStyle::ControlStyle()
       popupScheme_(new PopupScheme(this)) {}
 
 QStyle* makeApplicationStyle() {
+    // The style is where every control's manners are set; what a screen reader hears of a
+    // field as the focus moves is one of them.
+    FocusFirst::install();
     return new ControlStyle();
 }
 
@@ -463,6 +468,7 @@ void ControlStyle::polish(QWidget* widget) {
     }
     if (auto* picker = qobject_cast<QComboBox*>(widget)) {
         PickerList::attach(*picker);
+        PickerAccessible::attach(*picker);
     }
 }
 
