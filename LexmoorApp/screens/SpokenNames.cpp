@@ -3,12 +3,15 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 
 namespace lexmoor::app::screens {
 
 namespace {
 
 constexpr const char* kPageProperty = "speaksAsPage";
+// A section is heard by its name and role alone; a group or pane would add its loose labels.
+constexpr QAccessible::Role kPageRole = QAccessible::Section;
 
 QAccessibleInterface* pageFactory(const QString&, QObject* object) {
     auto* area = qobject_cast<QAbstractScrollArea*>(object);
@@ -16,7 +19,7 @@ QAccessibleInterface* pageFactory(const QString&, QObject* object) {
         return nullptr;
     }
     // Its children stay the toolkit's: the viewport holding the page, and the scroll bars.
-    return new QAccessibleWidget(area, QAccessible::Grouping);
+    return new QAccessibleWidget(area, kPageRole);
 }
 
 }  // namespace
@@ -31,10 +34,17 @@ void speakAsPage(QAbstractScrollArea& area, const QString& name) {
     // The toolkit may have made the area's interface already (a change while it was built
     // asks for it): that one is dropped, so the next asking makes the page's.
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&area);
-    if (made != nullptr && made->role() != QAccessible::Grouping) {
+    if (made != nullptr && made->role() != kPageRole) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
     area.setAccessibleName(name);
+}
+
+void describeWith(QWidget& control, QLabel& note) {
+    // The note's words as a screen reader reads them off the note itself: no markup.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&note);
+    const QString words = read != nullptr ? read->text(QAccessible::Name) : note.text();
+    control.setAccessibleDescription(words.simplified());
 }
 
 }  // namespace lexmoor::app::screens

@@ -15,6 +15,7 @@
 #include "design/Theme.h"
 #include "screens/ReadingOrder.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/community/ChallengesCard.h"
 #include "screens/community/CommunityData.h"
 #include "screens/community/CommunityModel.h"
@@ -163,6 +164,7 @@ void CommunityView::renderSharing() {
         layout.addWidget(note);
         auto* enable = design::brandButton(QStringLiteral("Enable sharing"), true, sharing_);
         enable->setObjectName(QStringLiteral("enableSharing"));
+        describeWith(*enable, *note);
         enable->setSymbol("person.badge.plus");
         connect(enable, &QAbstractButton::clicked, model_, &CommunityModel::enableSharing);
         layout.addWidget(enable, 0, Qt::AlignLeft);
@@ -197,6 +199,7 @@ void CommunityView::renderSharing() {
     row->addLayout(texts, 1);
     auto* stop = design::brandButton(QStringLiteral("Stop sharing"), false, status);
     stop->setObjectName(QStringLiteral("stopSharing"));
+    describeWith(*stop, *detail);
     connect(stop, &QAbstractButton::clicked, model_, &CommunityModel::stopSharing);
     row->addWidget(stop, 0, Qt::AlignVCenter);
     layout.addWidget(status);

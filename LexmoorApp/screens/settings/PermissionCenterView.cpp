@@ -63,6 +63,11 @@ PermissionCenterView::PermissionCenterView(AppState& state, QWidget* parent)
         buttons->setSpacing(8);
         row.grant = design::brandButton(QStringLiteral("Grant"), true);
         row.openSettings = design::brandButton(QStringLiteral("Open Settings"), false);
+        // Every row's buttons read alike: each says which permission it is for, and why.
+        for (design::BrandButton* button : {row.grant, row.openSettings}) {
+            button->setAccessibleDescription(row.title->text() + QStringLiteral(". ") +
+                                             row.explanation->text());
+        }
         buttons->addWidget(row.grant);
         buttons->addWidget(row.openSettings);
         buttons->addStretch(1);

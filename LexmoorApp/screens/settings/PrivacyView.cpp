@@ -14,6 +14,7 @@
 #include "design/SmallViews.h"
 #include "design/TextPieces.h"
 #include "design/TextStyle.h"
+#include "screens/SpokenNames.h"
 #include "screens/settings/linux/FileManagerRevealer.h"
 
 namespace lexmoor::app::settings {
@@ -234,6 +235,7 @@ PrivacyView::PrivacyView(AppState& state, std::shared_ptr<FileRevealing> reveale
         QHBoxLayout* buttons = buttonRow();
         auto* reveal = design::brandButton(QStringLiteral("Reveal Database"), false);
         reveal->setObjectName(QStringLiteral("revealDatabase"));
+        reveal_ = reveal;
         auto* data = design::brandButton(QStringLiteral("Export / Back Up…"), false);
         data->setObjectName(QStringLiteral("exportBackUp"));
         buttons->addWidget(reveal);
@@ -265,6 +267,7 @@ void PrivacyView::render() {
     const std::optional<std::string>& path = model_->data().databasePath;
     path_->setVisible(path.has_value());
     design::PlainText::setText(*path_, path ? QString::fromStdString(*path) : QString());
+    screens::describeWith(*reveal_, *path_);
 }
 
 }  // namespace lexmoor::app::settings

@@ -40,6 +40,8 @@ class PrivacyView final : public screens::ScreenView {
     PrivacyModel* model_;
     std::shared_ptr<FileRevealing> revealer_;
     QLabel* path_ = nullptr;
+    // Heard with the path it reveals.
+    QWidget* reveal_ = nullptr;
 };
 
 }  // namespace lexmoor::app::settings

@@ -29,6 +29,7 @@
 #include "model/LexmoorError.h"
 #include "screens/ReadingOrder.h"
 #include "screens/ScreenModel.h"
+#include "screens/SpokenNames.h"
 #include "screens/linux/FileDialogPicker.h"
 #include "screens/settings/ApplicationsCard.h"
 #include "screens/settings/DataManagementCard.h"
@@ -67,6 +68,13 @@ QLabel* note(const QString& value, QWidget* parent = nullptr) {
     QLabel* label = design::toneLabel(value, design::font(design::TextStyle::caption),
                                       design::TextTone::secondary, parent);
     label->setWordWrap(true);
+    return label;
+}
+
+// A note under the switch it explains: heard with the switch, after its state.
+QLabel* switchNote(design::GlassToggle& toggle, const QString& value) {
+    QLabel* label = note(value);
+    screens::describeWith(toggle.glassSwitch(), *label);
     return label;
 }
 
@@ -298,27 +306,29 @@ QWidget* SettingsView::buildGeneral() {
         [](UserSettings& s, bool on) { s.startTrackingAtLaunch = on; });
     // This desktop's tray shows no text beside its icon: the figures live in its tooltip
     // and menu.
-    bind.toggle(
+    design::GlassToggle* tray = bind.toggle(
         *column, QStringLiteral("Show live session in tray"), "menuBarShowsWordCount",
         [](const UserSettings& s) { return s.menuBarShowsWordCount; },
         [](UserSettings& s, bool on) { s.menuBarShowsWordCount = on; });
-    column->addWidget(note(QStringLiteral(
-        "At rest the tray icon's tooltip and menu show today's words; while a session is "
-        "active they show the live word count and elapsed time.")));
-    bind.toggle(
+    column->addWidget(switchNote(
+        *tray, QStringLiteral("At rest the tray icon's tooltip and menu show today's words; while "
+                              "a session is active they show the live word count and elapsed "
+                              "time.")));
+    design::GlassToggle* hud = bind.toggle(
         *column, QStringLiteral("Floating writing HUD"), "hudEnabled",
         [](const UserSettings& s) { return s.effectiveHUDEnabled(); },
         [](UserSettings& s, bool on) { s.hudEnabled = on; });
-    column->addWidget(note(QStringLiteral(
-        "Off by default. A small always-on-top panel shown while a session is active; drag it "
-        "anywhere and the position is remembered.")));
-    bind.toggle(
+    column->addWidget(switchNote(
+        *hud, QStringLiteral("Off by default. A small always-on-top panel shown while a session "
+                             "is active; drag it anywhere and the position is remembered.")));
+    design::GlassToggle* island = bind.toggle(
         *column, QStringLiteral("Writing island at the top of the screen"), "writingIslandEnabled",
         [](const UserSettings& s) { return s.effectiveWritingIslandEnabled(); },
         [](UserSettings& s, bool on) { s.writingIslandEnabled = on; });
-    column->addWidget(note(QStringLiteral(
-        "On by default. The timer and word count sit at the top of the screen, only while a "
-        "session or sprint is active. Click it to open the dashboard.")));
+    column->addWidget(switchNote(
+        *island, QStringLiteral("On by default. The timer and word count sit at the top of the "
+                                "screen, only while a session or sprint is active. Click it to "
+                                "open the dashboard.")));
     QFormLayout* rows = form(*column);
     bind.picker<AppAppearance>(
         *rows, QStringLiteral("Appearance"), "appearance",
@@ -666,16 +676,18 @@ QWidget* SettingsView::buildCommunity() {
         const QSignalBlocker blocker(publish);
         publish->setChecked(state_->settings().publishStatsEnabled);
     });
-    column->addWidget(note(QStringLiteral(
-        "Only aggregate numbers are shared (words, active time, streaks, sessions, writing "
-        "days). Documents, project names, paths, and manuscript text are never shared.")));
-    bind.toggle(
+    column->addWidget(switchNote(
+        *publish,
+        QStringLiteral("Only aggregate numbers are shared (words, active time, streaks, sessions, "
+                       "writing days). Documents, project names, paths, and manuscript text are "
+                       "never shared.")));
+    design::GlassToggle* samples = bind.toggle(
         *column, QStringLiteral("Show sample leaderboard entries"), "showSampleCommunity",
         [](const UserSettings& s) { return s.showSampleCommunity; },
         [](UserSettings& s, bool on) { s.showSampleCommunity = on; });
-    column->addWidget(note(QStringLiteral(
-        "Placeholder entries so you can see the leaderboard layout. They disappear once a real "
-        "community service is connected.")));
+    column->addWidget(switchNote(
+        *samples, QStringLiteral("Placeholder entries so you can see the leaderboard layout. They "
+                                 "disappear once a real community service is connected.")));
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
@@ -740,12 +752,13 @@ QWidget* SettingsView::buildPrivacy() {
                           QStringLiteral("See the Privacy tab for the full explanation"), column);
     Binder bind{this, syncs_, [this]() -> const UserSettings& { return state_->settings(); },
                 [this](const auto& change) { this->change(change); }};
-    bind.toggle(
+    design::GlassToggle* diagnostics = bind.toggle(
         *column, QStringLiteral("Enable optional diagnostics"), "diagnosticsEnabled",
         [](const UserSettings& s) { return s.diagnosticsEnabled; },
         [](UserSettings& s, bool on) { s.diagnosticsEnabled = on; });
-    column->addWidget(note(QStringLiteral(
-        "Diagnostics never include document names, paths, manuscript text, or typed characters.")));
+    column->addWidget(switchNote(*diagnostics, QStringLiteral("Diagnostics never include document "
+                                                              "names, paths, manuscript text, or "
+                                                              "typed characters.")));
     auto* open = design::brandButton(QStringLiteral("Open Privacy && Permissions"), false);
     open->setObjectName(QStringLiteral("openPrivacy"));
     auto* row = new QHBoxLayout;

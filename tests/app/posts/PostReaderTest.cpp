@@ -78,7 +78,7 @@ TEST(PostReader, TheBodyTheCommentFieldAndThePageSayWhatTheyAre) {
         {reader.body(), QStringLiteral("Harbour"), QAccessible::StaticText},
         {reader.findChild<QLineEdit*>(QStringLiteral("postReaderCommentField")),
          QStringLiteral("Comment"), QAccessible::EditableText},
-        {reader.findChild<QAbstractScrollArea*>(), QStringLiteral("Post"), QAccessible::Grouping},
+        {reader.findChild<QAbstractScrollArea*>(), QStringLiteral("Post"), QAccessible::Section},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name.toStdString());

@@ -58,10 +58,10 @@ TEST(ScreenControlsAccessible, ControlsWithoutATiedLabelSpeakTheirNames) {
         // NoRole: the one the design's control of its kind gives.
         QAccessible::Role role;
     } cases[] = {
-        {"Goals", goals, "screenScroller", QStringLiteral("Goals"), QAccessible::Grouping},
+        {"Goals", goals, "screenScroller", QStringLiteral("Goals"), QAccessible::Section},
         {"Goals", goals, "deleteGoal", QStringLiteral("Delete goal"), QAccessible::Button},
         {"Statistics", statistics, "screenScroller", QStringLiteral("Statistics"),
-         QAccessible::Grouping},
+         QAccessible::Section},
         {"Statistics", statistics, "statisticsTabs", QStringLiteral("Statistics tabs"),
          QAccessible::NoRole},
         {"Statistics", statistics, "dailyMetricPicker", QStringLiteral("Metric"),
@@ -70,7 +70,7 @@ TEST(ScreenControlsAccessible, ControlsWithoutATiedLabelSpeakTheirNames) {
         {"Reports", reports, "referenceDate", QStringLiteral("Reference date"),
          QAccessible::SpinBox},
         {"Reports", reports, "reportYear", QStringLiteral("Year"), QAccessible::SpinBox},
-        {"Sprints", sprints, "screenScroller", QStringLiteral("Sprints"), QAccessible::Grouping},
+        {"Sprints", sprints, "screenScroller", QStringLiteral("Sprints"), QAccessible::Section},
         {"Sprints", sprints, "lengthStepper", QStringLiteral("Length"), QAccessible::SpinBox},
         {"Sprints", sprints, "targetField", QStringLiteral("Word target (optional)"),
          QAccessible::EditableText},

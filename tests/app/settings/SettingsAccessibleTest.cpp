@@ -72,7 +72,7 @@ TEST(SettingsAccessible, ControlsWithoutATiedLabelSpeakTheirNames) {
     } cases[] = {
         {"communityDisplayName", QStringLiteral("Display name"), QAccessible::EditableText},
         {"streakCustomWords", QStringLiteral("Custom words"), QAccessible::EditableText},
-        {"screenScroller", QStringLiteral("Settings"), QAccessible::Grouping},
+        {"screenScroller", QStringLiteral("Settings"), QAccessible::Section},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.object);
