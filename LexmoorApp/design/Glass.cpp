@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "design/ControlStyle.h"
+#include "design/DateFieldKeys.h"
 #include "design/FocusRing.h"
 #include "design/Painting.h"
 #include "design/SymbolCatalogue.h"
@@ -380,6 +381,9 @@ GlassSurface* glassControl(QWidget* control, QWidget* parent) {
     if (field != nullptr) {
         new ControlFit(*field, *surface);
         surface->setSizePolicy(surface->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    }
+    if (auto* moment = qobject_cast<QDateTimeEdit*>(control)) {
+        DateFieldKeys::attach(*moment);
     }
     return surface;
 }

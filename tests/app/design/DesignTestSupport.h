@@ -418,15 +418,9 @@ inline std::vector<std::string> tabOrderOutOfReadingOrder(QWidget& area) {
                 problems.push_back("the keyboard focus left the window");
                 break;
             }
-            auto* date = qobject_cast<QDateTimeEdit*>(at);
-            const int section = date != nullptr ? date->currentSectionIndex() : -1;
             QTest::keyClick(at, key);
             QWidget* now = QApplication::focusWidget();
-            if (now == at && date != nullptr && date->currentSectionIndex() != section) {
-                // A date's fields take Tab one after another, as a browser's date field does,
-                // before the focus moves on.
-                continue;
-            }
+            // A date field among them too: its parts take the arrows, not Tab.
             if (now == at) {
                 problems.push_back((key == Qt::Key_Tab ? "Tab" : "Shift+Tab") +
                                    std::string(" stays on ") + describeControl(*at));
