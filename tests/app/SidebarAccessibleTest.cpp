@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/support/ScreenFixture.h"
 #include "shell/Navigation.h"
 #include "shell/views/HubTabBar.h"
+#include "shell/views/HubView.h"
 #include "shell/views/MainWindowView.h"
 
 namespace lexmoor::testing {
@@ -76,8 +78,9 @@ TEST(SidebarAccessible, EveryRowIsANamedItemAndOnlyTheShownHubIsSelected) {
     }
 }
 
-// A screen reader finds the focus on the current row, by its hub's name, when Tab brings the
-// keyboard to the list and as the keys move the row, from the window down; never on a heading.
+// A screen reader finds the focus on the current row, by its hub's name, selected, when Tab
+// brings the keyboard to the list and as the keys move the row, from the window down; never on
+// a heading. The row the keys move to is the hub shown.
 TEST(SidebarAccessible, TheFocusIsOnTheCurrentRowByItsName) {
     SpokenSidebarWindow rig;
     rig.ground.state().setSelectedSection(app::SidebarSection::projects);
@@ -110,6 +113,38 @@ TEST(SidebarAccessible, TheFocusIsOnTheCurrentRowByItsName) {
         EXPECT_EQ(focused->parent()->object(), &list);
         EXPECT_TRUE(focused->state().focused);
         EXPECT_TRUE(focused->state().selected);
+        // The row the keys reached is the hub shown.
+        ASSERT_NE(rig.window->hubView(), nullptr);
+        EXPECT_EQ(rig.window->hubView()->hub(), list.highlighted());
+    }
+}
+
+// Return on a hub's row takes the keyboard into the page the row shows, leaving the section as
+// it was: onto the shown tab where the hub has tabs, else the page's first control. A screen
+// reader finds the focus there, on the page, by its name.
+TEST(SidebarAccessible, ReturnOnARowGoesIntoTheShownPage) {
+    using app::SidebarSection;
+    SpokenSidebarWindow rig;
+    HubList& list = rig.list();
+    for (const SidebarSection section : {SidebarSection::goals, SidebarSection::statistics}) {
+        SCOPED_TRACE(std::string(app::id(section)));
+        rig.ground.state().setSelectedSection(section);
+        QCoreApplication::processEvents();
+        tabTo(list);
+        QTest::keyClick(&list, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rig.ground.state().selectedSection(), section);
+        const app::views::HubView& hub = *rig.window->hubView();
+        QWidget* arrival = hub.tabBar() != nullptr
+                               ? hub.tabBar()->tab(hub.tabBar()->selectedIndex())
+                               : hub.screen()->findChild<QPushButton*>();
+        ASSERT_NE(arrival, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), arrival);
+        QAccessibleInterface* focused =
+            QAccessible::queryAccessibleInterface(rig.window.get())->focusChild();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->object(), arrival);
+        EXPECT_FALSE(focused->text(QAccessible::Name).isEmpty());
     }
 }
 
@@ -173,6 +208,52 @@ TEST(SidebarAccessible, AHubsTabsArePageTabsWithTheShownOneSelected) {
     ASSERT_NE(first->actionInterface(), nullptr);
     first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(picked, std::vector<app::SidebarSection>{sections[0]});
+}
+
+// The arrows on a hub's tabs show the tab they reach, as a desktop tab bar's do, and take the
+// focus there: a screen reader finds it on that tab, selected, with no other tab selected. Past
+// either end they do nothing. Tab stops at the shown tab only.
+TEST(SidebarAccessible, TheArrowsOnAHubsTabsShowTheTabTheyReach) {
+    using app::SidebarSection;
+    SpokenSidebarWindow rig;
+    rig.ground.state().setSelectedSection(SidebarSection::account);
+    QCoreApplication::processEvents();
+    ASSERT_NE(rig.window->hubView(), nullptr);
+    app::views::HubTabBar& bar = *rig.window->hubView()->tabBar();
+    ASSERT_EQ(bar.sections(),
+              (std::vector<SidebarSection>{SidebarSection::account, SidebarSection::settings,
+                                           SidebarSection::privacy}));
+    tabTo(*bar.tab(0));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(rig.window.get());
+    const struct {
+        const char* step;
+        Qt::Key key;
+        int shown;
+    } steps[] = {{"Right", Qt::Key_Right, 1},
+                 {"Right", Qt::Key_Right, 2},
+                 {"Right past the end", Qt::Key_Right, 2},
+                 {"Left", Qt::Key_Left, 1},
+                 {"Left", Qt::Key_Left, 0},
+                 {"Left past the start", Qt::Key_Left, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        QCoreApplication::processEvents();
+        const SidebarSection shown = bar.sections()[static_cast<std::size_t>(step.shown)];
+        EXPECT_EQ(rig.ground.state().selectedSection(), shown);
+        EXPECT_EQ(rig.window->hubView()->screenSection(), shown);
+        ASSERT_TRUE(bar.tab(step.shown)->hasFocus());
+        QAccessibleInterface* focused = window->focusChild();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->role(), QAccessible::PageTab);
+        EXPECT_EQ(focused->text(QAccessible::Name), bar.tab(step.shown)->text());
+        EXPECT_TRUE(focused->state().focused);
+        for (int index = 0; index < 3; ++index) {
+            QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(bar.tab(index));
+            EXPECT_EQ(bool(tab->state().selected), index == step.shown) << index;
+        }
+        EXPECT_EQ(tabStopsIn(bar), (std::vector<QPointer<QWidget>>{bar.tab(step.shown)}));
+    }
 }
 
 }  // namespace

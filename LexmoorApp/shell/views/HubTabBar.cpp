@@ -3,9 +3,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <functional>
 
 #include "design/FocusRing.h"
 #include "design/Glass.h"
@@ -37,7 +39,9 @@ class HubTab final : public QAbstractButton {
     Q_OBJECT
 
   public:
-    HubTab(SidebarSection section, QWidget* parent) : QAbstractButton(parent) {
+    // `arrowed` takes an arrow's step along the bar: -1 towards its start, 1 towards its end.
+    HubTab(SidebarSection section, std::function<void(int)> arrowed, QWidget* parent)
+        : QAbstractButton(parent), arrowed_(std::move(arrowed)) {
         setText(qt(std::string(title(section))));
         setObjectName(QStringLiteral("tab_") + qt(std::string(id(section))));
         QFont font = design::font(design::TextStyle::subheadline);
@@ -48,6 +52,7 @@ class HubTab final : public QAbstractButton {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         // Around the tab, in the bar's padding: it reads over the selected pill too.
         design::FocusRing::attach(*this, *this, kTabRadius);
+        setFocusPolicy(Qt::ClickFocus);
     }
 
     void setSelected(bool selected) {
@@ -55,13 +60,11 @@ class HubTab final : public QAbstractButton {
             return;
         }
         selected_ = selected;
+        // As a desktop tab bar: Tab stops only at the shown tab, the arrows reach the others,
+        // and a click on any takes the focus.
+        setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
         update();
-        if (QAccessible::isActive()) {
-            QAccessible::State changed;
-            changed.selected = true;
-            QAccessibleStateChangeEvent event(this, changed);
-            QAccessible::updateAccessibility(&event);
-        }
+        reportSelection();
     }
     bool isSelected() const { return selected_; }
 
@@ -77,10 +80,38 @@ class HubTab final : public QAbstractButton {
         painter.setPen(selected_ ? QColor(Qt::white) : design::Theme::secondaryText(palette()));
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool left = event->key() == Qt::Key_Left;
+        if ((left || event->key() == Qt::Key_Right) && event->modifiers() == Qt::NoModifier) {
+            arrowed_(left != isRightToLeft() ? -1 : 1);
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
     // The whole padded tab takes the click, not only its text.
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }
 
   private:
+    // The desktop's bridge passes a change of selection on as the item's "selected" state only
+    // from a selection event on its list, as a stock tab bar sends it; a state-change event
+    // carrying it is dropped.
+    void reportSelection() {
+        if (!QAccessible::isActive() || parentWidget() == nullptr) {
+            return;
+        }
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(parentWidget());
+        QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this);
+        const int index = list != nullptr && self != nullptr ? list->indexOfChild(self) : -1;
+        if (index < 0) {
+            return;
+        }
+        QAccessibleEvent event(
+            parentWidget(), selected_ ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+        event.setChild(index);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    std::function<void(int)> arrowed_;
     bool selected_ = false;
 };
 
@@ -154,7 +185,9 @@ HubTabBar::HubTabBar(std::vector<SidebarSection> sections, const QMargins& room,
     layout->setContentsMargins(overhang_ + QMargins(kPadding, kPadding, kPadding, kPadding));
     layout->setSpacing(kSpacing);
     for (const SidebarSection section : sections_) {
-        auto* tab = new HubTab(section, this);
+        const auto index = static_cast<int>(tabs_.size());
+        auto* tab = new HubTab(
+            section, [this, index](int step) { arrowed(index + step); }, this);
         // The change of screen is never animated: the click only writes the section.
         connect(tab, &QAbstractButton::clicked, this, [this, section] { Q_EMIT picked(section); });
         layout->addWidget(tab, 1);
@@ -167,10 +200,23 @@ HubTabBar::HubTabBar(std::vector<SidebarSection> sections, const QMargins& room,
 void HubTabBar::setSelection(SidebarSection section) {
     selection_ = section;
     const int selected = selectedIndex();
+    const bool focused = std::any_of(tabs_.begin(), tabs_.end(),
+                                     [](const QAbstractButton* tab) { return tab->hasFocus(); });
     for (std::size_t index = 0; index < tabs_.size(); ++index) {
         static_cast<HubTab*>(tabs_[index])->setSelected(static_cast<int>(index) == selected);
     }
+    // The focus stays on the shown tab, the one Tab comes back to.
+    if (focused && !tabs_.empty()) {
+        tabs_[static_cast<std::size_t>(selected)]->setFocus(Qt::OtherFocusReason);
+    }
     update();
+}
+
+void HubTabBar::arrowed(int index) {
+    // Past either end the arrow does nothing, as a desktop tab bar's does.
+    if (index >= 0 && index < static_cast<int>(sections_.size())) {
+        Q_EMIT picked(sections_[static_cast<std::size_t>(index)]);
+    }
 }
 
 int HubTabBar::selectedIndex() const {

@@ -9,8 +9,10 @@
 namespace lexmoor::app::views {
 
 // The tabs of a hub's sections: equal widths across the bar, the selected one white on the
-// ember pill. A click reports its section, the selected one too; the bar does not move its
-// own highlight, which follows the state the click writes.
+// ember pill. A click reports its section, the selected one too; so does Left or Right on a
+// tab for the tab beside it. The bar does not move its own highlight, which follows the state
+// the click writes, and the keyboard focus with it. As a desktop tab bar, Tab stops only at
+// the selected tab.
 class HubTabBar final : public QWidget {
     Q_OBJECT
 
@@ -41,6 +43,9 @@ class HubTabBar final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // An arrow on a tab asks for the tab at `index`.
+    void arrowed(int index);
+
     QMargins overhang_;
     std::vector<SidebarSection> sections_;
     std::vector<QAbstractButton*> tabs_;

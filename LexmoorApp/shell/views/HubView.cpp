@@ -66,6 +66,27 @@ std::vector<QWidget*> HubView::toolbar() const {
     return controls;
 }
 
+bool HubView::enter() {
+    QWidget* first = nullptr;
+    if (tabBar_ != nullptr && !tabBar_->sections().empty()) {
+        first = tabBar_->tab(tabBar_->selectedIndex());
+    } else if (!screen_.isNull()) {
+        for (QWidget* next = screen_->nextInFocusChain(); next != screen_;
+             next = next->nextInFocusChain()) {
+            if (screen_->isAncestorOf(next) && next->isVisibleTo(window()) && next->isEnabled() &&
+                (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+                first = next;
+                break;
+            }
+        }
+    }
+    if (first == nullptr) {
+        return false;
+    }
+    first->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void HubView::follow() {
     if (state_.isNull()) {
         return;

@@ -30,6 +30,9 @@ class HubView final : public QWidget {
     SidebarSection screenSection() const { return screenSection_; }
     // The shown screen's controls for the window's toolbar strip; they go with the screen.
     std::vector<QWidget*> toolbar() const;
+    // Gives the keyboard focus to the hub's first stop, the shown tab or else the screen's first
+    // (a page's column, named by its title): false when there is none.
+    bool enter();
 
   Q_SIGNALS:
     // Another screen, with its own toolbar controls, has replaced the shown one.

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "shell/Navigation.h"
+#include "shell/views/HubView.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::views {
@@ -164,6 +166,16 @@ void HubList::focusInEvent(QFocusEvent* event) {
     QMetaObject::invokeMethod(this, &HubList::reportFocusOnCurrentRow, Qt::QueuedConnection);
 }
 
+void HubList::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && isHubRow(currentIndex())) {
+        Q_EMIT entered();
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
 void HubList::mousePressEvent(QMouseEvent* event) {
     // A heading takes no click: the keyboard's row would move onto it, and a screen reader
     // would hear the heading as where the focus is.
@@ -261,6 +273,13 @@ SidebarView::SidebarView(AppState& state, QWidget* parent)
         // Choosing the hub already shown keeps its section and writes nothing.
         if (hub(current) != chosen) {
             state_->setSelectedSection(sectionForChosenHub(current, chosen));
+        }
+    });
+    connect(list_, &HubList::entered, this, [this] {
+        // The window holds one hub view, or an author page in its place.
+        auto* shown = window()->findChild<HubView*>();
+        if (shown == nullptr || !shown->enter()) {
+            focusNextChild();
         }
     });
     connect(&state, &AppState::selectedSectionChanged, this, &SidebarView::follow);

@@ -15,7 +15,8 @@ namespace lexmoor::app::views {
 // keyboard has put the focus on the list, the current row wears the controls' focus ring.
 // A screen reader hears the focus on the current row, by its hub's name, whenever the list
 // takes the focus or the row moves; the headers are items that cannot be selected, and a click
-// on one leaves the current row where it was.
+// on one leaves the current row where it was. Return or Enter on a hub row asks to go into its
+// page, which the arrows have already shown.
 class HubList final : public QListWidget {
     Q_OBJECT
 
@@ -30,9 +31,11 @@ class HubList final : public QListWidget {
 
   Q_SIGNALS:
     void picked(Hub hub);
+    void entered();
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -47,7 +50,8 @@ class HubList final : public QListWidget {
 
 // The window's left column on the sidebar gradient: the brand header and the hub list. A pick
 // applies the choosing rule to the state; the highlight follows the state's section, whoever
-// set it.
+// set it. Return on a row takes the keyboard into the shown hub (HubView::enter), so a screen
+// reader names the page the writer arrives on.
 class SidebarView final : public QWidget {
     Q_OBJECT
 

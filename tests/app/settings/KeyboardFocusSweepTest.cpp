@@ -225,7 +225,7 @@ TEST_P(KeyboardFocusSweep, EveryStopShowsARingThatReadsAndTabReadsInOrder) {
         auto* hub = rig.window->findChild<app::views::HubView*>();
         ASSERT_NE(hub, nullptr);
         sweep(*hub, name,
-              {QStringLiteral("tab_privacy"), QStringLiteral("streakThresholdKind"),
+              {QStringLiteral("tab_settings"), QStringLiteral("streakThresholdKind"),
                QStringLiteral("weekStart"), QStringLiteral("addApplication")});
         return;
     }
