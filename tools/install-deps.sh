@@ -18,6 +18,7 @@ packages=(
     trayer openbox xdotool x11-utils imagemagick xdg-utils xcompmgr jq sqlite3
     fonts-dejavu-core fonts-materialdesignicons-webfont
     locales tzdata
+    at-spi2-core
 )
 
 # One dpkg query for every package: one per package cost about 1.8 s of each start. A package
