@@ -1,6 +1,7 @@
 #include "design/BrandedSheet.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,8 +9,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 
 #include "design/BrandBackground.h"
 #include "design/ControlPainting.h"
@@ -79,7 +82,67 @@ class SheetHeader final : public QWidget {
     QWidget* icon_;
 };
 
+// A notification with nothing to show: a screen reader speaks it by its name as it appears.
+class SpokenNotice final : public QWidget {
+  public:
+    SpokenNotice(const QString& sentence, QWidget& window) : QWidget(&window) {
+        // Before the name, whose change is reported through the interface.
+        static const bool installed = [] {
+            QAccessible::installFactory(
+                [](const QString&, QObject* object) -> QAccessibleInterface* {
+                    auto* notice = dynamic_cast<SpokenNotice*>(object);
+                    return notice != nullptr ? new SpokenNoticeAccessible(notice) : nullptr;
+                });
+            return true;
+        }();
+        Q_UNUSED(installed);
+        setObjectName(QStringLiteral("spokenNotice"));
+        setAccessibleName(sentence);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+        if (window.isActiveWindow()) {
+            appear();
+        } else {
+            window.installEventFilter(this);
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && watched == parent()) {
+            watched->removeEventFilter(this);
+            // After the focus the window gives back has been reported.
+            QMetaObject::invokeMethod(this, &SpokenNotice::appear, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    class SpokenNoticeAccessible final : public QAccessibleWidget {
+      public:
+        explicit SpokenNoticeAccessible(SpokenNotice* notice)
+            : QAccessibleWidget(notice, QAccessible::Notification) {}
+    };
+
+    void appear() {
+        raise();
+        show();
+        // Long enough for a screen reader to read its name after the event.
+        QTimer::singleShot(std::chrono::seconds(5), this, &QObject::deleteLater);
+    }
+};
+
 }  // namespace
+
+void speakNotice(QWidget& window, const QString& sentence) {
+    QWidget* over = window.window();
+    // Said from a sheet's content: over the window the sheet goes back to.
+    if (qobject_cast<BrandedSheet*>(over) != nullptr && over->parentWidget() != nullptr) {
+        over = over->parentWidget()->window();
+    }
+    new SpokenNotice(sentence, *over);
+}
 
 BrandedSheet::BrandedSheet(const QString& title, std::optional<QString> subtitle,
                            std::optional<std::string> symbol, int width, std::optional<int> height,

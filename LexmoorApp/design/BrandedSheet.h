@@ -11,6 +11,13 @@ class QVBoxLayout;
 
 namespace lexmoor::app::design {
 
+// Tells a screen reader, in a few words, what a sheet that closed has done ("Project saved")
+// where no new item takes the focus to show it: a notification over `window`'s window (from a
+// sheet's content, over the window the sheet returns to), as the desktop's notifications are
+// heard, once that window is active again, so that it follows the report of the focus the
+// window gives back. It draws nothing, takes no input, and goes a few seconds later.
+void speakNotice(QWidget& window, const QString& sentence);
+
 // The chrome of every branded modal sheet: a header (a 32 px symbol tile on the brand
 // gradient, or the brand mark without a symbol; the title and an optional subtitle; a
 // hairline below), the screen's content padded 22 px, scrolling vertically when `scrolls`, at

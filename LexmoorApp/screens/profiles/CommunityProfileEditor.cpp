@@ -359,19 +359,20 @@ void CommunityProfileEditor::save() {
     changes.leaderboardVisibility = leaderboardVisibility_;
     changes.allowFollowing = allowFollowing_->isChecked();
     changes.analyticsEnabled = analytics_->isChecked();
-    state_->saveCommunityProfile(std::move(changes),
-                                 [self = QPointer(this)](std::optional<std::string> failure) {
-                                     if (self.isNull()) {
-                                         return;
-                                     }
-                                     const bool saved = !failure.has_value();
-                                     self->setMessage(std::move(failure));
-                                     self->isSaving_ = false;
-                                     self->saveButton_->setEnabled(true);
-                                     if (saved) {
-                                         Q_EMIT self->finished();
-                                     }
-                                 });
+    state_->saveCommunityProfile(
+        std::move(changes), [self = QPointer(this)](std::optional<std::string> failure) {
+            if (self.isNull()) {
+                return;
+            }
+            const bool saved = !failure.has_value();
+            self->setMessage(std::move(failure));
+            self->isSaving_ = false;
+            self->saveButton_->setEnabled(true);
+            if (saved) {
+                design::speakNotice(*self, QStringLiteral("Profile saved"));
+                Q_EMIT self->finished();
+            }
+        });
 }
 
 }  // namespace lexmoor::app::screens

@@ -627,6 +627,7 @@ void PostEditorView::publish() {
                               error ? std::optional(QString::fromStdString(*error)) : std::nullopt;
                           self->sync();
                           if (!error) {
+                              design::speakNotice(*self, QStringLiteral("Post published"));
                               Q_EMIT self->finished();
                           }
                       });

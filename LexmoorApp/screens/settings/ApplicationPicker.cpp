@@ -366,8 +366,10 @@ ApplicationPicker* ApplicationPicker::open(AppState& state, std::shared_ptr<File
     connect(picker, &ApplicationPicker::chosen, sheet,
             [target, sheet](const PickableApplication& application) {
                 sheet->accept();
-                if (!target.isNull()) {
-                    recordApplication(*target, application.candidate, application.recordedID);
+                if (!target.isNull() &&
+                    recordApplication(*target, application.candidate, application.recordedID)) {
+                    design::speakNotice(*sheet, QString::fromStdString(
+                                                    application.candidate.displayName + " added"));
                 }
             });
     connect(picker, &ApplicationPicker::otherRequested, sheet, [target, sheet, files] {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
 #include "design/FormControls.h"
 #include "design/Glass.h"
 #include "design/PlainText.h"
@@ -84,6 +85,7 @@ GoalEditorView::GoalEditorView(AppState& state, QWidget* parent)
     connect(cancel_, &QAbstractButton::clicked, this, &GoalEditorView::finished);
     connect(create_, &QAbstractButton::clicked, this, [this] {
         if (model_->create()) {
+            design::speakNotice(*this, QStringLiteral("Goal added"));
             Q_EMIT finished();
         }
     });

@@ -120,7 +120,11 @@ ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> pro
             [this](const QDate& day) { model_->setDeadlineDay(day); });
     connect(cancel_, &QAbstractButton::clicked, this, &ProjectEditorView::finished);
     connect(save_, &QAbstractButton::clicked, this, [this] {
+        // Read before the save: a created project turns the model to editing it.
+        const QString done =
+            model_->isEditing() ? QStringLiteral("Project saved") : QStringLiteral("Project added");
         if (model_->save()) {
+            design::speakNotice(*this, done);
             Q_EMIT finished();
         }
     });

@@ -62,10 +62,13 @@ bool ManualEntryModel::add() {
         return false;
     }
     try {
-        state_->container().sessions()->addManualSession(
-            projectID.empty() ? std::nullopt : std::optional<std::string>(projectID), date,
-            *wordValue(), activeSeconds(), sessionType,
-            notes.empty() ? std::nullopt : std::optional<std::string>(notes));
+        added_ = state_->container()
+                     .sessions()
+                     ->addManualSession(
+                         projectID.empty() ? std::nullopt : std::optional<std::string>(projectID),
+                         date, *wordValue(), activeSeconds(), sessionType,
+                         notes.empty() ? std::nullopt : std::optional<std::string>(notes))
+                     .id;
     } catch (const std::exception& error) {
         state_->setAlertMessage(std::string(error.what()));
         return false;

@@ -49,9 +49,12 @@ class ManualEntryModel final : public QObject {
     // Words that cannot be added do nothing; a failing store sets the state's alert. Both
     // false, the fields as they were.
     bool add();
+    // The session the last add recorded.
+    const std::optional<std::string>& addedSessionID() const { return added_; }
 
   private:
     QPointer<AppState> state_;
+    std::optional<std::string> added_;
     std::vector<PickerChoice> projects_;
 };
 

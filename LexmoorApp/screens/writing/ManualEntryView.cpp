@@ -128,6 +128,7 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
     connect(cancel_, &QAbstractButton::clicked, this, &ManualEntryView::finished);
     connect(add_, &QAbstractButton::clicked, this, [this] {
         if (model_->add()) {
+            Q_EMIT added(QString::fromStdString(model_->addedSessionID().value_or("")));
             Q_EMIT finished();
         }
     });

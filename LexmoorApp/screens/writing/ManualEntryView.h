@@ -45,6 +45,8 @@ class ManualEntryView final : public QWidget {
     design::BrandButton& addButton() const { return *add_; }
 
   Q_SIGNALS:
+    // The session is recorded; finished() follows.
+    void added(const QString& sessionID);
     // Added, or cancelled: the sheet closes.
     void finished();
 

@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "design/BrandButton.h"
@@ -703,6 +704,18 @@ void SessionsView::render() {
         table_->selectionModel()->setCurrentIndex(items_->index(row, keyedColumn),
                                                   QItemSelectionModel::NoUpdate);
     }
+    if (const std::optional<std::string> added = std::exchange(arriving_, std::nullopt)) {
+        const auto found = std::find_if(sessions.begin(), sessions.end(),
+                                        [&added](const Session& row) { return row.id == *added; });
+        if (found == sessions.end()) {
+            design::speakNotice(*this, QStringLiteral("Session added"));
+            return;
+        }
+        const QModelIndex row = items_->index(static_cast<int>(found - sessions.begin()), date);
+        table_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+        table_->scrollTo(row);
+        table_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 const Session* SessionsView::sessionAt(int row) const {
@@ -820,6 +833,10 @@ void SessionsView::openManualEntry() {
         return;
     }
     manualSheet_ = ManualEntryView::makeSheet(state_, this);
+    if (auto* entry = manualSheet_->findChild<ManualEntryView*>()) {
+        connect(entry, &ManualEntryView::added, this,
+                [this](const QString& id) { arriving_ = id.toStdString(); });
+    }
     manualSheet_->open();
 }
 

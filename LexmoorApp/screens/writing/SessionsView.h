@@ -46,8 +46,9 @@ QString sessionWPMText(const Session& session);
 // the arrows along its rows and onto a row's trash button (shown on the row they stand on),
 // Return opens the row's sheet, Delete asks as the trash button does, and so does Return or
 // Space on the trash button; the menu key (or Shift+F10) opens the row's menu under it; a load
-// keeps them on the same session. The table draws the last load's
-// rows: pointer, selection and menus only repaint.
+// keeps them on the same session. A session added by the manual entry sheet takes the focus on
+// its row once it shows, so a screen reader hears it; one the filters hide is told by a
+// notice. The table draws the last load's rows: pointer, selection and menus only repaint.
 class SessionsView final : public ScreenView {
     Q_OBJECT
 
@@ -118,6 +119,8 @@ class SessionsView final : public ScreenView {
     std::optional<std::string> keyed_;
     int keyedRow_ = -1;
     int keyedColumn_ = 0;
+    // A session the manual entry sheet added: the next load puts the keys on its row.
+    std::optional<std::string> arriving_;
     std::optional<Session> pendingDelete_;
     QPointer<QMessageBox> confirmation_;
     QPointer<design::BrandedSheet> detailSheet_;

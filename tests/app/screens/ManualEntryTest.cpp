@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
+
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <limits>
 
 #include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
@@ -159,6 +163,69 @@ TEST(ManualEntry, AFailedAddKeepsTheSheetOpenWithTheAlert) {
     QTest::mouseClick(&view->cancelButton(), Qt::LeftButton);
     nextTurns();
     EXPECT_TRUE(list.manualEntrySheet() == nullptr || !list.manualEntrySheet()->isVisible());
+}
+
+// Add, pressed by the keys, closes the sheet and puts the keyboard on the new session's row,
+// where a screen reader hears it. A session the filters hide has no row: a notice says it was
+// added, and the focus goes back to Add Entry.
+TEST(ManualEntry, TheAddedSessionIsHeard) {
+    qtTestApplication();
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden by the search" : "shown");
+        ScreenFixture ground;
+        app::screens::SessionsView list(ground.state());
+        list.resize(1280, 900);
+        list.show();
+        list.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        nextTurns();
+        if (hidden) {
+            QTest::keyClicks(&list.searchField(), QStringLiteral("no session says this"));
+            nextTurns();
+        }
+        tabTo(list.addButton());
+        QTest::keyClick(&list.addButton(), Qt::Key_Space);
+        nextTurns();
+        ASSERT_NE(list.manualEntrySheet(), nullptr);
+        auto* view = list.manualEntrySheet()->findChild<ManualEntryView*>();
+        ASSERT_NE(view, nullptr);
+        const std::vector<Session> before = ground.container().sessions()->allSessions();
+        view->wordsField().setText(QStringLiteral("321"));
+        tabTo(view->addButton());
+        QTest::keyClick(&view->addButton(), Qt::Key_Return);
+        const std::vector<Session> added = addedSince(ground, before);
+        ASSERT_EQ(added.size(), 1u);
+        // The desktop gives the window back its activation once the sheet is gone.
+        nextTurns();
+        list.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        nextTurns();
+        const auto* notice = list.findChild<QWidget*>(QStringLiteral("spokenNotice"));
+        if (hidden) {
+            ASSERT_TRUE(QTest::qWaitFor([&list] {
+                const auto* shown = list.findChild<QWidget*>(QStringLiteral("spokenNotice"));
+                return shown != nullptr && shown->isVisible();
+            }));
+            notice = list.findChild<QWidget*>(QStringLiteral("spokenNotice"));
+            QAccessibleInterface* spoken =
+                QAccessible::queryAccessibleInterface(const_cast<QWidget*>(notice));
+            EXPECT_EQ(spoken->role(), QAccessible::Notification);
+            EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Session added"));
+            EXPECT_TRUE(list.addButton().hasFocus());
+            continue;
+        }
+        EXPECT_EQ(notice, nullptr);
+        ASSERT_TRUE(list.table().hasFocus());
+        EXPECT_EQ(list.table().currentIndex().data(Qt::UserRole).toString().toStdString(),
+                  added.front().id);
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(&list)->focusChild();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->state().focused);
+        EXPECT_EQ(focused->role(), QAccessible::Cell);
+        ASSERT_NE(focused->parent(), nullptr);
+        EXPECT_EQ(focused->parent()->object(), static_cast<QObject*>(&list.table()));
+        EXPECT_FALSE(focused->text(QAccessible::Name).isEmpty());
+    }
 }
 
 TEST(ManualEntry, Picture) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -16,6 +18,7 @@
 
 #include "analytics/SessionRibbonBuilder.h"
 #include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
@@ -277,6 +280,48 @@ TEST(SessionDetail, DeleteAsksThenRemovesTheSessionAndCloses) {
     nextTurns();
     EXPECT_FALSE(ground.container().sessions()->session(session.id).has_value());
     EXPECT_EQ(finished, 1);
+}
+
+// Saved by the keys from the row that opened it, the sheet closes and the keyboard is back on
+// that row, which a screen reader hears as it now reads.
+TEST(SessionDetail, SaveLeavesTheFocusOnTheSavedRow) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const Session edited = closedSession(ground);
+    app::screens::SessionsView list(ground.state());
+    list.resize(1280, 900);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    nextTurns();
+    tabTo(list.table());
+    while (list.table().currentIndex().data(Qt::UserRole).toString().toStdString() != edited.id) {
+        const int row = list.table().currentIndex().row();
+        QTest::keyClick(&list.table(), Qt::Key_Down);
+        ASSERT_NE(list.table().currentIndex().row(), row) << "the session has no row";
+    }
+    QTest::keyClick(&list.table(), Qt::Key_Return);
+    nextTurns();
+    ASSERT_NE(list.detailSheet(), nullptr);
+    auto* detail = list.detailSheet()->findChild<SessionDetailView*>();
+    ASSERT_NE(detail, nullptr);
+    detail->notesField().setPlainText(QStringLiteral("kept"));
+    tabTo(detail->saveButton());
+    QTest::keyClick(&detail->saveButton(), Qt::Key_Return);
+    EXPECT_EQ(stored(ground, edited.id).notes, std::optional<std::string>("kept"));
+    // The desktop gives the window back its activation once the sheet is gone.
+    nextTurns();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    nextTurns();
+    ASSERT_TRUE(list.table().hasFocus());
+    EXPECT_EQ(list.table().currentIndex().data(Qt::UserRole).toString().toStdString(), edited.id);
+    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(&list)->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_EQ(focused->role(), QAccessible::Cell);
+    ASSERT_NE(focused->parent(), nullptr);
+    EXPECT_EQ(focused->parent()->object(), static_cast<QObject*>(&list.table()));
 }
 
 TEST(SessionDetail, Picture) {
