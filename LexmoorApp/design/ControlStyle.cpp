@@ -302,6 +302,7 @@ QStyle* makeApplicationStyle() {
     // The style is where every control's manners are set; what a screen reader hears of a
     // field as the focus moves is one of them.
     FocusFirst::install();
+    PickerAccessible::install();
     return new ControlStyle();
 }
 

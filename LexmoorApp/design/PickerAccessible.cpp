@@ -68,8 +68,12 @@ class ChoiceReporter final : public QObject {
 
 }  // namespace
 
-void PickerAccessible::attach(QComboBox& picker) {
+void PickerAccessible::install() {
     installAccessibleInterface<QComboBox, PickerAccessible>();
+}
+
+void PickerAccessible::attach(QComboBox& picker) {
+    install();
     if (picker.findChild<QObject*>(ChoiceReporter::name(), Qt::FindDirectChildrenOnly) == nullptr) {
         new ChoiceReporter(picker);
     }

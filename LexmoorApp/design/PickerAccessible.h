@@ -20,6 +20,9 @@ class PickerAccessible final : public QAccessibleWidget, public QAccessibleTextI
     // heard as the desktop's pickers have it: the newly chosen row, reported as the focus
     // (a list's row, as when the list is open). Once a picker is enough; again does nothing.
     static void attach(QComboBox& picker);
+    // Describes every picker this way from now on. Call it before the first picker is made: with
+    // a screen reader on, Qt describes a widget as it is made and keeps that description.
+    static void install();
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     int childCount() const override;
