@@ -12,9 +12,11 @@ namespace lexmoor::app::design {
 // - Tab and Shift+Tab leave the field in one press, to the next or previous control;
 // - Left and Right move between its parts (and stay at the first and the last), Up and Down
 //   change the part in place, as before;
-// - a move between parts is heard with the field's name ("Date, month") before the part
-//   itself, through the field's accessible description; Tab into the field hears it as a
-//   whole, by its name and text, with no part named.
+// - after a move between parts the field's accessible description names the field and the
+//   part ("Date, month"), which a screen reader's Where Am I reads after the field; the move
+//   itself is heard as the selection's change ("Mar unselected, 12 selected"), since this
+//   toolkit's bridge reports a changed description without its text. Tab into the field hears
+//   it as a whole, by its name and text, with no part named.
 class DateFieldKeys final : public QObject {
   public:
     // Once per field; attaching again does nothing.
