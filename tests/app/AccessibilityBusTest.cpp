@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -84,13 +86,27 @@ TEST(AccessibilityBusWindow, DISABLED_ShowsTheWindowUntilTold) {
     std::fflush(stdout);
 
     const QString until = QString::fromLocal8Bit(qgetenv("QUORVANE_BUS_UNTIL"));
+    const QString heard = QString::fromLocal8Bit(qgetenv("QUORVANE_BUS_HEARD"));
     QElapsedTimer elapsed;
     elapsed.start();
     QEventLoop loop;
     QTimer look;
+    int ticks = 0;
+    bool told = heard.isEmpty();
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
         // What the keys change (a setting saved, a page loaded) goes through the engine's queue.
         rig.settle();
+        // The bridge joins the accessibility bus in the background: the focus report of the
+        // window's activation may go out before anyone hears it. It is told again, each second,
+        // until the listener says it heard one.
+        if (!told && QFileInfo::exists(heard)) {
+            told = true;
+            std::fputs("focus heard\n", stdout);
+            std::fflush(stdout);
+        } else if (!told && ++ticks % 20 == 0 && QApplication::focusWidget() != nullptr) {
+            QAccessibleEvent focus(QApplication::focusWidget(), QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
         if ((!until.isEmpty() && QFileInfo::exists(until)) ||
             elapsed.elapsed() > kWindowLimitMilliseconds) {
             loop.quit();
@@ -136,6 +152,9 @@ class BusWindow {
         launcherEnvironment.remove(QStringLiteral("DISPLAY"));
         launcherEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                                    QString::fromStdString(*session));
+        // Without a display the launcher puts its bus's socket at one path under the runtime
+        // folder: a test process beside this one would take it over.
+        launcherEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch_.path());
         launcher_.setProcessEnvironment(launcherEnvironment);
         launcher_.setStandardOutputFile(QProcess::nullDevice());
         launcher_.setStandardErrorFile(QProcess::nullDevice());
@@ -172,6 +191,7 @@ class BusWindow {
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         environment.insert(QStringLiteral("QUORVANE_BUS_SECTION"), QString::fromLatin1(section));
         environment.insert(QStringLiteral("QUORVANE_BUS_UNTIL"), doneFile());
+        environment.insert(QStringLiteral("QUORVANE_BUS_HEARD"), heardFile());
         window_.emplace(QCoreApplication::applicationFilePath(),
                         QStringList{QStringLiteral("--gtest_also_run_disabled_tests"),
                                     QStringLiteral("--gtest_filter=AccessibilityBusWindow.*")},
@@ -189,6 +209,14 @@ class BusWindow {
                  ++index) {
                 failure_ += "\n  " + atspi::describe(ear_->events()[index]);
             }
+            return;
+        }
+        // The window stops telling its focus again before the keys start.
+        QFile heard(heardFile());
+        heard.open(QIODevice::WriteOnly);
+        heard.close();
+        if (!window_->printed("focus heard")) {
+            failure_ = "the window did not stop reporting its focus";
             return;
         }
         keyboard_ = std::make_unique<TestXClient>(*display);
@@ -282,6 +310,7 @@ class BusWindow {
 
   private:
     QString doneFile() const { return scratch_.filePath(QStringLiteral("done")); }
+    QString heardFile() const { return scratch_.filePath(QStringLiteral("heard")); }
     static std::function<void()> pump() {
         return [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
     }

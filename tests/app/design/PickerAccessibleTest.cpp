@@ -83,7 +83,6 @@ struct Sent {
 class FieldsWindow {
   public:
     FieldsWindow() {
-        qtTestApplication();
         auto* column = new QVBoxLayout(&window);
         filled = new QLineEdit(QStringLiteral("500"));
         empty = new QLineEdit;
@@ -95,6 +94,8 @@ class FieldsWindow {
         QApplication::setActiveWindow(&window);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+    // The application comes before the window.
+    QApplication& application = qtTestApplication();
     QWidget window;
     QLineEdit* filled;
     QLineEdit* empty;
