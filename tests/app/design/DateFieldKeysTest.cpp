@@ -28,7 +28,7 @@ namespace {
 
 using app::design::DateFieldKeys;
 
-void showActive(QWidget& window) {
+void showDateFormActive(QWidget& window) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -46,7 +46,7 @@ struct DateForm {
                                           app::design::glassControl(field, &window));
         after = new QLineEdit(&window);
         form->addRow(QStringLiteral("Notes"), after);
-        showActive(window);
+        showDateFormActive(window);
     }
 
     // The field reached by Tab from the control before it, as a writer reaches it.
@@ -152,7 +152,7 @@ TEST(DateFieldKeys, EveryDateFieldOfTheAppTakesOneTabStop) {
         SCOPED_TRACE(test.where);
         const std::unique_ptr<QWidget> view(test.make());
         view->resize(1100, 800);
-        showActive(*view);
+        showDateFormActive(*view);
         nextTurns();
         auto* field = view->findChild<QDateTimeEdit*>(QString::fromLatin1(test.field));
         ASSERT_NE(field, nullptr);

@@ -75,14 +75,14 @@ TEST(PickerAccessible, AClosedPickerOffersItsChoiceAsTextAsOrcaReadsIt) {
 
 // The accessibility events of fields, as the toolkit sends them when Tab moves from a filled
 // field to an empty one and on, and as they go out.
-struct Sent {
+struct FocusOrderSent {
     QAccessible::Event type;
     QObject* object;
 };
 
-class FieldsWindow {
+class FocusOrderFields {
   public:
-    FieldsWindow() {
+    FocusOrderFields() {
         auto* column = new QVBoxLayout(&window);
         filled = new QLineEdit(QStringLiteral("500"));
         empty = new QLineEdit;
@@ -103,8 +103,8 @@ class FieldsWindow {
 };
 
 TEST(FocusFirst, AFieldIsAnnouncedBeforeItsCaretAndTheFieldLeftSaysNothingOfItsSelection) {
-    FieldsWindow rig;
-    std::vector<Sent> sent;
+    FocusOrderFields rig;
+    std::vector<FocusOrderSent> sent;
     FocusFirst order([&sent](QAccessibleEvent* event) {
         sent.push_back({event->type(), event->object()});
     });
@@ -128,7 +128,7 @@ TEST(FocusFirst, AFieldIsAnnouncedBeforeItsCaretAndTheFieldLeftSaysNothingOfItsS
     take(QAccessibleEvent(rig.filled, QAccessible::Focus));
     take(QAccessibleTextCursorEvent(rig.filled, 3));
 
-    const std::vector<Sent> expected{
+    const std::vector<FocusOrderSent> expected{
         {QAccessible::Focus, rig.filled},         {QAccessible::Focus, rig.empty},
         {QAccessible::TextCaretMoved, rig.empty}, {QAccessible::TextSelectionChanged, rig.empty},
         {QAccessible::TextCaretMoved, rig.empty}, {QAccessible::Focus, rig.button},
@@ -145,8 +145,8 @@ TEST(FocusFirst, AFieldIsAnnouncedBeforeItsCaretAndTheFieldLeftSaysNothingOfItsS
 // The same field focused again later is announced again: the dropped report is only the one
 // that follows an early announcement.
 TEST(FocusFirst, AFieldFocusedAgainIsAnnouncedAgain) {
-    FieldsWindow rig;
-    std::vector<Sent> sent;
+    FocusOrderFields rig;
+    std::vector<FocusOrderSent> sent;
     FocusFirst order([&sent](QAccessibleEvent* event) {
         sent.push_back({event->type(), event->object()});
     });
@@ -158,9 +158,9 @@ TEST(FocusFirst, AFieldFocusedAgainIsAnnouncedAgain) {
         rig.button->setFocus(Qt::TabFocusReason);
         take(QAccessibleEvent(rig.button, QAccessible::Focus));
     }
-    const std::vector<Sent> once{{QAccessible::Focus, rig.empty},
-                                 {QAccessible::TextCaretMoved, rig.empty},
-                                 {QAccessible::Focus, rig.button}};
+    const std::vector<FocusOrderSent> once{{QAccessible::Focus, rig.empty},
+                                           {QAccessible::TextCaretMoved, rig.empty},
+                                           {QAccessible::Focus, rig.button}};
     ASSERT_EQ(sent.size(), 2 * once.size());
     for (std::size_t i = 0; i < sent.size(); ++i) {
         SCOPED_TRACE(i);
