@@ -180,16 +180,20 @@ sys.exit(orca.main())
 EOF
 orca=$!
 pids+=("$orca")
-orca_up() {
-    grep -qs "SPEECH OUTPUT: 'Screen reader on" "$log" && return 0
-    if ! kill -0 "$orca" 2>/dev/null; then
-        cat "$session/orca.out" >&2
-        echo "hear.sh: Orca ended before it started" >&2
+# Whether `file` says `pattern` yet; ends the script with `output` when process `pid`, named
+# `what`, ended before it did.
+says_or_gone() {
+    local pid=$1 file=$2 pattern=$3 output=$4 what=$5
+    grep -qs "$pattern" "$file" && return 0
+    if ! kill -0 "$pid" 2>/dev/null; then
+        cat "$output" >&2
+        echo "hear.sh: $what ended before it started" >&2
         exit 1
     fi
     return 1
 }
-wait_for 30 "Orca's start" orca_up
+wait_for 30 "Orca's start" \
+    says_or_gone "$orca" "$log" "SPEECH OUTPUT: 'Screen reader on" "$session/orca.out" Orca
 
 # --- The window ---
 seen=$(wc -l <"$log")
@@ -199,16 +203,8 @@ QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QUORVANE_BUS_SECTION=$sec
     --gtest_filter='AccessibilityBusWindow.DISABLED_*' >"$session/window.out" 2>&1 &
 window=$!
 pids+=("$window")
-window_up() {
-    grep -q "window shown" "$session/window.out" && return 0
-    if ! kill -0 "$window" 2>/dev/null; then
-        cat "$session/window.out" >&2
-        echo "hear.sh: the window ended before it was shown" >&2
-        exit 1
-    fi
-    return 1
-}
-wait_for 120 "the window's start" window_up
+wait_for 120 "the window's start" says_or_gone "$window" "$session/window.out" "window shown" \
+    "$session/window.out" "the window"
 
 # Orca has the app once it speaks of its window; the start has been said once the log then
 # stays still for a moment.
