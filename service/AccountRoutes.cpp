@@ -57,6 +57,9 @@ namespace {
 constexpr std::int64_t kExpiresIn = 600;
 constexpr std::int64_t kInterval = 5;
 constexpr std::int64_t kSlowDownStep = 5;
+// The app waits at most this long between polls, however often it was told to slow down: an
+// interval past it would make every poll too soon until the code expired.
+constexpr std::int64_t kMaximumInterval = 30;
 constexpr std::size_t kMaximumClientName = 200;
 constexpr std::size_t kMaximumEmail = 254;
 
@@ -224,7 +227,8 @@ Response pollForToken(const Request& request, ServiceContext& context) {
             database.execute(
                 "UPDATE device_authorizations SET poll_interval = ?, last_poll_at = ?"
                 " WHERE device_code_hash = ?;",
-                {SQLValue::integer(authorization.interval + kSlowDownStep),
+                {SQLValue::integer(
+                     std::min(authorization.interval + kSlowDownStep, kMaximumInterval)),
                  SQLValue::real(now.secondsSince1970()), key});
             // Thrown after the write: the transaction would undo it, so answer directly.
             return Response::error(400, "slow_down", "Polling too often; wait longer.");

@@ -139,6 +139,27 @@ TEST(ServiceDeviceFlow, ApprovingInTheBrowserHandsOutOneToken) {
     EXPECT_EQ(user.createdAt, "2025-03-01T12:00:00Z");
 }
 
+// However often a client polls too soon, the interval stays within the 30 seconds the app waits
+// at most after a "slow_down", so an app that keeps to it is answered and never runs out.
+TEST(ServiceDeviceFlow, TheIntervalNeverGrowsPastWhatTheAppWaits) {
+    StandInService service;
+    DeviceFlow flow(service);
+
+    const Authorization waiting = flow.start();
+    EXPECT_EQ(flow.pollFailure(waiting), "authorization_pending");
+    for (int early = 0; early < 8; ++early) {
+        service.clock().advance(1);
+        EXPECT_EQ(flow.pollFailure(waiting), "slow_down");
+    }
+    service.clock().advance(29.9);
+    EXPECT_EQ(flow.pollFailure(waiting), "slow_down");
+    service.clock().advance(30);
+    EXPECT_EQ(flow.pollFailure(waiting), "authorization_pending");
+    EXPECT_EQ(flow.decide(waiting.userCode, "ann%40example.com", "approve").statusCode, 200);
+    service.clock().advance(30);
+    EXPECT_EQ(flow.poll(waiting).tokenType, "Bearer");
+}
+
 TEST(ServiceDeviceFlow, PollsAnswerWithTheDeviceGrantsCodes) {
     StandInService service;
     DeviceFlow flow(service);
