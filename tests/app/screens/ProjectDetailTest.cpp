@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
 #include "design/FocusRing.h"
@@ -284,6 +286,26 @@ TEST(ProjectDetail, MilestonesAreHeardAndTheKeysStayThroughTheirChanges) {
     // Space reopens it, and again marks it done: each time the rebuilt mark has the focus and
     // says what the model kept.
     tabTo(*toggle);
+    // The mark as the keys leave it, on the shown page at a laptop's sizes, to be looked at.
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        view.resize(size);
+        nextTurns();
+        EXPECT_TRUE(toggle->hasFocus()) << focusName();
+        EXPECT_TRUE(app::design::showsFocusRing(*toggle));
+        // The window brings the focus into sight; this page stands alone here.
+        for (QWidget* up = toggle->parentWidget(); up != nullptr; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                area->ensureWidgetVisible(toggle, 40, 120);
+                break;
+            }
+        }
+        nextTurns();
+        saveLightAndDark(view,
+                         QStringLiteral("project-page-milestone-keys-%1x%2")
+                             .arg(size.width())
+                             .arg(size.height()),
+                         size);
+    }
     for (const bool now : {false, true}) {
         SCOPED_TRACE(now ? "done again" : "reopened");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
