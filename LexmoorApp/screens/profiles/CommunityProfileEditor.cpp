@@ -20,6 +20,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "shell/AppState.h"
 #include "shell/ServiceCall.h"
 
@@ -90,6 +91,9 @@ CommunityProfileEditor::CommunityProfileEditor(AppState& state, CardExporter exp
     change_->setObjectName(QStringLiteral("changeUsernameButton"));
     usernameRow->addWidget(change_);
     form->addLayout(usernameRow);
+    // Right under the field it is about, where the writer looks for what went wrong with it.
+    usernameMessage_ = redCaption(this, "usernameMessage");
+    form->addWidget(usernameMessage_);
     form->addWidget(textLabel(QStringLiteral("3–30 lowercase letters, numbers and underscores."),
                               design::TextStyle::caption2, design::TextTone::secondary, this,
                               "usernameHint"));
@@ -280,6 +284,13 @@ void CommunityProfileEditor::setMessage(std::optional<std::string> message) {
     message_->setVisible(message.has_value());
 }
 
+void CommunityProfileEditor::setUsernameMessage(std::optional<std::string> message) {
+    usernameMessage_->setText(QString::fromStdString(message.value_or(std::string())));
+    usernameMessage_->setVisible(message.has_value());
+    // Heard with the field, where the focus goes after a refused save.
+    describeWith(*username_, *usernameMessage_);
+}
+
 void CommunityProfileEditor::setLinkPreviewMessage(std::optional<std::string> message) {
     ogMessage_->setText(QString::fromStdString(message.value_or(std::string())));
     ogMessage_->setVisible(message.has_value());
@@ -290,9 +301,23 @@ void CommunityProfileEditor::changeUsername() {
     const std::string name = design::PlainText::trimmed(username_->text()).toStdString();
     state_->changeUsername(name, [self = QPointer(this)](std::optional<std::string> failure) {
         if (!self.isNull()) {
-            self->setMessage(std::move(failure));
+            self->setUsernameMessage(std::move(failure));
         }
     });
+}
+
+std::optional<std::string> CommunityProfileEditor::unclaimedUsername() const {
+    const QString typed = design::PlainText::trimmed(username_->text());
+    if (typed.isEmpty()) {
+        // A username can be chosen, never taken away: an emptied field changes nothing.
+        return std::nullopt;
+    }
+    std::string name = typed.toStdString();
+    const auto& profile = state_->myProfile();
+    if (profile && profile->username == name) {
+        return std::nullopt;
+    }
+    return name;
 }
 
 void CommunityProfileEditor::openGravatarInBrowser() {
@@ -346,6 +371,7 @@ void CommunityProfileEditor::save() {
     isSaving_ = true;
     saveButton_->setEnabled(false);
     // Every text exactly as typed, empty ones too; no links, so the profile keeps its own.
+    // Taken now: what the writer saved is what was on screen at the press.
     AccountService::ProfileChanges changes;
     changes.displayName = displayName_->text().toStdString();
     // A blank pen name is no pen name: sent cleared, so the name shown is the display name.
@@ -359,6 +385,34 @@ void CommunityProfileEditor::save() {
     changes.leaderboardVisibility = leaderboardVisibility_;
     changes.allowFollowing = allowFollowing_->isChecked();
     changes.analyticsEnabled = analytics_->isChecked();
+
+    std::optional<std::string> username = unclaimedUsername();
+    if (!username) {
+        saveProfile(std::move(changes));
+        return;
+    }
+    // A username typed but never claimed with "Change" would be dropped without a word, the
+    // page still asking for one. Claimed first: where the service refuses it, nothing else is
+    // sent and the sheet stays with every edit, so one answer covers the whole press.
+    state_->changeUsername(std::move(*username),
+                           [self = QPointer(this), changes = std::move(changes)](
+                               std::optional<std::string> failure) mutable {
+                               if (self.isNull()) {
+                                   return;
+                               }
+                               const bool refused = failure.has_value();
+                               self->setUsernameMessage(std::move(failure));
+                               if (refused) {
+                                   self->setMessage(std::nullopt);
+                                   self->endSaving();
+                                   self->username_->setFocus(Qt::OtherFocusReason);
+                                   return;
+                               }
+                               self->saveProfile(std::move(changes));
+                           });
+}
+
+void CommunityProfileEditor::saveProfile(AccountService::ProfileChanges changes) {
     state_->saveCommunityProfile(
         std::move(changes), [self = QPointer(this)](std::optional<std::string> failure) {
             if (self.isNull()) {
@@ -366,13 +420,17 @@ void CommunityProfileEditor::save() {
             }
             const bool saved = !failure.has_value();
             self->setMessage(std::move(failure));
-            self->isSaving_ = false;
-            self->saveButton_->setEnabled(true);
+            self->endSaving();
             if (saved) {
                 design::speakNotice(*self, QStringLiteral("Profile saved"));
                 Q_EMIT self->finished();
             }
         });
+}
+
+void CommunityProfileEditor::endSaving() {
+    isSaving_ = false;
+    saveButton_->setEnabled(true);
 }
 
 }  // namespace lexmoor::app::screens

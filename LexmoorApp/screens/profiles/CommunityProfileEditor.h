@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "service-client/AccountService.h"
 #include "shell/WriterCardData.h"
 
 class QComboBox;
@@ -30,7 +31,8 @@ namespace lexmoor::app::screens {
 // The own community profile in a sheet: the username (changed on its own, at once), names,
 // bio, avatar address, the three visibilities, following and insights, plus the Gravatar page
 // and the writer-card link preview. The fields are a copy of the state's profile taken when
-// the editor is made; "Save" sends the copy in one call.
+// the editor is made; "Save" sends the copy in one call, after claiming a username typed but
+// not yet claimed with "Change". A refused username is said beside its field.
 class CommunityProfileEditor final : public QWidget {
     Q_OBJECT
 
@@ -66,6 +68,8 @@ class CommunityProfileEditor final : public QWidget {
 
     QLineEdit& usernameField() const { return *username_; }
     design::BrandButton& changeButton() const { return *change_; }
+    // Why the last username change (by "Change" or by "Save") was refused.
+    QLabel& usernameMessageLabel() const { return *usernameMessage_; }
     QLineEdit& displayNameField() const { return *displayName_; }
     QLineEdit& penNameField() const { return *penName_; }
     QPlainTextEdit& bioField() const { return *bio_; }
@@ -92,6 +96,11 @@ class CommunityProfileEditor final : public QWidget {
     void syncGravatarButton();
     void syncLinkPreviewRow();
     void setMessage(std::optional<std::string> message);
+    void setUsernameMessage(std::optional<std::string> message);
+    // The username field's text, trimmed, when it names another username than the profile's.
+    std::optional<std::string> unclaimedUsername() const;
+    void saveProfile(AccountService::ProfileChanges changes);
+    void endSaving();
     void setLinkPreviewMessage(std::optional<std::string> message);
     static void select(QComboBox& picker, const std::string& value);
 
@@ -106,6 +115,7 @@ class CommunityProfileEditor final : public QWidget {
 
     QLineEdit* username_;
     design::BrandButton* change_;
+    QLabel* usernameMessage_;
     QLineEdit* displayName_;
     QLineEdit* penName_;
     QPlainTextEdit* bio_;

@@ -219,6 +219,7 @@ TEST(CommunityProfileEditor, UsernamesAreSentTrimmedAndTheCurrentNameCannotBeRes
     EXPECT_EQ(ground.state().myProfile()->username, "ann2");
     EXPECT_EQ(editor.usernameField().text(), QStringLiteral(" ann2 "));
     EXPECT_FALSE(editor.messageLabel().isVisibleTo(&editor));
+    EXPECT_FALSE(editor.usernameMessageLabel().isVisibleTo(&editor));
 
     // The current name with a trailing space may be sent: trimmed, it is the current name.
     editor.usernameField().setText(QStringLiteral("ann2 "));
@@ -226,7 +227,10 @@ TEST(CommunityProfileEditor, UsernamesAreSentTrimmedAndTheCurrentNameCannotBeRes
     editor.usernameField().setText(QStringLiteral("bob"));
     editor.changeUsername();
     ground.settle();
-    EXPECT_EQ(editor.messageLabel().text(), QStringLiteral("This username is taken."));
+    // Said beside the field it is about, not under the form.
+    EXPECT_EQ(editor.usernameMessageLabel().text(), QStringLiteral("This username is taken."));
+    EXPECT_TRUE(editor.usernameMessageLabel().isVisibleTo(&editor));
+    EXPECT_FALSE(editor.messageLabel().isVisibleTo(&editor));
 }
 
 TEST(CommunityProfileEditor, TheWriterCardRowFollowsTheProfileAndARenderFailureSendsNothing) {

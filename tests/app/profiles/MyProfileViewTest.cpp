@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -11,6 +13,7 @@
 #include "app/support/StandInFixture.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/GlassSwitch.h"
 #include "model/Json.h"
 #include "screens/profiles/CommunityProfileEditor.h"
 #include "screens/profiles/MyProfileView.h"
@@ -122,6 +125,117 @@ TEST(MyProfileView, ChoosingAUsernameInTheOpenEditorSwitchesToTheAuthorPage) {
     ground.settle();
     nextTurns();
     saveArtifact(grab(view), QStringLiteral("profiles-my-profile-page"));
+}
+
+// The writer at the prompt opens the editor and types a username but never presses "Change".
+// Save claims it before the rest, so it is not lost: the service stores both, and the
+// prompt gives way to the author page.
+TEST(MyProfileView, SaveClaimsATypedUsernameSoItIsNotLost) {
+    qtTestApplication();
+    StandInFixture ground;
+    ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
+                       {SQLValue::text(ground.ann().userID)});
+    ground.state().refreshCommunityProfile();
+    ground.settle();
+    MyProfileView view(ground.state());
+    showAndSettle(ground, view);
+    ASSERT_TRUE(promptShows(view));
+
+    view.promptButton().click();
+    ground.processEvents();
+    QPointer<app::design::BrandedSheet> sheet = view.editorSheet();
+    ASSERT_FALSE(sheet.isNull());
+    auto* editor = sheet->findChild<app::screens::CommunityProfileEditor*>();
+    ASSERT_NE(editor, nullptr);
+    editor->usernameField().setText(QStringLiteral(" ann_writes "));
+    editor->displayNameField().setText(QStringLiteral("Ann Writes"));
+    editor->bioField().setPlainText(QStringLiteral("Nights, mostly."));
+    ground.standIn().clearRequests();
+    editor->saveButton().click();
+    ground.settle();
+    nextTurns();
+
+    // The username first, sent trimmed, then the rest (the page's own view record aside).
+    std::vector<std::string> sent;
+    for (const auto& request : ground.standIn().requests()) {
+        if (request.target.starts_with("/v1/me/") &&
+            (request.method == "POST" || request.method == "PATCH")) {
+            sent.push_back(request.method + " " + request.target);
+        }
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"POST /v1/me/username", "PATCH /v1/me/profile"}));
+    const auto stored = [&](const char* column) {
+        return ground.serviceText(
+            std::string("SELECT ") + column + " FROM profiles WHERE user_id = ?;",
+            {SQLValue::text(ground.ann().userID)});
+    };
+    EXPECT_EQ(stored("username"), std::optional<std::string>("ann_writes"));
+    EXPECT_EQ(stored("display_name"), std::optional<std::string>("Ann Writes"));
+    EXPECT_EQ(stored("bio"), std::optional<std::string>("Nights, mostly."));
+    EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
+    EXPECT_FALSE(promptShows(view)) << "the page still says \"Set up your author page\"";
+    EXPECT_EQ(view.shownUsername(), std::optional<std::string>("ann_writes"));
+}
+
+// A taken username stops the save where it is: the reason beside the field, the focus on it,
+// the sheet open with every edit kept and nothing else sent. Another name then saves it all.
+TEST(MyProfileView, ATakenUsernameOnSaveKeepsTheSheetAndEveryEdit) {
+    qtTestApplication();
+    StandInFixture ground;
+    ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
+                       {SQLValue::text(ground.ann().userID)});
+    ground.state().refreshCommunityProfile();
+    ground.settle();
+    const auto before = ground.state().myProfile();
+    ASSERT_TRUE(before.has_value());
+    MyProfileView view(ground.state());
+    showAndSettle(ground, view);
+    view.promptButton().click();
+    ground.processEvents();
+    QPointer<app::design::BrandedSheet> sheet = view.editorSheet();
+    ASSERT_FALSE(sheet.isNull());
+    auto* editor = sheet->findChild<app::screens::CommunityProfileEditor*>();
+    ASSERT_NE(editor, nullptr);
+    editor->usernameField().setText(QStringLiteral("bob"));
+    editor->displayNameField().setText(QStringLiteral("Ann Writes"));
+    editor->penNameField().setText(QStringLiteral("Quill"));
+    editor->avatarURLField().setText(QStringLiteral("https://example.com/a.png"));
+    editor->analyticsToggle().setChecked(true);
+    ground.standIn().clearRequests();
+    editor->saveButton().click();
+    ground.settle();
+    nextTurns();
+
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(editor->usernameMessageLabel().text(), QStringLiteral("This username is taken."));
+    EXPECT_TRUE(editor->usernameMessageLabel().isVisibleTo(editor));
+    EXPECT_FALSE(editor->messageLabel().isVisibleTo(editor));
+    EXPECT_EQ(editor->usernameField().accessibleDescription(),
+              QStringLiteral("This username is taken."));
+    EXPECT_EQ(sheet->focusWidget(), &editor->usernameField());
+    EXPECT_TRUE(editor->saveButton().isEnabled());
+    EXPECT_EQ(editor->usernameField().text(), QStringLiteral("bob"));
+    EXPECT_EQ(editor->displayNameField().text(), QStringLiteral("Ann Writes"));
+    EXPECT_EQ(editor->penNameField().text(), QStringLiteral("Quill"));
+    EXPECT_EQ(editor->avatarURLField().text(), QStringLiteral("https://example.com/a.png"));
+    EXPECT_TRUE(editor->analyticsToggle().isChecked());
+    for (const auto& request : ground.standIn().requests()) {
+        EXPECT_NE(request.method, "PATCH") << "the rest was sent without the username";
+    }
+    EXPECT_EQ(ground.state().myProfile(), before);
+    EXPECT_TRUE(promptShows(view));
+
+    editor->usernameField().setText(QStringLiteral("ann_writes"));
+    editor->saveButton().click();
+    ground.settle();
+    nextTurns();
+    EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
+    ASSERT_TRUE(ground.state().myProfile().has_value());
+    EXPECT_EQ(ground.state().myProfile()->username, std::optional<std::string>("ann_writes"));
+    EXPECT_EQ(ground.state().myProfile()->penName, std::optional<std::string>("Quill"));
+    EXPECT_TRUE(ground.state().myProfile()->analyticsEnabled);
+    EXPECT_EQ(view.shownUsername(), std::optional<std::string>("ann_writes"));
 }
 
 // What the writer sees, light and dark: the own author page, and the prompt, which is made
