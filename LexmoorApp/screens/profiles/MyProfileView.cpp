@@ -1,5 +1,6 @@
 #include "screens/profiles/MyProfileView.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -132,6 +133,31 @@ void MyProfileView::editProfile() {
         return;
     }
     sheet_ = CommunityProfileEditor::present(state_, this, exporter_);
+    // Queued: a username the sheet claimed swaps the prompt for the page on a later turn, and
+    // the button to come back to is the one shown after that.
+    connect(
+        sheet_, &QDialog::finished, this, [this] { focusEditButton(); }, Qt::QueuedConnection);
+}
+
+void MyProfileView::focusEditButton() {
+    // Looked up afresh: the button that opened the sheet may have gone with the prompt, and the
+    // window would hand the focus to the first control it finds, inside the page.
+    QWidget* shown = nullptr;
+    for (const char* name : {"editProfileButton", "setupEditButton"}) {
+        for (auto* button : window()->findChildren<QAbstractButton*>(QString::fromLatin1(name))) {
+            if (button->isVisibleTo(window()) && button->isEnabled()) {
+                shown = button;
+                break;
+            }
+        }
+        if (shown != nullptr) {
+            break;
+        }
+    }
+    if (shown != nullptr) {
+        // As the window gives the focus back: ringed when the keys closed the sheet.
+        shown->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void MyProfileView::choose() {

@@ -51,6 +51,8 @@ class MyProfileView final : public QWidget {
 
   private:
     void choose();
+    // Gives the focus to the "Edit profile" button on show once the sheet has closed.
+    void focusEditButton();
     // The prompt's symbol, in the palette's secondary colour.
     void paintSymbol();
 

@@ -1,0 +1,214 @@
+// The community profile sheet in the window at 1366 × 768, as the writer meets it from the
+// profile section: where the focus lands when it closes after the page behind it was rebuilt,
+// and what a refused username looks like in both schemes.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <memory>
+
+#include "app/QtTestApplication.h"
+#include "app/design/DesignTestSupport.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/support/ApplicationScheme.h"
+#include "app/support/Grab.h"
+#include "app/support/StandInFixture.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "screens/profiles/CommunityProfileEditor.h"
+#include "screens/profiles/MyProfileView.h"
+#include "shell/AppState.h"
+#include "shell/Navigation.h"
+#include "shell/views/MainWindowView.h"
+#include "shell/views/ScreenRegistry.h"
+#include "support/StandInService.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::design::BrandedSheet;
+using app::screens::CommunityProfileEditor;
+using app::screens::MyProfileView;
+
+// The window on the profile section over the stand-in service; Ann without a username when
+// `withoutUsername`, so the section shows its set-up prompt.
+struct ProfileSheetRig {
+    StandInFixture ground;
+    std::unique_ptr<app::views::MainWindowView> window;
+
+    explicit ProfileSheetRig(bool withoutUsername) {
+        if (withoutUsername) {
+            ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
+                               {SQLValue::text(ground.ann().userID)});
+            ground.state().refreshCommunityProfile();
+            ground.settle();
+        }
+        window = std::make_unique<app::views::MainWindowView>(
+            ground.state(), app::views::ScreenRegistry::standard());
+        window->resize(1366, 768);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ground.state().setSelectedSection(app::SidebarSection::profile);
+        settle();
+    }
+
+    // Calls end, their replies reach the page, queued swaps and deletions run.
+    void settle() {
+        for (int round = 0; round < 4; ++round) {
+            ground.settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            nextTurns();
+        }
+    }
+
+    QWidget* shown(const char* name) const {
+        for (QWidget* widget : window->findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (widget->isVisible()) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    MyProfileView* profileView() const { return window->findChild<MyProfileView*>(); }
+
+    BrandedSheet* sheet() const {
+        return window->findChild<BrandedSheet*>(QStringLiteral("communityProfileEditorSheet"));
+    }
+
+    // Tab onto the named button and Return, as the writer opens the sheet; the sheet active.
+    CommunityProfileEditor* openByKeys(const char* button) {
+        QWidget* opener = shown(button);
+        if (opener == nullptr) {
+            ADD_FAILURE() << button << " is not shown";
+            return nullptr;
+        }
+        tabTo(*opener);
+        QTest::keyClick(opener, Qt::Key_Return);
+        settle();
+        BrandedSheet* opened = sheet();
+        if (opened == nullptr) {
+            ADD_FAILURE() << "no sheet";
+            return nullptr;
+        }
+        opened->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(opened));
+        return opened->findChild<CommunityProfileEditor*>();
+    }
+};
+
+enum class SheetClose { escape, cancel, save };
+
+struct SheetFocusCase {
+    const char* name;
+    bool fromPrompt;  // opened by the prompt's button, not the strip's
+    SheetClose close;
+};
+
+// The page behind the sheet is made anew while it is open (a username claimed swaps the prompt
+// for the page, or one page for another); however the sheet closes, the keys come back to
+// "Edit profile", ringed, not to the first control the window finds inside the page.
+TEST(ProfileEditorSheet, ClosingGivesTheFocusBackToEditProfileAfterThePageWasRebuilt) {
+    qtTestApplication();
+    pinFonts();
+    const SheetFocusCase cases[] = {
+        {"prompt, Escape", true, SheetClose::escape}, {"prompt, Cancel", true, SheetClose::cancel},
+        {"prompt, Save", true, SheetClose::save},     {"page, Escape", false, SheetClose::escape},
+        {"page, Cancel", false, SheetClose::cancel},  {"page, Save", false, SheetClose::save},
+    };
+    for (const SheetFocusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileSheetRig rig(c.fromPrompt);
+        ASSERT_NE(rig.profileView(), nullptr);
+        const QPointer<QWidget> pageBefore = rig.profileView()->authorPage();
+        ASSERT_EQ(pageBefore.isNull(), c.fromPrompt);
+        CommunityProfileEditor* editor =
+            rig.openByKeys(c.fromPrompt ? "setupEditButton" : "editProfileButton");
+        ASSERT_NE(editor, nullptr);
+        QPointer<BrandedSheet> sheet = rig.sheet();
+
+        editor->usernameField().setText(QStringLiteral("ann_anew"));
+        if (c.close != SheetClose::save) {
+            tabTo(editor->changeButton());
+            QTest::keyClick(&editor->changeButton(), Qt::Key_Return);
+            rig.settle();
+            ASSERT_FALSE(sheet.isNull());
+            ASSERT_TRUE(sheet->isVisible());
+        }
+        switch (c.close) {
+            case SheetClose::escape:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                break;
+            case SheetClose::cancel:
+                tabTo(editor->cancelButton());
+                QTest::keyClick(&editor->cancelButton(), Qt::Key_Return);
+                break;
+            case SheetClose::save:
+                tabTo(editor->saveButton());
+                QTest::keyClick(&editor->saveButton(), Qt::Key_Return);
+                break;
+        }
+        rig.settle();
+        ASSERT_TRUE(sheet.isNull() || !sheet->isVisible());
+        ASSERT_EQ(rig.profileView()->shownUsername(), std::optional<std::string>("ann_anew"));
+        ASSERT_NE(rig.profileView()->authorPage(), nullptr);
+        EXPECT_TRUE(pageBefore.isNull()) << "the page was not rebuilt";
+
+        // The desktop gives the window back its activation once the sheet is gone.
+        rig.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(rig.window.get()));
+        nextTurns();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QWidget* edit = rig.shown("editProfileButton");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(focus, edit) << describeControl(*focus);
+        EXPECT_TRUE(showsRingAround(renderOpaque(*rig.window), *rig.window, *edit));
+    }
+}
+
+// The sheet over the prompt after Save met a taken username: the reason beside the field, the
+// sheet and every edit still there. Kept among the artifacts as the window shows it.
+TEST(ProfileEditorSheet, PicturesOfATakenUsernameInLightAndDark) {
+    qtTestApplication();
+    pinFonts();
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const QString suffix = scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                        : QStringLiteral("light");
+        SCOPED_TRACE(suffix.toStdString());
+        ScopedApplicationScheme applied(scheme);
+        ProfileSheetRig rig(true);
+        CommunityProfileEditor* editor = rig.openByKeys("setupEditButton");
+        ASSERT_NE(editor, nullptr);
+        editor->usernameField().setText(QStringLiteral("bob"));
+        editor->displayNameField().setText(QStringLiteral("Ann Reader"));
+        editor->bioField().setPlainText(QStringLiteral("I write at night."));
+        tabTo(editor->saveButton());
+        QTest::keyClick(&editor->saveButton(), Qt::Key_Return);
+        rig.settle();
+        BrandedSheet* sheet = rig.sheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->isVisible());
+        ASSERT_TRUE(editor->usernameMessageLabel().isVisible());
+
+        QImage picture = grab(*rig.window, rig.window->size());
+        const QImage sheetPicture = renderOpaque(*sheet);
+        {
+            QPainter painter(&picture);
+            painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
+            painter.drawImage(sheet->geometry().topLeft() - rig.window->geometry().topLeft(),
+                              sheetPicture);
+        }
+        saveArtifact(picture, QStringLiteral("profiles-editor-taken-username-") + suffix);
+    }
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
