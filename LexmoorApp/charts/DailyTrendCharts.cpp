@@ -23,9 +23,11 @@ RollingAverageChart::RollingAverageChart(QWidget* parent) : BareChart(parent) {
     relayout();
 }
 
-void RollingAverageChart::setData(std::vector<DailyStatistics> days, CalendarContext calendar) {
+void RollingAverageChart::setData(std::vector<DailyStatistics> days, CalendarContext calendar,
+                                  std::optional<Date> today) {
     days_ = std::move(days);
     calendar_ = std::move(calendar);
+    today_ = today;
     relayout();
 }
 
@@ -55,6 +57,9 @@ ChartSpec RollingAverageChart::spec() const {
         const PlotValue date = PlotValue::time(days_[i].date);
         spec.marks.push_back(BarMark{
             date, PlotValue::number(values[i]), CalendarUnit::day, MarkColor::fixed(bar), 0, {}});
+        if (today_ && *today_ < days_[i].date) {
+            continue;
+        }
         if (week[i]) {
             weekLine.points.push_back({date, PlotValue::number(*week[i])});
         }

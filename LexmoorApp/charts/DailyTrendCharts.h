@@ -16,8 +16,11 @@ class RollingAverageChart final : public BareChart {
 
   public:
     explicit RollingAverageChart(QWidget* parent = nullptr);
-    // The days, oldest first, in the calendar they were binned in.
-    void setData(std::vector<DailyStatistics> days, CalendarContext calendar);
+    // The days, oldest first, in the calendar they were binned in. The lines end at `today`
+    // when given: a range that runs on past it (this month) holds days not yet come, whose
+    // empty bars would pull the averages down to nothing.
+    void setData(std::vector<DailyStatistics> days, CalendarContext calendar,
+                 std::optional<Date> today = std::nullopt);
     const std::vector<DailyStatistics>& days() const { return days_; }
 
   protected:
@@ -28,6 +31,7 @@ class RollingAverageChart final : public BareChart {
     using ChartView::setData;
     std::vector<DailyStatistics> days_;
     std::optional<CalendarContext> calendar_;
+    std::optional<Date> today_;
 };
 
 // This week's net words beside last week's, one band per day of the week from the calendar's

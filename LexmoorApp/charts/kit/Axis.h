@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/Date.h"
+
 namespace lexmoor::app::charts {
 
 // How one axis is drawn. The x axis runs along the bottom and the y axis along the trailing
@@ -22,6 +24,9 @@ struct AxisSpec {
     std::function<QString(double)> format;
     // A numeric axis over exactly this range (zero not added), for grids of fixed cells.
     std::optional<std::pair<double, double>> domain;
+    // A time axis over at least these dates, so a series that stops early (at today) still
+    // sits on its whole range.
+    std::optional<std::pair<Date, Date>> timeSpan;
     // The numeric ticks to show instead of the nice ones.
     std::optional<std::vector<double>> tickValues;
     // A categorical axis lays out at least this many bands, so a short list of categories

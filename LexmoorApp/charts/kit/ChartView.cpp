@@ -218,6 +218,10 @@ void ChartView::buildScales() {
                 axis.linear = LinearScale(std::move(ticks));
             }
         } else if (axis.kind == PlotValue::Kind::time) {
+            if (spec.timeSpan) {
+                include(spec.timeSpan->first);
+                include(spec.timeSpan->second);
+            }
             axis.time = TimeScale(earliest.value_or(Date(0)), latest.value_or(Date(0)));
             if (spec_.calendar) {
                 axis.dateTicks = dateTicks(*spec_.calendar, axis.time.lower(), axis.time.upper());

@@ -159,6 +159,7 @@ StatisticsTabData loadStatisticsTab(const StatisticsServices& services,
     data.range = state.range;
     try {
         data.calendar = services.statistics.calendar();
+        data.today = data.calendar->startOfDay(now);
         const StatisticsRange range = statisticsRange(services, state, now);
         data.interval = range.interval;
         switch (state.tab) {

@@ -128,6 +128,9 @@ struct StatisticsTabData {
     DateInterval interval{};
     // The calendar the series were binned in (the charts place them with it).
     std::optional<CalendarContext> calendar;
+    // The start of the day the series were read on: the range's days after it have not come,
+    // and the daily lines end there.
+    std::optional<Date> today;
     std::variant<OverviewTabData, TimeTabData, PaceTabData, BreakdownTabData, ProgressTabData,
                  AllTimeTabData>
         content;

@@ -129,9 +129,11 @@ DailyActiveTimeChart::DailyActiveTimeChart(QWidget* parent) : BareChart(parent) 
     setHeight(kHeight);
 }
 
-void DailyActiveTimeChart::setData(std::vector<DailyStatistics> days, CalendarContext calendar) {
+void DailyActiveTimeChart::setData(std::vector<DailyStatistics> days, CalendarContext calendar,
+                                   std::optional<Date> today) {
     days_ = std::move(days);
     calendar_ = std::move(calendar);
+    today_ = today;
     relayout();
 }
 
@@ -149,6 +151,9 @@ charts::ChartSpec DailyActiveTimeChart::spec() const {
     line.unit = CalendarUnit::day;
     line.color = design::Theme::accent();
     for (const DailyStatistics& day : days_) {
+        if (today_ && *today_ < day.date) {
+            continue;
+        }
         const charts::SeriesPoint point{PlotValue::time(day.date),
                                         PlotValue::number(day.activeSeconds / 60)};
         area.points.push_back(point);
@@ -156,6 +161,9 @@ charts::ChartSpec DailyActiveTimeChart::spec() const {
     }
     charts::ChartSpec spec;
     spec.calendar = calendar_;
+    if (!days_.empty() && calendar_) {
+        spec.xAxis.timeSpan = {days_.front().date, calendar_->addingDays(1, days_.back().date)};
+    }
     spec.marks.push_back(std::move(area));
     spec.marks.push_back(std::move(line));
     return spec;
@@ -324,7 +332,7 @@ void StatisticsView::renderOverview() {
                               "dailyTrendPanel", [&](QWidget* parent) {
                                   auto* chart = new charts::RollingAverageChart(parent);
                                   chart->setHeight(240);
-                                  chart->setData(overview.days, calendar);
+                                  chart->setData(overview.days, calendar, data.today);
                                   return chart;
                               }));
 
@@ -352,7 +360,7 @@ void StatisticsView::renderTime() {
                               QStringLiteral("Minutes of active input"), true, {},
                               "dailyActiveTimePanel", [&](QWidget* parent) {
                                   auto* chart = new DailyActiveTimeChart(parent);
-                                  chart->setData(time.days, calendar);
+                                  chart->setData(time.days, calendar, data.today);
                                   return chart;
                               }));
 

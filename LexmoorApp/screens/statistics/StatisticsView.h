@@ -56,7 +56,10 @@ class DailyActiveTimeChart final : public charts::BareChart {
     static constexpr int kHeight = 200;
 
     explicit DailyActiveTimeChart(QWidget* parent = nullptr);
-    void setData(std::vector<DailyStatistics> days, CalendarContext calendar);
+    // The area and its line end at `today` when given, on an axis still over every day: the
+    // days not yet come have no time to show, not a time of nothing.
+    void setData(std::vector<DailyStatistics> days, CalendarContext calendar,
+                 std::optional<Date> today = std::nullopt);
     const std::vector<DailyStatistics>& days() const { return days_; }
 
   protected:
@@ -67,6 +70,7 @@ class DailyActiveTimeChart final : public charts::BareChart {
     using ChartView::setData;
     std::vector<DailyStatistics> days_;
     std::optional<CalendarContext> calendar_;
+    std::optional<Date> today_;
 };
 
 // The statistics page: a header, the six tabs and the visible tab's cards over the range the

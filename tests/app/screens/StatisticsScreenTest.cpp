@@ -17,6 +17,7 @@
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
 #include "charts/AnalyticsCard.h"
+#include "charts/DailyTrendCharts.h"
 #include "charts/DistributionHistograms.h"
 #include "charts/HeatmapAndClock.h"
 #include "charts/PaceAndEditCharts.h"
@@ -355,6 +356,84 @@ TEST(StatisticsScreen, TodayIsOneDayAndAllTimeWidensOnceTheFirstDayIsKnown) {
     EXPECT_EQ(
         std::get<app::screens::OverviewTabData>(view.model().data().content).days.front().date,
         first);
+}
+
+// This month runs on past today: its days to come have no writing yet, so the daily lines end
+// at today while the axis still spans the whole month.
+TEST(StatisticsScreen, DailyLinesEndAtTodayOnAMonthStillRunning) {
+    qtTestApplication();
+    ScreenFixture ground;
+    StatisticsView view(ground.state());
+    showScreen(view);
+    const Date first = ground.local(2025, 3, 1);
+    const Date today = ground.local(2025, 3, ScreenFixture::kDay);
+    const Date last = ground.local(2025, 3, 31);
+    const auto timesOf = [](const std::vector<app::charts::SeriesPoint>& points) {
+        std::vector<double> times;
+        for (const app::charts::SeriesPoint& point : points) {
+            times.push_back(point.x.value);
+        }
+        return times;
+    };
+
+    const auto* trend = view.findChild<app::charts::RollingAverageChart*>();
+    ASSERT_NE(trend, nullptr);
+    std::vector<const app::charts::LineMark*> lines;
+    std::size_t bars = 0;
+    for (const app::charts::Mark& mark : trend->data().marks) {
+        if (const auto* line = std::get_if<app::charts::LineMark>(&mark)) {
+            lines.push_back(line);
+        }
+        bars += std::holds_alternative<app::charts::BarMark>(mark) ? 1 : 0;
+    }
+    EXPECT_EQ(bars, 31u) << "every day of the month keeps its place";
+    ASSERT_EQ(lines.size(), 2u);
+    // The 7-day line from the 7th to today; the 30-day window never fills by the 12th.
+    const std::vector<double> week = timesOf(lines[0]->points);
+    ASSERT_EQ(week.size(), 6u);
+    EXPECT_EQ(week.front(), ground.local(2025, 3, 7).secondsSince1970());
+    EXPECT_EQ(week.back(), today.secondsSince1970());
+    EXPECT_TRUE(lines[1]->points.empty());
+
+    chooseTab(view, StatisticsTab::time);
+    const auto* active = view.findChild<app::screens::DailyActiveTimeChart*>();
+    ASSERT_NE(active, nullptr);
+    for (const app::charts::Mark& mark : active->data().marks) {
+        const auto* area = std::get_if<app::charts::AreaMark>(&mark);
+        const auto* line = std::get_if<app::charts::LineMark>(&mark);
+        ASSERT_TRUE(area != nullptr || line != nullptr);
+        const std::vector<double> times = timesOf(area ? area->points : line->points);
+        ASSERT_EQ(times.size(), static_cast<std::size_t>(ScreenFixture::kDay));
+        EXPECT_EQ(times.front(), first.secondsSince1970());
+        EXPECT_EQ(times.back(), today.secondsSince1970());
+    }
+    // The axis still reaches the 31st, right of today.
+    const auto lastDay = active->xPosition(app::charts::PlotValue::time(last), CalendarUnit::day);
+    const auto todayAt = active->xPosition(app::charts::PlotValue::time(today), CalendarUnit::day);
+    ASSERT_TRUE(lastDay && todayAt);
+    EXPECT_GT(*lastDay, *todayAt + active->plotRect().width() / 2);
+    EXPECT_LE(*lastDay, active->plotRect().right());
+
+    // The trend and the hour-by-weekday cards on the page at a laptop's size, to be looked at.
+    for (const app::design::ColorScheme scheme :
+         {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const QString suffix = scheme == app::design::ColorScheme::dark ? QStringLiteral("-dark")
+                                                                        : QStringLiteral("-light");
+        ScopedApplicationScheme applied(scheme);
+        for (const auto& [tab, card] : {std::pair{StatisticsTab::overview, "dailyTrendPanel"},
+                                        std::pair{StatisticsTab::time, "dailyActiveTimePanel"},
+                                        std::pair{StatisticsTab::time, "heatmapPanel"}}) {
+            chooseTab(view, tab);
+            nextTurns();
+            const QList<QWidget*> found = visibleNamed(view, QString::fromLatin1(card));
+            ASSERT_EQ(found.size(), 1) << card;
+            view.scrollArea().ensureWidgetVisible(found.front(), 0, 0);
+            nextTurns();
+            saveArtifact(grab(view, QSize(1366, 768)),
+                         QStringLiteral("statistics-card-%1-1366x768%2")
+                             .arg(QString::fromLatin1(card), suffix));
+        }
+    }
 }
 
 TEST(StatisticsScreen, PaceWithoutCharacterCounts) {
