@@ -156,6 +156,7 @@ TEST(ProjectDetail, RingTextsAndBadges) {
     saveArtifact(grab(alpha.view, QSize(1280, 900)), "screens-project-page");
     QImage full = grab(alpha.page(), QSize(1280, alpha.page().column().sizeHint().height() + 120));
     saveArtifact(full, "screens-project-page-full");
+    saveLightAndDark(alpha.view, QStringLiteral("project-page-1366x768"), QSize(1366, 768));
 
     // The velocity picker reloads the velocity only.
     ground.database().mark();
