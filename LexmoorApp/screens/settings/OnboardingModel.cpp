@@ -260,24 +260,87 @@ void OnboardingModel::setDeadlineDay(const QDate& day) {
         static_cast<double>(moved.toMSecsSinceEpoch() - old.toMSecsSinceEpoch()) / 1000.0;
 }
 
+OnboardingModel::ProjectFields OnboardingModel::projectFields() const {
+    return ProjectFields{.title = trimmedSpacesAndTabs(projectTitle_),
+                         .target = parseTarget(projectTarget_),
+                         .deadline = hasDeadline_ ? std::optional(projectDeadline_) : std::nullopt};
+}
+
 void OnboardingModel::createProject() {
-    const QString title = trimmedSpacesAndTabs(projectTitle_);
-    if (title.isEmpty()) {
+    const ProjectFields fields = projectFields();
+    // A name cleared after the project was made leaves that project as it is: the writer's
+    // project is never removed by going back and on.
+    if (fields.title.isEmpty()) {
         advance();
         return;
     }
     try {
-        const Project project = state().container().projects()->createProject(
-            title.toStdString(), ProjectType::novel, std::nullopt, parseTarget(projectTarget_), 0,
-            hasDeadline_ ? std::optional(projectDeadline_) : std::nullopt, true);
-        // The engine's current project and the stored setting, as the projects screen does.
-        state().setCurrentProject(project.id);
+        if (!createdProjectID_ || !editProject(*createdProjectID_, fields)) {
+            makeProject(fields);
+        }
     } catch (const LexmoorError& error) {
         state().setAlertMessage(error.errorDescription());
     } catch (const std::exception& error) {
         state().setAlertMessage(error.what());
     }
     setStep(step_ + 1);
+}
+
+void OnboardingModel::makeProject(const ProjectFields& fields) {
+    ProjectService& projects = *state().container().projects();
+    const Project project =
+        projects.createProject(fields.title.toStdString(), ProjectType::novel, std::nullopt,
+                               fields.target, 0, fields.deadline, true);
+    createdProjectID_ = project.id;
+    createdMilestones_.reset();
+    try {
+        createdMilestones_ = projects.milestonesForProject(project.id);
+    } catch (const std::exception&) {
+        // Unread, they count as changed: a later target leaves them alone.
+    }
+    // The engine's current project and the stored setting, as the projects screen does.
+    state().setCurrentProject(project.id);
+}
+
+bool OnboardingModel::editProject(const std::string& projectID, const ProjectFields& fields) {
+    ProjectService& projects = *state().container().projects();
+    std::optional<Project> project = projects.project(projectID);
+    if (!project) {
+        // Deleted meanwhile: the next one is made afresh.
+        createdProjectID_.reset();
+        createdMilestones_.reset();
+        return false;
+    }
+    const std::string title = fields.title.toStdString();
+    const bool newTarget = project->targetWordCount != fields.target;
+    if (project->title != title || newTarget || project->deadline != fields.deadline) {
+        project->title = title;
+        project->targetWordCount = fields.target;
+        project->deadline = fields.deadline;
+        std::optional<std::vector<Milestone>> milestones = createdMilestones_;
+        state().container().database()->transaction([&] {
+            projects.update(*project);
+            // The milestones made for the old target would mark the wrong counts; while they
+            // are untouched, the new target's own replace them, as a new project would get.
+            if (newTarget && milestones &&
+                projects.milestonesForProject(projectID) == *milestones) {
+                for (const Milestone& milestone : *milestones) {
+                    projects.deleteMilestone(milestone.id);
+                }
+                if (fields.target && *fields.target > 0) {
+                    projects.createDefaultMilestones(*project, *fields.target);
+                }
+                // As stored, as the next comparison reads them.
+                milestones = projects.milestonesForProject(projectID);
+            }
+        });
+        createdMilestones_ = std::move(milestones);
+    } else if (state().settings().currentProjectID == projectID) {
+        return true;
+    }
+    // Current again, and every screen reads the edit.
+    state().setCurrentProject(projectID);
+    return true;
 }
 
 // --- Loading ---

@@ -11,6 +11,7 @@
 
 #include "model/AdapterType.h"
 #include "model/Date.h"
+#include "model/Milestone.h"
 #include "model/TrackingMode.h"
 #include "model/WritingApplication.h"
 #include "screens/ScreenModel.h"
@@ -129,7 +130,12 @@ class OnboardingModel final : public screens::ScreenModel {
     bool hasDeadline() const { return hasDeadline_; }
     void setHasDeadline(bool on) { hasDeadline_ = on; }
     // Creates the project (without a name: skips) and moves on to the ready step either way.
+    // Back at this step and on again, the project made before is edited instead: its name,
+    // target and deadline follow the fields, and it stays the current one. One presentation
+    // makes one project.
     void createProject();
+    // The project this presentation made, while it is still stored as far as the flow knows.
+    const std::optional<std::string>& createdProjectID() const { return createdProjectID_; }
 
     // Spaces and tabs off both ends; line breaks stay.
     static QString trimmedSpacesAndTabs(const QString& text);
@@ -144,6 +150,17 @@ class OnboardingModel final : public screens::ScreenModel {
 
   private:
     void setStep(int step);
+    // The fields as the project to store: the trimmed name (empty: none), the parsed target,
+    // the deadline when on.
+    struct ProjectFields {
+        QString title;
+        std::optional<std::int64_t> target;
+        std::optional<Date> deadline;
+    };
+    ProjectFields projectFields() const;
+    void makeProject(const ProjectFields& fields);
+    // Brings the project made before to the fields; false when it is no longer stored.
+    bool editProject(const std::string& projectID, const ProjectFields& fields);
     // One settings write for all of them.
     void setSelected(std::span<const std::string> applicationIDs, bool selected);
 
@@ -155,6 +172,10 @@ class OnboardingModel final : public screens::ScreenModel {
     QString projectTarget_;
     Date projectDeadline_;
     bool hasDeadline_ = false;
+    // The project made by "Continue" on the project step, and the milestones made with it
+    // (none when unread): a later target replaces them only while they are still exactly these.
+    std::optional<std::string> createdProjectID_;
+    std::optional<std::vector<Milestone>> createdMilestones_;
 };
 
 }  // namespace lexmoor::app::settings

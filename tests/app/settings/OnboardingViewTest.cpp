@@ -969,5 +969,147 @@ TEST(OnboardingAccessible, ASwitchOfTheListSpeaksItsApplicationAndItsState) {
     EXPECT_FALSE(spoken->state().checked);
 }
 
+// --- Back at the first project and on again ---
+
+// The flow taken to its project step, the project's fields filled, and on to the ready step.
+void onboardingContinueWithProject(OnboardingView& view, const char* title, const char* target,
+                                   bool deadline) {
+    if (view.model().page() == app::settings::OnboardingPage::done) {
+        click(view, "onboardingBack");
+    }
+    while (view.model().page() != app::settings::OnboardingPage::project) {
+        click(view, "onboardingForward");
+    }
+    view.model().setProjectTitle(QString::fromUtf8(title));
+    view.model().setProjectTarget(QString::fromUtf8(target));
+    view.model().setHasDeadline(deadline);
+    click(view, "onboardingForward");
+    ASSERT_EQ(view.model().page(), app::settings::OnboardingPage::done);
+}
+
+std::vector<double> onboardingMilestoneTargets(ScreenFixture& ground, const std::string& id) {
+    std::vector<double> targets;
+    for (const Milestone& milestone : ground.container().projects()->milestonesForProject(id)) {
+        targets.push_back(milestone.targetValue.value_or(-1));
+    }
+    return targets;
+}
+
+// Back from the ready step and Continue again edits the project the first Continue made: one
+// project, still current, its name, target and deadline as the fields now say, and the default
+// milestones following a new target as a new project's would. A name cleared meanwhile keeps
+// the project as it was.
+TEST(OnboardingBackAndOn, MakesOneProjectNotDoubled) {
+    const std::vector<double> twelveThousand{3000, 6000, 9000, 12000};
+    const struct {
+        const char* name;
+        const char* title;
+        const char* target;
+        bool deadline;
+        const char* keptTitle;
+        std::optional<std::int64_t> keptTarget;
+        bool keptDeadline;
+        std::vector<double> milestones;
+        bool sameMilestones;
+    } cases[] = {
+        {"unchanged", "Salt and Cedar", "12000", false, "Salt and Cedar", 12000, false,
+         twelveThousand, true},
+        {"renamed", "  Tide Tables\t", "12000", false, "Tide Tables", 12000, false, twelveThousand,
+         true},
+        {"a new target",
+         "Salt and Cedar",
+         "80000",
+         false,
+         "Salt and Cedar",
+         80000,
+         false,
+         {20000, 40000, 60000, 80000},
+         false},
+        {"the target cleared",
+         "Salt and Cedar",
+         "",
+         false,
+         "Salt and Cedar",
+         std::nullopt,
+         false,
+         {},
+         false},
+        {"a deadline", "Salt and Cedar", "12000", true, "Salt and Cedar", 12000, true,
+         twelveThousand, true},
+        {"the name cleared", " \t", "80000", true, "Salt and Cedar", 12000, false, twelveThousand,
+         true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScreenFixture ground;
+        const Date opened = ground.clock().now();
+        const auto before = ground.container().projects()->allProjects(true).size();
+        OnboardingView view(ground.state());
+        showSheet(view);
+        onboardingContinueWithProject(view, "Salt and Cedar", "12000", false);
+        const std::optional<Project> made = ground.state().currentProject();
+        ASSERT_TRUE(made.has_value());
+        const auto firstMilestones = ground.container().projects()->milestonesForProject(made->id);
+        ground.clock().advance(13);
+
+        onboardingContinueWithProject(view, row.title, row.target, row.deadline);
+        EXPECT_EQ(ground.container().projects()->allProjects(true).size(), before + 1);
+        const std::optional<Project> current = ground.state().currentProject();
+        ASSERT_TRUE(current.has_value());
+        EXPECT_EQ(current->id, made->id);
+        EXPECT_EQ(ground.state().settings().currentProjectID, std::optional(made->id));
+        EXPECT_EQ(current->title, row.keptTitle);
+        EXPECT_EQ(current->targetWordCount, row.keptTarget);
+        EXPECT_EQ(current->deadline, row.keptDeadline ? std::optional(opened) : std::nullopt);
+        EXPECT_EQ(current->createdAt, made->createdAt);
+        EXPECT_EQ(onboardingMilestoneTargets(ground, made->id), row.milestones);
+        EXPECT_EQ(ground.container().projects()->milestonesForProject(made->id) == firstMilestones,
+                  row.sameMilestones);
+
+        // And once more: still the one.
+        onboardingContinueWithProject(view, row.title, row.target, row.deadline);
+        EXPECT_EQ(ground.container().projects()->allProjects(true).size(), before + 1);
+        EXPECT_EQ(ground.state().settings().currentProjectID, std::optional(made->id));
+    }
+}
+
+// What happened to the project behind the flow is kept: milestones the writer reached stay
+// when the target changes, and a project deleted meanwhile is made anew rather than lost.
+TEST(OnboardingBackAndOn, KeptWhatChangedBehindTheFlow) {
+    {
+        SCOPED_TRACE("a milestone reached");
+        ScreenFixture ground;
+        OnboardingView view(ground.state());
+        showSheet(view);
+        onboardingContinueWithProject(view, "Salt and Cedar", "12000", false);
+        const std::string id = ground.state().currentProject().value().id;
+        auto& projects = *ground.container().projects();
+        projects.completeMilestone(projects.milestonesForProject(id).front().id,
+                                   ground.clock().now());
+        const auto reached = projects.milestonesForProject(id);
+        onboardingContinueWithProject(view, "Salt and Cedar", "80000", false);
+        EXPECT_EQ(projects.project(id).value().targetWordCount, std::optional<std::int64_t>(80000));
+        EXPECT_EQ(projects.milestonesForProject(id), reached);
+    }
+    {
+        SCOPED_TRACE("the project deleted");
+        ScreenFixture ground;
+        const auto before = ground.container().projects()->allProjects(true).size();
+        OnboardingView view(ground.state());
+        showSheet(view);
+        onboardingContinueWithProject(view, "Salt and Cedar", "12000", false);
+        const std::string first = ground.state().currentProject().value().id;
+        ground.container().projects()->delete_(first);
+        onboardingContinueWithProject(view, "Salt and Cedar", "12000", false);
+        EXPECT_EQ(ground.container().projects()->allProjects(true).size(), before + 1);
+        const std::optional<Project> current = ground.state().currentProject();
+        ASSERT_TRUE(current.has_value());
+        EXPECT_NE(current->id, first);
+        EXPECT_EQ(current->title, "Salt and Cedar");
+        EXPECT_EQ(onboardingMilestoneTargets(ground, current->id),
+                  (std::vector<double>{3000, 6000, 9000, 12000}));
+    }
+}
+
 }  // namespace
 }  // namespace lexmoor::testing
