@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -289,6 +290,26 @@ class OnboardingModeRow final : public QAbstractButton {
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
 
   protected:
+    // The rows stand one above the other, where Qt's radio buttons move only by Up and Down:
+    // Left and Right move too, as in a desktop's radio groups, back and on in reading order.
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+        int key = event->key();
+        if (key == Qt::Key_Left) {
+            key = leftToRight ? Qt::Key_Up : Qt::Key_Down;
+        } else if (key == Qt::Key_Right) {
+            key = leftToRight ? Qt::Key_Down : Qt::Key_Up;
+        }
+        if (key == event->key()) {
+            QAbstractButton::keyPressEvent(event);
+            return;
+        }
+        QKeyEvent moved(event->type(), key, event->modifiers(), event->text(),
+                        event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QAbstractButton::keyPressEvent(&moved);
+        event->setAccepted(moved.isAccepted());
+    }
+
     void paintEvent(QPaintEvent*) override {
         if (!current_) {
             return;
@@ -351,7 +372,7 @@ OnboardingView::OnboardingView(AppState& state, QWidget* parent, OnboardingOptio
     followStep();
     syncSelection();
     syncPairing();
-    screens::ReadingOrder::apply(*this);
+    applyReadingOrder();
     design::FocusScroller::attach(*this);
 }
 
@@ -693,7 +714,7 @@ void OnboardingView::rebuildApplicationRows() {
     }
     // The rows join the end of the window's focus chain: back between the step's text and
     // Google Docs, and the focus back on the switch it was on.
-    screens::ReadingOrder::apply(*this);
+    applyReadingOrder();
     focus.restore(list, addApplication_);
 }
 
@@ -706,6 +727,26 @@ void OnboardingView::syncSelection() {
     for (OnboardingModeRow* row : modeRows_) {
         row->setCurrent(row->mode() == mode);
     }
+    followChosenMode();
+}
+
+void OnboardingView::followChosenMode() {
+    // Tab enters the group of modes on the chosen one and leaves it from there, as it does a
+    // desktop's radio group; the arrows move within it. The others keep the focus a click
+    // gives.
+    for (OnboardingModeRow* row : modeRows_) {
+        row->setFocusPolicy(row->isCurrent() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void OnboardingView::applyReadingOrder() {
+    // Every mode in its place in the chain, so whichever is chosen later is met where it
+    // reads; only then is Tab kept to the chosen one.
+    for (OnboardingModeRow* row : modeRows_) {
+        row->setFocusPolicy(Qt::StrongFocus);
+    }
+    screens::ReadingOrder::apply(*this);
+    followChosenMode();
 }
 
 void OnboardingView::syncApplicationSwitches(bool unrecordedToo) {

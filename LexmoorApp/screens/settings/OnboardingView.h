@@ -75,6 +75,10 @@ class OnboardingView final : public QWidget {
     // The switches from the selection; `unrecordedToo` also switches off the rows whose
     // application is not recorded (after a load, when the list says so).
     void syncApplicationSwitches(bool unrecordedToo);
+    // Of the tracking modes, only the chosen one is a Tab stop.
+    void followChosenMode();
+    // The controls in the window's focus chain in reading order, the modes among them.
+    void applyReadingOrder();
     void syncPairing();
 
     // A row of the applications step and the application it stands for now: a row whose

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,8 +36,10 @@
 #include "model/Uuid.h"
 #include "screens/settings/ApplicationsModel.h"
 #include "screens/settings/OnboardingView.h"
+#include "service-client/AccountService.h"
 #include "services/ProjectService.h"
 #include "shell/views/MainWindowView.h"
+#include "shell/views/ScreenRegistry.h"
 #include "store/SettingsRepository.h"
 #include "store/WritingApplicationRepository.h"
 #include "tracking/AdapterRegistry.h"
@@ -1108,6 +1112,143 @@ TEST(OnboardingBackAndOn, KeptWhatChangedBehindTheFlow) {
         EXPECT_EQ(current->title, "Salt and Cedar");
         EXPECT_EQ(onboardingMilestoneTargets(ground, current->id),
                   (std::vector<double>{3000, 6000, 9000, 12000}));
+    }
+}
+
+// --- The tracking modes by the keys ---
+
+QString onboardingModeName(TrackingMode mode) {
+    return QStringLiteral("mode-") + QString::fromUtf8(rawValue(mode).data());
+}
+
+// Shows `view` active at its step of tracking modes.
+void showActiveAtModes(OnboardingView& view) {
+    view.resize(OnboardingView::kWidth, OnboardingView::kHeight);
+    showActiveAtApplications(view, view);
+    click(view, "onboardingForward");
+    ASSERT_EQ(view.model().page(), app::settings::OnboardingPage::mode);
+}
+
+// Tab meets the tracking modes as one group, on the chosen mode, from either side, and leaves
+// it from there; the arrows move along the group and choose as they go (Left and Right as Up
+// and Down), saved at once, stopping at its ends. The focused mode shows its ring and tells a
+// screen reader it is a chosen radio button with the focus; the others, radio buttons not
+// chosen.
+TEST(OnboardingKeyboard, TabLandsOnTheChosenModeAndTheArrowsChooseWithinTheGroup) {
+    ScreenFixture ground;
+    OnboardingView view(ground.state());
+    showActiveAtModes(view);
+    const auto expectHeard = [&view](TrackingMode chosen) {
+        for (const TrackingMode mode :
+             {TrackingMode::manual, TrackingMode::automatic, TrackingMode::automaticFiltered}) {
+            SCOPED_TRACE(rawValue(mode));
+            auto& row = named(view, onboardingModeName(mode));
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&row);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_EQ(spoken->role(), QAccessible::RadioButton);
+            EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8(displayName(mode).data()));
+            EXPECT_EQ(spoken->state().checked, mode == chosen);
+            EXPECT_EQ(spoken->state().focused, mode == chosen);
+        }
+        auto& focused = named(view, onboardingModeName(chosen));
+        EXPECT_TRUE(showsRingAround(grab(view, view.size()), view, focused));
+    };
+    for (const TrackingMode chosen :
+         {TrackingMode::automatic, TrackingMode::manual, TrackingMode::automaticFiltered}) {
+        SCOPED_TRACE(rawValue(chosen));
+        view.model().setTrackingMode(chosen);
+        const std::string name = onboardingModeName(chosen).toStdString();
+        named(view, "onboardingForward").setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(walk(2), (std::vector<std::string>{name, "onboardingBack"}));
+        EXPECT_EQ(walk(1, false), std::vector<std::string>{name});
+        expectHeard(chosen);
+        EXPECT_EQ(walk(1, false), std::vector<std::string>{"onboardingForward"});
+    }
+
+    tabTo(named(view, onboardingModeName(TrackingMode::automaticFiltered)));
+    const struct {
+        Qt::Key key;
+        TrackingMode chosen;
+    } presses[] = {
+        {Qt::Key_Up, TrackingMode::automatic},
+        {Qt::Key_Up, TrackingMode::manual},
+        {Qt::Key_Up, TrackingMode::manual},
+        {Qt::Key_Right, TrackingMode::automatic},
+        {Qt::Key_Down, TrackingMode::automaticFiltered},
+        {Qt::Key_Down, TrackingMode::automaticFiltered},
+        {Qt::Key_Left, TrackingMode::automatic},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(QTest::toString(press.key));
+        QTest::keyClick(QApplication::focusWidget(), press.key);
+        EXPECT_EQ(focusName(), onboardingModeName(press.chosen).toStdString());
+        EXPECT_EQ(ground.state().settings().trackingMode, press.chosen);
+        EXPECT_EQ(SettingsRepository(ground.container().database()).load().trackingMode,
+                  press.chosen);
+        EXPECT_EQ(view.model().step(), 2);
+    }
+    expectHeard(TrackingMode::automatic);
+    // The group is left and met again on the mode the arrows chose.
+    EXPECT_EQ(walk(2), (std::vector<std::string>{"onboardingBack", "onboardingForward"}));
+    EXPECT_EQ(walk(1), std::vector<std::string>{"mode-automatic"});
+}
+
+// The mode step with the keys on the chosen mode, and the project step with them in its name
+// field, over a 1366 × 768 window, light and dark: the sheet composed over the window at its
+// centre, as a window manager places it, for a look at what the writer sees.
+TEST(OnboardingKeyboard, PicturesOfTheModeAndProjectStepsOverALaptopWindow) {
+    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+        const QString scheme =
+            appearance == AppAppearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        SCOPED_TRACE(scheme.toStdString());
+        pinFonts();
+        AppStateHarness harness;
+        harness.secrets->set("token", AccountService::kTokenKey);
+        app::AppState& state = harness.make();
+        const QSize size(1366, 768);
+        app::views::MainWindowView window(state, app::views::ScreenRegistry());
+        window.resize(size);
+        window.show();
+        state.start();
+        harness.settle();
+        UserSettings settings = state.container().settings();
+        settings.appearance = appearance;
+        settings.trackingMode = TrackingMode::automatic;
+        ASSERT_FALSE(state.container().saveSettings(settings).has_value());
+        state.refresh();
+        harness.settle();
+        nextTurns();
+        QDialog* dialog = window.onboarding();
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        auto* view = dialog->findChild<OnboardingView*>();
+        ASSERT_NE(view, nullptr);
+        const auto picture = [&](const QString& name) {
+            QImage composed = grab(window, size);
+            const QImage sheet = grab(*dialog, dialog->size());
+            QPainter painter(&composed);
+            painter.drawImage((size.width() - sheet.width()) / 2,
+                              (size.height() - sheet.height()) / 2, sheet);
+            painter.end();
+            saveArtifact(composed,
+                         QStringLiteral("onboarding-%1-over-window-1366x768-%2").arg(name, scheme));
+        };
+        click(*view, "onboardingForward");
+        click(*view, "onboardingForward");
+        ASSERT_EQ(view->model().page(), app::settings::OnboardingPage::mode);
+        named(*view, "onboardingBack").setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(walk(1, false), std::vector<std::string>{"mode-automatic"});
+        EXPECT_TRUE(showsRingAround(grab(*dialog, dialog->size()), *dialog,
+                                    named(*view, "mode-automatic")));
+        picture(QStringLiteral("modes-keys-on-chosen"));
+
+        click(*view, "onboardingForward");
+        ASSERT_EQ(view->model().page(), app::settings::OnboardingPage::project);
+        auto& title = named<QLineEdit>(*view, "projectTitle");
+        tabTo(title);
+        QTest::keyClicks(&title, QStringLiteral("Salt and Cedar"));
+        picture(QStringLiteral("project-keys-on-name"));
     }
 }
 
