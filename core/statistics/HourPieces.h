@@ -29,13 +29,6 @@ class HourPieces {
     // the span is empty or backward.
     template <class Piece>
     void cut(Date from, Date to, Piece&& piece) const {
-        cutFrom(from, to, [&](Date, int hour, double seconds) { piece(hour, seconds); });
-    }
-
-    // As cut, calling `piece(start, hour, seconds)` with each piece's start, so its day can
-    // be read too: the pieces of a span past midnight belong to the next day.
-    template <class Piece>
-    void cutFrom(Date from, Date to, Piece&& piece) const {
         Date cursor = from;
         for (std::size_t count = 0; cursor < to && count < kMaximumPieceCount; ++count) {
             // The hour runs from its start to one hour later; without one the piece runs to
@@ -44,7 +37,7 @@ class HourPieces {
             const Date nextHour = hour.end.value_or(to);
             // An end that does not move forward would repeat the same piece for ever.
             const Date pieceEnd = nextHour > cursor ? std::min(nextHour, to) : to;
-            piece(cursor, hour.hour, pieceEnd - cursor);
+            piece(hour.hour, pieceEnd - cursor);
             cursor = pieceEnd;
         }
     }

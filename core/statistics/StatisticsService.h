@@ -130,8 +130,7 @@ class StatisticsService {
     std::vector<PacePoint> paceHistory(Date from, Date to);
 
     // 168 cells, weekdays 1 to 7 and hours 0 to 23 within each, over the sessions started in
-    // [from, to); the zero grid when `to` precedes `from`. Active time goes to the weekday and
-    // hour it lies in, past midnight too.
+    // [from, to); the zero grid when `to` precedes `from`.
     std::vector<HourWeekdayCell> hourWeekdayMatrix(Date from, Date to);
     // By day, then by session type in case order.
     std::vector<SessionTypeDay> sessionTypeBreakdown(Date from, Date to);

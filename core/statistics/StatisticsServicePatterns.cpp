@@ -64,11 +64,10 @@ std::vector<PatternSession> patternSessions(Database& database, const DateProvid
     return sessions;
 }
 
-// Calls `piece(start, hour, seconds)` for each hour piece of the ranges clipped to [from, to);
-// returns their total.
-template <class Piece>
-double cutRangePieces(const HourPieces& pieces, std::span<const TimeRange> ranges, Date from,
-                      Date to, Piece&& piece) {
+// Seconds per hour of the ranges clipped to [from, to), each piece also added to `alsoInto`
+// when given; returns their total.
+double cutRanges(const HourPieces& pieces, std::span<const TimeRange> ranges, Date from, Date to,
+                 HourSeconds& perHour, HourSeconds* alsoInto) {
     double total = 0;
     for (const TimeRange& range : ranges) {
         const Date start = std::max(from, range.start);
@@ -76,22 +75,26 @@ double cutRangePieces(const HourPieces& pieces, std::span<const TimeRange> range
         if (!(start < end)) {
             continue;
         }
-        pieces.cutFrom(start, end, [&](Date pieceStart, int hour, double seconds) {
-            piece(pieceStart, hour, seconds);
+        pieces.cut(start, end, [&](int hour, double seconds) {
+            if (isHour(hour)) {
+                perHour[static_cast<std::size_t>(hour)] += seconds;
+                if (alsoInto != nullptr) {
+                    (*alsoInto)[static_cast<std::size_t>(hour)] += seconds;
+                }
+            }
             total += seconds;
         });
     }
     return total;
 }
 
-// cutRangePieces over the session's active ranges, or over one made from its active seconds
-// from its start, ending no later than its end (or `openEnd` while it is open); none without
+// cutRanges over the session's active ranges, or over one made from its active seconds from
+// its start, ending no later than its end (or `openEnd` while it is open); none without
 // active time.
-template <class Piece>
-double cutActivePieces(const HourPieces& pieces, const PatternSession& session, Date openEnd,
-                       Date from, Date to, Piece&& piece) {
+double cutActiveRanges(const HourPieces& pieces, const PatternSession& session, Date openEnd,
+                       Date from, Date to, HourSeconds& perHour, HourSeconds* alsoInto = nullptr) {
     if (!session.activeRanges.empty()) {
-        return cutRangePieces(pieces, session.activeRanges, from, to, piece);
+        return cutRanges(pieces, session.activeRanges, from, to, perHour, alsoInto);
     }
     if (!(session.activeSeconds > 0)) {
         return 0;
@@ -99,20 +102,7 @@ double cutActivePieces(const HourPieces& pieces, const PatternSession& session, 
     const Date end =
         std::min(session.startedAt + session.activeSeconds, session.endedAt.value_or(openEnd));
     const TimeRange made(session.startedAt, end);
-    return cutRangePieces(pieces, std::span(&made, 1), from, to, piece);
-}
-
-// cutActivePieces as seconds per hour, each piece also added to `alsoInto` when given.
-double cutActiveRanges(const HourPieces& pieces, const PatternSession& session, Date openEnd,
-                       Date from, Date to, HourSeconds& perHour, HourSeconds* alsoInto = nullptr) {
-    return cutActivePieces(pieces, session, openEnd, from, to, [&](Date, int hour, double seconds) {
-        if (isHour(hour)) {
-            perHour[static_cast<std::size_t>(hour)] += seconds;
-            if (alsoInto != nullptr) {
-                (*alsoInto)[static_cast<std::size_t>(hour)] += seconds;
-            }
-        }
-    });
+    return cutRanges(pieces, std::span(&made, 1), from, to, perHour, alsoInto);
 }
 
 // The session's net words spread over its hours by their share of its seconds, each share
@@ -290,32 +280,26 @@ std::vector<HourWeekdayCell> StatisticsService::hourWeekdayMatrix(Date from, Dat
                         std::vector<PatternSession>());
     const HourPieces pieces(calendar_);
     const WallClock& clock = pieces.clock();
-    const auto rowOf = [&clock](Date date) {
-        return static_cast<std::size_t>(std::clamp(clock.weekday(date), 1, 7) - 1) * kHours;
-    };
     for (const PatternSession& session : sessions) {
+        // Everything of the session stays in the row of its start, past midnight too.
+        const auto row =
+            static_cast<std::size_t>(std::clamp(clock.weekday(session.startedAt), 1, 7) - 1) *
+            kHours;
         const std::int64_t net = session.netWordChange.value_or(0);
-        // Each piece goes to the weekday it lies in: the hour after midnight of a session
-        // begun late on Monday is Tuesday's, never a Monday midnight that had no writing.
-        std::array<double, 7 * kHours> perCell{};
-        const double total = cutActivePieces(
-            pieces, session, to, from, to, [&](Date start, int hour, double pieceSeconds) {
-                if (isHour(hour)) {
-                    perCell[rowOf(start) + static_cast<std::size_t>(hour)] += pieceSeconds;
-                }
-            });
+        HourSeconds perHour{};
+        const double total = cutActiveRanges(pieces, session, to, from, to, perHour);
         if (total > 0) {
-            for (std::size_t cell = 0; cell < perCell.size(); ++cell) {
-                if (perCell[cell] > 0) {
-                    seconds[cell] += perCell[cell];
-                    words[cell] = saturatingAdd(words[cell], share(perCell[cell], net, total));
+            for (std::size_t hour = 0; hour < kHours; ++hour) {
+                if (perHour[hour] > 0) {
+                    seconds[row + hour] += perHour[hour];
+                    words[row + hour] =
+                        saturatingAdd(words[row + hour], share(perHour[hour], net, total));
                 }
             }
         } else if (total == 0) {
-            // No active time in the range: the words stay at the hour the session began.
             const int hour = clock.hour(session.startedAt);
             if (isHour(hour)) {
-                auto& cell = words[rowOf(session.startedAt) + static_cast<std::size_t>(hour)];
+                auto& cell = words[row + static_cast<std::size_t>(hour)];
                 cell = saturatingAdd(cell, net);
             }
         }

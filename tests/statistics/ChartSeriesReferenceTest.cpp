@@ -149,25 +149,16 @@ class SeriesReference {
           now_(now) {}
 
     // Pieces of [from, to) by calendar hour.
-    // Each piece's start, hour and seconds.
-    std::vector<std::tuple<Date, int, double>> startedHourPieces(Date from, Date to) const {
-        std::vector<std::tuple<Date, int, double>> pieces;
+    std::vector<std::pair<int, double>> hourPieces(Date from, Date to) const {
+        std::vector<std::pair<int, double>> pieces;
         Date cursor = from;
         while (cursor < to) {
             const auto interval = calendar_.dateInterval(CalendarUnit::hour, cursor);
             const Date next =
                 interval ? *calendar_.dateByAdding(CalendarUnit::hour, 1, interval->start) : to;
             const Date pieceEnd = std::min(next, to);
-            pieces.emplace_back(cursor, calendar_.hour(cursor), pieceEnd - cursor);
+            pieces.emplace_back(calendar_.hour(cursor), pieceEnd - cursor);
             cursor = pieceEnd;
-        }
-        return pieces;
-    }
-
-    std::vector<std::pair<int, double>> hourPieces(Date from, Date to) const {
-        std::vector<std::pair<int, double>> pieces;
-        for (const auto& [start, hour, seconds] : startedHourPieces(from, to)) {
-            pieces.emplace_back(hour, seconds);
         }
         return pieces;
     }
@@ -287,27 +278,28 @@ class SeriesReference {
         std::vector<std::int64_t> words(168);
         std::vector<double> seconds(168);
         for (const Session& s : sessions_.sessions(DateInterval{from, to})) {
+            const int w = std::clamp(calendar_.weekday(s.startedAt), 1, 7);
             const std::int64_t net = s.netWordChange.value_or(0);
-            std::vector<double> perCell(168);
+            std::vector<double> perHour(24);
             double total = 0;
             for (const TimeRange& r : rangesOf(s, to)) {
                 const Date a = std::max(from, r.start);
                 const Date b = std::min(to, r.end);
-                // Each piece lands on the weekday of its own start.
-                for (const auto& [start, hour, piece] : startedHourPieces(a, b)) {
-                    const int w = std::clamp(calendar_.weekday(start), 1, 7);
-                    perCell[(w - 1) * 24 + hour] += piece;
-                    total += piece;
+                if (a < b) {
+                    for (const auto& [hour, piece] : hourPieces(a, b)) {
+                        perHour[hour] += piece;
+                        total += piece;
+                    }
                 }
             }
-            for (int cell = 0; cell < 168; ++cell) {
-                if (perCell[cell] > 0) {
-                    seconds[cell] += perCell[cell];
-                    words[cell] += rounded(perCell[cell] * static_cast<double>(net) / total);
+            for (int h = 0; h < 24; ++h) {
+                if (perHour[h] > 0) {
+                    seconds[(w - 1) * 24 + h] += perHour[h];
+                    words[(w - 1) * 24 + h] +=
+                        rounded(perHour[h] * static_cast<double>(net) / total);
                 }
             }
             if (total == 0) {
-                const int w = std::clamp(calendar_.weekday(s.startedAt), 1, 7);
                 words[(w - 1) * 24 + calendar_.hour(s.startedAt)] += net;
             }
         }
