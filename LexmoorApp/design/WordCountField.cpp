@@ -1,8 +1,17 @@
 #include "design/WordCountField.h"
 
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "design/PaletteFollowing.h"
+#include "design/TextStyle.h"
+#include "design/Theme.h"
 
 namespace lexmoor::app::design {
 
@@ -11,6 +20,136 @@ void acceptWordCountsOnly(QLineEdit& field) {
     static const QRegularExpression digits(QStringLiteral("[0-9]{0,18}"));
     field.setValidator(new QRegularExpressionValidator(digits, &field));
     field.setInputMethodHints(field.inputMethodHints() | Qt::ImhDigitsOnly);
+}
+
+WordCountField* WordCountField::attach(QLineEdit& field, Options options) {
+    if (WordCountField* existing = of(field)) {
+        existing->options_ = std::move(options);
+        existing->follow();
+        return existing;
+    }
+    return new WordCountField(field, std::move(options));
+}
+
+WordCountField* WordCountField::of(const QLineEdit& field) {
+    return field.findChild<WordCountField*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+text::TypedCount WordCountField::readCount(const QString& typed) {
+    return text::readTypedCount(typed.toStdString(), localeSeparator());
+}
+
+std::string WordCountField::localeSeparator() {
+    return QLocale().groupSeparator().toStdString();
+}
+
+WordCountField::WordCountField(QLineEdit& field, Options options)
+    : QObject(&field), field_(&field), options_(std::move(options)), message_(new QLabel) {
+    message_->setObjectName(field.objectName() + QStringLiteral("Refusal"));
+    message_->setTextFormat(Qt::PlainText);
+    message_->setWordWrap(true);
+    message_->hide();
+    // The red that reads on either scheme, as a destructive button's label.
+    QLabel* label = message_;
+    applyTextStyle(*label, TextStyle::caption, Theme::destructiveText(label->palette()));
+    followPalette(*message_, "refusal", [label](const QPalette& palette) {
+        // Setting the colour changes the palette again: only a new scheme's colour is set.
+        const QColor colour = Theme::destructiveText(palette);
+        if (palette.color(QPalette::WindowText) != colour) {
+            applyTextStyle(*label, TextStyle::caption, colour);
+        }
+    });
+    description_ = field.accessibleDescription();
+    // A field that took digits only takes any text now: what is typed is kept and answered.
+    field.setValidator(nullptr);
+    connect(&field, &QLineEdit::textChanged, this, &WordCountField::follow);
+    field.installEventFilter(this);
+}
+
+WordCountField::~WordCountField() {
+    // Never placed by a form: nothing else owns it.
+    if (!message_.isNull() && message_->parent() == nullptr) {
+        delete message_;
+    }
+}
+
+QWidget* WordCountField::withMessage(QWidget* glass) const {
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("wordCountColumn"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(glass);
+    layout->addWidget(message_);
+    return column;
+}
+
+text::TypedNumberState WordCountField::state() const {
+    const QString text = field_.isNull() ? QString() : field_->text();
+    return options_.reader ? options_.reader(text) : readCount(text).state;
+}
+
+bool WordCountField::accepts() const {
+    const text::TypedNumberState now = state();
+    return now == text::TypedNumberState::complete ||
+           (now == text::TypedNumberState::empty && options_.emptyAllowed);
+}
+
+bool WordCountField::check() {
+    const bool accepted = accepts();
+    setRefusing(!accepted);
+    return accepted;
+}
+
+bool WordCountField::confirm() {
+    if (check()) {
+        return true;
+    }
+    if (!field_.isNull()) {
+        field_->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}
+
+bool WordCountField::isRefusing() const {
+    return refusing_;
+}
+
+bool WordCountField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<const QFocusEvent&>(*event).reason();
+        // Another window or a menu taking the keys is no leaving of the field.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !accepts()) {
+            setRefusing(true);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WordCountField::follow() {
+    if (accepts()) {
+        setRefusing(false);
+    } else if (state() == text::TypedNumberState::unreadable) {
+        setRefusing(true);
+    }
+    // Unfinished text keeps the word as it was: shown if it showed, else not yet.
+}
+
+void WordCountField::setRefusing(bool refusing) {
+    if (message_.isNull() || field_.isNull()) {
+        return;
+    }
+    if (refusing) {
+        message_->setText(options_.refusal);
+    }
+    if (refusing == refusing_) {
+        return;
+    }
+    refusing_ = refusing;
+    // Unplaced, it would stand as a window of its own: the description says it then.
+    message_->setVisible(refusing && message_->parentWidget() != nullptr);
+    field_->setAccessibleDescription(refusing ? options_.refusal : description_);
+    Q_EMIT refusingChanged(refusing);
 }
 
 }  // namespace lexmoor::app::design

@@ -1,12 +1,92 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "model/TypedNumber.h"
+
+class QLabel;
 class QLineEdit;
 
 namespace lexmoor::app::design {
 
-// Lets `field` take a word count only: decimal digits, no more than a count can hold. A letter
-// typed or a title pasted into it is refused as it arrives, rather than turned into no count
-// when the form is saved. Text set by the program is not checked.
+// Lets `field` take a word count only: decimal digits, no more than a count can hold. Text set
+// by the program is not checked.
 void acceptWordCountsOnly(QLineEdit& field);
+
+struct WordCountOptions {
+    // An empty field is no number (no target, or none typed); false: a number is needed.
+    bool emptyAllowed = true;
+    QString refusal = QStringLiteral("Enter a whole number of words");
+    // How the text reads, for a field with a grammar of its own (a goal's target); empty: a
+    // word count.
+    std::function<text::TypedNumberState(const QString&)> reader;
+};
+
+// The one kind of field for a number the writer types: a word count (a project's target or
+// starting words, a sprint's or the first project's target) or a goal's target. It takes any
+// text, so nothing typed or pasted vanishes on the way in; a count pasted with its thousands
+// separators ("12,000", "12 000", the locale's own) reads as the count typed without them.
+//
+// Text that cannot be a number is refused with a word under the field (red caption, its
+// colour readable on either scheme), which is also the field's accessible description, so a
+// screen reader says it with the field. The word shows as soon as the text can no longer
+// become a number (a letter typed), and, for text still unfinished ("12,0", a lone sign, or
+// an empty field where the form needs a number), when the writer leaves the field or the form
+// asks confirm(). It goes as soon as the text reads as a number again. The form's action asks
+// confirm() first and does nothing on false: the field has the focus and says why.
+class WordCountField final : public QObject {
+    Q_OBJECT
+
+  public:
+    using Options = WordCountOptions;
+
+    // Makes `field` this kind of field; a second call replaces the options. The refusal's
+    // label is made here and placed by the form, with withMessage().
+    static WordCountField* attach(QLineEdit& field, Options options = {});
+    static WordCountField* of(const QLineEdit& field);
+
+    // A count read as this field reads one, with the locale's separator.
+    static text::TypedCount readCount(const QString& typed);
+    // The default locale's digit group separator, UTF-8.
+    static std::string localeSeparator();
+
+    text::TypedNumberState state() const;
+    // Whether the form may act on the text: a number, or nothing where none is allowed.
+    bool accepts() const;
+    // Before the form acts: true when it accepts. Otherwise the refusal shows, the field takes
+    // the focus, and false.
+    bool confirm();
+    // As confirm(), the focus left where it is: for the form's further fields once the first
+    // refused one has it.
+    bool check();
+    bool isRefusing() const;
+    QLabel& message() const { return *message_; }
+    // The column the form's row holds: the field's glass, and the refusal's place under it.
+    QWidget* withMessage(QWidget* glass) const;
+
+  Q_SIGNALS:
+    void refusingChanged(bool refusing);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    WordCountField(QLineEdit& field, Options options);
+    ~WordCountField() override;
+
+    void follow();
+    void setRefusing(bool refusing);
+
+    QPointer<QLineEdit> field_;
+    Options options_;
+    QPointer<QLabel> message_;
+    // The field's own description, given back when the refusal goes.
+    QString description_;
+    bool refusing_ = false;
+};
 
 }  // namespace lexmoor::app::design

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A number as a writer types or pastes it into a field, read the same way both times: a count
+// copied from a manuscript's statistics ("12,000", "12 000") is the count typed without its
+// separators. Never through the process locale: the field's own separator is handed in.
+namespace lexmoor::text {
+
+enum class TypedNumberState {
+    // Nothing but blanks.
+    empty,
+    // A number, whole.
+    complete,
+    // Not a number yet, but typing on could make one: a lone sign, or a last digit group that
+    // is still short of three ("12,0"). A form refuses it too, only it says so on leaving.
+    unfinished,
+    // No typing on can make a number of it: a letter, a decimal point in a count, a stray
+    // separator, an overflow.
+    unreadable,
+};
+
+struct TypedCount {
+    TypedNumberState state = TypedNumberState::empty;
+    // The count, when complete; else 0.
+    std::int64_t value = 0;
+};
+
+// The text of a typed number, blanks trimmed and digit grouping taken out, ready for a number
+// grammar; with its state so far (complete: the grouping was sound, not yet that the rest is a
+// number).
+struct PlainNumberText {
+    TypedNumberState state = TypedNumberState::empty;
+    std::string text;
+};
+
+// `typed` is UTF-8. Tabs and Unicode space separators around it are trimmed. Its digits before
+// any decimal point (only where `fractions`) may be grouped by one kind of separator: a comma,
+// a space (plain, no-break, thin or narrow no-break) or `localeSeparator` (the locale's own,
+// UTF-8; a "." there is no separator where `fractions`, as it is the point). A grouping is
+// sound when the first group has 1 to 3 digits, the last 3 and those between 2 or 3 (so an
+// Indian "1,00,000" reads too); any other use of a separator is unreadable.
+PlainNumberText plainNumberText(std::string_view typed, std::string_view localeSeparator,
+                                bool fractions);
+
+// A word count as typed: an optional "+" or "-", then decimal digits, grouped as above, within
+// the signed 64-bit range. Zero and negative counts are counts: some forms take them.
+TypedCount readTypedCount(std::string_view typed, std::string_view localeSeparator);
+
+}  // namespace lexmoor::text
