@@ -45,9 +45,16 @@ const WritingApplication* standingApplicationRow(
 }
 
 std::span<const std::string> windowFormerBundleIdentifiers(
-    const AdapterRegistry::InstalledApplication& application) {
-    return std::span(application.formerBundleIdentifiers)
-        .first(std::min<std::size_t>(application.formerBundleIdentifiers.size(), 1));
+    std::span<const std::string> listedFormerBundleIdentifiers) {
+    return listedFormerBundleIdentifiers.first(
+        std::min<std::size_t>(listedFormerBundleIdentifiers.size(), 1));
+}
+
+const WritingApplication* installedApplicationRow(
+    std::span<const WritingApplication> recorded, std::string_view bundleIdentifier,
+    std::span<const std::string> listedFormerBundleIdentifiers) {
+    return standingApplicationRow(recorded, bundleIdentifier,
+                                  windowFormerBundleIdentifiers(listedFormerBundleIdentifiers));
 }
 
 std::vector<ApplicationRows> installedApplicationRows(
@@ -57,8 +64,8 @@ std::vector<ApplicationRows> installedApplicationRows(
     std::vector<bool> standing(recorded.size(), false);
     for (std::size_t which = 0; which < installed.size(); ++which) {
         const AdapterRegistry::InstalledApplication& application = installed[which];
-        rows[which].standing = standingApplicationRow(recorded, application.bundleIdentifier,
-                                                      windowFormerBundleIdentifiers(application));
+        rows[which].standing = installedApplicationRow(recorded, application.bundleIdentifier,
+                                                       application.formerBundleIdentifiers);
         if (rows[which].standing != nullptr) {
             standing[static_cast<std::size_t>(rows[which].standing - recorded.data())] = true;
         }

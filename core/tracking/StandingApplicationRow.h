@@ -25,18 +25,27 @@ const WritingApplication* standingApplicationRow(
     std::span<const WritingApplication> recorded, std::string_view bundleIdentifier,
     std::span<const std::string> formerBundleIdentifiers);
 
-// The id the editor's own windows carried before, of an installed application's former ids:
-// the first, the one the windows of the program its entry starts had (ListedApplication lists
-// it first). A window carries one class, so of rows under two former ids the editor's windows
-// meet the row under that one; the other is met only by a window of the other program. Empty
-// without former ids.
+// The id the editor's own windows carried before, of the former ids an installed application
+// is listed with: the first, the one the windows of the program its entry starts had
+// (ListedApplication lists it first). A window carries one class, so of rows under two former
+// ids the editor's windows meet the row under that one; the other is met only by a window of
+// the other program. Empty without former ids.
 std::span<const std::string> windowFormerBundleIdentifiers(
-    const AdapterRegistry::InstalledApplication& application);
+    std::span<const std::string> listedFormerBundleIdentifiers);
+
+// The row an installed application's own windows meet: standingApplicationRow for its own id
+// and the former id of its windows, given the former ids it is listed with. The row a list
+// that adds an editor takes up (the picker, Refresh, the onboarding), so that the editor the
+// writer chose is tracked. None: no row its windows meet, though rows its listing names may
+// be stored.
+const WritingApplication* installedApplicationRow(
+    std::span<const WritingApplication> recorded, std::string_view bundleIdentifier,
+    std::span<const std::string> listedFormerBundleIdentifiers);
 
 // The rows of one installed application: the row its own windows meet, and the rows an earlier
 // version left for it beside that one, which no window meets.
 struct ApplicationRows {
-    // standingApplicationRow for its own id and the former id of its windows; none: no row.
+    // installedApplicationRow; none: no row.
     const WritingApplication* standing = nullptr;
     // Rows under its own id in another ASCII case or under one of its former ids in any case,
     // other than `standing` and than the row any installed application's windows meet, in the

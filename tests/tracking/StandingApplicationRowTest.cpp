@@ -50,6 +50,33 @@ TEST(StandingApplicationRow, OwnIdThenTheFirstRowUnderAFormerIdInAnyASCIICase) {
     }
 }
 
+// The row the lists that add an editor take up is the one its own windows meet: of the former
+// ids it is listed with, only the first is its windows'.
+TEST(StandingApplicationRow, AnInstalledEditorsRowIsTheOneItsWindowsMeet) {
+    const std::vector<std::string> listed{"mousepad", "mousepad-launcher"};
+    const struct {
+        const char* name;
+        // The rows' bundle identifiers, in the store's order.
+        std::vector<std::string> stored;
+        std::optional<std::size_t> row;
+    } cases[] = {
+        {"the other program's row stored first", {"mousepad-launcher", "Mousepad"}, 1},
+        {"the windows' row stored first", {"Mousepad", "mousepad-launcher"}, 0},
+        {"only the other program's row", {"mousepad-launcher"}, std::nullopt},
+        {"its own id before all", {"mousepad", "org.xfce.mousepad"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<WritingApplication> recorded;
+        for (const std::string& stored : c.stored) {
+            recorded.push_back({.id = "row-" + stored, .bundleIdentifier = stored});
+        }
+        const WritingApplication* row =
+            installedApplicationRow(recorded, "org.xfce.mousepad", listed);
+        EXPECT_EQ(row, c.row ? &recorded[*c.row] : nullptr);
+    }
+}
+
 // Which rows a list of editors leaves out beside the one the rule picks; the onboarding's tests
 // run it through the list and the engine.
 TEST(StandingApplicationRow, RowsAnInstalledApplicationsWindowsNeverMeet) {

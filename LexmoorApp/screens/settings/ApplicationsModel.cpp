@@ -37,12 +37,14 @@ std::optional<WritingApplication> findRecorded(AppState& state,
     }
 }
 
-// The row's id, as the engine will meet the application's windows.
-std::optional<std::string> standingRowID(const std::vector<WritingApplication>& recorded,
-                                         const std::string& bundleIdentifier,
-                                         const std::vector<std::string>& formerBundleIdentifiers) {
+// The id of the row the engine will meet the application's windows under, given the former
+// ids the menu's listing gives it. Of rows under two of them only one is met; selecting the
+// other would leave the editor untracked wherever the selection counts.
+std::optional<std::string> standingRowID(
+    const std::vector<WritingApplication>& recorded, const std::string& bundleIdentifier,
+    const std::vector<std::string>& listedFormerBundleIdentifiers) {
     const WritingApplication* row =
-        standingApplicationRow(recorded, bundleIdentifier, formerBundleIdentifiers);
+        installedApplicationRow(recorded, bundleIdentifier, listedFormerBundleIdentifiers);
     return row != nullptr ? std::optional(row->id) : std::nullopt;
 }
 
@@ -246,9 +248,11 @@ void seedApplications(AppState& state) {
     if (recorded) {
         for (const AdapterRegistry::InstalledApplication& installed :
              AdapterRegistry::installedApplications()) {
+            // A row no window of the editor meets does not count: the editor gets the row its
+            // windows will meet, as the onboarding records it.
             if (installed.adapterType == AdapterType::browser ||
-                standingApplicationRow(*recorded, installed.bundleIdentifier,
-                                       installed.formerBundleIdentifiers) != nullptr) {
+                installedApplicationRow(*recorded, installed.bundleIdentifier,
+                                        installed.formerBundleIdentifiers) != nullptr) {
                 continue;
             }
             try {

@@ -37,9 +37,9 @@ struct PickableApplication {
 };
 
 // The installed applications a menu shows, less Quorvane itself, by name in the user's
-// collation; those already added (under their id, or under an id an earlier version gave
-// their windows: standingApplicationRow, as the engine meets their windows) carry their row's
-// id. Their identifiers are the ones their windows resolve to.
+// collation; those already added (under their id, or under the id an earlier version gave
+// their windows: installedApplicationRow, the row the engine meets their windows under) carry
+// their row's id. Their identifiers are the ones their windows resolve to.
 std::vector<PickableApplication> pickableApplications(AppState& state);
 
 // The alert of a picked file that is no application.
@@ -62,8 +62,9 @@ std::optional<ApplicationCandidate> applicationFromDesktopFile(const std::filesy
 std::optional<std::string> recordApplication(AppState& state, const ApplicationCandidate& candidate,
                                              const std::optional<std::string>& recordedID = {});
 
-// The row that already stands for a picked desktop entry, under its id or under a former id
-// the menu's listing gives it; none when there is none or the store cannot be read.
+// The row that already stands for a picked desktop entry, under its id or under the former id
+// of its windows (installedApplicationRow, over the former ids the menu's listing gives it);
+// none when there is none or the store cannot be read.
 std::optional<std::string> recordedRowOf(AppState& state, const ApplicationCandidate& candidate);
 
 // Through the settings path, which runs also when the list does not change.
@@ -79,10 +80,10 @@ void setApplicationEnabled(AppState& state, const WritingApplication& applicatio
 // selection.
 void removeApplication(AppState& state, const WritingApplication& application);
 
-// "Refresh detected applications": each installed writing application of the registry that
-// no row stands for yet (standingApplicationRow) is inserted switched on; browsers are left out,
-// the selection is not touched. When the recorded list cannot be read nothing is inserted, so
-// no editor gets a second row. Then the engine reloads and the state refreshes.
+// "Refresh detected applications": each installed writing application of the registry whose
+// windows meet no row yet (installedApplicationRow) is inserted switched on; browsers are left
+// out, the selection is not touched. When the recorded list cannot be read nothing is inserted,
+// so no editor gets a second row. Then the engine reloads and the state refreshes.
 void seedApplications(AppState& state);
 
 // --- The card's list -------------------------------------------------------------------

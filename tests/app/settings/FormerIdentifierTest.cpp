@@ -707,5 +707,125 @@ TEST(FormerIdentifier, TheSessionsFilterListsAnEditorRecordedTwiceOnce) {
     EXPECT_EQ(shown, sessionIDs);
 }
 
+// How the writer adds an editor from the settings' Applications card.
+enum class EditorAddedBy { pickerList, pickerFile, refresh };
+
+// Rows an earlier version left for gedit under the ids two programs' windows carried: its
+// entry starts gedit, whose windows had the class Gedit, and names gedit-gtk to try first.
+// Only the row under its windows' id is met when gedit comes to the front.
+struct EditorTwoFormerCase {
+    const char* name;
+    // In the store's order.
+    std::vector<const char*> stored;
+    // The row gedit's windows meet; none: they meet none of them.
+    std::optional<std::size_t> met;
+};
+
+// "Add Application…" (from the list or through the entry's file) and "Refresh detected
+// applications" take up the row gedit's windows meet, as the onboarding lists it: the picker
+// switches it on and selects it, so gedit is tracked while only the selection is; where its
+// windows meet no row, both record one they meet. The other row stays stored, unselected.
+TEST(FormerIdentifier, AddingAnEditorWithRowsUnderTwoFormerIdsTakesTheRowItsWindowsMeet) {
+    const InstalledEditor gedit(
+        kEntryID, "Name=gedit\nExec=gedit %U\nTryExec=gedit-gtk\n",
+        {.classInstance = "gedit", .className = "Gedit", .applicationId = kEntryID});
+    const ListedApplication listed = gedit.listed();
+    const FrontmostApplicationInfo window = gedit.window();
+    ASSERT_EQ(listed.formerBundleIdentifiers, (std::vector<std::string>{"gedit", "gedit-gtk"}));
+    ASSERT_EQ(window.formerBundleIdentifier, "Gedit");
+    const EditorTwoFormerCase cases[] = {
+        {"the other program's row first", {"gedit-gtk", "Gedit"}, 1},
+        {"the windows' row first", {"Gedit", "gedit-gtk"}, 0},
+        {"only the other program's row", {"gedit-gtk"}, std::nullopt},
+    };
+    for (const EditorAddedBy by :
+         {EditorAddedBy::pickerList, EditorAddedBy::pickerFile, EditorAddedBy::refresh}) {
+        for (const EditorTwoFormerCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (by == EditorAddedBy::pickerList ? ", from the list"
+                                                : by == EditorAddedBy::pickerFile
+                                                    ? ", through Other…"
+                                                    : ", by Refresh"));
+            ScreenFixture ground;
+            gedit.installIn(ground);
+            const auto& repository = ground.container().applicationRepository();
+            const std::optional<WritingApplication> word =
+                repository.findByBundleIdentifier("com.microsoft.Word");
+            ASSERT_TRUE(word);
+            // One name for all: their ids alone order them.
+            std::vector<WritingApplication> stored;
+            std::vector<std::string> ids;
+            for (std::size_t index = 0; index < c.stored.size(); ++index) {
+                ids.push_back(makeUUIDString());
+            }
+            std::sort(ids.begin(), ids.end());
+            for (std::size_t index = 0; index < c.stored.size(); ++index) {
+                const Date then = ground.clock().now();
+                stored.push_back(WritingApplication{.id = ids[index],
+                                                    .bundleIdentifier = c.stored[index],
+                                                    .displayName = "gedit",
+                                                    .adapterType = AdapterType::generic,
+                                                    .enabled = true,
+                                                    .automaticTrackingEnabled = true,
+                                                    .createdAt = then,
+                                                    .updatedAt = then});
+                repository.insert(stored.back());
+            }
+            // Refresh never selects: with nothing selected every recorded editor is tracked.
+            const std::vector<std::string> selectedBefore =
+                by == EditorAddedBy::refresh ? std::vector<std::string>{}
+                                             : std::vector<std::string>{word->id};
+            ground.state().changeSettings([&selectedBefore](UserSettings& settings) {
+                settings.trackingMode = TrackingMode::automaticFiltered;
+                settings.selectedApplicationIDs = selectedBefore;
+            });
+            ground.advance(60);
+
+            if (by == EditorAddedBy::refresh) {
+                app::settings::seedApplications(ground.state());
+                nextTurns();
+            } else {
+                SettingsPage page(ground.state());
+                showScreen(page.view);
+                page.child<QAbstractButton>(QStringLiteral("addApplication")).click();
+                nextTurns();
+                app::settings::ApplicationPicker* picker = openPicker(page.view);
+                ASSERT_NE(picker, nullptr);
+                page.choose(
+                    *picker, QStringLiteral("gedit"),
+                    by == EditorAddedBy::pickerFile ? std::optional(gedit.file) : std::nullopt);
+                nextTurns();
+                ASSERT_EQ(openPicker(page.view), nullptr);
+            }
+            ground.settle();
+
+            // The row gedit's windows meet: the stored one, else the one just recorded.
+            const std::string meets =
+                c.met
+                    ? ids[*c.met]
+                    : repository.findByBundleIdentifier(kEntryID).value_or(WritingApplication{}).id;
+            ASSERT_FALSE(meets.empty()) << "no row recorded for gedit";
+            EXPECT_EQ(rowsFor(ground, {kEntryID, "gedit", "Gedit", "gedit-gtk"}),
+                      c.stored.size() + (c.met ? 0 : 1));
+            const std::vector<std::string> selected =
+                ground.state().settings().selectedApplicationIDs;
+            std::vector<std::string> expectedSelection = selectedBefore;
+            if (by != EditorAddedBy::refresh) {
+                expectedSelection.push_back(meets);
+            }
+            EXPECT_EQ(selected, expectedSelection);
+            // The rows no window of gedit meets are as stored.
+            for (const WritingApplication& row : stored) {
+                if (row.id != meets) {
+                    EXPECT_EQ(repository.find(row.id), row) << row.bundleIdentifier;
+                }
+            }
+
+            ground.bringToFront(FrontmostApplicationInfo{.bundleIdentifier = "com.example.Other"});
+            ground.bringToFront(window);
+            EXPECT_EQ(ground.container().trackingEngine()->snapshot().currentApplicationID, meets);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lexmoor::testing
