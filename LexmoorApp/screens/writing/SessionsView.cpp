@@ -229,7 +229,8 @@ namespace {
 
 // Paints a row: its fill (selected, else hovered), its cells inset by half the column
 // spacing, a hairline below, and the trash button on the hovered row and on the row the keys
-// stand on while the table has the focus.
+// stand on while they drive the table (its ring shows). A click makes its row current too, but
+// a bin left on it after the pointer goes would be a second bin beside the hovered row's.
 class SessionRowDelegate final : public QStyledItemDelegate {
   public:
     SessionRowDelegate(const std::optional<std::string>& hovered,
@@ -242,8 +243,8 @@ class SessionRowDelegate final : public QStyledItemDelegate {
         const std::string id = index.data(Qt::UserRole).toString().toStdString();
         const bool hovered = hovered_ == id;
         const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-        const bool keyed =
-            view != nullptr && view->hasFocus() && view->currentIndex().row() == index.row();
+        const bool keyed = view != nullptr && view->currentIndex().row() == index.row() &&
+                           design::showsFocusRing(*view);
         painter->save();
         if (selection_ == id) {
             QColor fill = Theme::accent();

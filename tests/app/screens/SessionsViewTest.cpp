@@ -550,6 +550,149 @@ TEST(SessionsScreen, TheKeysWalkTheRowsAndTheirBinsWithTheRingAndTheirNames) {
     }
 }
 
+// The rows among the first `rows` whose bin shows: some pixel of its cell's middle, away from
+// the hairline below, stands out of the row's fill beside it.
+std::vector<int> sessionRowsShowingABin(SessionsView& view, int rows) {
+    std::vector<int> shown;
+    for (int row = 0; row < rows; ++row) {
+        const QImage cell = cellPicture(view, row, SessionsView::remove);
+        bool marked = false;
+        for (int y = 3; y < cell.height() - 3 && !marked; ++y) {
+            const QColor fill = cell.pixelColor(1, y);
+            for (int x = 2; x < cell.width() - 2 && !marked; ++x) {
+                const QColor at = cell.pixelColor(x, y);
+                marked = std::abs(at.red() - fill.red()) + std::abs(at.green() - fill.green()) +
+                             std::abs(at.blue() - fill.blue()) >
+                         60;
+            }
+        }
+        if (marked) {
+            shown.push_back(row);
+        }
+    }
+    return shown;
+}
+
+// The pointer leaves the table, as the window system tells it.
+void sessionsLeaveTable(const SessionsView& view) {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view.table().viewport(), &leave);
+}
+
+void sessionsClickRow(const SessionsView& view, int row) {
+    QTest::mouseClick(view.table().viewport(), Qt::LeftButton, {},
+                      pointIn(view, row, SessionsView::date));
+}
+
+// A bin shows on the row under the pointer, and on the row the keys stand on only while they
+// drive the table: a click makes its row current and gives the table the focus, but leaves no
+// bin (nor ring) on it once the pointer goes, so a writer who clicks sees one bin at most.
+TEST(SessionsScreen, TheBinShowsUnderThePointerAndWhereTheKeysDriveOnly) {
+    qtTestApplication();
+    const struct {
+        const char* name;
+        void (*act)(SessionsView&);
+        std::vector<int> bins;
+        bool ring;
+    } cases[] = {
+        {"the pointer on a row",
+         [](SessionsView& view) { hover(view, 2, SessionsView::type); },
+         {2},
+         false},
+        {"a click, then the pointer on another row",
+         [](SessionsView& view) {
+             sessionsClickRow(view, 3);
+             hover(view, 5, SessionsView::type);
+         },
+         {5},
+         false},
+        {"a click, then the pointer gone",
+         [](SessionsView& view) {
+             sessionsClickRow(view, 3);
+             sessionsLeaveTable(view);
+         },
+         {},
+         false},
+        {"the keys on a row, the pointer on another",
+         [](SessionsView& view) {
+             tabTo(view.table());
+             QTest::keyClick(&view.table(), Qt::Key_Down);
+             QTest::keyClick(&view.table(), Qt::Key_Down);
+             hover(view, 5, SessionsView::type);
+         },
+         {2, 5},
+         true},
+        {"the keys on a row, the pointer gone",
+         [](SessionsView& view) {
+             tabTo(view.table());
+             QTest::keyClick(&view.table(), Qt::Key_Down);
+             sessionsLeaveTable(view);
+         },
+         {1},
+         true},
+        {"the keys, then a click on another row, then the pointer gone",
+         [](SessionsView& view) {
+             tabTo(view.table());
+             QTest::keyClick(&view.table(), Qt::Key_Down);
+             sessionsClickRow(view, 4);
+             sessionsLeaveTable(view);
+         },
+         {},
+         false},
+        {"a click, then the keys move on",
+         [](SessionsView& view) {
+             sessionsClickRow(view, 3);
+             sessionsLeaveTable(view);
+             QTest::keyClick(&view.table(), Qt::Key_Down);
+         },
+         {4},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture ground;
+        SessionsView view(ground.state());
+        showActive(view);
+        ASSERT_GE(view.table().model()->rowCount(), 8);
+        c.act(view);
+        nextTurns();
+        EXPECT_EQ(sessionRowsShowingABin(view, 8), c.bins);
+        EXPECT_EQ(app::design::showsFocusRing(view.table()), c.ring);
+    }
+}
+
+// The list at a laptop's size with the pointer on a row, and with the keys on another, in
+// both schemes.
+TEST(SessionsScreen, PicturesOfTheBinUnderThePointerAndUnderTheKeys) {
+    qtTestApplication();
+    ScreenFixture ground;
+    SessionsView view(ground.state());
+    view.resize(1366, 768);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    nextTurns();
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        ScopedApplicationScheme applied(scheme);
+        const QString suffix = scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                        : QStringLiteral("light");
+        sessionsClickRow(view, 1);
+        hover(view, 4, SessionsView::type);
+        nextTurns();
+        EXPECT_EQ(sessionRowsShowingABin(view, 8), std::vector<int>{4});
+        saveArtifact(renderOpaque(view),
+                     QStringLiteral("screens-sessions-1366x768-hovered-") + suffix);
+        sessionsLeaveTable(view);
+        tabTo(view.table());
+        QTest::keyClick(&view.table(), Qt::Key_Down);
+        nextTurns();
+        EXPECT_EQ(sessionRowsShowingABin(view, 8),
+                  std::vector<int>{view.table().currentIndex().row()});
+        saveArtifact(renderOpaque(view),
+                     QStringLiteral("screens-sessions-1366x768-keys-") + suffix);
+    }
+}
+
 // A screen reader meets the sessions as a named table straight under the page's column, with no
 // layered pane between (a stacked widget is one), and reads a row cell by cell as the keys
 // reach it: each cell says what it shows, so every figure of the row is heard once, and the
