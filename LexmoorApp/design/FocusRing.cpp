@@ -149,6 +149,8 @@ constexpr qreal kFocusRingWidth = 2;
 // at the edge among it, where neither band nor lining stands out of the glyphs' soft edges:
 // a pixel more of band keeps it reading as a whole ring.
 constexpr qreal kInsideRingWidth = 3;
+static_assert(kInsideRingWidth + kFocusRingWidth == FocusRing::kInsideDepth,
+              "the band and its lining, as paintRingBand draws them");
 
 // The band, and for a ring inside a scroll area's edge its lining: 2 px in the page colour
 // along its inside. The ring colour and the page colour stand far apart, one darker and one

@@ -53,6 +53,9 @@ class FocusRing final : public QObject {
     // How far the ring reaches beyond the outline on every side: the gap, then the band.
     // Whatever clips a control (a scroll area's list) keeps this much room around it.
     static constexpr int kReach = 3;
+    // How far an inside ring reaches in from the edge: its band and the lining along it. What
+    // a page shows at rest keeps clear of this much, lest the ring cross a label's letters.
+    static constexpr int kInsideDepth = 5;
 
     // Rings `outline` (the control itself, or the glass it stands in) while `control` shows
     // keyboard focus; `radius` is the outline's corner radius, an outside ring's is that plus

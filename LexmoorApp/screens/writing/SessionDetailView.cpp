@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 #include "charts/SessionRibbonView.h"
@@ -81,15 +82,19 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     outer->setSpacing(18);
 
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("detailPage"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget(scroll);
     design::setSeeThroughContent(*scroll, page);
     auto* column = new QVBoxLayout(page);
-    // The page keeps room for a focus ring around its controls at its edges, where the scroll
-    // area would cut it; 4 px more on the right keep the fields off the scroll bar.
-    constexpr int ringRoom = design::FocusRing::kReach;
+    // The page keeps room at its edges for a focus ring around its controls, which the scroll
+    // area would cut, and for its own ring, which lies inside its edge over what it shows: the
+    // labels stand clear of both, with 2 px to spare. 4 px more on the right keep the fields
+    // off the scroll bar.
+    constexpr int ringRoom =
+        std::max(design::FocusRing::kReach, design::FocusRing::kInsideDepth) + 2;
     column->setContentsMargins(ringRoom, ringRoom, 4 + ringRoom, ringRoom);
     column->setSpacing(18);
     outer->addWidget(scroll, 1);

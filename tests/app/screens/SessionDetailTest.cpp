@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "app/QtTestApplication.h"
 #include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "charts/SessionRibbonView.h"
@@ -322,6 +325,132 @@ TEST(SessionDetail, SaveLeavesTheFocusOnTheSavedRow) {
     EXPECT_EQ(focused->role(), QAccessible::Cell);
     ASSERT_NE(focused->parent(), nullptr);
     EXPECT_EQ(focused->parent()->object(), static_cast<QObject*>(&list.table()));
+}
+
+// The list at a laptop's size with a session's detail open over it, its page reached by Tab.
+struct DetailOverList {
+    explicit DetailOverList(ScreenFixture& ground) : list(ground.state()) {
+        list.resize(1366, 768);
+        list.show();
+        list.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&list));
+        nextTurns();
+        const std::string id = ground.ground().characterSession;
+        const QAbstractItemModel& items = *list.table().model();
+        int row = 0;
+        while (row < items.rowCount() &&
+               items.index(row, 0).data(Qt::UserRole).toString().toStdString() != id) {
+            ++row;
+        }
+        list.openDetail(row);
+        nextTurns();
+        sheet = list.detailSheet();
+        EXPECT_NE(sheet, nullptr);
+        if (sheet == nullptr) {
+            return;
+        }
+        sheet->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        page = sheet->findChild<QAbstractScrollArea*>(QStringLiteral("detailPage"));
+        EXPECT_NE(page, nullptr);
+        if (page != nullptr) {
+            tabTo(*page);
+            nextTurns();
+        }
+    }
+
+    // The list dimmed under the sheet, as the writer sees them.
+    QImage picture() {
+        QImage shown = renderOpaque(list);
+        const QImage over = renderOpaque(*sheet);
+        QPainter painter(&shown);
+        painter.fillRect(shown.rect(), QColor(0, 0, 0, 40));
+        painter.drawImage(QPoint((shown.width() - over.width()) / 2,
+                                 std::max(0, (shown.height() - over.height()) / 2)),
+                          over);
+        return shown;
+    }
+
+    app::screens::SessionsView list;
+    app::design::BrandedSheet* sheet = nullptr;
+    QAbstractScrollArea* page = nullptr;
+};
+
+// Tab onto the detail's page rings it inside its edge, over what the page shows: no pixel the
+// ring changes falls on a label or a control the page shows whole at rest, so "Type" never
+// reads "Iype". The pixels are those that change when a click takes the ring away and leaves
+// the focus where it was.
+TEST(SessionDetail, ThePagesRingCrossesNoLabel) {
+    qtTestApplication();
+    ScreenFixture ground;
+    DetailOverList shown(ground);
+    ASSERT_NE(shown.page, nullptr);
+    QAbstractScrollArea& page = *shown.page;
+    app::design::BrandedSheet& sheet = *shown.sheet;
+    ASSERT_TRUE(page.hasFocus());
+    ASSERT_TRUE(app::design::showsFocusRing(page));
+    const QImage ringed = renderOpaque(sheet);
+    QTest::mouseClick(&sheet.header(), Qt::LeftButton);
+    nextTurns();
+    ASSERT_TRUE(page.hasFocus());
+    ASSERT_FALSE(app::design::showsFocusRing(page));
+    const QImage plain = renderOpaque(sheet);
+    ASSERT_EQ(ringed.size(), plain.size());
+
+    const QRect visible(page.viewport()->mapTo(&sheet, QPoint(0, 0)), page.viewport()->size());
+    int ringPixels = 0;
+    std::vector<std::string> crossed;
+    QWidget* content = static_cast<QScrollArea&>(page).widget();
+    ASSERT_NE(content, nullptr);
+    std::vector<QWidget*> shownWhole;
+    for (QWidget* widget : content->findChildren<QWidget*>()) {
+        const QRect at(widget->mapTo(&sheet, QPoint(0, 0)), widget->size());
+        // What runs past the page's edge scrolls under the ring by design.
+        if (widget->isVisible() && visible.contains(at) &&
+            (qobject_cast<QLabel*>(widget) != nullptr || widget->parentWidget() == content)) {
+            shownWhole.push_back(widget);
+        }
+    }
+    ASSERT_FALSE(shownWhole.empty());
+    for (int y = 0; y < ringed.height(); ++y) {
+        for (int x = 0; x < ringed.width(); ++x) {
+            if (ringed.pixel(x, y) == plain.pixel(x, y)) {
+                continue;
+            }
+            ++ringPixels;
+            for (QWidget* widget : shownWhole) {
+                if (QRect(widget->mapTo(&sheet, QPoint(0, 0)), widget->size()).contains(x, y)) {
+                    const auto* label = qobject_cast<QLabel*>(widget);
+                    const std::string name =
+                        label != nullptr ? label->text().toStdString() : describeControl(*widget);
+                    if (std::find(crossed.begin(), crossed.end(), name) == crossed.end()) {
+                        crossed.push_back(name);
+                    }
+                }
+            }
+        }
+    }
+    // The ring's band runs along the whole page.
+    EXPECT_GE(ringPixels, 2 * (visible.width() + visible.height()));
+    EXPECT_EQ(crossed, std::vector<std::string>{});
+}
+
+// The detail over the list at a laptop's size, its page ringed, in both schemes.
+TEST(SessionDetail, PicturesOfThePageRing) {
+    qtTestApplication();
+    ScreenFixture ground;
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        ScopedApplicationScheme applied(scheme);
+        DetailOverList shown(ground);
+        ASSERT_NE(shown.page, nullptr);
+        EXPECT_TRUE(app::design::showsFocusRing(*shown.page));
+        saveArtifact(shown.picture(),
+                     QStringLiteral("screens-sessions-detail-page-ring-1366x768-") +
+                         (scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                   : QStringLiteral("light")));
+        shown.sheet->reject();
+        nextTurns();
+    }
 }
 
 TEST(SessionDetail, Picture) {
