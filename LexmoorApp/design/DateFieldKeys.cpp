@@ -1,8 +1,17 @@
 #include "design/DateFieldKeys.h"
 
 #include <QAccessible>
+#include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTime>
 #include <QWidget>
 
 namespace lexmoor::app::design {
@@ -10,6 +19,7 @@ namespace lexmoor::app::design {
 namespace {
 
 constexpr const char* kAttachedProperty = "dateFieldKeys";
+constexpr const char* kCalendarWatchedProperty = "dateFieldKeysCalendar";
 
 // The toolkit moves the focus on Tab through the focused widget's focusNextPrevChild, which a
 // date field overrides to step between its parts. Its parent's is the plain one: it walks up
@@ -27,6 +37,28 @@ struct FocusChain : QWidget {
 QString spokenName(QDateTimeEdit& field) {
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&field);
     return read != nullptr ? read->text(QAccessible::Name).simplified() : QString();
+}
+
+// A key that types a character into the field, as the toolkit counts one.
+bool typesCharacter(const QKeyEvent& press) {
+    const Qt::KeyboardModifiers modifiers = press.modifiers() & ~Qt::KeypadModifier;
+    return !press.text().isEmpty() && press.text().front().isPrint() &&
+           (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
+}
+
+bool isCalendarKey(const QKeyEvent& press, bool opening) {
+    const Qt::KeyboardModifiers modifiers = press.modifiers() & ~Qt::KeypadModifier;
+    switch (press.key()) {
+        case Qt::Key_F4:
+            return modifiers == Qt::NoModifier;
+        case Qt::Key_Down:
+            return modifiers == Qt::AltModifier;
+        case Qt::Key_Up:
+            // Alt+Up closes, and over a closed calendar only needs keeping from the part.
+            return modifiers == Qt::AltModifier && !opening;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -67,12 +99,44 @@ QString DateFieldKeys::partName(QDateTimeEdit::Section section) {
     }
 }
 
-bool DateFieldKeys::movePart(QDateTimeEdit& field, int step) {
-    const int next = field.currentSectionIndex() + step;
-    if (next < 0 || next >= field.sectionCount()) {
+bool DateFieldKeys::openCalendar(QDateTimeEdit& field) {
+    if (!field.calendarPopup() || field.isReadOnly() || !field.isEnabled() ||
+        (field.displayedSections() & QDateTimeEdit::DateSections_Mask) == 0) {
         return false;
     }
-    const QDateTimeEdit::Section part = field.sectionAt(next);
+    // The toolkit opens the calendar only from a press on the field's button, which also
+    // brings the calendar to the field's day and places it under the field: the press is
+    // made where the style puts that button.
+    QStyleOptionComboBox option;
+    option.initFrom(&field);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect button = field.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxArrow, &field);
+    if (button.isEmpty()) {
+        return false;
+    }
+    const QPointF at = button.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, field.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&field, &press);
+    const QCalendarWidget* calendar = field.calendarWidget();
+    if (calendar == nullptr || !calendar->window()->isVisible()) {
+        return false;
+    }
+    // The button stays pressed until the calendar hears the press end, which no key makes.
+    QWidget* popup = calendar->window();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), popup->mapToGlobal(QPointF()),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &release);
+    return true;
+}
+
+bool DateFieldKeys::selectPart(QDateTimeEdit& field, int index) {
+    if (index < 0 || index >= field.sectionCount()) {
+        return false;
+    }
+    const QDateTimeEdit::Section part = field.sectionAt(index);
     // Said before the part's text, which the selection then reads out.
     const QString name = spokenName(field);
     const QString said = partName(part);
@@ -81,35 +145,90 @@ bool DateFieldKeys::movePart(QDateTimeEdit& field, int step) {
     return true;
 }
 
-bool DateFieldKeys::eventFilter(QObject* watched, QEvent* event) {
-    auto* field = qobject_cast<QDateTimeEdit*>(watched);
-    if (field == nullptr) {
+bool DateFieldKeys::setDayPeriod(QDateTimeEdit& field, const QString& typed) {
+    const QString key = typed.left(1).toCaseFolded();
+    const auto startsWith = [&key](const QString& word) {
+        return !word.isEmpty() && word.left(1).toCaseFolded() == key;
+    };
+    // The Latin letters on any keyboard, and the locale's own words' first letters where they
+    // tell the two apart.
+    const QLocale locale = field.locale();
+    const bool morning = key == QLatin1String("a") || startsWith(locale.amText());
+    const bool afternoon = key == QLatin1String("p") || startsWith(locale.pmText());
+    if (morning == afternoon) {
         return false;
     }
-    switch (event->type()) {
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-            // Landing on the field hears it whole; a part is named only once the arrows move.
-            field->setAccessibleDescription(QString());
-            return false;
-        case QEvent::KeyPress:
-            break;
-        default:
-            return false;
+    const QTime time = field.time();
+    field.setTime(
+        QTime(time.hour() % 12 + (afternoon ? 12 : 0), time.minute(), time.second(), time.msec()));
+    field.setSelectedSection(QDateTimeEdit::AmPmSection);
+    return true;
+}
+
+void DateFieldKeys::watchCalendar(QDateTimeEdit& field) {
+    QCalendarWidget* calendar = field.calendarWidget();
+    if (calendar == nullptr || calendar->property(kCalendarWatchedProperty).toBool()) {
+        return;
     }
-    auto* press = static_cast<QKeyEvent*>(event);
-    const Qt::KeyboardModifiers modifiers = press->modifiers() & ~Qt::KeypadModifier;
-    switch (press->key()) {
+    calendar->setProperty(kCalendarWatchedProperty, true);
+    // The keys go to the part of the calendar that has the focus (its grid of days, mostly),
+    // which would take Alt+Down for a step to the next week.
+    calendar->installEventFilter(this);
+    for (QWidget* part : calendar->findChildren<QWidget*>()) {
+        // The months' menu is a window of its own, which closes by its own keys.
+        if (!part->isWindow() && part->window() == calendar->window()) {
+            part->installEventFilter(this);
+        }
+    }
+}
+
+bool DateFieldKeys::calendarKey(QDateTimeEdit& field, QObject& watched, const QKeyEvent& press) {
+    const bool cancel = press.matches(QKeySequence::Cancel);
+    if (!cancel && !isCalendarKey(press, false)) {
+        return false;
+    }
+    auto* part = qobject_cast<QWidget*>(&watched);
+    if (part == nullptr) {
+        return false;
+    }
+    // The calendar puts each day the keys move to in the field as they go. Closing keeps the
+    // last; Escape puts back the day it opened on, which the toolkit's own Escape no longer
+    // does once the field has taken a day from it.
+    if (cancel && openedOn_.isValid()) {
+        field.setDate(openedOn_);
+    }
+    part->window()->close();
+    return true;
+}
+
+bool DateFieldKeys::fieldKey(QDateTimeEdit& field, const QKeyEvent& press) {
+    const Qt::KeyboardModifiers modifiers = press.modifiers() & ~Qt::KeypadModifier;
+    const int current = field.currentSectionIndex();
+    const bool typedSeparator = lastKeyTypedSeparator_;
+    lastKeyTypedSeparator_ = false;
+    if (isCalendarKey(press, true) || ((press.key() == Qt::Key_Up || press.key() == Qt::Key_Down) &&
+                                       (modifiers & Qt::AltModifier))) {
+        if (isCalendarKey(press, true)) {
+            openCalendar(field);
+        }
+        // Never a step of the part.
+        return true;
+    }
+    switch (press.key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab: {
             if ((modifiers & ~Qt::ShiftModifier) != Qt::NoModifier) {
                 return false;
             }
-            QWidget* parent = field->parentWidget();
+            const bool forward = press.key() == Qt::Key_Tab && modifiers == Qt::NoModifier;
+            if (filledPart_ >= 0 && selectPart(field, filledPart_ + (forward ? 1 : -1))) {
+                filledPart_ = field.currentSectionIndex();
+                return true;
+            }
+            QWidget* parent = field.parentWidget();
             if (parent == nullptr) {
                 return false;
             }
-            const bool forward = press->key() == Qt::Key_Tab && modifiers == Qt::NoModifier;
             FocusChain::move(*parent, forward);
             return true;
         }
@@ -119,11 +238,94 @@ bool DateFieldKeys::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             // Left reads back toward the start of the text, whichever way it runs.
-            const bool towardEnd = (press->key() == Qt::Key_Right) != field->isRightToLeft();
-            movePart(*field, towardEnd ? 1 : -1);
+            const bool towardEnd = (press.key() == Qt::Key_Right) != field.isRightToLeft();
             // At either end the part stays: the caret never strays between the parts.
+            if (selectPart(field, current + (towardEnd ? 1 : -1)) && filledPart_ >= 0) {
+                filledPart_ = field.currentSectionIndex();
+            }
             return true;
         }
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            // A step is no typing: Tab still leaves an unfilled field in one press.
+            if (filledPart_ >= 0) {
+                filledPart_ = current;
+            }
+            return false;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            filledPart_ = current;
+            return false;
+        default:
+            break;
+    }
+    if (!typesCharacter(press)) {
+        return false;
+    }
+    if (field.currentSection() == QDateTimeEdit::AmPmSection) {
+        // The toolkit shows the letter typed and then puts the old word back; nothing else
+        // types into this part.
+        setDayPeriod(field, press.text());
+        filledPart_ = field.currentSectionIndex();
+        return true;
+    }
+    if (press.text().front().isLetterOrNumber()) {
+        filledPart_ = current;
+        return false;
+    }
+    // A separator: on to the next part, as Tab. Where the toolkit has moved on by itself from a
+    // whole part, the separator typed after it is that move, and so is a second character of
+    // a separator of two (", ").
+    lastKeyTypedSeparator_ = true;
+    if (typedSeparator) {
+        return true;
+    }
+    if (filledPart_ >= 0 && current != filledPart_) {
+        filledPart_ = current;
+        return true;
+    }
+    if (selectPart(field, current + 1)) {
+        filledPart_ = field.currentSectionIndex();
+    }
+    return true;
+}
+
+bool DateFieldKeys::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QDateTimeEdit*>(parent());
+    if (field == nullptr) {
+        return false;
+    }
+    if (watched != field) {
+        return event->type() == QEvent::KeyPress &&
+               calendarKey(*field, *watched, *static_cast<QKeyEvent*>(event));
+    }
+    switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // Landing on the field hears it whole; a part is named only once the arrows move.
+            field->setAccessibleDescription(QString());
+            // The calendar's window takes the focus while it is open, and another window
+            // while the writer is away: the filling goes on when the focus comes back.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // However the calendar opened (the keys, the mouse), its keys are watched from
+            // the day it opened on.
+            if (event->type() == QEvent::FocusOut && reason == Qt::PopupFocusReason) {
+                if (const QCalendarWidget* calendar = field->calendarWidget();
+                    calendar != nullptr && calendar->window()->isVisible()) {
+                    watchCalendar(*field);
+                    openedOn_ = field->date();
+                }
+            }
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                filledPart_ = -1;
+                lastKeyTypedSeparator_ = false;
+            }
+            return false;
+        }
+        case QEvent::KeyPress:
+            return fieldKey(*field, *static_cast<QKeyEvent*>(event));
         default:
             return false;
     }

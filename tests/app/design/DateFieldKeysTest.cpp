@@ -1,27 +1,41 @@
 // A date or date-time field takes one Tab stop: Tab and Shift+Tab leave it in one press, the
 // arrows move between its parts and change them, and a move between parts is heard with the
-// field's name. Over a small form, and over every date field a writer meets in the app.
+// field's name. Once the writer types a part, Tab goes on to the part after it, wherever the
+// toolkit moved by itself; Alt+Down and F4 open the calendar and no key steps a part unasked.
+// Over a small form, and over every date field a writer meets in the app.
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QFormLayout>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 #include <functional>
 #include <memory>
 
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/support/ApplicationScheme.h"
+#include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
+#include "app/support/ZoneAndLocale.h"
+#include "design/BrandedSheet.h"
+#include "design/ColorScheme.h"
 #include "design/DateFieldKeys.h"
+#include "design/FocusRing.h"
 #include "design/FormControls.h"
 #include "design/Glass.h"
+#include "design/GlassSwitch.h"
 #include "live/BuddySprintsSection.h"
 #include "screens/review/ReportsView.h"
+#include "screens/work/ProjectEditorView.h"
 #include "screens/writing/ManualEntryView.h"
+#include "screens/writing/SessionsView.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -171,6 +185,316 @@ TEST(DateFieldKeys, EveryDateFieldOfTheAppTakesOneTabStop) {
         EXPECT_EQ(
             QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description),
             test.name + QStringLiteral(", ") + DateFieldKeys::partName(field->currentSection()));
+    }
+}
+
+// The open calendar of `field`, or null while it is closed.
+QWidget* openDateCalendar(QDateTimeEdit& field) {
+    QCalendarWidget* calendar = field.calendarWidget();
+    return calendar != nullptr && calendar->window()->isVisible() ? calendar->window() : nullptr;
+}
+
+// Presses `keys` where the keyboard is, as a writer does: plain characters typed, "{Name}" a key
+// by its portable name ("{Tab}", "{Backtab}", "{Alt+Down}"). An open calendar has the keys.
+void pressDateKeys(const QString& keys) {
+    for (qsizetype at = 0; at < keys.size(); ++at) {
+        QWidget* target = QApplication::activePopupWidget() != nullptr
+                              ? QApplication::activePopupWidget()->focusWidget()
+                              : QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "no focus before " << keys.mid(at).toStdString();
+        if (keys[at] != QLatin1Char('{')) {
+            QTest::keyClicks(target, QString(keys[at]));
+            continue;
+        }
+        const qsizetype end = keys.indexOf(QLatin1Char('}'), at);
+        ASSERT_GT(end, at) << keys.toStdString();
+        const QKeySequence chord = QKeySequence::fromString(keys.mid(at + 1, end - at - 1));
+        ASSERT_EQ(chord.count(), 1) << keys.mid(at, end - at + 1).toStdString();
+        QTest::keyClick(target, chord[0].key(), chord[0].keyboardModifiers());
+        at = end;
+    }
+}
+
+// The date fields of the app filled by keys: a date-time field with the day's half (the manual
+// entry's "Date"), a date field (a project's deadline) and a field without a calendar. Each
+// row starts on a fresh field reached by Tab, on its first part, and ends with the field's
+// moment, the part the keys are on (none once they left the field) and whether the calendar is
+// open.
+TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
+    qtTestApplication();
+    // The writer's locale shows the time with AM and PM.
+    ZoneAndLocale zone("UTC", QStringLiteral("en_US"));
+    ScreenFixture ground;
+    app::AppState& state = ground.state();
+    const QDateTime start(QDate(2026, 3, 15), QTime(9, 30));
+    using Make = std::function<QWidget*()>;
+    const Make manualEntry = [&] { return new app::screens::ManualEntryView(state); };
+    const Make projectEditor = [&] {
+        auto* view = new app::screens::ProjectEditorView(state, std::nullopt);
+        view->findChild<app::design::GlassToggle*>(QStringLiteral("projectDeadlineToggle"))
+            ->setChecked(true);
+        return view;
+    };
+    const Make plainForm = [] {
+        auto* window = new QWidget;
+        auto* form = new QFormLayout(window);
+        form->addRow(QStringLiteral("Title"), new QLineEdit(window));
+        auto* field = new QDateTimeEdit(window);
+        field->setObjectName(QStringLiteral("plainDate"));
+        field->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+        app::design::GlassLabeled::addRow(*form, QStringLiteral("Date"),
+                                          app::design::glassControl(field, window));
+        form->addRow(QStringLiteral("Notes"), new QLineEdit(window));
+        return window;
+    };
+    using Section = QDateTimeEdit::Section;
+    constexpr Section kLeft = QDateTimeEdit::NoSection;
+    const struct {
+        const char* where;
+        const Make* make;
+        const char* field;
+        const char* keys;
+        QDateTime moment;
+        Section part;
+        bool calendarOpen = false;
+    } rows[] = {
+        // Each part typed and Tab after it, though the toolkit moved on after "Jun", "30",
+        // "2027" and "45" by itself: Tab lands on the part after the one typed, never past it.
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "Jun{Tab}30{Tab}2027{Tab}11{Tab}45{Tab}p",
+         {{2027, 6, 30}, {23, 45}},
+         QDateTimeEdit::AmPmSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "Jun{Tab}30{Tab}2027{Tab}11{Tab}45{Tab}p{Tab}",
+         {{2027, 6, 30}, {23, 45}},
+         kLeft},
+        // A day of one digit is whole ("4"): the toolkit is on the year already, and Tab stays.
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}4{Tab}2027",
+         {{2027, 3, 4}, {9, 30}},
+         QDateTimeEdit::HourSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}3{Tab}2027",
+         {{2027, 3, 3}, {9, 30}},
+         QDateTimeEdit::HourSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}30{Backtab}",
+         {{2026, 3, 30}, {9, 30}},
+         QDateTimeEdit::MonthSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "Jun{Backtab}",
+         {{2026, 6, 15}, {9, 30}},
+         kLeft},
+        // Typed as it reads: each separator is the move the toolkit has already made, or one.
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "Jun 30, 2027 9:05 pm",
+         {{2027, 6, 30}, {21, 5}},
+         QDateTimeEdit::AmPmSection},
+        // The day's half by its letter, whichever case, and nothing else types there.
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}{Right}{Right}{Right}p",
+         {{2026, 3, 15}, {21, 30}},
+         QDateTimeEdit::AmPmSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}{Right}{Right}{Right}P7xa",
+         {{2026, 3, 15}, {9, 30}},
+         QDateTimeEdit::AmPmSection},
+        // Not typed in: Tab leaves in one press, the arrows still walk the parts.
+        {"date and time", &manualEntry, "manualDate", "{Tab}", start, kLeft},
+        {"date and time", &manualEntry, "manualDate", "{Right}{Right}{Tab}", start, kLeft},
+        // The calendar: opened by Alt+Down or F4 on any part, closed by Alt+Up, Alt+Down or F4
+        // keeping the day moved to, by Escape putting the opening day back, by Return choosing.
+        {"date and time", &manualEntry, "manualDate", "{Alt+Down}", start,
+         QDateTimeEdit::MonthSection, true},
+        {"date and time", &manualEntry, "manualDate", "{Right}{Right}{F4}", start,
+         QDateTimeEdit::YearSection, true},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Alt+Down}{Right}{Alt+Up}",
+         {{2026, 3, 16}, {9, 30}},
+         QDateTimeEdit::MonthSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Alt+Down}{Down}{F4}",
+         {{2026, 3, 22}, {9, 30}},
+         QDateTimeEdit::MonthSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Alt+Down}{Left}{Alt+Down}",
+         {{2026, 3, 14}, {9, 30}},
+         QDateTimeEdit::MonthSection},
+        {"date and time", &manualEntry, "manualDate", "{Alt+Down}{Right}{Right}{Escape}", start,
+         QDateTimeEdit::MonthSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Alt+Down}{Up}{Return}",
+         {{2026, 3, 8}, {9, 30}},
+         QDateTimeEdit::MonthSection},
+        {"date and time", &manualEntry, "manualDate", "{Alt+Up}{Right}{Alt+Up}{Alt+Shift+Down}",
+         start, QDateTimeEdit::DaySection},
+
+        {"date",
+         &projectEditor,
+         "projectDeadlinePicker",
+         "Jun{Tab}30{Tab}2027",
+         {{2027, 6, 30}, {}},
+         QDateTimeEdit::YearSection},
+        {"date",
+         &projectEditor,
+         "projectDeadlinePicker",
+         "Jun{Tab}30{Tab}2027{Tab}",
+         {{2027, 6, 30}, {}},
+         kLeft},
+        {"date",
+         &projectEditor,
+         "projectDeadlinePicker",
+         "Jun 30, 2027",
+         {{2027, 6, 30}, {}},
+         QDateTimeEdit::YearSection},
+        // A deadline opened on and closed again stays the day it was.
+        {"date", &projectEditor, "projectDeadlinePicker", "{Alt+Down}{Alt+Up}", start,
+         QDateTimeEdit::MonthSection},
+        {"date", &projectEditor, "projectDeadlinePicker", "{Right}{Right}{Alt+Down}{Escape}", start,
+         QDateTimeEdit::YearSection},
+
+        // Without a calendar the keys that open one do nothing at all.
+        {"no calendar", &plainForm, "plainDate", "{Alt+Down}{F4}{Alt+Up}", start,
+         QDateTimeEdit::DaySection},
+        {"no calendar",
+         &plainForm,
+         "plainDate",
+         "15/04/2027 18:05",
+         {{2027, 4, 15}, {18, 5}},
+         QDateTimeEdit::MinuteSection},
+        {"no calendar",
+         &plainForm,
+         "plainDate",
+         "7{Tab}{Tab}",
+         {{2026, 3, 7}, {9, 30}},
+         QDateTimeEdit::YearSection},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.where) + ": " + row.keys);
+        const std::unique_ptr<QWidget> view((*row.make)());
+        view->resize(1100, 800);
+        showDateFormActive(*view);
+        nextTurns();
+        auto* field = view->findChild<QDateTimeEdit*>(QString::fromLatin1(row.field));
+        ASSERT_NE(field, nullptr);
+        field->setDateTime(start);
+        field->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        ASSERT_EQ(field->currentSectionIndex(), 0);
+
+        pressDateKeys(QString::fromLatin1(row.keys));
+        // A date field's moment is its day.
+        const bool showsTime = (field->displayedSections() & QDateTimeEdit::TimeSections_Mask) != 0;
+        EXPECT_EQ(field->date(), row.moment.date())
+            << field->date().toString(Qt::ISODate).toStdString();
+        if (showsTime) {
+            EXPECT_EQ(field->time(), row.moment.time())
+                << field->time().toString(Qt::ISODate).toStdString();
+        }
+        QWidget* calendar = openDateCalendar(*field);
+        EXPECT_EQ(calendar != nullptr, row.calendarOpen);
+        if (calendar != nullptr) {
+            // Opened under the field, on its day.
+            EXPECT_EQ(field->calendarWidget()->selectedDate(), field->date());
+            EXPECT_GE(calendar->geometry().top(), field->mapToGlobal(QPoint()).y());
+            calendar->close();
+        }
+        if (row.part == kLeft) {
+            EXPECT_FALSE(field->hasFocus());
+            EXPECT_NE(QApplication::focusWidget(), nullptr);
+        } else {
+            EXPECT_TRUE(field->hasFocus());
+            EXPECT_EQ(field->currentSection(), row.part)
+                << DateFieldKeys::partName(field->currentSection()).toStdString();
+            // A key that moved the keys left the part selected, for typing over it whole.
+            if (QByteArray(row.keys).endsWith('}')) {
+                EXPECT_EQ(field->findChild<QLineEdit*>()->selectedText(),
+                          field->sectionText(field->currentSection()));
+            }
+        }
+    }
+}
+
+// The Add manual entry sheet over the sessions at 1366 x 768, in either scheme, with the keys
+// in its "Date": once on the day after the month typed ("Jun", Tab), its ring around the
+// field, then with the calendar opened by Alt+Down, drawn where it opens under the field.
+TEST(DateFieldKeys, PicturesOfTheManualEntrysDateByTheKeys) {
+    qtTestApplication();
+    ZoneAndLocale zone("UTC", QStringLiteral("en_US"));
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const QString schemeName = scheme == app::design::ColorScheme::dark
+                                       ? QStringLiteral("dark")
+                                       : QStringLiteral("light");
+        SCOPED_TRACE(schemeName.toStdString());
+        ScopedApplicationScheme applied(scheme);
+        ScreenFixture ground;
+        app::screens::SessionsView list(ground.state());
+        list.resize(1366, 768);
+        showScreen(list);
+        list.openManualEntry();
+        QWidget& sheet = *list.manualEntrySheet();
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        auto* field = sheet.findChild<QDateTimeEdit*>(QStringLiteral("manualDate"));
+        ASSERT_NE(field, nullptr);
+        field->setDateTime(QDateTime(QDate(2026, 3, 15), QTime(9, 30)));
+        field->setFocus(Qt::TabFocusReason);
+        pressDateKeys(QStringLiteral("Jun{Tab}"));
+        ASSERT_EQ(field->currentSection(), QDateTimeEdit::DaySection);
+        EXPECT_TRUE(app::design::showsFocusRing(*field));
+
+        // The sheet where the window shows it, over the sessions dimmed.
+        const QPoint sheetAt((1366 - sheet.width()) / 2, 40);
+        const auto picture = [&](QWidget* calendar) {
+            QImage image = grab(list, {1366, 768});
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), QColor(0, 0, 0, 40));
+            painter.drawImage(sheetAt, sheet.grab().toImage());
+            if (calendar != nullptr) {
+                painter.drawImage(
+                    sheetAt + calendar->geometry().topLeft() - sheet.geometry().topLeft(),
+                    calendar->grab().toImage());
+            }
+            return image;
+        };
+        saveArtifact(picture(nullptr), QStringLiteral("date-field-keys-on-the-day-") + schemeName);
+        pressDateKeys(QStringLiteral("{Alt+Down}"));
+        QWidget* calendar = openDateCalendar(*field);
+        ASSERT_NE(calendar, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(calendar));
+        QCoreApplication::processEvents();
+        saveArtifact(picture(calendar),
+                     QStringLiteral("date-field-keys-calendar-open-") + schemeName);
+        pressDateKeys(QStringLiteral("{Alt+Up}"));
+        EXPECT_EQ(openDateCalendar(*field), nullptr);
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->date(), QDate(2026, 6, 15));
     }
 }
 
