@@ -127,6 +127,7 @@ constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
 
 // X keysyms of the keys the tests press.
 constexpr std::uint32_t kTab = 0xff09;
+constexpr std::uint32_t kSpace = 0x20;
 constexpr std::uint32_t kRight = 0xff53;
 constexpr std::uint32_t kDown = 0xff54;
 
@@ -499,6 +500,62 @@ TEST(AccessibilityBus, AHubTabReachedByTheArrowsIsTheSelectedOne) {
     EXPECT_TRUE(window.waitUntil([&] { return ear.has(*reached, State::selected); }))
         << "the tab Right reached is not selected";
     EXPECT_FALSE(ear.has(*shown, State::selected)) << "the tab left is still selected";
+}
+
+// The nearest ancestor of `object` heard as a tool bar, if any.
+std::optional<Object> toolBarAround(AtspiListener& ear, const Object& object) {
+    Object ancestor = ear.parent(object);
+    for (int depth = 0; depth < 12 && ancestor.valid(); ++depth) {
+        const std::optional<Role> role = ear.role(ancestor);
+        if (role == Role::toolBar) {
+            return ancestor;
+        }
+        if (role == Role::application) {
+            break;
+        }
+        ancestor = ear.parent(ancestor);
+    }
+    return std::nullopt;
+}
+
+// The post editor's formatting controls are heard inside a tool bar named "Formatting", which
+// Tab passes in one press; Right moves the focus the screen reader follows to the next control.
+TEST(AccessibilityBus, ThePostEditorsToolbarIsOneToolBarWalkedByTheArrows) {
+    qtTestApplication();
+    BusWindow window("profile");
+    ASSERT_EQ(window.failure(), "");
+    AtspiListener& ear = window.ear();
+    std::string trail;
+    const std::optional<Object> newPost = window.tabTo(
+        [&](const Object& object) {
+            return ear.role(object) == Role::pushButton && ear.name(object) == "New post";
+        },
+        60, trail);
+    ASSERT_TRUE(newPost.has_value()) << "Tab never reached New post:" << trail;
+    // The sheet opens with the focus in its title.
+    const std::optional<Object> title = window.pressForFocus(kSpace);
+    ASSERT_TRUE(title.has_value()) << "the post editor did not take the focus";
+
+    const std::optional<Object> font = window.tabTo(
+        [&](const Object& object) { return toolBarAround(ear, object).has_value(); }, 3, trail);
+    ASSERT_TRUE(font.has_value()) << "Tab never reached the formatting toolbar:" << trail;
+    EXPECT_TRUE(calledBy(ear, *font, "Font")) << ear.name(*font);
+    EXPECT_EQ(ear.name(*toolBarAround(ear, *font)), "Formatting");
+
+    const std::optional<Object> size = window.pressForFocus(kRight);
+    ASSERT_TRUE(size.has_value()) << "Right reported no focus";
+    EXPECT_TRUE(calledBy(ear, *size, "Size")) << ear.name(*size);
+    const std::optional<Object> bold = window.pressForFocus(kRight);
+    ASSERT_TRUE(bold.has_value()) << "Right reported no focus";
+    EXPECT_EQ(ear.name(*bold), "Bold");
+    EXPECT_EQ(ear.role(*bold), Role::pushButton);
+    EXPECT_TRUE(toolBarAround(ear, *bold).has_value());
+
+    // One Tab from the toolbar reaches the body.
+    const std::optional<Object> body = window.pressForFocus(kTab);
+    ASSERT_TRUE(body.has_value()) << "Tab reported no focus";
+    EXPECT_FALSE(toolBarAround(ear, *body).has_value()) << ear.name(*body);
+    EXPECT_EQ(ear.name(*body), "Body");
 }
 
 }  // namespace accessibility_bus

@@ -31,6 +31,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/profiles/FormattingToolbar.h"
 #include "screens/profiles/PostBodyBounds.h"
 #include "screens/profiles/PostBodyReader.h"
 #include "screens/profiles/PostWords.h"
@@ -41,7 +42,7 @@ namespace lexmoor::app::screens {
 
 namespace {
 
-// A toolbar button that Tab reaches but a click leaves the focus in the text, named for a
+// A toolbar button that the keys reach but a click leaves the focus in the text, named for a
 // screen reader by its tooltip's words (its face is a letter or a glyph).
 QToolButton* toolButton(const QString& text, const QString& name, const QString& tip,
                         QWidget* parent) {
@@ -294,20 +295,16 @@ design::BrandedSheet* PostEditorView::present(AppState& state, QWidget* parent) 
 }
 
 QWidget* PostEditorView::makeToolbar() {
-    auto* bar = new QWidget(this);
+    // One Tab stop between the title and the text, walked by the arrows.
+    auto* bar = new FormattingToolbar(QStringLiteral("Formatting"), this);
     bar->setObjectName(QStringLiteral("postEditorToolbar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
 
     family_ = new QFontComboBox(bar);
     family_->setObjectName(QStringLiteral("postEditorFamily"));
-    // Tab reaches the pickers; a click opens their lists and leaves the focus in the text.
-    family_->setFocusPolicy(Qt::TabFocus);
     family_->setAccessibleName(QStringLiteral("Font"));
     family_->setCurrentFont(QFont(design::interfaceFontFamily()));
     family_->setMaximumWidth(200);
-    row->addWidget(design::glassPicker(family_, bar));
+    bar->addControl(*family_, design::glassPicker(family_, bar));
     // A picker's name is its value on this desktop: an unseen label says what it sets. The
     // family is typed too, in the picker's own field.
     design::GlassLabeled::tieUnseen(*family_, QStringLiteral("Font"));
@@ -316,13 +313,12 @@ QWidget* PostEditorView::makeToolbar() {
 
     size_ = new QComboBox(bar);
     size_->setObjectName(QStringLiteral("postEditorSize"));
-    size_->setFocusPolicy(Qt::TabFocus);
     size_->setAccessibleName(QStringLiteral("Size"));
     for (const int points : {10, 11, 12, 13, 14, 16, 18, 20, 24, 28, 32, 40}) {
         size_->addItem(plainInteger(points), points);
     }
     size_->setCurrentIndex(size_->findData(design::pixelSize(design::TextStyle::body)));
-    row->addWidget(design::glassPicker(size_, bar));
+    bar->addControl(*size_, design::glassPicker(size_, bar));
     design::GlassLabeled::tieUnseen(*size_, QStringLiteral("Size"));
     connect(size_, &QComboBox::activated, this,
             [this](int index) { setSize(size_->itemData(index).toDouble()); });
@@ -335,7 +331,7 @@ QWidget* PostEditorView::makeToolbar() {
         font.setWeight(weight);
         button->setFont(font);
         connect(button, &QToolButton::clicked, this, action);
-        row->addWidget(button);
+        bar->addControl(*button);
         return button;
     };
     add(QStringLiteral("B"), QStringLiteral("Bold"), &PostEditorView::toggleBold, QFont::Bold,
@@ -378,13 +374,13 @@ QWidget* PostEditorView::makeToolbar() {
         connect(action, &QAction::triggered, this, [this, value = value] { setColour(value); });
     }
     colour->setMenu(swatches);
-    row->addWidget(colour);
+    bar->addControl(*colour);
 
     QToolButton* link = toolButton({}, QStringLiteral("Link"), QStringLiteral("Link"), bar);
     link->setObjectName(QStringLiteral("postEditorLink"));
     design::setSymbol(*link, "link", design::Theme::primaryText);
     connect(link, &QToolButton::clicked, this, &PostEditorView::askForLink);
-    row->addWidget(link);
+    bar->addControl(*link);
 
     const std::array<std::tuple<const char*, const char*, Qt::Alignment>, 4> alignments{{
         {"\u21e4", "Align left", Qt::AlignLeft},
@@ -397,11 +393,11 @@ QWidget* PostEditorView::makeToolbar() {
                                          QString::fromUtf8(tip), bar);
         connect(button, &QToolButton::clicked, this,
                 [this, alignment = alignment] { setAlignment(alignment); });
-        row->addWidget(button);
+        bar->addControl(*button);
     }
     add(QStringLiteral("\u21e0"), QStringLiteral("Outdent"), &PostEditorView::outdent);
     add(QStringLiteral("\u21e2"), QStringLiteral("Indent"), &PostEditorView::indent);
-    row->addStretch(1);
+    bar->addStretch();
     return bar;
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <QTextBlock>
@@ -204,10 +208,12 @@ TEST(PostEditor, FormattingKeysToggleAsTheToolbarButtonsDo) {
     }
 }
 
-// The formatting toolbar takes Tab between the title and the body, left to right, each of its
-// controls named by its tooltip's words; a button pressed by the keys formats the selection and
-// gives the focus back to the text.
-TEST(PostEditor, TheToolbarTakesTabNamedByItsTooltipsAndPressedByTheKeys) {
+// The formatting toolbar is one Tab stop between the title and the body, a tool bar named
+// "Formatting" to a screen reader: Tab lands on its first control, then on the one last used;
+// Left and Right walk its controls from left to right (the font's text first lets its caret
+// reach its edge), Home and End go to its ends. Each control is named by its tooltip's words; a
+// button pressed by the keys formats the selection and gives the focus back to the text.
+TEST(PostEditor, TheToolbarIsOneTabStopWalkedByTheArrows) {
     StandInFixture ground;
     for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
         SCOPED_TRACE(scheme == app::design::ColorScheme::dark ? "dark" : "light");
@@ -223,23 +229,49 @@ TEST(PostEditor, TheToolbarTakesTabNamedByItsTooltipsAndPressedByTheKeys) {
 
         auto* toolbar = sheet->findChild<QWidget*>(QStringLiteral("postEditorToolbar"));
         ASSERT_NE(toolbar, nullptr);
-        tabTo(editor.titleField());
-        std::vector<QWidget*> met;
-        for (int press = 0; press < 40 && !body.hasFocus(); ++press) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            met.push_back(QApplication::focusWidget());
-        }
-        ASSERT_TRUE(body.hasFocus()) << "Tab from the title never reaches the body";
-        met.pop_back();
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(toolbar);
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->role(), QAccessible::ToolBar);
+        EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Formatting"));
+
+        // Its controls from left to right: the two pickers and the buttons.
         std::vector<QWidget*> controls;
-        for (const QPointer<QWidget>& control : tabStopsIn(*toolbar)) {
-            controls.push_back(control.data());
+        for (QWidget* widget : toolbar->findChildren<QWidget*>()) {
+            if ((qobject_cast<QToolButton*>(widget) != nullptr ||
+                 qobject_cast<QComboBox*>(widget) != nullptr) &&
+                widget->isVisibleTo(toolbar)) {
+                controls.push_back(widget);
+            }
         }
         std::sort(controls.begin(), controls.end(), [toolbar](QWidget* one, QWidget* other) {
             return one->mapTo(toolbar, QPoint()).x() < other->mapTo(toolbar, QPoint()).x();
         });
-        EXPECT_EQ(met, controls) << "Tab does not walk the toolbar from left to right";
-        ASSERT_GE(controls.size(), 3u);
+        ASSERT_EQ(controls.size(), 16u);
+        ASSERT_EQ(controls.front(), &editor.familyPicker());
+
+        // One Tab stop, on the first control, between the title and the body, both ways.
+        tabTo(editor.titleField());
+        QTest::keyClick(&editor.titleField(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), controls.front());
+        EXPECT_EQ(tabStopsIn(*toolbar).size(), 1u);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(body.hasFocus());
+        QTest::keyClick(&body, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), controls.front());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_TRUE(editor.titleField().hasFocus());
+        QTest::keyClick(&editor.titleField(), Qt::Key_Tab);
+
+        // Right walks every control in reading order, then stays at the end; Left walks back.
+        std::vector<QWidget*> met{QApplication::focusWidget()};
+        for (std::size_t press = 1; press < controls.size() + 2; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            if (QApplication::focusWidget() != met.back()) {
+                met.push_back(QApplication::focusWidget());
+            }
+        }
+        EXPECT_EQ(met, controls) << "Right does not walk the toolbar from left to right";
+        EXPECT_EQ(tabStopsIn(*toolbar).size(), 1u);
         for (QWidget* control : controls) {
             const QString name = control->accessibleName();
             SCOPED_TRACE(describeControl(*control));
@@ -250,8 +282,45 @@ TEST(PostEditor, TheToolbarTakesTabNamedByItsTooltipsAndPressedByTheKeys) {
                     << name.toStdString() << " / " << control->toolTip().toStdString();
             }
         }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        EXPECT_EQ(QApplication::focusWidget(), controls[controls.size() - 2]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        EXPECT_EQ(QApplication::focusWidget(), controls.front());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        EXPECT_EQ(QApplication::focusWidget(), controls.front());
+        // The font's caret goes to the end of its text first.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        EXPECT_EQ(QApplication::focusWidget(), controls.front());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        EXPECT_EQ(QApplication::focusWidget(), controls.back());
+        // The size picker keeps its size: Home and End walk the toolbar there.
+        const int size = editor.sizePicker().currentIndex();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        ASSERT_EQ(QApplication::focusWidget(), &editor.sizePicker());
+        QTest::keyClick(&editor.sizePicker(), Qt::Key_End);
+        EXPECT_EQ(QApplication::focusWidget(), controls.back());
+        EXPECT_EQ(editor.sizePicker().currentIndex(), size);
+        // In the font's own text the arrows move the caret, and walk on from its edge: selected
+        // whole, as the keys leave it, Right walks on; at the toolbar's start Left is the text's.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        ASSERT_EQ(QApplication::focusWidget(), &editor.familyPicker());
+        QLineEdit& family = *editor.familyPicker().lineEdit();
+        EXPECT_EQ(family.selectedText(), family.text());
+        QTest::keyClick(&editor.familyPicker(), Qt::Key_Left);
+        EXPECT_EQ(QApplication::focusWidget(), &editor.familyPicker());
+        EXPECT_FALSE(family.hasSelectedText());
+        QTest::keyClick(&editor.familyPicker(), Qt::Key_End);
+        QTest::keyClick(&editor.familyPicker(), Qt::Key_Left);
+        EXPECT_EQ(QApplication::focusWidget(), &editor.familyPicker());
+        EXPECT_EQ(family.cursorPosition(), family.text().size() - 1);
+        QTest::keyClick(&editor.familyPicker(), Qt::Key_Right);
+        EXPECT_EQ(QApplication::focusWidget(), &editor.familyPicker());
+        QTest::keyClick(&editor.familyPicker(), Qt::Key_Right);
+        EXPECT_EQ(QApplication::focusWidget(), &editor.sizePicker());
 
-        // Shift+Tab from the body to Indent; Bold, ringed, pressed by Space.
+        // Bold, walked to, ringed, pressed by Space: the selection turns bold, the keys go
+        // back to the text, and Tab comes back to Bold from either side.
         auto* bold = qobject_cast<QToolButton*>(controls[2]);
         ASSERT_NE(bold, nullptr);
         ASSERT_EQ(bold->accessibleName(), QStringLiteral("Bold"));
@@ -259,20 +328,45 @@ TEST(PostEditor, TheToolbarTakesTabNamedByItsTooltipsAndPressedByTheKeys) {
         words.setPosition(6);
         words.setPosition(10, QTextCursor::KeepAnchor);
         body.setTextCursor(words);
-        QTest::keyClick(&body, Qt::Key_Backtab);
-        EXPECT_EQ(QApplication::focusWidget(), controls.back());
-        tabTo(*bold);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        ASSERT_EQ(QApplication::focusWidget(), bold);
         EXPECT_TRUE(app::design::showsFocusRing(*bold));
+        const QString schemeName = scheme == app::design::ColorScheme::dark
+                                       ? QStringLiteral("dark")
+                                       : QStringLiteral("light");
         saveArtifact(renderOpaque(*sheet),
-                     QStringLiteral("posts-editor-toolbar-ringed-") +
-                         (scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
-                                                                   : QStringLiteral("light")));
+                     QStringLiteral("posts-editor-toolbar-ringed-") + schemeName);
+        // The sheet over a 1366 x 768 window, as a laptop shows it.
+        QImage screen(1366, 768, QImage::Format_ARGB32_Premultiplied);
+        screen.fill(sheet->palette().color(QPalette::Window).darker(115));
+        {
+            QPainter painter(&screen);
+            painter.drawImage(QPoint((screen.width() - sheet->width()) / 2,
+                                     std::max(0, (screen.height() - sheet->height()) / 2)),
+                              renderOpaque(*sheet));
+        }
+        saveArtifact(screen, QStringLiteral("posts-editor-toolbar-ringed-1366x768-") + schemeName);
         QTest::keyClick(bold, Qt::Key_Space);
         EXPECT_TRUE(body.hasFocus());
         QTextCursor probe(body.document());
         probe.setPosition(8);
         EXPECT_GE(probe.charFormat().fontWeight(), QFont::Bold);
         EXPECT_EQ(body.toPlainText(), QStringLiteral("alpha beta"));
+        QTest::keyClick(&body, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), bold);
+        QTest::keyClick(bold, Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), bold);
+
+        // A button clicked is the last used too.
+        auto* italic = qobject_cast<QToolButton*>(controls[3]);
+        ASSERT_NE(italic, nullptr);
+        body.setFocus();
+        QTest::mouseClick(italic, Qt::LeftButton);
+        EXPECT_TRUE(body.hasFocus());
+        QTest::keyClick(&body, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), italic);
+        EXPECT_EQ(tabStopsIn(*toolbar).size(), 1u);
         delete sheet.data();
     }
 }

@@ -31,6 +31,7 @@ enum class Role : std::uint32_t {
     pushButton = 43,
     spinButton = 52,
     text = 61,
+    toolBar = 63,
     window = 69,
     application = 75,
     entry = 79,
