@@ -6,9 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -336,22 +334,22 @@ void SessionDetailView::confirmDelete() {
     if (!confirmation_.isNull()) {
         return;
     }
-    auto* box = confirmationBox(this);
-    box->setObjectName(QStringLiteral("deleteSessionConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    QPushButton* confirm = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("confirmDelete"));
-    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
-        if (button == confirm && model_->deleteSession()) {
+    // Named as the sheet was opened: the project picked since is not saved yet.
+    const Session& session = model_->session();
+    std::optional<std::string> projectName;
+    for (const PickerChoice& choice : model_->projects()) {
+        if (session.projectID == choice.id) {
+            projectName = choice.title;
+        }
+    }
+    const design::Confirmation asked = sessionDeleteConfirmation(session, projectName, this);
+    connect(asked.sheet, &QDialog::accepted, this, [this] {
+        if (model_->deleteSession()) {
             Q_EMIT finished();
         }
     });
-    confirmation_ = box;
-    box->open();
+    confirmation_ = asked.sheet;
+    asked.sheet->open();
 }
 
 design::BrandedSheet* SessionDetailView::makeSheet(AppState& state, Session session,

@@ -9,7 +9,6 @@ class QComboBox;
 class QDateTimeEdit;
 class QDoubleSpinBox;
 class QLabel;
-#include <QMessageBox>
 class QPlainTextEdit;
 
 namespace lexmoor::app {
@@ -62,7 +61,8 @@ class SessionDetailView final : public QWidget {
     design::BrandButton& deleteButton() const { return *delete_; }
     design::BrandButton& cancelButton() const { return *cancel_; }
     design::BrandButton& saveButton() const { return *save_; }
-    QMessageBox* deleteConfirmation() const { return confirmation_; }
+    // The deletion question while it is open.
+    design::BrandedSheet* deleteConfirmation() const { return confirmation_; }
 
   Q_SIGNALS:
     // Subtitle follows the start, end and "In progress".
@@ -94,7 +94,7 @@ class SessionDetailView final : public QWidget {
     design::BrandButton* delete_;
     design::BrandButton* cancel_;
     design::BrandButton* save_;
-    QPointer<QMessageBox> confirmation_;
+    QPointer<design::BrandedSheet> confirmation_;
 };
 
 }  // namespace lexmoor::app::screens

@@ -11,10 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -101,16 +99,27 @@ QString orDash(const std::optional<std::string>& text) {
 
 }  // namespace
 
-QMessageBox* confirmationBox(QWidget* parent) {
-    auto* box = new QMessageBox(parent);
-    box->setAttribute(Qt::WA_WindowPropagation);  // the covered window's scheme
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Delete this session?"));
-    box->setText(QStringLiteral("Delete this session?"));
-    box->setInformativeText(QStringLiteral(
-        "This permanently removes the session and rebuilds daily statistics. This cannot be "
-        "undone."));
-    return box;
+design::Confirmation sessionDeleteConfirmation(const Session& session,
+                                               const std::optional<std::string>& projectName,
+                                               QWidget* parent) {
+    // The row's words for the day and the time, so the session reads as the list shows it.
+    QString subject = design::Format::shortDayYear(session.startedAt) + QStringLiteral(" · ") +
+                      design::Format::timeRange(session.startedAt, session.endedAt);
+    if (!session.projectID) {
+        subject += QStringLiteral(" · Unassigned");
+    } else if (projectName && !projectName->empty()) {
+        subject += QStringLiteral(" · ") + QString::fromStdString(*projectName);
+    }
+    design::Confirmation confirmation = design::makeConfirmation(
+        {.question = QStringLiteral("Delete this session?"),
+         .subject = subject,
+         .message = QStringLiteral("This permanently removes the session and rebuilds daily "
+                                   "statistics. This cannot be undone."),
+         .action = QStringLiteral("Delete")},
+        "trash", parent);
+    confirmation.sheet->setObjectName(QStringLiteral("deleteSessionConfirmation"));
+    confirmation.confirm->setObjectName(QStringLiteral("confirmDelete"));
+    return confirmation;
 }
 
 QString sessionNetText(const std::optional<std::int64_t>& net) {
@@ -847,25 +856,17 @@ void SessionsView::requestDelete(int row) {
         return;
     }
     pendingDelete_ = *session;
-    auto* box = confirmationBox(this);
-    box->setObjectName(QStringLiteral("deleteSessionConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    QPushButton* confirm = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("confirmDelete"));
-    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
+    const design::Confirmation asked =
+        sessionDeleteConfirmation(*session, model_->projectName(*session), this);
+    // Cancel, Escape or closing the sheet: nothing is deleted.
+    connect(asked.sheet, &QDialog::finished, this, [this](int result) {
         std::optional<Session> pending = std::exchange(pendingDelete_, std::nullopt);
-        if (button == confirm && pending) {
+        if (result == QDialog::Accepted && pending) {
             model_->deleteSession(pending->id);
         }
     });
-    // Closed any other way: nothing is deleted.
-    connect(box, &QDialog::finished, this, [this] { pendingDelete_.reset(); });
-    confirmation_ = box;
-    box->open();
+    confirmation_ = asked.sheet;
+    asked.sheet->open();
 }
 
 }  // namespace lexmoor::app::screens

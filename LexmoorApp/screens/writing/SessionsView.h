@@ -6,6 +6,7 @@
 #include <string>
 
 #include "design/BrandedSheet.h"
+#include "design/ConfirmationSheet.h"
 #include "model/Session.h"
 #include "screens/ScreenView.h"
 
@@ -14,7 +15,6 @@ class QGraphicsOpacityEffect;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
-#include <QMessageBox>
 class QStackedLayout;
 class QTableView;
 
@@ -32,8 +32,12 @@ namespace lexmoor::app::screens {
 class SessionListModel;
 class SessionTableItems;
 
-// The deletion confirmation's box, without its buttons (the list and the detail sheet ask alike).
-QMessageBox* confirmationBox(QWidget* parent);
+// The question asked before `session` is deleted, naming it by its day, its time and its
+// project (`projectName`, none where unknown), made closed: the list and the detail sheet ask
+// alike. Accepted by its "Delete" button only.
+design::Confirmation sessionDeleteConfirmation(const Session& session,
+                                               const std::optional<std::string>& projectName,
+                                               QWidget* parent);
 // The text of a session's cells, as the table shows them.
 QString sessionNetText(const std::optional<std::int64_t>& net);
 // Net words per active minute, one decimal; "—" without active time or a net change.
@@ -84,7 +88,8 @@ class SessionsView final : public ScreenView {
 
     design::BrandedSheet* detailSheet() const { return detailSheet_; }
     design::BrandedSheet* manualEntrySheet() const { return manualSheet_; }
-    QMessageBox* deleteConfirmation() const { return confirmation_; }
+    // The deletion question while it is open.
+    design::BrandedSheet* deleteConfirmation() const { return confirmation_; }
     const std::optional<Session>& pendingDelete() const { return pendingDelete_; }
 
   protected:
@@ -122,7 +127,7 @@ class SessionsView final : public ScreenView {
     // A session the manual entry sheet added: the next load puts the keys on its row.
     std::optional<std::string> arriving_;
     std::optional<Session> pendingDelete_;
-    QPointer<QMessageBox> confirmation_;
+    QPointer<design::BrandedSheet> confirmation_;
     QPointer<design::BrandedSheet> detailSheet_;
     QPointer<design::BrandedSheet> manualSheet_;
 };

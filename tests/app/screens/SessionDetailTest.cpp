@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -275,11 +274,11 @@ TEST(SessionDetail, DeleteAsksThenRemovesTheSessionAndCloses) {
     QTest::mouseClick(&view.deleteButton(), Qt::LeftButton);
     ASSERT_NE(view.deleteConfirmation(), nullptr);
     EXPECT_TRUE(ground.container().sessions()->session(session.id).has_value());
-    for (QAbstractButton* button : view.deleteConfirmation()->buttons()) {
-        if (button->text() == QStringLiteral("Delete")) {
-            QTest::mouseClick(button, Qt::LeftButton);
-        }
-    }
+    auto* confirm =
+        view.deleteConfirmation()->findChild<QAbstractButton*>(QStringLiteral("confirmDelete"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), QStringLiteral("Delete"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
     nextTurns();
     EXPECT_FALSE(ground.container().sessions()->session(session.id).has_value());
     EXPECT_EQ(finished, 1);

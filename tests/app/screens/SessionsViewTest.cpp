@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QPushButton>
+#include <QPainter>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -336,9 +336,9 @@ TEST(SessionsScreen, DoubleClickAndEditSessionOpenTheRowsDetail) {
 }
 
 // Presses a confirmation's button by its text.
-void press(QMessageBox& box, const QString& text) {
-    for (QAbstractButton* button : box.buttons()) {
-        if (button->text().remove(QLatin1Char('&')) == text) {
+void press(QWidget& confirmation, const QString& text) {
+    for (QAbstractButton* button : confirmation.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->text().remove(QLatin1Char('&')) == text) {
             QTest::mouseClick(button, Qt::LeftButton);
             return;
         }
@@ -363,7 +363,7 @@ TEST(SessionsScreen, DeleteAsksFirstThenRemovesTheRowAndRebuildsItsDay) {
                       pointIn(view, row, SessionsView::remove));
     ASSERT_NE(view.deleteConfirmation(), nullptr);
     EXPECT_EQ(view.pendingDelete()->id, target.id);
-    EXPECT_EQ(view.deleteConfirmation()->text(), QStringLiteral("Delete this session?"));
+    EXPECT_EQ(view.deleteConfirmation()->windowTitle(), QStringLiteral("Delete this session?"));
     press(*view.deleteConfirmation(), QStringLiteral("Cancel"));
     nextTurns();
     EXPECT_FALSE(view.pendingDelete().has_value());
@@ -466,6 +466,149 @@ QImage cellPicture(SessionsView& view, int row, int column) {
     QTableView& table = view.table();
     const QRect cell = table.visualRect(table.model()->index(row, column));
     return renderPart(view, QRect(table.viewport()->mapTo(&view, cell.topLeft()), cell.size()));
+}
+
+// The question before a deletion is the app's sheet: titled whole, naming the session by its
+// day, time and project as its row does, heard by its title with the session and the message
+// as its description. Cancel is the default and Escape's; the "Delete" button is the
+// destructive one, and only it deletes.
+TEST(SessionsScreen, TheDeleteQuestionNamesTheSessionAndCancelIsTheDefault) {
+    qtTestApplication();
+    enum class Answer { returnKey, escape, tabThenReturn };
+    const struct {
+        const char* name;
+        bool withProject;
+        Answer answer;
+        bool deletes;
+    } cases[] = {
+        {"a project's session, Return", true, Answer::returnKey, false},
+        {"a project's session, Escape", true, Answer::escape, false},
+        {"an unassigned session, Return", false, Answer::returnKey, false},
+        {"Tab onto Delete, then Return", true, Answer::tabThenReturn, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture ground;
+        SessionsView view(ground.state());
+        showForKeys(view);
+        const auto& sessions = view.model().data().sessions;
+        const auto found = std::find_if(sessions.begin(), sessions.end(), [&](const Session& s) {
+            return s.projectID.has_value() == c.withProject &&
+                   (!c.withProject || view.model().projectName(s).value_or("") != "");
+        });
+        ASSERT_NE(found, sessions.end());
+        const Session session = *found;
+        const int row = rowOf(view, session.id);
+        while (view.table().currentIndex().row() != row) {
+            QTest::keyClick(&view.table(), Qt::Key_Down);
+        }
+        QTest::keyClick(&view.table(), Qt::Key_Delete);
+        nextTurns();
+        app::design::BrandedSheet* sheet = view.deleteConfirmation();
+        ASSERT_NE(sheet, nullptr);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        nextTurns();
+
+        // Titled whole, and the session named as its row shows it.
+        auto* title = sheet->findChild<QLabel*>(QStringLiteral("sheetTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), QStringLiteral("Delete this session?"));
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+        const QString named = cell(view, session.id, SessionsView::date) + QStringLiteral(" · ") +
+                              cell(view, session.id, SessionsView::time) + QStringLiteral(" · ") +
+                              (c.withProject ? cell(view, session.id, SessionsView::project)
+                                             : QStringLiteral("Unassigned"));
+        auto* subject = sheet->findChild<QLabel*>(QStringLiteral("confirmationSubject"));
+        ASSERT_NE(subject, nullptr);
+        EXPECT_EQ(subject->text(), named);
+        auto* message = sheet->findChild<QLabel*>(QStringLiteral("confirmationMessage"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->text(),
+                  QStringLiteral("This permanently removes the session and rebuilds daily "
+                                 "statistics. This cannot be undone."));
+
+        // Heard: the question, then the session and the message; the buttons by their words.
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(sheet);
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->role(), QAccessible::Dialog);
+        EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Delete this session?"));
+        EXPECT_TRUE(heard->text(QAccessible::Description).startsWith(named));
+        EXPECT_TRUE(heard->text(QAccessible::Description).contains(message->text()));
+        auto* confirm =
+            sheet->findChild<app::design::BrandButton*>(QStringLiteral("confirmDelete"));
+        ASSERT_NE(confirm, nullptr);
+        auto* cancel =
+            sheet->findChild<app::design::BrandButton*>(QStringLiteral("confirmationCancel"));
+        ASSERT_NE(cancel, nullptr);
+        for (const auto& [button, words] : {std::pair(confirm, QStringLiteral("Delete")),
+                                            std::pair(cancel, QStringLiteral("Cancel"))}) {
+            QAccessibleInterface* control = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->text(QAccessible::Name), words);
+            EXPECT_EQ(control->role(), QAccessible::Button);
+        }
+        EXPECT_TRUE(confirm->isDestructive());
+        EXPECT_FALSE(confirm->isProminent());
+        EXPECT_TRUE(cancel->isProminent());
+        // Cancel has the focus, and the ring since the keys opened the sheet.
+        EXPECT_EQ(QApplication::focusWidget(), cancel);
+        EXPECT_TRUE(app::design::showsFocusRing(*cancel));
+
+        switch (c.answer) {
+            case Answer::returnKey:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                break;
+            case Answer::escape:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                break;
+            case Answer::tabThenReturn:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), confirm);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                break;
+        }
+        nextTurns();
+        EXPECT_EQ(view.deleteConfirmation(), nullptr);
+        EXPECT_FALSE(view.pendingDelete().has_value());
+        EXPECT_EQ(ground.container().sessions()->session(session.id).has_value(), !c.deletes);
+    }
+}
+
+// The question over the list at a laptop's size, asked by the keys, in both schemes.
+TEST(SessionsScreen, PicturesOfTheDeleteQuestion) {
+    qtTestApplication();
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        ScopedApplicationScheme applied(scheme);
+        ScreenFixture ground;
+        SessionsView view(ground.state());
+        showForKeys(view);
+        view.resize(1366, 768);
+        nextTurns();
+        QTest::keyClick(&view.table(), Qt::Key_Down);
+        QTest::keyClick(&view.table(), Qt::Key_Delete);
+        nextTurns();
+        app::design::BrandedSheet* sheet = view.deleteConfirmation();
+        ASSERT_NE(sheet, nullptr);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        nextTurns();
+        QImage shown = renderOpaque(view);
+        const QImage over = renderOpaque(*sheet);
+        {
+            QPainter painter(&shown);
+            painter.fillRect(shown.rect(), QColor(0, 0, 0, 40));
+            painter.drawImage(
+                QPoint((shown.width() - over.width()) / 2, (shown.height() - over.height()) / 2),
+                over);
+        }
+        const QString suffix = scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                        : QStringLiteral("light");
+        saveArtifact(shown, QStringLiteral("screens-sessions-delete-question-1366x768-") + suffix);
+        saveArtifact(over, QStringLiteral("screens-sessions-delete-question-") + suffix);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        nextTurns();
+    }
 }
 
 // Tab reaches the rows: the arrows walk them and step onto a row's bin, which shows on the row
@@ -820,9 +963,9 @@ TEST(SessionsScreen, AfterADeleteByTheKeysTheFocusStaysOnTheRowThatTookItsPlace)
     const std::vector<std::string> ids = rowIDs(view);
     QTest::keyClick(&view.table(), Qt::Key_Down);
     QTest::keyClick(&view.table(), Qt::Key_Delete);
-    QMessageBox* box = view.deleteConfirmation();
+    QWidget* box = view.deleteConfirmation();
     ASSERT_NE(box, nullptr);
-    auto* confirm = box->findChild<QPushButton*>(QStringLiteral("confirmDelete"));
+    auto* confirm = box->findChild<QAbstractButton*>(QStringLiteral("confirmDelete"));
     ASSERT_NE(confirm, nullptr);
     // Pressed without a pointer: the keys were the writer's last input.
     confirm->click();
