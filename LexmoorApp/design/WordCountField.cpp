@@ -74,7 +74,9 @@ WordCountField::~WordCountField() {
 }
 
 QWidget* WordCountField::withMessage(QWidget* glass) const {
-    auto* column = new QWidget;
+    // Made where the glass stands, just after it: a widget given a parent later joins the end
+    // of the window's Tab order, after the controls below the field.
+    auto* column = new QWidget(glass->parentWidget());
     column->setObjectName(QStringLiteral("wordCountColumn"));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +131,7 @@ bool WordCountField::eventFilter(QObject* watched, QEvent* event) {
 void WordCountField::follow() {
     if (accepts()) {
         setRefusing(false);
-    } else if (state() == text::TypedNumberState::unreadable) {
+    } else if (options_.answersAtOnce || state() == text::TypedNumberState::unreadable) {
         setRefusing(true);
     }
     // Unfinished text keeps the word as it was: shown if it showed, else not yet.

@@ -24,6 +24,9 @@ struct WordCountOptions {
     // How the text reads, for a field with a grammar of its own (a goal's target); empty: a
     // word count.
     std::function<text::TypedNumberState(const QString&)> reader;
+    // For a form whose action is disabled while the text is refused: the word comes at once for
+    // unfinished and empty text too, so the disabled action never stands unexplained.
+    bool answersAtOnce = false;
 };
 
 // The one kind of field for a number the writer types: a word count (a project's target or

@@ -23,6 +23,7 @@
 #include "design/Stepper.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "design/WordCountField.h"
 #include "live/BuddySprintsSection.h"
 #include "live/SprintCountdownRing.h"
 #include "model/DurationFormatter.h"
@@ -216,46 +217,9 @@ void SprintPageModel::load() {
 // --- Texts ---
 
 std::optional<std::int64_t> SprintView::parseWordTarget(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin])) {
-        ++begin;
-    }
-    while (end > begin && blank(text[end - 1])) {
-        --end;
-    }
-    if (begin == end) {
-        return std::nullopt;
-    }
-    std::string ascii;
-    ascii.reserve(static_cast<std::size_t>(end - begin));
-    for (qsizetype i = begin; i < end; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c > 0x7F) {
-            return std::nullopt;
-        }
-        ascii.push_back(static_cast<char>(c));
-    }
-    // One optional sign, then digits only; from_chars reads a minus but no plus.
-    const bool signed_ = ascii[0] == '+' || ascii[0] == '-';
-    const std::size_t firstDigit = signed_ ? 1 : 0;
-    if (firstDigit == ascii.size()) {
-        return std::nullopt;
-    }
-    for (std::size_t i = firstDigit; i < ascii.size(); ++i) {
-        if (ascii[i] < '0' || ascii[i] > '9') {
-            return std::nullopt;
-        }
-    }
-    std::int64_t value = 0;
-    const char* first = ascii.data() + (ascii[0] == '+' ? 1 : 0);
-    const char* last = ascii.data() + ascii.size();
-    const auto [ptr, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || ptr != last) {
-        return std::nullopt;
-    }
-    return value;
+    const text::TypedCount count = design::WordCountField::readCount(text.toString());
+    return count.state == text::TypedNumberState::complete ? std::optional(count.value)
+                                                           : std::nullopt;
 }
 
 QString SprintView::signedCount(std::int64_t words) {
@@ -393,7 +357,10 @@ QWidget* SprintView::buildSetupCard() {
     target_->setObjectName(QStringLiteral("targetField"));
     target_->setPlaceholderText(QStringLiteral("e.g. 500"));
     target_->setFixedWidth(120);
-    field(QStringLiteral("Word target (optional)"), design::glassField(target_), target_);
+    // Empty is a sprint without a target.
+    targetCount_ = design::WordCountField::attach(*target_);
+    field(QStringLiteral("Word target (optional)"),
+          targetCount_->withMessage(design::glassField(target_)), target_);
 
     projectPicker_ = new QComboBox;
     projectPicker_->setObjectName(QStringLiteral("projectPicker"));
@@ -527,7 +494,8 @@ void SprintView::fillProjectPicker() {
 }
 
 void SprintView::start() {
-    if (state_.isNull()) {
+    // A target that is no count starts nothing: the field says why and has the focus.
+    if (state_.isNull() || !targetCount_->confirm()) {
         return;
     }
     const std::optional<std::int64_t> targetWords = parseWordTarget(target_->text());

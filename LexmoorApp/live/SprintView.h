@@ -31,6 +31,7 @@ class SprintCountdownRing;
 namespace design {
 class BrandButton;
 class GlassSurface;
+class WordCountField;
 }  // namespace design
 
 // What the sprint page draws besides the live snapshot: every project, archived ones too, for
@@ -76,8 +77,9 @@ class SprintView final : public screens::ScreenView {
     explicit SprintView(AppState& state, QWidget* parent = nullptr);
     ~SprintView() override;
 
-    // The typed word target: spaces and tabs trimmed, then an optional sign and ASCII digits
-    // that fit in 64 bits. Anything else is no target. Zero and negatives pass.
+    // The typed word target, as the word-count field reads it: blanks trimmed, an optional
+    // sign and ASCII digits that fit in 64 bits, grouped or not by thousands separators.
+    // Anything else is no target (start() refuses it first). Zero and negatives pass.
     static std::optional<std::int64_t> parseWordTarget(QStringView text);
     // A signed count: "+0", "+1,234", "-12" (grouped in the default locale).
     static QString signedCount(std::int64_t words);
@@ -88,7 +90,8 @@ class SprintView final : public screens::ScreenView {
     // "25.0 wpm" when the sprint has words and active time, else none.
     static std::optional<QString> historyPace(const Sprint& sprint);
 
-    // Starts a sprint from the setup card's values, then refreshes and reloads the list.
+    // Starts a sprint from the setup card's values, then refreshes and reloads the list. A
+    // target that is no count starts nothing: its field says why.
     void start();
 
     SprintPageModel& model() const { return *model_; }
@@ -131,6 +134,7 @@ class SprintView final : public screens::ScreenView {
     std::vector<design::BrandButton*> presets_;
     QSpinBox* length_ = nullptr;
     QLineEdit* target_ = nullptr;
+    design::WordCountField* targetCount_ = nullptr;
     QComboBox* projectPicker_ = nullptr;
     QComboBox* typePicker_ = nullptr;
     // The picker's value, kept apart from its entries, which are rebuilt on each load.

@@ -1,5 +1,6 @@
 #include "screens/work/GoalEditorModel.h"
 
+#include <QLocale>
 #include <charconv>
 #include <cmath>
 
@@ -36,6 +37,31 @@ std::optional<double> parseGoalTarget(std::string_view text) {
     return negative ? -value : value;
 }
 
+namespace {
+
+text::PlainNumberText plainGoalTarget(std::string_view typed) {
+    return text::plainNumberText(typed, QLocale().groupSeparator().toStdString(), true);
+}
+
+}  // namespace
+
+text::TypedNumberState goalTargetState(std::string_view typed) {
+    const text::PlainNumberText plain = plainGoalTarget(typed);
+    if (plain.state != text::TypedNumberState::complete) {
+        return plain.state;
+    }
+    return parseGoalTarget(plain.text) ? text::TypedNumberState::complete
+                                       : text::TypedNumberState::unreadable;
+}
+
+std::optional<double> readGoalTarget(std::string_view typed) {
+    const text::PlainNumberText plain = plainGoalTarget(typed);
+    if (plain.state != text::TypedNumberState::complete) {
+        return std::nullopt;
+    }
+    return parseGoalTarget(plain.text);
+}
+
 GoalEditorModel::GoalEditorModel(AppState& state, QObject* parent)
     : QObject(parent), state_(&state) {
     try {
@@ -52,7 +78,7 @@ bool GoalEditorModel::showsProjectPicker() const {
 }
 
 bool GoalEditorModel::create() {
-    const std::optional<double> value = parseGoalTarget(target);
+    const std::optional<double> value = readGoalTarget(target);
     if (!value || state_.isNull()) {
         return false;
     }

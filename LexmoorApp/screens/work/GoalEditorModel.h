@@ -10,6 +10,7 @@
 
 #include "model/GoalMetric.h"
 #include "model/GoalPeriod.h"
+#include "model/TypedNumber.h"
 #include "shell/AppState.h"
 
 namespace lexmoor::app::screens {
@@ -21,6 +22,11 @@ namespace lexmoor::app::screens {
 // empty text fail. Infinity, not-a-number and numbers beyond the double range are refused too:
 // nothing could show them as a target.
 std::optional<double> parseGoalTarget(std::string_view text);
+// A goal's target as typed or pasted (UTF-8): blanks around it trimmed and the thousands
+// separators of the digits before any point taken out, as the word-count field reads a count
+// ("12,000" is 12000), then read by parseGoalTarget. Complete when it gives a target.
+text::TypedNumberState goalTargetState(std::string_view typed);
+std::optional<double> readGoalTarget(std::string_view typed);
 
 // The goal editor's fields and its one action. The projects for the picker are read once, when
 // the editor opens.
@@ -45,7 +51,7 @@ class GoalEditorModel final : public QObject {
     const std::vector<ProjectChoice>& projects() const { return projects_; }
     // The picker shows only for project and deadline goals.
     bool showsProjectPicker() const;
-    bool canCreate() const { return parseGoalTarget(target).has_value(); }
+    bool canCreate() const { return readGoalTarget(target).has_value(); }
 
     // Stores the goal and refreshes the state: true. A text that does not parse does nothing;
     // a failing store sets the state's alert: both false, the fields as they were.

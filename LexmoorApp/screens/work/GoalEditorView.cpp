@@ -11,6 +11,7 @@
 #include "design/FormControls.h"
 #include "design/Glass.h"
 #include "design/PlainText.h"
+#include "design/WordCountField.h"
 #include "screens/work/GoalEditorModel.h"
 
 namespace lexmoor::app::screens {
@@ -45,8 +46,16 @@ GoalEditorView::GoalEditorView(AppState& state, QWidget* parent)
 
     target_ = new QLineEdit(QString::fromStdString(model_->target), this);
     target_->setObjectName(QStringLiteral("goalTarget"));
+    // A goal counts minutes and sessions too, in fractions if the writer likes: its own grammar.
+    targetCount_ = design::WordCountField::attach(
+        *target_,
+        design::WordCountOptions{
+            .emptyAllowed = false,
+            .refusal = QStringLiteral("Enter a number, such as 500"),
+            .reader = [](const QString& text) { return goalTargetState(text.toStdString()); },
+            .answersAtOnce = true});
     design::GlassLabeled::addRow(*form_, QStringLiteral("Target"),
-                                 design::glassField(target_, this));
+                                 targetCount_->withMessage(design::glassField(target_, this)));
 
     project_ = new QComboBox(this);
     project_->setObjectName(QStringLiteral("goalProject"));
@@ -84,6 +93,9 @@ GoalEditorView::GoalEditorView(AppState& state, QWidget* parent)
             [this] { model_->projectID = project_->currentData().toString().toStdString(); });
     connect(cancel_, &QAbstractButton::clicked, this, &GoalEditorView::finished);
     connect(create_, &QAbstractButton::clicked, this, [this] {
+        if (!targetCount_->confirm()) {
+            return;
+        }
         if (model_->create()) {
             design::speakNotice(*this, QStringLiteral("Goal added"));
             Q_EMIT finished();

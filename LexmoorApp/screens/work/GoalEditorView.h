@@ -12,7 +12,8 @@ class AppState;
 
 namespace lexmoor::app::design {
 class BrandButton;
-}
+class WordCountField;
+}  // namespace lexmoor::app::design
 
 namespace lexmoor::app::screens {
 
@@ -20,8 +21,8 @@ class GoalEditorModel;
 
 // The content of the "New goal" sheet: period, metric, target and, for project and deadline
 // goals, the project; Cancel and Create. Create stays disabled while the target does not read
-// as a finite number. A failed create leaves every field as typed (the state's alert says
-// why).
+// as a finite number, and the field says why once the text can no longer become one. A failed
+// create leaves every field as typed (the state's alert says why).
 class GoalEditorView final : public QWidget {
     Q_OBJECT
 
@@ -49,6 +50,7 @@ class GoalEditorView final : public QWidget {
     QComboBox* period_;
     QComboBox* metric_;
     QLineEdit* target_;
+    design::WordCountField* targetCount_;
     QComboBox* project_;
     design::BrandButton* cancel_;
     design::BrandButton* create_;

@@ -1,8 +1,8 @@
 #include "screens/work/ProjectEditorModel.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QTime>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -35,23 +35,24 @@ QString trimmedBlanks(const QString& text) {
     return text.mid(start, end - start);
 }
 
-std::optional<std::int64_t> parseWordCount(const QString& text) {
-    std::string digits = trimmedBlanks(text).toStdString();
-    std::string_view view = digits;
-    // from_chars takes a minus sign but no plus sign; a plus must still be followed by a digit.
-    if (!view.empty() && view.front() == '+') {
-        view.remove_prefix(1);
-        if (view.empty() || view.front() < '0' || view.front() > '9') {
-            return std::nullopt;
-        }
-    }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-    if (error != std::errc() || end != view.data() + view.size() || view.empty()) {
-        return std::nullopt;
-    }
-    return value;
+text::TypedCount readWordCount(const QString& text) {
+    return text::readTypedCount(text.toStdString(), QLocale().groupSeparator().toStdString());
 }
+
+std::optional<std::int64_t> parseWordCount(const QString& text) {
+    const text::TypedCount count = readWordCount(text);
+    return count.state == text::TypedNumberState::complete ? std::optional(count.value)
+                                                           : std::nullopt;
+}
+
+namespace {
+
+bool readsAsCountOrNothing(const QString& text) {
+    const text::TypedNumberState state = readWordCount(text).state;
+    return state == text::TypedNumberState::complete || state == text::TypedNumberState::empty;
+}
+
+}  // namespace
 
 ProjectEditorModel::ProjectEditorModel(AppState& state, std::optional<Project> project,
                                        QObject* parent)
@@ -75,6 +76,14 @@ void ProjectEditorModel::load() {
         hasDeadline = true;
         deadline_ = *project.deadline;
     }
+}
+
+bool ProjectEditorModel::targetReads() const {
+    return readsAsCountOrNothing(target);
+}
+
+bool ProjectEditorModel::startingWordsRead() const {
+    return readsAsCountOrNothing(startingWords);
 }
 
 QDate ProjectEditorModel::deadlineDay() const {
@@ -108,7 +117,7 @@ Project ProjectEditorModel::edited(Project project) const {
 }
 
 bool ProjectEditorModel::save() {
-    if (state_.isNull() || !canSave()) {
+    if (state_.isNull() || !canSave() || !targetReads() || !startingWordsRead()) {
         return false;
     }
     AppState& state = *state_;

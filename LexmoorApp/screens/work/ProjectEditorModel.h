@@ -9,14 +9,18 @@
 
 #include "model/Date.h"
 #include "model/Project.h"
+#include "model/TypedNumber.h"
 #include "shell/AppState.h"
 
 namespace lexmoor::app::screens {
 
 // Text trimmed of space separators and tabs at both ends; line breaks stay.
 QString trimmedBlanks(const QString& text);
-// A word count as typed: after trimming blanks, an optional "+" or "-" and one or more decimal
-// digits within the signed 64-bit range, nothing else; otherwise none.
+// A word count as typed or pasted, as the word-count field reads it: blanks trimmed, an
+// optional "+" or "-", decimal digits within the signed 64-bit range, grouped or not by the
+// thousands separators of the default locale ("12,000" is 12000).
+text::TypedCount readWordCount(const QString& text);
+// The count, when the text is one; otherwise none.
 std::optional<std::int64_t> parseWordCount(const QString& text);
 
 // The project editor's fields and its save. Create mode stores a new project (default
@@ -39,14 +43,19 @@ class ProjectEditorModel final : public QObject {
     // Fills the fields from the project (edit mode); nothing in create mode.
     void load();
     bool canSave() const { return !trimmedBlanks(title).isEmpty(); }
+    // Whether each number field is a count or empty (no target; 0 starting words). A save
+    // refuses any other text rather than store it as no target.
+    bool targetReads() const;
+    bool startingWordsRead() const;
 
     // The deadline: picking a day keeps the time of day it had.
     Date deadline() const { return deadline_; }
     QDate deadlineDay() const;
     void setDeadlineDay(const QDate& day);
 
-    // Stores and refreshes: true (the sheet closes). A failure sets the state's alert and
-    // keeps every field: false. After a create whose status could not be stored, a retry
+    // Stores and refreshes: true (the sheet closes). A number field that does not read stores
+    // nothing and keeps every field: false, the fields say why. A failure sets the state's
+    // alert and keeps every field: false. After a create whose status could not be stored, a retry
     // updates the created project instead of creating another.
     bool save();
 

@@ -14,6 +14,7 @@
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
+#include "design/WordCountField.h"
 #include "screens/work/ProjectEditorModel.h"
 
 namespace lexmoor::app::screens {
@@ -62,12 +63,15 @@ ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> pro
 
     target_ = new QLineEdit(this);
     target_->setObjectName(QStringLiteral("projectTargetField"));
+    // Empty is no target; the starting words of an empty field are 0.
+    targetCount_ = design::WordCountField::attach(*target_);
     design::GlassLabeled::addRow(*form_, QStringLiteral("Target words"),
-                                 design::glassField(target_, this));
+                                 targetCount_->withMessage(design::glassField(target_, this)));
     starting_ = new QLineEdit(this);
     starting_->setObjectName(QStringLiteral("projectStartingField"));
+    startingCount_ = design::WordCountField::attach(*starting_);
     design::GlassLabeled::addRow(*form_, QStringLiteral("Starting words"),
-                                 design::glassField(starting_, this));
+                                 startingCount_->withMessage(design::glassField(starting_, this)));
 
     deadlineToggle_ = new design::GlassToggle(QStringLiteral("Deadline"), this);
     deadlineToggle_->setObjectName(QStringLiteral("projectDeadlineToggle"));
@@ -123,6 +127,12 @@ ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> pro
         // Read before the save: a created project turns the model to editing it.
         const QString done =
             model_->isEditing() ? QStringLiteral("Project saved") : QStringLiteral("Project added");
+        // A number that does not read keeps the sheet open, the first such field focused.
+        const bool targetRead = targetCount_->confirm();
+        const bool startingRead = targetRead ? startingCount_->confirm() : startingCount_->check();
+        if (!targetRead || !startingRead) {
+            return;
+        }
         if (model_->save()) {
             design::speakNotice(*this, done);
             Q_EMIT finished();

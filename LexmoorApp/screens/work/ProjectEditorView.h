@@ -19,6 +19,7 @@ namespace lexmoor::app::design {
 class BrandButton;
 class BrandedSheet;
 class GlassToggle;
+class WordCountField;
 }  // namespace lexmoor::app::design
 
 namespace lexmoor::app::screens {
@@ -27,7 +28,8 @@ class ProjectEditorModel;
 
 // The content of the project sheet: title, type, status, description, target and starting
 // words, an optional deadline day; Cancel and Save. Save stays disabled while the title is
-// blank. A failed save leaves every field as typed (the state's alert says why).
+// blank. A number field whose text is no count keeps the sheet open and says so under the
+// field. A failed save leaves every field as typed (the state's alert says why).
 class ProjectEditorView final : public QWidget {
     Q_OBJECT
 
@@ -68,6 +70,8 @@ class ProjectEditorView final : public QWidget {
     QPlainTextEdit* description_;
     QLineEdit* target_;
     QLineEdit* starting_;
+    design::WordCountField* targetCount_;
+    design::WordCountField* startingCount_;
     design::GlassToggle* deadlineToggle_;
     QDateEdit* deadline_;
     design::BrandButton* cancel_;

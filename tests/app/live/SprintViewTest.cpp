@@ -113,7 +113,8 @@ TEST(SprintViewText, TheWordTargetIsAnOptionalSignAndDigitsThatFit) {
         {"+", std::nullopt},
         {"+-5", std::nullopt},
         {"--5", std::nullopt},
-        {"1,000", std::nullopt},
+        // Pasted with its thousands separator, as the field takes it.
+        {"1,000", 1000},
         {"\xd9\xa3", std::nullopt},  // an Arabic-Indic three
     };
     for (const Case& c : cases) {
@@ -204,7 +205,7 @@ TEST(SprintView, TheLiveCardShowsTheTargetTheProjectAndTheSignedWords) {
         std::optional<const char*> target;
     };
     const Case cases[] = {
-        {"focus, no project", "500 words", false, "Focus sprint", std::nullopt},
+        {"focus, no project", "", false, "Focus sprint", std::nullopt},
         {"zero target, archived project", "0", true, "Target sprint", "0"},
         {"negative target", " -20", false, "Target sprint", "-20"},
         {"target", "+750", false, "Target sprint", "750"},

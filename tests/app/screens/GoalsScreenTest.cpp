@@ -172,19 +172,24 @@ TEST(GoalEditor, CreateIsEnabledOnlyForAFiniteCLocaleNumber) {
     GoalEditorView editor(ground.state());
     struct Case {
         const char* text;
+        // The grammar's reading, and the field's: blanks around and a pasted grouping go.
         std::optional<double> value;
+        std::optional<double> typed;
     };
     for (const Case& row : {
-             Case{"500", 500}, Case{"12.5", 12.5}, Case{"1e3", 1000},  Case{"+500", 500},
-             Case{"0x1p3", 8}, Case{"-0x1p3", -8}, Case{"-2.5", -2.5}, Case{"0", 0},
-             Case{" 500", {}}, Case{"500 ", {}},   Case{"1,000", {}},  Case{"abc", {}},
-             Case{"", {}},     Case{"inf", {}},    Case{"nan", {}},    Case{"1e400", {}},
-             Case{"+-5", {}},  Case{"0x", {}},     Case{"0x-1", {}},   Case{"12.5.1", {}},
+             Case{"500", 500, 500},    Case{"12.5", 12.5, 12.5}, Case{"1e3", 1000, 1000},
+             Case{"+500", 500, 500},   Case{"0x1p3", 8, 8},      Case{"-0x1p3", -8, -8},
+             Case{"-2.5", -2.5, -2.5}, Case{"0", 0, 0},          Case{" 500", {}, 500},
+             Case{"500 ", {}, 500},    Case{"1,000", {}, 1000},  Case{"abc", {}, {}},
+             Case{"", {}, {}},         Case{"inf", {}, {}},      Case{"nan", {}, {}},
+             Case{"1e400", {}, {}},    Case{"+-5", {}, {}},      Case{"0x", {}, {}},
+             Case{"0x-1", {}, {}},     Case{"12.5.1", {}, {}},   Case{"7x50", {}, {}},
          }) {
         SCOPED_TRACE(row.text);
         editor.targetField().setText(QString::fromLatin1(row.text));
-        EXPECT_EQ(editor.createButton().isEnabled(), row.value.has_value());
+        EXPECT_EQ(editor.createButton().isEnabled(), row.typed.has_value());
         EXPECT_EQ(app::screens::parseGoalTarget(row.text), row.value);
+        EXPECT_EQ(app::screens::readGoalTarget(row.text), row.typed);
     }
 }
 

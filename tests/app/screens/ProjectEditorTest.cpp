@@ -47,12 +47,12 @@ TEST(ProjectEditor, WordCountsParseAsSignedDecimalIntegersOnly) {
              Case{"9223372036854775807", INT64_MAX},
              Case{"-9223372036854775808", INT64_MIN},
              Case{"9223372036854775808", std::nullopt},
-             Case{"1,000", std::nullopt},
+             Case{"1,000", 1000},
              Case{"12a", std::nullopt},
              Case{"+-5", std::nullopt},
              Case{"+", std::nullopt},
              Case{"", std::nullopt},
-             Case{"1 000", std::nullopt},
+             Case{"1 000", 1000},
              Case{"7\n", std::nullopt},
          }) {
         SCOPED_TRACE(row.text);
@@ -65,22 +65,30 @@ TEST(ProjectEditor, TargetsAreStoredAsParsedAndBlankTitlesCannotBeSaved) {
     ScreenFixture ground;
     struct Case {
         const char* target;
+        const char* starting;
+        // Saved, with this target; not saved: nothing stored.
+        bool saved;
         std::optional<std::int64_t> stored;
+        std::int64_t startingStored;
     };
     int index = 0;
-    for (const Case& row : {Case{" 250 ", 250}, Case{"+250", 250}, Case{"-5", -5},
-                            Case{"1,000", std::nullopt}, Case{"12a", std::nullopt}}) {
-        SCOPED_TRACE(row.target);
+    for (const Case& row : {Case{" 250 ", "", true, 250, 0}, Case{"+250", "-40", true, 250, -40},
+                            Case{"-5", "1,500", true, -5, 1500}, Case{"", "", true, {}, 0},
+                            Case{"1,000", "0", true, 1000, 0}, Case{"12a", "", false, {}, 0},
+                            Case{"1000", "12a", false, {}, 0}}) {
+        SCOPED_TRACE(std::string(row.target) + " / " + row.starting);
         ProjectEditorModel model(ground.state(), std::nullopt);
         const std::string title = "Parsed " + std::to_string(index++);
         model.title = QString::fromStdString(title);
         model.target = QString::fromUtf8(row.target);
-        model.startingWords = QStringLiteral("12a");
-        ASSERT_TRUE(model.save());
+        model.startingWords = QString::fromUtf8(row.starting);
+        EXPECT_EQ(model.save(), row.saved);
         const std::vector<Project> stored = projectsTitled(ground, title);
-        ASSERT_EQ(stored.size(), 1u);
-        EXPECT_EQ(stored.front().targetWordCount, row.stored);
-        EXPECT_EQ(stored.front().startingWordCount, 0);
+        ASSERT_EQ(stored.size(), row.saved ? 1u : 0u);
+        if (row.saved) {
+            EXPECT_EQ(stored.front().targetWordCount, row.stored);
+            EXPECT_EQ(stored.front().startingWordCount, row.startingStored);
+        }
     }
 
     ProjectEditorModel model(ground.state(), std::nullopt);

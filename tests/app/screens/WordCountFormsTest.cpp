@@ -1,0 +1,304 @@
+// Every number a writer types, typed and pasted, through the form that takes it: what Save,
+// Create or Start Sprint stores, and that text which is no number keeps the form open with a
+// word under the field, the stored value as it was.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+#include <optional>
+
+#include "app/QtTestApplication.h"
+#include "app/screens/ScreenTestSupport.h"
+#include "app/support/Grab.h"
+#include "app/support/ScreenFixture.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/ColorScheme.h"
+#include "design/WordCountField.h"
+#include "live/SprintView.h"
+#include "screens/work/GoalEditorView.h"
+#include "screens/work/GoalsView.h"
+#include "screens/work/ProjectEditorView.h"
+#include "services/GoalService.h"
+#include "services/ProjectService.h"
+#include "services/SprintService.h"
+#include "shell/AppState.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::design::BrandedSheet;
+using app::design::WordCountField;
+
+// A dashboard window on the laptop screen, as large as its free area leaves it.
+struct WordCountLaptop {
+    QWidget window;
+
+    WordCountLaptop() {
+        window.createWinId();
+        if (QScreen* laptop = laptopScreen()) {
+            window.windowHandle()->setScreen(laptop);
+        }
+        window.setGeometry(kLaptopAvailableArea.adjusted(0, 30, 0, 0));
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+enum class WordCountForm { projectTarget, startingWords, sprintTarget, goalTarget };
+enum class WordCountEntry { typed, pasted };
+
+// What the form did with the text, as the writer finds it afterwards.
+struct WordCountOutcome {
+    bool proceeded = false;
+    bool refusalShown = false;
+    bool fieldFocused = false;
+    // The stored target or starting words; none: no target.
+    std::optional<double> stored;
+};
+
+// The field as a writer fills it: a click into it, everything chosen, then the text typed
+// over it (or the field emptied), or pasted over it from the clipboard.
+void wordCountEnter(QLineEdit& field, WordCountEntry entry, const char* input) {
+    QTest::mouseClick(&field, Qt::LeftButton);
+    field.selectAll();
+    const QString text = QString::fromUtf8(input);
+    if (entry == WordCountEntry::pasted) {
+        QApplication::clipboard()->setText(text);
+        field.paste();
+    } else if (text.isEmpty()) {
+        QTest::keyClick(&field, Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(&field, text);
+    }
+    EXPECT_EQ(field.text(), text);
+}
+
+bool wordCountRefusing(QLineEdit& field) {
+    const WordCountField* count = WordCountField::of(field);
+    if (count == nullptr || !count->isRefusing() || !count->message().isVisible()) {
+        return false;
+    }
+    // Heard with the field, as seen under it.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&field);
+    return face != nullptr && face->text(QAccessible::Description) == count->message().text() &&
+           !count->message().text().isEmpty();
+}
+
+// The project whose sheet is edited: a target of 80,000 and 1,000 starting words stored.
+Project wordCountProject(ScreenFixture& ground) {
+    Project project = *ground.container().projects()->project(ground.ground().alpha);
+    project.targetWordCount = 80000;
+    project.startingWordCount = 1000;
+    ground.container().projects()->update(project);
+    ground.state().refresh();
+    return *ground.container().projects()->project(project.id);
+}
+
+WordCountOutcome wordCountThroughProjectSheet(ScreenFixture& ground, WordCountForm form,
+                                              WordCountEntry entry, const char* input) {
+    WordCountLaptop laptop;
+    const Project project = wordCountProject(ground);
+    QPointer<BrandedSheet> sheet =
+        app::screens::ProjectEditorView::openSheet(ground.state(), project, &laptop.window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+    auto* editor = sheet->findChild<app::screens::ProjectEditorView*>();
+    QLineEdit& field =
+        form == WordCountForm::projectTarget ? editor->targetField() : editor->startingField();
+    wordCountEnter(field, entry, input);
+    QTest::mouseClick(&editor->saveButton(), Qt::LeftButton);
+    nextTurns();
+    WordCountOutcome outcome;
+    outcome.proceeded = sheet.isNull() || !sheet->isVisible();
+    if (!outcome.proceeded) {
+        outcome.refusalShown = wordCountRefusing(field);
+        outcome.fieldFocused = QApplication::focusWidget() == &field;
+    }
+    const Project stored = *ground.container().projects()->project(project.id);
+    if (form == WordCountForm::projectTarget) {
+        if (stored.targetWordCount) {
+            outcome.stored = static_cast<double>(*stored.targetWordCount);
+        }
+        EXPECT_EQ(stored.startingWordCount, 1000) << "the other field as it was";
+    } else {
+        outcome.stored = static_cast<double>(stored.startingWordCount);
+        EXPECT_EQ(stored.targetWordCount, 80000) << "the other field as it was";
+    }
+    delete sheet.data();
+    return outcome;
+}
+
+WordCountOutcome wordCountThroughSprintPage(ScreenFixture& ground, WordCountEntry entry,
+                                            const char* input) {
+    app::SprintView view(ground.state());
+    view.resize(1280, 900);
+    view.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    nextTurns();
+    QLineEdit& field = view.targetField();
+    wordCountEnter(field, entry, input);
+    QTest::mouseClick(view.findChild<app::design::BrandButton*>(QStringLiteral("startSprint")),
+                      Qt::LeftButton);
+    ground.settle();
+    nextTurns();
+    WordCountOutcome outcome;
+    const SprintSnapshot snapshot = ground.state().sprint().snapshot();
+    outcome.proceeded = snapshot.isActive;
+    if (snapshot.isActive && snapshot.sprint && snapshot.sprint->targetWords) {
+        outcome.stored = static_cast<double>(*snapshot.sprint->targetWords);
+    }
+    if (!outcome.proceeded) {
+        outcome.refusalShown = wordCountRefusing(field);
+        outcome.fieldFocused = QApplication::focusWidget() == &field;
+        saveArtifact(grab(view, QSize(1366, 768)),
+                     QStringLiteral("word-count-refused-sprint-target-1366"));
+    }
+    if (snapshot.isActive) {
+        ground.container().sprints()->cancel();
+        ground.settle();
+        nextTurns();
+    }
+    return outcome;
+}
+
+WordCountOutcome wordCountThroughGoalSheet(ScreenFixture& ground, WordCountEntry entry,
+                                           const char* input) {
+    app::screens::GoalsView view(ground.state());
+    showScreen(view);
+    view.openEditor();
+    QPointer<BrandedSheet> sheet = view.editorSheet();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+    auto* editor = sheet->findChild<app::screens::GoalEditorView*>();
+    const std::size_t before = ground.container().goals()->allGoals().size();
+    QLineEdit& field = editor->targetField();
+    wordCountEnter(field, entry, input);
+    QTest::mouseClick(&editor->createButton(), Qt::LeftButton);
+    nextTurns();
+    WordCountOutcome outcome;
+    const std::vector<Goal> goals = ground.container().goals()->allGoals();
+    outcome.proceeded = goals.size() == before + 1;
+    if (outcome.proceeded) {
+        outcome.stored = goals.back().target;
+    } else {
+        EXPECT_TRUE(!sheet.isNull() && sheet->isVisible());
+        EXPECT_EQ(goals.size(), before);
+        outcome.refusalShown = wordCountRefusing(field);
+        outcome.fieldFocused = QApplication::focusWidget() == &field;
+        saveArtifact(sheet->grab().toImage(), QStringLiteral("word-count-refused-goal-target"));
+    }
+    delete sheet.data();
+    return outcome;
+}
+
+TEST(WordCountFieldKept, TypedAndPastedInputs) {
+    qtTestApplication();
+    ScreenFixture ground;
+    using F = WordCountForm;
+    using E = WordCountEntry;
+    struct Case {
+        const char* name;
+        F form;
+        E entry;
+        const char* input;
+        // Taken: the value stored after the action (none: no target). Refused: the form stays
+        // open, its field says why and has the focus, and `stored` is what was there before.
+        bool taken;
+        std::optional<double> stored;
+    };
+    const Case cases[] = {
+        {"target: a letter over 80,000", F::projectTarget, E::typed, "85x000", false, 80000},
+        {"target: an exponent", F::projectTarget, E::typed, "1.5e3", false, 80000},
+        {"target: unfinished grouping", F::projectTarget, E::typed, "85,00", false, 80000},
+        {"target: pasted with a comma", F::projectTarget, E::pasted, "12,000", true, 12000},
+        {"target: pasted with a no-break space", F::projectTarget, E::pasted, "90\u00a0000", true,
+         90000},
+        {"target: typed with a comma", F::projectTarget, E::typed, "12,000", true, 12000},
+        {"target: cleared", F::projectTarget, E::typed, "", true, std::nullopt},
+        {"target: zero", F::projectTarget, E::typed, "0", true, 0},
+        {"starting: a letter over 1,000", F::startingWords, E::typed, "1x500", false, 1000},
+        {"starting: pasted", F::startingWords, E::pasted, "1,500", true, 1500},
+        {"starting: a signed adjustment", F::startingWords, E::typed, "-200", true, -200},
+        {"starting: cleared", F::startingWords, E::typed, "", true, 0},
+        {"sprint: words", F::sprintTarget, E::typed, "five hundred", false, std::nullopt},
+        {"sprint: a decimal", F::sprintTarget, E::pasted, "12.5", false, std::nullopt},
+        {"sprint: pasted", F::sprintTarget, E::pasted, "12,000", true, 12000},
+        {"sprint: none", F::sprintTarget, E::typed, "", true, std::nullopt},
+        {"sprint: zero", F::sprintTarget, E::typed, "0", true, 0},
+        {"goal: a letter", F::goalTarget, E::typed, "7x50", false, std::nullopt},
+        {"goal: empty", F::goalTarget, E::typed, "", false, std::nullopt},
+        {"goal: pasted", F::goalTarget, E::pasted, "12,000", true, 12000},
+        {"goal: a fraction", F::goalTarget, E::typed, "12.5", true, 12.5},
+        {"goal: an exponent", F::goalTarget, E::typed, "1e3", true, 1000},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        WordCountOutcome outcome;
+        switch (row.form) {
+            case F::projectTarget:
+            case F::startingWords:
+                outcome = wordCountThroughProjectSheet(ground, row.form, row.entry, row.input);
+                break;
+            case F::sprintTarget:
+                outcome = wordCountThroughSprintPage(ground, row.entry, row.input);
+                break;
+            case F::goalTarget:
+                outcome = wordCountThroughGoalSheet(ground, row.entry, row.input);
+                break;
+        }
+        EXPECT_EQ(outcome.proceeded, row.taken);
+        EXPECT_EQ(outcome.stored, row.stored);
+        EXPECT_EQ(outcome.refusalShown, !row.taken);
+        // A goal's Create stays disabled for text that is no target: the writer's focus stays
+        // in the field they typed into.
+        EXPECT_EQ(outcome.fieldFocused, !row.taken);
+    }
+}
+
+// The project sheet on a 1366 × 768 screen with a target refused: the word under the field,
+// inside the sheet, over its buttons, in both schemes.
+TEST(WordCountFieldKept, TheRefusedTargetOnALaptopScreen) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ASSERT_NE(laptopScreen(), nullptr);
+    WordCountLaptop laptop;
+    QPointer<BrandedSheet> sheet = app::screens::ProjectEditorView::openSheet(
+        ground.state(), wordCountProject(ground), &laptop.window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    auto* editor = sheet->findChild<app::screens::ProjectEditorView*>();
+    wordCountEnter(editor->targetField(), WordCountEntry::typed, "85x000");
+    QTest::mouseClick(&editor->saveButton(), Qt::LeftButton);
+    nextTurns();
+    ASSERT_FALSE(sheet.isNull());
+    const QLabel& message = WordCountField::of(editor->targetField())->message();
+    ASSERT_TRUE(message.isVisible());
+    EXPECT_EQ(message.text(), QStringLiteral("Enter a whole number of words"));
+    const QRect said(message.mapTo(sheet, QPoint()), message.size());
+    const QRect field(editor->targetField().parentWidget()->mapTo(sheet, QPoint()),
+                      editor->targetField().parentWidget()->size());
+    const QRect save(editor->saveButton().mapTo(sheet, QPoint()), editor->saveButton().size());
+    EXPECT_TRUE(sheet->rect().contains(said));
+    EXPECT_GE(said.top(), field.bottom());
+    EXPECT_LE(said.left(), field.left() + 1);
+    EXPECT_LT(said.bottom(), save.top());
+    EXPECT_TRUE(sheet->rect().contains(save));
+    // The whole of the word shows: its lines fit the width the form gives it.
+    EXPECT_GE(said.width(), message.fontMetrics().horizontalAdvance(message.text()));
+    for (const bool dark : {false, true}) {
+        sheet->setPalette(dark ? app::design::darkPalette() : app::design::lightPalette());
+        nextTurns();
+        saveArtifact(sheet->grab().toImage(),
+                     dark ? QStringLiteral("word-count-refused-project-target-1366-dark")
+                          : QStringLiteral("word-count-refused-project-target-1366-light"));
+    }
+    delete sheet.data();
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
