@@ -45,6 +45,9 @@ class FocusInputWatch final : public QObject {
     }
 
     static bool keyboardDrives() { return keyboardDrives_; }
+    // The field the focus was passed to after a click hid the control that had it: the writer
+    // did not put it there, so its caret is no reason for a ring until they click or type.
+    static const QWidget* passedOn() { return passedOn_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -54,24 +57,34 @@ class FocusInputWatch final : public QObject {
                 if (watched->isWidgetType()) {
                     static_cast<QWidget*>(watched)->window()->setAttribute(
                         Qt::WA_KeyboardFocusChange, false);
+                    // A click into the field the focus was passed to makes it the writer's.
+                    claimPassedOn(static_cast<QWidget*>(watched));
                 }
                 setKeyboardDrives(false);
                 break;
             case QEvent::KeyPress:
-                if (watched->isWidgetType() && drives(static_cast<const QKeyEvent&>(*event),
-                                                      *static_cast<QWidget*>(watched))) {
-                    setKeyboardDrives(true);
+                if (watched->isWidgetType()) {
+                    // Typing into it, too.
+                    claimPassedOn(static_cast<QWidget*>(watched));
+                    if (drives(static_cast<const QKeyEvent&>(*event),
+                               *static_cast<QWidget*>(watched))) {
+                        setKeyboardDrives(true);
+                    }
                 }
                 break;
             case QEvent::FocusIn:
                 if (watched->isWidgetType()) {
+                    auto* widget = static_cast<QWidget*>(watched);
                     const Qt::FocusReason reason = static_cast<const QFocusEvent&>(*event).reason();
+                    const bool asByTab =
+                        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+                    const bool keyboard =
+                        widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+                    // Passed on as by Tab without a key: from a control hidden after a click.
+                    passedOn_ = asByTab && !keyboard ? widget : nullptr;
                     if (reason == Qt::MouseFocusReason) {
                         setKeyboardDrives(false);
-                    } else if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                                reason == Qt::ShortcutFocusReason) &&
-                               static_cast<QWidget*>(watched)->window()->testAttribute(
-                                   Qt::WA_KeyboardFocusChange)) {
+                    } else if ((asByTab || reason == Qt::ShortcutFocusReason) && keyboard) {
                         setKeyboardDrives(true);
                     }
                 }
@@ -114,6 +127,14 @@ class FocusInputWatch final : public QObject {
         return true;
     }
 
+    static void claimPassedOn(const QWidget* receiver) {
+        if (passedOn_.isNull() || (receiver != passedOn_ && !passedOn_->isAncestorOf(receiver))) {
+            return;
+        }
+        passedOn_ = nullptr;
+        followFocus();
+    }
+
     static void setKeyboardDrives(bool keyboard) {
         if (keyboardDrives_ == keyboard) {
             return;
@@ -124,6 +145,10 @@ class FocusInputWatch final : public QObject {
                 window->setAttribute(Qt::WA_KeyboardFocusChange, false);
             }
         }
+        followFocus();
+    }
+
+    static void followFocus() {
         // Only the one focused control of the application can show a ring.
         QWidget* focus = QApplication::focusWidget();
         if (focus == nullptr) {
@@ -140,6 +165,7 @@ class FocusInputWatch final : public QObject {
     }
 
     static inline bool keyboardDrives_ = false;
+    static inline QPointer<QWidget> passedOn_;
 };
 
 namespace {
@@ -217,7 +243,8 @@ bool isScrollViewport(const QWidget& widget) {
 
 bool showsFocusRing(const QWidget& widget) {
     FocusInputWatch::start();
-    return widget.hasFocus() && (FocusInputWatch::keyboardDrives() || takesTyping(widget));
+    return widget.hasFocus() && (FocusInputWatch::keyboardDrives() ||
+                                 (takesTyping(widget) && FocusInputWatch::passedOn() != &widget));
 }
 
 bool takesTyping(const QWidget& widget) {

@@ -15,8 +15,10 @@ namespace lexmoor::app::design {
 // Whether `widget` shows the keyboard focus ring now: it has focus, and either the writer's
 // last input, in any window, was the keyboard driving (a key that moves the focus or acts on
 // it: Tab, Shift+Tab, an arrow, Return, Enter, Space, Escape) rather than a press of the mouse,
-// or it takes typing (takesTyping), whose caret alone marks its focus too faintly. So a click
-// never shows the ring on a control that does not take typing. The first ring made, or the
+// or it takes typing (takesTyping), whose caret alone marks its focus too faintly, and the
+// writer put the focus there: a field the focus was only passed on to, from a control a click
+// hid, shows none until the writer clicks into it or types. So a click never shows the ring on
+// a control that does not take typing, nor on one it did not reach. The first ring made, or the
 // first call, starts the one watch over the application that does this.
 bool showsFocusRing(const QWidget& widget);
 // Whether `widget` is a field the writer types into: an editable line, spin box, date, text

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <limits>
 #include <set>
 
@@ -18,6 +20,7 @@
 #include "app/support/NamedLabels.h"
 #include "app/support/ScreenFixture.h"
 #include "design/BrandButton.h"
+#include "design/FocusRing.h"
 #include "fakes/RecordingDatabase.h"
 #include "live/BuddySprintsSection.h"
 #include "live/SprintCountdownRing.h"
@@ -408,6 +411,53 @@ TEST(SprintView, TicksReadNothingAndNewDataReadsTheListAndTheProjectsOnce) {
     for (const auto& [sql, count] : reads) {
         EXPECT_EQ(count, 1) << sql;
     }
+}
+
+// A click on Start Sprint hides the setup card, and the focus passes on to the next control,
+// the friend's username: the writer did not put it there, so it shows no ring until they type
+// there or move by keys. Started from the keys, the ring shows where the focus lands.
+TEST(SprintFocusKept, AClickOnStartSprintRingsNoFieldTheFocusPassesTo) {
+    qtTestApplication();
+    ScreenFixture ground;
+    SprintView view(ground.state());
+    view.resize(1366, 768);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    nextTurn();
+    QLineEdit& username = view.buddySection().usernameField();
+    ASSERT_TRUE(username.isVisible());
+    auto* start = view.findChild<app::design::BrandButton*>(QStringLiteral("startSprint"));
+    const auto startBy = [&](bool keys) {
+        if (keys) {
+            start->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(start, Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            ASSERT_EQ(QApplication::focusWidget(), start);
+            QTest::keyClick(start, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(start, Qt::LeftButton);
+        }
+        ground.settle();
+        nextTurn();
+        ASSERT_TRUE(ground.state().sprint().snapshot().isActive);
+        ASSERT_EQ(QApplication::focusWidget(), &username);
+    };
+
+    startBy(false);
+    EXPECT_FALSE(app::design::showsFocusRing(username));
+    saveArtifact(grab(view, QSize(1366, 768)), QStringLiteral("live-sprint-started-by-click"));
+    // Typing into it makes it the writer's field.
+    QTest::keyClicks(&username, QStringLiteral("i"));
+    EXPECT_TRUE(app::design::showsFocusRing(username));
+
+    ground.container().sprints()->cancel();
+    ground.settle();
+    nextTurn();
+    username.clear();
+    startBy(true);
+    EXPECT_TRUE(app::design::showsFocusRing(username));
+    ground.container().sprints()->cancel();
+    ground.settle();
 }
 
 }  // namespace
