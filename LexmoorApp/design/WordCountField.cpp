@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "design/PaletteFollowing.h"
@@ -14,13 +12,6 @@
 #include "design/Theme.h"
 
 namespace lexmoor::app::design {
-
-void acceptWordCountsOnly(QLineEdit& field) {
-    // ASCII digits, as the counts are read; 18 of them always fit a signed 64-bit count.
-    static const QRegularExpression digits(QStringLiteral("[0-9]{0,18}"));
-    field.setValidator(new QRegularExpressionValidator(digits, &field));
-    field.setInputMethodHints(field.inputMethodHints() | Qt::ImhDigitsOnly);
-}
 
 WordCountField* WordCountField::attach(QLineEdit& field, Options options) {
     if (WordCountField* existing = of(field)) {
@@ -60,8 +51,6 @@ WordCountField::WordCountField(QLineEdit& field, Options options)
         }
     });
     description_ = field.accessibleDescription();
-    // A field that took digits only takes any text now: what is typed is kept and answered.
-    field.setValidator(nullptr);
     connect(&field, &QLineEdit::textChanged, this, &WordCountField::follow);
     field.installEventFilter(this);
 }

@@ -13,10 +13,6 @@ class QLineEdit;
 
 namespace lexmoor::app::design {
 
-// Lets `field` take a word count only: decimal digits, no more than a count can hold. Text set
-// by the program is not checked.
-void acceptWordCountsOnly(QLineEdit& field);
-
 struct WordCountOptions {
     // An empty field is no number (no target, or none typed); false: a number is needed.
     bool emptyAllowed = true;

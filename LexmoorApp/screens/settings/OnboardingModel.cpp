@@ -2,8 +2,8 @@
 
 #include <QCollator>
 #include <QDateTime>
+#include <QLocale>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -12,6 +12,7 @@
 #include "model/LexmoorError.h"
 #include "model/PermissionKind.h"
 #include "model/ProjectType.h"
+#include "model/TypedNumber.h"
 #include "screens/settings/ApplicationsModel.h"
 #include "services/ProjectService.h"
 #include "shell/GoogleDocsApplication.h"
@@ -218,27 +219,17 @@ QString OnboardingModel::trimmedSpacesAndTabs(const QString& text) {
 }
 
 std::optional<std::int64_t> OnboardingModel::parseTarget(const QString& text) {
-    std::string digits = trimmedSpacesAndTabs(text).toStdString();
-    if (digits.empty()) {
-        return std::nullopt;
-    }
-    std::string signedDigits;
-    if (digits.front() == '+' || digits.front() == '-') {
-        signedDigits = digits.front() == '-' ? "-" : "";
-        digits.erase(0, 1);
-    }
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    signedDigits += digits;
-    std::int64_t value = 0;
-    const char* last = signedDigits.data() + signedDigits.size();
-    const auto [end, error] = std::from_chars(signedDigits.data(), last, value);
-    if (error != std::errc() || end != last) {
-        return std::nullopt;
-    }
-    return value;
+    const text::TypedCount count =
+        text::readTypedCount(text.toStdString(), QLocale().groupSeparator().toStdString());
+    return count.state == text::TypedNumberState::complete ? std::optional(count.value)
+                                                           : std::nullopt;
+}
+
+bool OnboardingModel::projectTargetReads() const {
+    const text::TypedNumberState state =
+        text::readTypedCount(projectTarget_.toStdString(), QLocale().groupSeparator().toStdString())
+            .state;
+    return state == text::TypedNumberState::complete || state == text::TypedNumberState::empty;
 }
 
 QDate OnboardingModel::deadlineDay() const {
@@ -272,6 +263,11 @@ void OnboardingModel::createProject() {
     // project is never removed by going back and on.
     if (fields.title.isEmpty()) {
         advance();
+        return;
+    }
+    // Never a project without the target the writer typed: the step stays, the field says why.
+    if (!projectTargetReads()) {
+        Q_EMIT projectTargetRefused();
         return;
     }
     try {

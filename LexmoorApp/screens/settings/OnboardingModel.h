@@ -129,7 +129,12 @@ class OnboardingModel final : public screens::ScreenModel {
     void setDeadlineDay(const QDate& day);
     bool hasDeadline() const { return hasDeadline_; }
     void setHasDeadline(bool on) { hasDeadline_ = on; }
-    // Creates the project (without a name: skips) and moves on to the ready step either way.
+    // Whether the target is a count, as the word-count field reads one ("12,000" too), or empty
+    // (no target).
+    bool projectTargetReads() const;
+    // Creates the project (without a name: skips) and moves on to the ready step either way,
+    // unless the target is no count: then nothing is made, the step stays, and
+    // projectTargetRefused() is emitted.
     // Back at this step and on again, the project made before is edited instead: its name,
     // target and deadline follow the fields, and it stays the current one. One presentation
     // makes one project.
@@ -139,11 +144,13 @@ class OnboardingModel final : public screens::ScreenModel {
 
     // Spaces and tabs off both ends; line breaks stay.
     static QString trimmedSpacesAndTabs(const QString& text);
-    // An optional sign and decimal digits only, within 64 bits; anything else is no target.
+    // An optional sign and decimal digits, grouped or not by thousands separators, within 64
+    // bits; anything else is no target.
     static std::optional<std::int64_t> parseTarget(const QString& text);
 
   Q_SIGNALS:
     void stepChanged();
+    void projectTargetRefused();
 
   protected:
     void load() override;

@@ -615,9 +615,10 @@ QWidget* OnboardingView::buildProject() {
     projectTarget_ = new QLineEdit;
     projectTarget_->setObjectName(QStringLiteral("projectTarget"));
     projectTarget_->setFrame(false);
-    design::acceptWordCountsOnly(*projectTarget_);
+    // Empty is a project without a target.
+    design::WordCountField* targetCount = design::WordCountField::attach(*projectTarget_);
     design::GlassLabeled::addRow(*form, QStringLiteral("Target words"),
-                                 design::glassField(projectTarget_));
+                                 targetCount->withMessage(design::glassField(projectTarget_)));
     deadlineToggle_ = new design::GlassToggle(QStringLiteral("Set a deadline"));
     deadlineToggle_->setObjectName(QStringLiteral("projectHasDeadline"));
     form->addRow(deadlineToggle_);
@@ -637,6 +638,8 @@ QWidget* OnboardingView::buildProject() {
 
     connect(projectTitle_, &QLineEdit::textChanged, model_, &OnboardingModel::setProjectTitle);
     connect(projectTarget_, &QLineEdit::textChanged, model_, &OnboardingModel::setProjectTarget);
+    connect(model_, &OnboardingModel::projectTargetRefused, targetCount,
+            &design::WordCountField::confirm);
     connect(deadlineToggle_, &design::GlassToggle::toggled, this, [this, form](bool on) {
         model_->setHasDeadline(on);
         form->setRowVisible(deadlineRow_, on);

@@ -1,6 +1,6 @@
 // Every number a writer types, typed and pasted, through the form that takes it: what Save,
-// Create or Start Sprint stores, and that text which is no number keeps the form open with a
-// word under the field, the stored value as it was.
+// Create, Start Sprint or Continue stores, and that text which is no number keeps the form open
+// with a word under the field, the stored value as it was.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@
 #include "design/ColorScheme.h"
 #include "design/WordCountField.h"
 #include "live/SprintView.h"
+#include "screens/settings/OnboardingModel.h"
+#include "screens/settings/OnboardingView.h"
 #include "screens/work/GoalEditorView.h"
 #include "screens/work/GoalsView.h"
 #include "screens/work/ProjectEditorView.h"
@@ -52,7 +54,13 @@ struct WordCountLaptop {
     }
 };
 
-enum class WordCountForm { projectTarget, startingWords, sprintTarget, goalTarget };
+enum class WordCountForm {
+    projectTarget,
+    startingWords,
+    sprintTarget,
+    goalTarget,
+    onboardingTarget
+};
 enum class WordCountEntry { typed, pasted };
 
 // What the form did with the text, as the writer finds it afterwards.
@@ -197,6 +205,40 @@ WordCountOutcome wordCountThroughGoalSheet(ScreenFixture& ground, WordCountEntry
     return outcome;
 }
 
+WordCountOutcome wordCountThroughOnboarding(ScreenFixture& ground, WordCountEntry entry,
+                                            const char* input) {
+    app::settings::OnboardingView view(ground.state());
+    view.resize(app::settings::OnboardingView::kWidth, app::settings::OnboardingView::kHeight);
+    view.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    nextTurns();
+    auto* forward = view.findChild<QWidget*>(QStringLiteral("onboardingForward"));
+    while (view.model().page() != app::settings::OnboardingPage::project) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        nextTurns();
+    }
+    view.findChild<QLineEdit*>(QStringLiteral("projectTitle"))->setText(QStringLiteral("Tide"));
+    const std::size_t before = ground.container().projects()->allProjects(true).size();
+    QLineEdit& field = *view.findChild<QLineEdit*>(QStringLiteral("projectTarget"));
+    wordCountEnter(field, entry, input);
+    QTest::mouseClick(forward, Qt::LeftButton);
+    nextTurns();
+    WordCountOutcome outcome;
+    outcome.proceeded = view.model().page() == app::settings::OnboardingPage::done;
+    if (outcome.proceeded) {
+        const std::optional<Project> made = ground.state().currentProject();
+        EXPECT_TRUE(made.has_value() && made->title == "Tide");
+        if (made && made->targetWordCount) {
+            outcome.stored = static_cast<double>(*made->targetWordCount);
+        }
+    } else {
+        EXPECT_EQ(ground.container().projects()->allProjects(true).size(), before);
+        outcome.refusalShown = wordCountRefusing(field);
+        outcome.fieldFocused = QApplication::focusWidget() == &field;
+    }
+    return outcome;
+}
+
 TEST(WordCountFieldKept, TypedAndPastedInputs) {
     qtTestApplication();
     ScreenFixture ground;
@@ -236,6 +278,11 @@ TEST(WordCountFieldKept, TypedAndPastedInputs) {
         {"goal: pasted", F::goalTarget, E::pasted, "12,000", true, 12000},
         {"goal: a fraction", F::goalTarget, E::typed, "12.5", true, 12.5},
         {"goal: an exponent", F::goalTarget, E::typed, "1e3", true, 1000},
+        {"first project: pasted", F::onboardingTarget, E::pasted, "12,000", true, 12000},
+        {"first project: typed", F::onboardingTarget, E::typed, "12,000", true, 12000},
+        {"first project: an exponent", F::onboardingTarget, E::typed, "1.5e3", false, std::nullopt},
+        {"first project: none", F::onboardingTarget, E::typed, "", true, std::nullopt},
+        {"first project: signed", F::onboardingTarget, E::typed, "-50", true, -50},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -250,6 +297,9 @@ TEST(WordCountFieldKept, TypedAndPastedInputs) {
                 break;
             case F::goalTarget:
                 outcome = wordCountThroughGoalSheet(ground, row.entry, row.input);
+                break;
+            case F::onboardingTarget:
+                outcome = wordCountThroughOnboarding(ground, row.entry, row.input);
                 break;
         }
         EXPECT_EQ(outcome.proceeded, row.taken);

@@ -32,6 +32,7 @@
 #include "app/support/ScreenFixture.h"
 #include "design/FocusRing.h"
 #include "design/GlassSwitch.h"
+#include "design/WordCountField.h"
 #include "fakes/FailingReadDatabase.h"
 #include "model/Uuid.h"
 #include "screens/settings/ApplicationsModel.h"
@@ -470,7 +471,8 @@ TEST(Onboarding, TheFirstProjectTakesAWholeTargetAndBecomesCurrent) {
         const char* target;
         std::optional<std::int64_t> parsed;
     } targets[] = {
-        {"12,000", std::nullopt},
+        // Pasted with its thousands separator, as the field reads it.
+        {"12,000", 12000},
         {" 12000 ", 12000},
         {"+500", 500},
         {"-50", -50},
@@ -890,39 +892,43 @@ TEST(OnboardingKeyboard, TheSwitchTabBringsTheFocusToScrollsIntoSight) {
     }
 }
 
-// The first project's target takes a word count only: letters typed into it never reach it, so
-// Continue never stores the project without the target the writer meant, and without a word.
-TEST(Onboarding, TargetWordsTakesDigitsOnly) {
+// The first project's target keeps what the writer typed or pasted, and a count with its
+// thousands separators is that count. Text that is no count keeps the step, with a word under
+// the field, so Continue never stores the project without the target the writer meant.
+TEST(OnboardingTargetKept, TextThatIsNoCountKeepsTheStepAndSaysWhy) {
     ScreenFixture ground;
+    const auto before = ground.container().projects()->allProjects(true).size();
     OnboardingView view(ground.state());
     showSheet(view);
     while (view.model().page() != app::settings::OnboardingPage::project) {
         click(view, "onboardingForward");
     }
     auto& target = named<QLineEdit>(view, "projectTarget");
+    const app::design::WordCountField* count = app::design::WordCountField::of(target);
+    ASSERT_NE(count, nullptr);
     target.setFocus();
-    const struct {
-        const char* typed;
-        const char* kept;
-    } rows[] = {
-        {"Salt and Cedar", ""},
-        {"12,000", "12000"},
-        {"-50", "50"},
-        {"1.5e3", "153"},
-        // More digits than a count holds stop at 18.
-        {"12345678901234567890", "123456789012345678"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.typed);
+    for (const char* typed : {"Salt and Cedar", "12,000", "-50", "1.5e3"}) {
+        SCOPED_TRACE(typed);
         target.clear();
-        QTest::keyClicks(&target, QString::fromUtf8(row.typed));
-        EXPECT_EQ(target.text(), QString::fromUtf8(row.kept));
+        QTest::keyClicks(&target, QString::fromUtf8(typed));
+        EXPECT_EQ(target.text(), QString::fromUtf8(typed));
     }
 
-    target.clear();
-    QTest::keyClicks(&target, QStringLiteral("about 2500 words"));
     QTest::keyClicks(&named<QLineEdit>(view, "projectTitle"), QStringLiteral("Salt and Cedar"));
     click(view, "onboardingForward");
+    EXPECT_EQ(view.model().page(), app::settings::OnboardingPage::project);
+    EXPECT_EQ(ground.container().projects()->allProjects(true).size(), before);
+    EXPECT_TRUE(count->isRefusing());
+    EXPECT_TRUE(count->message().isVisibleTo(&view));
+    EXPECT_EQ(target.accessibleDescription(), QStringLiteral("Enter a whole number of words"));
+    saveLightAndDark(view, QStringLiteral("settings-onboarding-project-refused-target"),
+                     {OnboardingView::kWidth, OnboardingView::kHeight});
+
+    target.clear();
+    QTest::keyClicks(&target, QStringLiteral("2,500"));
+    EXPECT_FALSE(count->isRefusing());
+    click(view, "onboardingForward");
+    EXPECT_EQ(view.model().page(), app::settings::OnboardingPage::done);
     const std::optional<Project> current = ground.state().currentProject();
     ASSERT_TRUE(current.has_value());
     EXPECT_EQ(current->title, "Salt and Cedar");
