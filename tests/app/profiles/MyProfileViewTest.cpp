@@ -39,6 +39,26 @@ bool promptShows(const MyProfileView& view) {
     return view.setupPrompt().isVisibleTo(&view) && view.authorPage() == nullptr;
 }
 
+// Ann as a writer who has not chosen a username yet: the page shows its prompt.
+void forgetAnnsUsername(StandInFixture& ground) {
+    ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
+                       {SQLValue::text(ground.ann().userID)});
+    ground.state().refreshCommunityProfile();
+    ground.settle();
+}
+
+// The prompt's "Set up" opens the profile editor in its sheet.
+void openEditorAtThePrompt(StandInFixture& ground, MyProfileView& view,
+                           QPointer<app::design::BrandedSheet>& sheet,
+                           app::screens::CommunityProfileEditor*& editor) {
+    view.promptButton().click();
+    ground.processEvents();
+    sheet = view.editorSheet();
+    ASSERT_FALSE(sheet.isNull());
+    editor = sheet->findChild<app::screens::CommunityProfileEditor*>();
+    ASSERT_NE(editor, nullptr);
+}
+
 TEST(MyProfileView, ShowsThePromptWithoutAUsernameAndTheAuthorPageWithOne) {
     qtTestApplication();
     struct Case {
@@ -97,21 +117,15 @@ TEST(MyProfileView, IsTheProfileSectionsScreenWithItsStripButton) {
 TEST(MyProfileView, ChoosingAUsernameInTheOpenEditorSwitchesToTheAuthorPage) {
     qtTestApplication();
     StandInFixture ground;
-    ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
-                       {SQLValue::text(ground.ann().userID)});
-    ground.state().refreshCommunityProfile();
-    ground.settle();
+    forgetAnnsUsername(ground);
     MyProfileView view(ground.state());
     showAndSettle(ground, view);
     ASSERT_TRUE(promptShows(view));
     saveArtifact(grab(view), QStringLiteral("profiles-my-profile-prompt"));
 
-    view.promptButton().click();
-    ground.processEvents();
-    QPointer<app::design::BrandedSheet> sheet = view.editorSheet();
-    ASSERT_FALSE(sheet.isNull());
-    auto* editor = sheet->findChild<app::screens::CommunityProfileEditor*>();
-    ASSERT_NE(editor, nullptr);
+    QPointer<app::design::BrandedSheet> sheet;
+    app::screens::CommunityProfileEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openEditorAtThePrompt(ground, view, sheet, editor));
     editor->usernameField().setText(QStringLiteral("ann_writes"));
     editor->changeButton().click();
     ground.settle();
@@ -133,20 +147,14 @@ TEST(MyProfileView, ChoosingAUsernameInTheOpenEditorSwitchesToTheAuthorPage) {
 TEST(MyProfileView, SaveClaimsATypedUsernameSoItIsNotLost) {
     qtTestApplication();
     StandInFixture ground;
-    ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
-                       {SQLValue::text(ground.ann().userID)});
-    ground.state().refreshCommunityProfile();
-    ground.settle();
+    forgetAnnsUsername(ground);
     MyProfileView view(ground.state());
     showAndSettle(ground, view);
     ASSERT_TRUE(promptShows(view));
 
-    view.promptButton().click();
-    ground.processEvents();
-    QPointer<app::design::BrandedSheet> sheet = view.editorSheet();
-    ASSERT_FALSE(sheet.isNull());
-    auto* editor = sheet->findChild<app::screens::CommunityProfileEditor*>();
-    ASSERT_NE(editor, nullptr);
+    QPointer<app::design::BrandedSheet> sheet;
+    app::screens::CommunityProfileEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openEditorAtThePrompt(ground, view, sheet, editor));
     editor->usernameField().setText(QStringLiteral(" ann_writes "));
     editor->displayNameField().setText(QStringLiteral("Ann Writes"));
     editor->bioField().setPlainText(QStringLiteral("Nights, mostly."));
@@ -182,20 +190,14 @@ TEST(MyProfileView, SaveClaimsATypedUsernameSoItIsNotLost) {
 TEST(MyProfileView, ATakenUsernameOnSaveKeepsTheSheetAndEveryEdit) {
     qtTestApplication();
     StandInFixture ground;
-    ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
-                       {SQLValue::text(ground.ann().userID)});
-    ground.state().refreshCommunityProfile();
-    ground.settle();
+    forgetAnnsUsername(ground);
     const auto before = ground.state().myProfile();
     ASSERT_TRUE(before.has_value());
     MyProfileView view(ground.state());
     showAndSettle(ground, view);
-    view.promptButton().click();
-    ground.processEvents();
-    QPointer<app::design::BrandedSheet> sheet = view.editorSheet();
-    ASSERT_FALSE(sheet.isNull());
-    auto* editor = sheet->findChild<app::screens::CommunityProfileEditor*>();
-    ASSERT_NE(editor, nullptr);
+    QPointer<app::design::BrandedSheet> sheet;
+    app::screens::CommunityProfileEditor* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openEditorAtThePrompt(ground, view, sheet, editor));
     editor->usernameField().setText(QStringLiteral("bob"));
     editor->displayNameField().setText(QStringLiteral("Ann Writes"));
     editor->penNameField().setText(QStringLiteral("Quill"));

@@ -327,6 +327,17 @@ TEST(SessionDetail, SaveLeavesTheFocusOnTheSavedRow) {
 }
 
 // The list at a laptop's size with a session's detail open over it, its page reached by Tab.
+// The list's row of the session `id`; the row count when the list does not show it.
+int detailRowOf(const app::screens::SessionsView& list, const std::string& id) {
+    const QAbstractItemModel& items = *list.table().model();
+    int row = 0;
+    while (row < items.rowCount() &&
+           items.index(row, 0).data(Qt::UserRole).toString().toStdString() != id) {
+        ++row;
+    }
+    return row;
+}
+
 struct DetailOverList {
     explicit DetailOverList(ScreenFixture& ground) : list(ground.state()) {
         list.resize(1366, 768);
@@ -334,14 +345,7 @@ struct DetailOverList {
         list.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&list));
         nextTurns();
-        const std::string id = ground.ground().characterSession;
-        const QAbstractItemModel& items = *list.table().model();
-        int row = 0;
-        while (row < items.rowCount() &&
-               items.index(row, 0).data(Qt::UserRole).toString().toStdString() != id) {
-            ++row;
-        }
-        list.openDetail(row);
+        list.openDetail(detailRowOf(list, ground.ground().characterSession));
         nextTurns();
         sheet = list.detailSheet();
         EXPECT_NE(sheet, nullptr);
@@ -457,14 +461,7 @@ TEST(SessionDetail, Picture) {
     ScreenFixture ground;
     app::screens::SessionsView list(ground.state());
     showScreen(list);
-    const std::string id = ground.ground().characterSession;
-    const QAbstractItemModel& items = *list.table().model();
-    int row = 0;
-    while (row < items.rowCount() &&
-           items.index(row, 0).data(Qt::UserRole).toString().toStdString() != id) {
-        ++row;
-    }
-    list.openDetail(row);
+    list.openDetail(detailRowOf(list, ground.ground().characterSession));
     nextTurns();
     ASSERT_NE(list.detailSheet(), nullptr);
     QImage picture = grab(list);

@@ -8,6 +8,7 @@
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
+#include "app/support/LaptopWindow.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/StandInFixture.h"
 #include "design/BrandButton.h"
@@ -23,21 +24,6 @@ namespace lexmoor::testing {
 namespace {
 
 using app::design::BrandedSheet;
-
-// A dashboard window on the laptop screen, as large as that screen's free area leaves it.
-struct LaptopWindow {
-    QWidget window;
-
-    LaptopWindow() {
-        window.createWinId();
-        if (QScreen* laptop = laptopScreen()) {
-            window.windowHandle()->setScreen(laptop);
-        }
-        window.setGeometry(kLaptopAvailableArea.adjusted(0, 30, 0, 0));
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-};
 
 // Opens the sheet over the laptop window and checks that it fits the screen's free area with
 // every button of its content inside it; saves it in both schemes.

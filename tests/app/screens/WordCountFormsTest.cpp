@@ -17,6 +17,7 @@
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/Grab.h"
+#include "app/support/LaptopWindow.h"
 #include "app/support/ScreenFixture.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
@@ -38,21 +39,6 @@ namespace {
 
 using app::design::BrandedSheet;
 using app::design::WordCountField;
-
-// A dashboard window on the laptop screen, as large as its free area leaves it.
-struct WordCountLaptop {
-    QWidget window;
-
-    WordCountLaptop() {
-        window.createWinId();
-        if (QScreen* laptop = laptopScreen()) {
-            window.windowHandle()->setScreen(laptop);
-        }
-        window.setGeometry(kLaptopAvailableArea.adjusted(0, 30, 0, 0));
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-};
 
 enum class WordCountForm {
     projectTarget,
@@ -112,7 +98,7 @@ Project wordCountProject(ScreenFixture& ground) {
 
 WordCountOutcome wordCountThroughProjectSheet(ScreenFixture& ground, WordCountForm form,
                                               WordCountEntry entry, const char* input) {
-    WordCountLaptop laptop;
+    LaptopWindow laptop;
     const Project project = wordCountProject(ground);
     QPointer<BrandedSheet> sheet =
         app::screens::ProjectEditorView::openSheet(ground.state(), project, &laptop.window);
@@ -317,7 +303,7 @@ TEST(WordCountFieldKept, TheRefusedTargetOnALaptopScreen) {
     qtTestApplication();
     ScreenFixture ground;
     ASSERT_NE(laptopScreen(), nullptr);
-    WordCountLaptop laptop;
+    LaptopWindow laptop;
     QPointer<BrandedSheet> sheet = app::screens::ProjectEditorView::openSheet(
         ground.state(), wordCountProject(ground), &laptop.window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));

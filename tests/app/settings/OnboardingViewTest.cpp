@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -1185,7 +1186,7 @@ TEST(OnboardingKeyboard, TabLandsOnTheChosenModeAndTheArrowsChooseWithinTheGroup
         {Qt::Key_Left, TrackingMode::automatic},
     };
     for (const auto& press : presses) {
-        SCOPED_TRACE(QTest::toString(press.key));
+        SCOPED_TRACE(QKeySequence(press.key).toString().toStdString());
         QTest::keyClick(QApplication::focusWidget(), press.key);
         EXPECT_EQ(focusName(), onboardingModeName(press.chosen).toStdString());
         EXPECT_EQ(ground.state().settings().trackingMode, press.chosen);
