@@ -187,7 +187,7 @@ TEST(MyProfileView, SaveClaimsATypedUsernameSoItIsNotLost) {
 
 // A taken username stops the save where it is: the reason beside the field, the focus on it,
 // the sheet open with every edit kept and nothing else sent. Another name then saves it all.
-TEST(MyProfileView, ATakenUsernameOnSaveKeepsTheSheetAndEveryEdit) {
+TEST(MyProfileView, ATakenUsernameIsSaidAndTheSheetAndEveryEditAreKept) {
     qtTestApplication();
     StandInFixture ground;
     forgetAnnsUsername(ground);

@@ -1010,7 +1010,7 @@ std::vector<double> onboardingMilestoneTargets(ScreenFixture& ground, const std:
 // project, still current, its name, target and deadline as the fields now say, and the default
 // milestones following a new target as a new project's would. A name cleared meanwhile keeps
 // the project as it was.
-TEST(OnboardingBackAndOn, MakesOneProjectNotDoubled) {
+TEST(OnboardingBackAndOn, OneProjectIsKeptNotDoubled) {
     const std::vector<double> twelveThousand{3000, 6000, 9000, 12000};
     const struct {
         const char* name;
