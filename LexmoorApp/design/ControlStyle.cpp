@@ -26,6 +26,7 @@
 #include "design/DateRangeMenu.h"
 #include "design/FocusFirst.h"
 #include "design/FocusRing.h"
+#include "design/LineEditAccessible.h"
 #include "design/Painting.h"
 #include "design/PickerAccessible.h"
 #include "design/PickerList.h"
@@ -303,6 +304,7 @@ QStyle* makeApplicationStyle() {
     // field as the focus moves is one of them.
     FocusFirst::install();
     PickerAccessible::install();
+    LineEditAccessible::install();
     return new ControlStyle();
 }
 
