@@ -217,9 +217,7 @@ void SprintPageModel::load() {
 // --- Texts ---
 
 std::optional<std::int64_t> SprintView::parseWordTarget(QStringView text) {
-    const text::TypedCount count = design::WordCountField::readCount(text.toString());
-    return count.state == text::TypedNumberState::complete ? std::optional(count.value)
-                                                           : std::nullopt;
+    return design::WordCountField::readCount(text.toString()).count();
 }
 
 QString SprintView::signedCount(std::int64_t words) {

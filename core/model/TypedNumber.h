@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,15 @@ struct TypedCount {
     TypedNumberState state = TypedNumberState::empty;
     // The count, when complete; else 0.
     std::int64_t value = 0;
+
+    // The count, when the text reads as one.
+    std::optional<std::int64_t> count() const {
+        return state == TypedNumberState::complete ? std::optional(value) : std::nullopt;
+    }
+    // Whether a form that may go without a count can take the text: a count, or nothing typed.
+    bool countOrNothing() const {
+        return state == TypedNumberState::complete || state == TypedNumberState::empty;
+    }
 };
 
 // The text of a typed number, blanks trimmed and digit grouping taken out, ready for a number

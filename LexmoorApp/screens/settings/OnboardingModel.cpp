@@ -218,18 +218,20 @@ QString OnboardingModel::trimmedSpacesAndTabs(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+namespace {
+
+text::TypedCount readTarget(const QString& text) {
+    return text::readTypedCount(text.toStdString(), QLocale().groupSeparator().toStdString());
+}
+
+}  // namespace
+
 std::optional<std::int64_t> OnboardingModel::parseTarget(const QString& text) {
-    const text::TypedCount count =
-        text::readTypedCount(text.toStdString(), QLocale().groupSeparator().toStdString());
-    return count.state == text::TypedNumberState::complete ? std::optional(count.value)
-                                                           : std::nullopt;
+    return readTarget(text).count();
 }
 
 bool OnboardingModel::projectTargetReads() const {
-    const text::TypedNumberState state =
-        text::readTypedCount(projectTarget_.toStdString(), QLocale().groupSeparator().toStdString())
-            .state;
-    return state == text::TypedNumberState::complete || state == text::TypedNumberState::empty;
+    return readTarget(projectTarget_).countOrNothing();
 }
 
 QDate OnboardingModel::deadlineDay() const {

@@ -40,19 +40,8 @@ text::TypedCount readWordCount(const QString& text) {
 }
 
 std::optional<std::int64_t> parseWordCount(const QString& text) {
-    const text::TypedCount count = readWordCount(text);
-    return count.state == text::TypedNumberState::complete ? std::optional(count.value)
-                                                           : std::nullopt;
+    return readWordCount(text).count();
 }
-
-namespace {
-
-bool readsAsCountOrNothing(const QString& text) {
-    const text::TypedNumberState state = readWordCount(text).state;
-    return state == text::TypedNumberState::complete || state == text::TypedNumberState::empty;
-}
-
-}  // namespace
 
 ProjectEditorModel::ProjectEditorModel(AppState& state, std::optional<Project> project,
                                        QObject* parent)
@@ -79,11 +68,11 @@ void ProjectEditorModel::load() {
 }
 
 bool ProjectEditorModel::targetReads() const {
-    return readsAsCountOrNothing(target);
+    return readWordCount(target).countOrNothing();
 }
 
 bool ProjectEditorModel::startingWordsRead() const {
-    return readsAsCountOrNothing(startingWords);
+    return readWordCount(startingWords).countOrNothing();
 }
 
 QDate ProjectEditorModel::deadlineDay() const {
