@@ -441,61 +441,65 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
     }
 }
 
-// The Add manual entry sheet over the sessions at 1366 x 768, in either scheme, with the keys
-// in its "Date": once on the day after the month typed ("Jun", Tab), its ring around the
+// The Add manual entry sheet over the sessions at 1280 x 800 and 1366 x 768, in either scheme, with
+// the keys in its "Date": once on the day after the month typed ("Jun", Tab), its ring around the
 // field, then with the calendar opened by Alt+Down, drawn where it opens under the field.
 TEST(DateFieldKeys, PicturesOfTheManualEntrysDateByTheKeys) {
     qtTestApplication();
     ZoneAndLocale zone("UTC", QStringLiteral("en_US"));
-    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
-        const QString schemeName = scheme == app::design::ColorScheme::dark
-                                       ? QStringLiteral("dark")
-                                       : QStringLiteral("light");
-        SCOPED_TRACE(schemeName.toStdString());
-        ScopedApplicationScheme applied(scheme);
-        ScreenFixture ground;
-        app::screens::SessionsView list(ground.state());
-        list.resize(1366, 768);
-        showScreen(list);
-        list.openManualEntry();
-        QWidget& sheet = *list.manualEntrySheet();
-        sheet.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
-        auto* field = sheet.findChild<QDateTimeEdit*>(QStringLiteral("manualDate"));
-        ASSERT_NE(field, nullptr);
-        field->setDateTime(QDateTime(QDate(2026, 3, 15), QTime(9, 30)));
-        field->setFocus(Qt::TabFocusReason);
-        pressDateKeys(QStringLiteral("Jun{Tab}"));
-        ASSERT_EQ(field->currentSection(), QDateTimeEdit::DaySection);
-        EXPECT_TRUE(app::design::showsFocusRing(*field));
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)})
+        for (const auto scheme :
+             {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+            const QString schemeName =
+                QStringLiteral("%1x%2-").arg(size.width()).arg(size.height()) +
+                (scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                          : QStringLiteral("light"));
+            SCOPED_TRACE(schemeName.toStdString());
+            ScopedApplicationScheme applied(scheme);
+            ScreenFixture ground;
+            app::screens::SessionsView list(ground.state());
+            list.resize(size);
+            showScreen(list);
+            list.openManualEntry();
+            QWidget& sheet = *list.manualEntrySheet();
+            sheet.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+            auto* field = sheet.findChild<QDateTimeEdit*>(QStringLiteral("manualDate"));
+            ASSERT_NE(field, nullptr);
+            field->setDateTime(QDateTime(QDate(2026, 3, 15), QTime(9, 30)));
+            field->setFocus(Qt::TabFocusReason);
+            pressDateKeys(QStringLiteral("Jun{Tab}"));
+            ASSERT_EQ(field->currentSection(), QDateTimeEdit::DaySection);
+            EXPECT_TRUE(app::design::showsFocusRing(*field));
 
-        // The sheet where the window shows it, over the sessions dimmed.
-        const QPoint sheetAt((1366 - sheet.width()) / 2, 40);
-        const auto picture = [&](QWidget* calendar) {
-            QImage image = grab(list, {1366, 768});
-            QPainter painter(&image);
-            painter.fillRect(image.rect(), QColor(0, 0, 0, 40));
-            painter.drawImage(sheetAt, sheet.grab().toImage());
-            if (calendar != nullptr) {
-                painter.drawImage(
-                    sheetAt + calendar->geometry().topLeft() - sheet.geometry().topLeft(),
-                    calendar->grab().toImage());
-            }
-            return image;
-        };
-        saveArtifact(picture(nullptr), QStringLiteral("date-field-keys-on-the-day-") + schemeName);
-        pressDateKeys(QStringLiteral("{Alt+Down}"));
-        QWidget* calendar = openDateCalendar(*field);
-        ASSERT_NE(calendar, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(calendar));
-        QCoreApplication::processEvents();
-        saveArtifact(picture(calendar),
-                     QStringLiteral("date-field-keys-calendar-open-") + schemeName);
-        pressDateKeys(QStringLiteral("{Alt+Up}"));
-        EXPECT_EQ(openDateCalendar(*field), nullptr);
-        EXPECT_TRUE(field->hasFocus());
-        EXPECT_EQ(field->date(), QDate(2026, 6, 15));
-    }
+            // The sheet where the window shows it, over the sessions dimmed.
+            const QPoint sheetAt((size.width() - sheet.width()) / 2, 40);
+            const auto picture = [&](QWidget* calendar) {
+                QImage image = grab(list, size);
+                QPainter painter(&image);
+                painter.fillRect(image.rect(), QColor(0, 0, 0, 40));
+                painter.drawImage(sheetAt, sheet.grab().toImage());
+                if (calendar != nullptr) {
+                    painter.drawImage(
+                        sheetAt + calendar->geometry().topLeft() - sheet.geometry().topLeft(),
+                        calendar->grab().toImage());
+                }
+                return image;
+            };
+            saveArtifact(picture(nullptr),
+                         QStringLiteral("date-field-keys-on-the-day-") + schemeName);
+            pressDateKeys(QStringLiteral("{Alt+Down}"));
+            QWidget* calendar = openDateCalendar(*field);
+            ASSERT_NE(calendar, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(calendar));
+            QCoreApplication::processEvents();
+            saveArtifact(picture(calendar),
+                         QStringLiteral("date-field-keys-calendar-open-") + schemeName);
+            pressDateKeys(QStringLiteral("{Alt+Up}"));
+            EXPECT_EQ(openDateCalendar(*field), nullptr);
+            EXPECT_TRUE(field->hasFocus());
+            EXPECT_EQ(field->date(), QDate(2026, 6, 15));
+        }
 }
 
 }  // namespace

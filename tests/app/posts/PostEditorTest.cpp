@@ -336,16 +336,21 @@ TEST(PostEditor, TheToolbarIsOneTabStopWalkedByTheArrows) {
                                        : QStringLiteral("light");
         saveArtifact(renderOpaque(*sheet),
                      QStringLiteral("posts-editor-toolbar-ringed-") + schemeName);
-        // The sheet over a 1366 x 768 window, as a laptop shows it.
-        QImage screen(1366, 768, QImage::Format_ARGB32_Premultiplied);
-        screen.fill(sheet->palette().color(QPalette::Window).darker(115));
-        {
-            QPainter painter(&screen);
-            painter.drawImage(QPoint((screen.width() - sheet->width()) / 2,
-                                     std::max(0, (screen.height() - sheet->height()) / 2)),
-                              renderOpaque(*sheet));
+        // The sheet over a 1280 x 800 and a 1366 x 768 window, as a laptop shows it.
+        for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+            QImage screen(size, QImage::Format_ARGB32_Premultiplied);
+            screen.fill(sheet->palette().color(QPalette::Window).darker(115));
+            {
+                QPainter painter(&screen);
+                painter.drawImage(QPoint((screen.width() - sheet->width()) / 2,
+                                         std::max(0, (screen.height() - sheet->height()) / 2)),
+                                  renderOpaque(*sheet));
+            }
+            saveArtifact(screen, QStringLiteral("posts-editor-toolbar-ringed-%1x%2-%3")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(schemeName));
         }
-        saveArtifact(screen, QStringLiteral("posts-editor-toolbar-ringed-1366x768-") + schemeName);
         QTest::keyClick(bold, Qt::Key_Space);
         EXPECT_TRUE(body.hasFocus());
         QTextCursor probe(body.document());

@@ -326,7 +326,6 @@ TEST(SessionDetail, SaveLeavesTheFocusOnTheSavedRow) {
     EXPECT_EQ(focused->parent()->object(), static_cast<QObject*>(&list.table()));
 }
 
-// The list at a laptop's size with a session's detail open over it, its page reached by Tab.
 // The list's row of the session `id`; the row count when the list does not show it.
 int detailRowOf(const app::screens::SessionsView& list, const std::string& id) {
     const QAbstractItemModel& items = *list.table().model();
@@ -338,9 +337,11 @@ int detailRowOf(const app::screens::SessionsView& list, const std::string& id) {
     return row;
 }
 
+// The list at a laptop's size with a session's detail open over it, its page reached by Tab.
 struct DetailOverList {
-    explicit DetailOverList(ScreenFixture& ground) : list(ground.state()) {
-        list.resize(1366, 768);
+    explicit DetailOverList(ScreenFixture& ground, QSize size = {1366, 768})
+        : list(ground.state()) {
+        list.resize(size);
         list.show();
         list.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&list));
@@ -438,22 +439,27 @@ TEST(SessionDetail, ThePagesRingCrossesNoLabel) {
     EXPECT_EQ(crossed, std::vector<std::string>{});
 }
 
-// The detail over the list at a laptop's size, its page ringed, in both schemes.
+// The detail over the list at both laptops' sizes, its page ringed, in both schemes.
 TEST(SessionDetail, PicturesOfThePageRing) {
     qtTestApplication();
     ScreenFixture ground;
-    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
-        ScopedApplicationScheme applied(scheme);
-        DetailOverList shown(ground);
-        ASSERT_NE(shown.page, nullptr);
-        EXPECT_TRUE(app::design::showsFocusRing(*shown.page));
-        saveArtifact(shown.picture(),
-                     QStringLiteral("screens-sessions-detail-page-ring-1366x768-") +
-                         (scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
-                                                                   : QStringLiteral("light")));
-        shown.sheet->reject();
-        nextTurns();
-    }
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)})
+        for (const auto scheme :
+             {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+            ScopedApplicationScheme applied(scheme);
+            DetailOverList shown(ground, size);
+            ASSERT_NE(shown.page, nullptr);
+            EXPECT_TRUE(app::design::showsFocusRing(*shown.page));
+            saveArtifact(
+                shown.picture(),
+                QStringLiteral("screens-sessions-detail-page-ring-%1x%2-%3")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                  : QStringLiteral("light")));
+            shown.sheet->reject();
+            nextTurns();
+        }
 }
 
 TEST(SessionDetail, Picture) {

@@ -575,40 +575,46 @@ TEST(SessionsScreen, TheDeleteQuestionNamesTheSessionAndCancelIsTheDefault) {
     }
 }
 
-// The question over the list at a laptop's size, asked by the keys, in both schemes.
+// The question over the list at both laptops' sizes, asked by the keys, in both schemes.
 TEST(SessionsScreen, PicturesOfTheDeleteQuestion) {
     qtTestApplication();
-    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
-        ScopedApplicationScheme applied(scheme);
-        ScreenFixture ground;
-        SessionsView view(ground.state());
-        showForKeys(view);
-        view.resize(1366, 768);
-        nextTurns();
-        QTest::keyClick(&view.table(), Qt::Key_Down);
-        QTest::keyClick(&view.table(), Qt::Key_Delete);
-        nextTurns();
-        app::design::BrandedSheet* sheet = view.deleteConfirmation();
-        ASSERT_NE(sheet, nullptr);
-        sheet->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
-        nextTurns();
-        QImage shown = renderOpaque(view);
-        const QImage over = renderOpaque(*sheet);
-        {
-            QPainter painter(&shown);
-            painter.fillRect(shown.rect(), QColor(0, 0, 0, 40));
-            painter.drawImage(
-                QPoint((shown.width() - over.width()) / 2, (shown.height() - over.height()) / 2),
-                over);
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)})
+        for (const auto scheme :
+             {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+            ScopedApplicationScheme applied(scheme);
+            ScreenFixture ground;
+            SessionsView view(ground.state());
+            showForKeys(view);
+            view.resize(size);
+            nextTurns();
+            QTest::keyClick(&view.table(), Qt::Key_Down);
+            QTest::keyClick(&view.table(), Qt::Key_Delete);
+            nextTurns();
+            app::design::BrandedSheet* sheet = view.deleteConfirmation();
+            ASSERT_NE(sheet, nullptr);
+            sheet->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+            nextTurns();
+            QImage shown = renderOpaque(view);
+            const QImage over = renderOpaque(*sheet);
+            {
+                QPainter painter(&shown);
+                painter.fillRect(shown.rect(), QColor(0, 0, 0, 40));
+                painter.drawImage(QPoint((shown.width() - over.width()) / 2,
+                                         (shown.height() - over.height()) / 2),
+                                  over);
+            }
+            const QString suffix = scheme == app::design::ColorScheme::dark
+                                       ? QStringLiteral("dark")
+                                       : QStringLiteral("light");
+            saveArtifact(shown, QStringLiteral("screens-sessions-delete-question-%1x%2-%3")
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(suffix));
+            saveArtifact(over, QStringLiteral("screens-sessions-delete-question-") + suffix);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            nextTurns();
         }
-        const QString suffix = scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
-                                                                        : QStringLiteral("light");
-        saveArtifact(shown, QStringLiteral("screens-sessions-delete-question-1366x768-") + suffix);
-        saveArtifact(over, QStringLiteral("screens-sessions-delete-question-") + suffix);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        nextTurns();
-    }
 }
 
 // Tab reaches the rows: the arrows walk them and step onto a row's bin, which shows on the row
@@ -804,35 +810,40 @@ TEST(SessionsScreen, TheBinShowsUnderThePointerAndWhereTheKeysDriveOnly) {
     }
 }
 
-// The list at a laptop's size with the pointer on a row, and with the keys on another, in
+// The list at both laptops' sizes with the pointer on a row, and with the keys on another, in
 // both schemes.
 TEST(SessionsScreen, PicturesOfTheBinUnderThePointerAndUnderTheKeys) {
     qtTestApplication();
-    ScreenFixture ground;
-    SessionsView view(ground.state());
-    view.resize(1366, 768);
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    nextTurns();
-    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
-        ScopedApplicationScheme applied(scheme);
-        const QString suffix = scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
-                                                                        : QStringLiteral("light");
-        sessionsClickRow(view, 1);
-        hover(view, 4, SessionsView::type);
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        ScreenFixture ground;
+        SessionsView view(ground.state());
+        view.resize(size);
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
         nextTurns();
-        EXPECT_EQ(sessionRowsShowingABin(view, 8), std::vector<int>{4});
-        saveArtifact(renderOpaque(view),
-                     QStringLiteral("screens-sessions-1366x768-hovered-") + suffix);
-        sessionsLeaveTable(view);
-        tabTo(view.table());
-        QTest::keyClick(&view.table(), Qt::Key_Down);
-        nextTurns();
-        EXPECT_EQ(sessionRowsShowingABin(view, 8),
-                  std::vector<int>{view.table().currentIndex().row()});
-        saveArtifact(renderOpaque(view),
-                     QStringLiteral("screens-sessions-1366x768-keys-") + suffix);
+        for (const auto scheme :
+             {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+            ScopedApplicationScheme applied(scheme);
+            const QString suffix = scheme == app::design::ColorScheme::dark
+                                       ? QStringLiteral("dark")
+                                       : QStringLiteral("light");
+            sessionsClickRow(view, 1);
+            hover(view, 4, SessionsView::type);
+            nextTurns();
+            EXPECT_EQ(sessionRowsShowingABin(view, 8), std::vector<int>{4});
+            const QString sized =
+                QStringLiteral("screens-sessions-%1x%2-").arg(size.width()).arg(size.height());
+            saveArtifact(renderOpaque(view), sized + QStringLiteral("hovered-") + suffix);
+            sessionsLeaveTable(view);
+            tabTo(view.table());
+            QTest::keyClick(&view.table(), Qt::Key_Down);
+            nextTurns();
+            EXPECT_EQ(sessionRowsShowingABin(view, 8),
+                      std::vector<int>{view.table().currentIndex().row()});
+            saveArtifact(renderOpaque(view), sized + QStringLiteral("keys-") + suffix);
+        }
     }
 }
 

@@ -414,26 +414,33 @@ TEST(StatisticsScreen, DailyLinesEndAtTodayOnAMonthStillRunning) {
     EXPECT_GT(*lastDay, *todayAt + active->plotRect().width() / 2);
     EXPECT_LE(*lastDay, active->plotRect().right());
 
-    // The trend and the hour-by-weekday cards on the page at a laptop's size, to be looked at.
-    for (const app::design::ColorScheme scheme :
-         {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
-        const QString suffix = scheme == app::design::ColorScheme::dark ? QStringLiteral("-dark")
-                                                                        : QStringLiteral("-light");
-        ScopedApplicationScheme applied(scheme);
-        for (const auto& [tab, card] : {std::pair{StatisticsTab::overview, "dailyTrendPanel"},
-                                        std::pair{StatisticsTab::time, "dailyActiveTimePanel"},
-                                        std::pair{StatisticsTab::time, "heatmapPanel"}}) {
-            chooseTab(view, tab);
-            nextTurns();
-            const QList<QWidget*> found = visibleNamed(view, QString::fromLatin1(card));
-            ASSERT_EQ(found.size(), 1) << card;
-            view.scrollArea().ensureWidgetVisible(found.front(), 0, 0);
-            nextTurns();
-            saveArtifact(grab(view, QSize(1366, 768)),
-                         QStringLiteral("statistics-card-%1-1366x768%2")
-                             .arg(QString::fromLatin1(card), suffix));
+    // The trend and the hour-by-weekday cards on the page at both laptops' sizes, to be looked
+    // at.
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)})
+        for (const app::design::ColorScheme scheme :
+             {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+            const QString suffix = scheme == app::design::ColorScheme::dark
+                                       ? QStringLiteral("-dark")
+                                       : QStringLiteral("-light");
+            ScopedApplicationScheme applied(scheme);
+            for (const auto& [tab, card] : {std::pair{StatisticsTab::overview, "dailyTrendPanel"},
+                                            std::pair{StatisticsTab::time, "dailyActiveTimePanel"},
+                                            std::pair{StatisticsTab::time, "heatmapPanel"}}) {
+                chooseTab(view, tab);
+                nextTurns();
+                const QList<QWidget*> found = visibleNamed(view, QString::fromLatin1(card));
+                ASSERT_EQ(found.size(), 1) << card;
+                view.resize(size);
+                nextTurns();
+                view.scrollArea().ensureWidgetVisible(found.front(), 0, 0);
+                nextTurns();
+                saveArtifact(grab(view, size), QStringLiteral("statistics-card-%1-%2x%3%4")
+                                                   .arg(QString::fromLatin1(card))
+                                                   .arg(size.width())
+                                                   .arg(size.height())
+                                                   .arg(suffix));
+            }
         }
-    }
 }
 
 TEST(StatisticsScreen, PaceWithoutCharacterCounts) {
