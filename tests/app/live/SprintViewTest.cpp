@@ -18,6 +18,7 @@
 #include "app/QtTestApplication.h"
 #include "app/support/Grab.h"
 #include "app/support/NamedLabels.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/BrandButton.h"
 #include "design/FocusRing.h"
@@ -445,7 +446,16 @@ TEST(SprintFocusKept, AClickOnStartSprintRingsNoFieldTheFocusPassesTo) {
 
     startBy(false);
     EXPECT_FALSE(app::design::showsFocusRing(username));
-    saveArtifact(grab(view, QSize(1366, 768)), QStringLiteral("live-sprint-started-by-click"));
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        view.resize(size);
+        nextTurn();
+        saveLightAndDark(view,
+                         QStringLiteral("live-sprint-started-by-click-%1x%2")
+                             .arg(size.width())
+                             .arg(size.height()),
+                         size);
+    }
+    EXPECT_FALSE(app::design::showsFocusRing(username));
     // Typing into it makes it the writer's field.
     QTest::keyClicks(&username, QStringLiteral("i"));
     EXPECT_TRUE(app::design::showsFocusRing(username));

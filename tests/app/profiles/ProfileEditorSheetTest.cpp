@@ -42,7 +42,7 @@ struct ProfileSheetRig {
     StandInFixture ground;
     std::unique_ptr<app::views::MainWindowView> window;
 
-    explicit ProfileSheetRig(bool withoutUsername) {
+    explicit ProfileSheetRig(bool withoutUsername, QSize size = {1366, 768}) {
         if (withoutUsername) {
             ground.serviceText("UPDATE profiles SET username = NULL WHERE user_id = ?;",
                                {SQLValue::text(ground.ann().userID)});
@@ -51,7 +51,7 @@ struct ProfileSheetRig {
         }
         window = std::make_unique<app::views::MainWindowView>(
             ground.state(), app::views::ScreenRegistry::standard());
-        window->resize(1366, 768);
+        window->resize(size);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -175,38 +175,46 @@ TEST(ProfileEditorSheet, ClosingGivesTheFocusBackToEditProfileAfterThePageWasReb
 }
 
 // The sheet over the prompt after Save met a taken username: the reason beside the field, the
-// sheet and every edit still there. Kept among the artifacts as the window shows it.
+// sheet and every edit still there. Kept among the artifacts as the window shows it, at
+// 1280 × 800 and 1366 × 768.
 TEST(ProfileEditorSheet, PicturesOfATakenUsernameInLightAndDark) {
     qtTestApplication();
     pinFonts();
-    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
-        const QString suffix = scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
-                                                                        : QStringLiteral("light");
-        SCOPED_TRACE(suffix.toStdString());
-        ScopedApplicationScheme applied(scheme);
-        ProfileSheetRig rig(true);
-        CommunityProfileEditor* editor = rig.openByKeys("setupEditButton");
-        ASSERT_NE(editor, nullptr);
-        editor->usernameField().setText(QStringLiteral("bob"));
-        editor->displayNameField().setText(QStringLiteral("Ann Reader"));
-        editor->bioField().setPlainText(QStringLiteral("I write at night."));
-        tabTo(editor->saveButton());
-        QTest::keyClick(&editor->saveButton(), Qt::Key_Return);
-        rig.settle();
-        BrandedSheet* sheet = rig.sheet();
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(sheet->isVisible());
-        ASSERT_TRUE(editor->usernameMessageLabel().isVisible());
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        for (const auto scheme :
+             {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+            const QString suffix =
+                QStringLiteral("%1x%2-%3")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                  : QStringLiteral("light"));
+            SCOPED_TRACE(suffix.toStdString());
+            ScopedApplicationScheme applied(scheme);
+            ProfileSheetRig rig(true, size);
+            CommunityProfileEditor* editor = rig.openByKeys("setupEditButton");
+            ASSERT_NE(editor, nullptr);
+            editor->usernameField().setText(QStringLiteral("bob"));
+            editor->displayNameField().setText(QStringLiteral("Ann Reader"));
+            editor->bioField().setPlainText(QStringLiteral("I write at night."));
+            tabTo(editor->saveButton());
+            QTest::keyClick(&editor->saveButton(), Qt::Key_Return);
+            rig.settle();
+            BrandedSheet* sheet = rig.sheet();
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(sheet->isVisible());
+            ASSERT_TRUE(editor->usernameMessageLabel().isVisible());
 
-        QImage picture = grab(*rig.window, rig.window->size());
-        const QImage sheetPicture = renderOpaque(*sheet);
-        {
-            QPainter painter(&picture);
-            painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
-            painter.drawImage(sheet->geometry().topLeft() - rig.window->geometry().topLeft(),
-                              sheetPicture);
+            QImage picture = grab(*rig.window, rig.window->size());
+            const QImage sheetPicture = renderOpaque(*sheet);
+            {
+                QPainter painter(&picture);
+                painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
+                painter.drawImage(sheet->geometry().topLeft() - rig.window->geometry().topLeft(),
+                                  sheetPicture);
+            }
+            saveArtifact(picture, QStringLiteral("profiles-editor-taken-username-") + suffix);
         }
-        saveArtifact(picture, QStringLiteral("profiles-editor-taken-username-") + suffix);
     }
 }
 

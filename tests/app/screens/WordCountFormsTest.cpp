@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
@@ -16,6 +17,7 @@
 
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/LaptopWindow.h"
 #include "app/support/ScreenFixture.h"
@@ -334,6 +336,92 @@ TEST(WordCountFieldKept, TheRefusedTargetOnALaptopScreen) {
                           : QStringLiteral("word-count-refused-project-target-1366-light"));
     }
     delete sheet.data();
+}
+
+// The window at `size` with `sheet` drawn over it at its centre, the window dimmed behind it, as
+// the writer sees a sheet a window manager places over its window.
+QImage wordCountSheetOverWindow(QWidget& window, QWidget& sheet, QSize size) {
+    QImage composed = grab(window, size);
+    const QImage drawn = grab(sheet, sheet.size());
+    QPainter painter(&composed);
+    painter.fillRect(composed.rect(), QColor(0, 0, 0, 40));
+    painter.drawImage((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2,
+                      drawn);
+    return composed;
+}
+
+// The refused target of the project sheet, the goal sheet and the sprint page, each shown at
+// the content size of a 1280 × 800 and a 1366 × 768 window, light and dark: the sheets over
+// their window, for a look at the word under the field where the writer meets it.
+TEST(WordCountFieldKept, PicturesOfTheRefusalsAtTwoWindowSizes) {
+    qtTestApplication();
+    pinFonts();
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        for (const auto scheme :
+             {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+            const QString name =
+                QStringLiteral("%1x%2-%3")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                  : QStringLiteral("light"));
+            SCOPED_TRACE(name.toStdString());
+            ScopedApplicationScheme applied(scheme);
+            ScreenFixture ground;
+
+            QWidget window;
+            window.resize(size);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QPointer<BrandedSheet> project = app::screens::ProjectEditorView::openSheet(
+                ground.state(), wordCountProject(ground), &window);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(project));
+            auto* projectEditor = project->findChild<app::screens::ProjectEditorView*>();
+            wordCountEnter(projectEditor->targetField(), WordCountEntry::typed, "85x000");
+            QTest::mouseClick(&projectEditor->saveButton(), Qt::LeftButton);
+            nextTurns();
+            ASSERT_FALSE(project.isNull());
+            EXPECT_TRUE(wordCountRefusing(projectEditor->targetField()));
+            saveArtifact(wordCountSheetOverWindow(window, *project, size),
+                         QStringLiteral("word-count-refused-project-target-over-window-") + name);
+            delete project.data();
+
+            app::screens::GoalsView goals(ground.state());
+            goals.resize(size);
+            goals.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&goals));
+            nextTurns();
+            goals.openEditor();
+            QPointer<BrandedSheet> goal = goals.editorSheet();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(goal));
+            auto* goalEditor = goal->findChild<app::screens::GoalEditorView*>();
+            wordCountEnter(goalEditor->targetField(), WordCountEntry::typed, "85x000");
+            QTest::mouseClick(&goalEditor->createButton(), Qt::LeftButton);
+            nextTurns();
+            ASSERT_FALSE(goal.isNull());
+            EXPECT_TRUE(wordCountRefusing(goalEditor->targetField()));
+            saveArtifact(wordCountSheetOverWindow(goals, *goal, size),
+                         QStringLiteral("word-count-refused-goal-target-over-window-") + name);
+            delete goal.data();
+            goals.hide();
+
+            app::SprintView sprint(ground.state());
+            sprint.resize(size);
+            sprint.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&sprint));
+            nextTurns();
+            wordCountEnter(sprint.targetField(), WordCountEntry::typed, "85x000");
+            QTest::mouseClick(
+                sprint.findChild<app::design::BrandButton*>(QStringLiteral("startSprint")),
+                Qt::LeftButton);
+            ground.settle();
+            nextTurns();
+            ASSERT_FALSE(ground.state().sprint().snapshot().isActive);
+            EXPECT_TRUE(wordCountRefusing(sprint.targetField()));
+            saveArtifact(grab(sprint, size),
+                         QStringLiteral("word-count-refused-sprint-target-") + name);
+        }
+    }
 }
 
 }  // namespace

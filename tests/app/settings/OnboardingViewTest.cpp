@@ -1201,61 +1201,75 @@ TEST(OnboardingKeyboard, TabLandsOnTheChosenModeAndTheArrowsChooseWithinTheGroup
 }
 
 // The mode step with the keys on the chosen mode, and the project step with them in its name
-// field, over a 1366 × 768 window, light and dark: the sheet composed over the window at its
-// centre, as a window manager places it, for a look at what the writer sees.
+// field and after Continue refused its target, over a 1280 × 800 and a 1366 × 768 window, light
+// and dark: the sheet composed over the window at its centre, as a window manager places it, for
+// a look at what the writer sees.
 TEST(OnboardingKeyboard, PicturesOfTheModeAndProjectStepsOverALaptopWindow) {
-    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
-        const QString scheme =
-            appearance == AppAppearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
-        SCOPED_TRACE(scheme.toStdString());
-        pinFonts();
-        AppStateHarness harness;
-        harness.secrets->set("token", AccountService::kTokenKey);
-        app::AppState& state = harness.make();
-        const QSize size(1366, 768);
-        app::views::MainWindowView window(state, app::views::ScreenRegistry());
-        window.resize(size);
-        window.show();
-        state.start();
-        harness.settle();
-        UserSettings settings = state.container().settings();
-        settings.appearance = appearance;
-        settings.trackingMode = TrackingMode::automatic;
-        ASSERT_FALSE(state.container().saveSettings(settings).has_value());
-        state.refresh();
-        harness.settle();
-        nextTurns();
-        QDialog* dialog = window.onboarding();
-        ASSERT_NE(dialog, nullptr);
-        dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        auto* view = dialog->findChild<OnboardingView*>();
-        ASSERT_NE(view, nullptr);
-        const auto picture = [&](const QString& name) {
-            QImage composed = grab(window, size);
-            const QImage sheet = grab(*dialog, dialog->size());
-            QPainter painter(&composed);
-            painter.drawImage((size.width() - sheet.width()) / 2,
-                              (size.height() - sheet.height()) / 2, sheet);
-            painter.end();
-            saveArtifact(composed,
-                         QStringLiteral("onboarding-%1-over-window-1366x768-%2").arg(name, scheme));
-        };
-        click(*view, "onboardingForward");
-        click(*view, "onboardingForward");
-        ASSERT_EQ(view->model().page(), app::settings::OnboardingPage::mode);
-        named(*view, "onboardingBack").setFocus(Qt::MouseFocusReason);
-        EXPECT_EQ(walk(1, false), std::vector<std::string>{"mode-automatic"});
-        EXPECT_TRUE(showsRingAround(grab(*dialog, dialog->size()), *dialog,
-                                    named(*view, "mode-automatic")));
-        picture(QStringLiteral("modes-keys-on-chosen"));
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+            const QString scheme = appearance == AppAppearance::dark ? QStringLiteral("dark")
+                                                                     : QStringLiteral("light");
+            SCOPED_TRACE(scheme.toStdString());
+            SCOPED_TRACE(size.width());
+            pinFonts();
+            AppStateHarness harness;
+            harness.secrets->set("token", AccountService::kTokenKey);
+            app::AppState& state = harness.make();
+            app::views::MainWindowView window(state, app::views::ScreenRegistry());
+            window.resize(size);
+            window.show();
+            state.start();
+            harness.settle();
+            UserSettings settings = state.container().settings();
+            settings.appearance = appearance;
+            settings.trackingMode = TrackingMode::automatic;
+            ASSERT_FALSE(state.container().saveSettings(settings).has_value());
+            state.refresh();
+            harness.settle();
+            nextTurns();
+            QDialog* dialog = window.onboarding();
+            ASSERT_NE(dialog, nullptr);
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            auto* view = dialog->findChild<OnboardingView*>();
+            ASSERT_NE(view, nullptr);
+            const auto picture = [&](const QString& name) {
+                QImage composed = grab(window, size);
+                const QImage sheet = grab(*dialog, dialog->size());
+                QPainter painter(&composed);
+                painter.drawImage((size.width() - sheet.width()) / 2,
+                                  (size.height() - sheet.height()) / 2, sheet);
+                painter.end();
+                saveArtifact(composed, QStringLiteral("onboarding-%1-over-window-%2x%3-%4")
+                                           .arg(name)
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(scheme));
+            };
+            click(*view, "onboardingForward");
+            click(*view, "onboardingForward");
+            ASSERT_EQ(view->model().page(), app::settings::OnboardingPage::mode);
+            named(*view, "onboardingBack").setFocus(Qt::MouseFocusReason);
+            EXPECT_EQ(walk(1, false), std::vector<std::string>{"mode-automatic"});
+            EXPECT_TRUE(showsRingAround(grab(*dialog, dialog->size()), *dialog,
+                                        named(*view, "mode-automatic")));
+            picture(QStringLiteral("modes-keys-on-chosen"));
 
-        click(*view, "onboardingForward");
-        ASSERT_EQ(view->model().page(), app::settings::OnboardingPage::project);
-        auto& title = named<QLineEdit>(*view, "projectTitle");
-        tabTo(title);
-        QTest::keyClicks(&title, QStringLiteral("Salt and Cedar"));
-        picture(QStringLiteral("project-keys-on-name"));
+            click(*view, "onboardingForward");
+            ASSERT_EQ(view->model().page(), app::settings::OnboardingPage::project);
+            auto& title = named<QLineEdit>(*view, "projectTitle");
+            tabTo(title);
+            QTest::keyClicks(&title, QStringLiteral("Salt and Cedar"));
+            picture(QStringLiteral("project-keys-on-name"));
+
+            auto& target = named<QLineEdit>(*view, "projectTarget");
+            tabTo(target);
+            QTest::keyClicks(&target, QStringLiteral("85x000"));
+            click(*view, "onboardingForward");
+            ASSERT_EQ(view->model().page(), app::settings::OnboardingPage::project);
+            EXPECT_TRUE(app::design::WordCountField::of(target)->isRefusing());
+            picture(QStringLiteral("project-refused-target"));
+        }
     }
 }
 
