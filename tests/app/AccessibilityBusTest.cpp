@@ -265,10 +265,17 @@ class BusWindow {
     // Presses a key and returns what the screen reader then hears has the focus; absent when
     // no focus report follows.
     std::optional<Object> pressForFocus(std::uint32_t keysym) {
+        // Every key pressed here moves the focus: a late repeat of the focus the last key gave,
+        // as a busy machine lets it arrive after this press, is not this key's answer.
+        const std::optional<Object> before = ear_->focusSince(0);
         press(keysym);
         const std::size_t from = lastPress_;
-        if (!ear_->waitUntil([&] { return ear_->focusSince(from).has_value(); },
-                             testing::kGenerousTimeout, pump())) {
+        if (!ear_->waitUntil(
+                [&] {
+                    const std::optional<Object> now = ear_->focusSince(from);
+                    return now.has_value() && now != before;
+                },
+                testing::kGenerousTimeout, pump())) {
             return std::nullopt;
         }
         settle();
