@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <cstdio>
 
 #include "app/QtTestApplication.h"
+#include "app/support/Grab.h"
 #include "app/support/SectionTour.h"
 
 namespace lexmoor::testing::accessibility_bus {
