@@ -2,12 +2,18 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "design/AccessibleFactory.h"
+#include "design/WordCountField.h"
 
 namespace lexmoor::app::design {
 namespace {
@@ -141,6 +147,122 @@ QString Stepper::spokenText() const {
 
 int Stepper::spokenStart() const {
     return lineEdit()->text().startsWith(prefix()) ? static_cast<int>(prefix().size()) : 0;
+}
+
+WordCountField& Stepper::refuseOtherText(const QString& refusal, bool answersAtOnce) {
+    WordCountOptions options;
+    options.emptyAllowed = false;
+    options.refusal = refusal;
+    options.reader = [this](const QString& text) { return typedCount(text).state; };
+    options.answersAtOnce = answersAtOnce;
+    const bool first = typed_.isNull();
+    typed_ = WordCountField::attach(*lineEdit(), std::move(options));
+    if (first) {
+        // The editor has no accessible interface of its own: the stepper says the refusal.
+        connect(typed_, &WordCountField::refusingChanged, this, [this](bool refusing) {
+            setAccessibleDescription(refusing && !typed_.isNull() ? typed_->message().text()
+                                                                  : QString());
+        });
+        connect(this, &QSpinBox::valueChanged, this, &Stepper::dropStaleRefusal);
+    }
+    return *typed_;
+}
+
+text::TypedCount Stepper::typedCount(const QString& text) const {
+    QString figure = text;
+    if (!prefix().isEmpty() && figure.startsWith(prefix())) {
+        figure.remove(0, prefix().size());
+    }
+    if (!suffix().isEmpty() && figure.endsWith(suffix())) {
+        figure.chop(suffix().size());
+    }
+    const text::TypedCount count = WordCountField::readCount(figure);
+    if (count.state != text::TypedNumberState::complete ||
+        (count.value >= minimum() && count.value <= maximum())) {
+        return count;
+    }
+    // Below the range, digits typed on may still reach it: "20" on the way to "2025".
+    if (count.value > 0 && count.value < minimum()) {
+        for (std::int64_t scale = 10, low = count.value * 10;
+             low <= maximum() && scale <= std::numeric_limits<int>::max(); scale *= 10, low *= 10) {
+            if (low + scale - 1 >= minimum()) {
+                return {text::TypedNumberState::unfinished, 0};
+            }
+        }
+    }
+    return {text::TypedNumberState::unreadable, 0};
+}
+
+void Stepper::dropStaleRefusal() {
+    // Only ever clears: text still refused keeps its word as it was.
+    if (!typed_.isNull() && typed_->accepts()) {
+        typed_->check();
+    }
+}
+
+void Stepper::stepBy(int steps) {
+    QSpinBox::stepBy(steps);
+    dropStaleRefusal();
+}
+
+void Stepper::showEvent(QShowEvent* event) {
+    QSpinBox::showEvent(event);
+    dropStaleRefusal();
+}
+
+void Stepper::hideEvent(QHideEvent* event) {
+    QSpinBox::hideEvent(event);
+    dropStaleRefusal();
+}
+
+bool Stepper::holdsRefusedText() const {
+    return !typed_.isNull() && !typed_->accepts();
+}
+
+QValidator::State Stepper::validate(QString& input, int& pos) const {
+    if (typed_.isNull()) {
+        return QSpinBox::validate(input, pos);
+    }
+    // Never Invalid: the editor would drop the character typed.
+    return typedCount(input).state == text::TypedNumberState::complete ? QValidator::Acceptable
+                                                                       : QValidator::Intermediate;
+}
+
+int Stepper::valueFromText(const QString& text) const {
+    if (typed_.isNull()) {
+        return QSpinBox::valueFromText(text);
+    }
+    const text::TypedCount count = typedCount(text);
+    return count.state == text::TypedNumberState::complete ? static_cast<int>(count.value)
+                                                           : value();
+}
+
+void Stepper::fixup(QString& input) const {
+    // The stock fixup takes the locale's separators out, turning a refused "12,000" into a
+    // figure nobody typed.
+    if (typed_.isNull()) {
+        QSpinBox::fixup(input);
+    }
+}
+
+void Stepper::focusOutEvent(QFocusEvent* event) {
+    if (!holdsRefusedText()) {
+        QSpinBox::focusOutEvent(event);
+        return;
+    }
+    // The stock spin box would put its last value back in place of the refused text.
+    QCoreApplication::sendEvent(lineEdit(), event);
+    QWidget::focusOutEvent(event);
+}
+
+void Stepper::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && holdsRefusedText()) {
+        // As leaving the field: the text stays, and says why it is not taken.
+        typed_->check();
+        event->accept();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
 }
 
 }  // namespace lexmoor::app::design

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QSpinBox>
+
+#include "model/TypedNumber.h"
 
 class QLineEdit;
 
 namespace lexmoor::app::design {
+
+class WordCountField;
 
 // The application's number stepper: a spin box that a screen reader hears by its accessible
 // name, then its figure, once. Its prefix ("Hours: ") shows what it counts to the eye, and the
@@ -22,6 +27,37 @@ class Stepper final : public QSpinBox {
     QString spokenText() const;
     // Where that starts in the field's text.
     int spokenStart() const;
+
+    // For a stepper the writer may type into: any text stays as typed, and text that is no
+    // whole number within the range ("1.5", "75" of 0 to 59, "abc") is refused with `refusal`
+    // under the field, until mended (a WordCountField on its editor, which also tells a
+    // screen reader; the form places its column with withMessage()). The value is the last
+    // figure read, and a form acts on it only while the field accepts its text. Without this,
+    // the stock spin box drops what it cannot take, or puts its last value back on leaving.
+    // `answersAtOnce` as WordCountOptions: for a form whose action is held meanwhile.
+    WordCountField& refuseOtherText(const QString& refusal, bool answersAtOnce = true);
+    // What the field's text (prefix and suffix included) reads as: complete only within the
+    // range; unfinished while more digits could still bring it there ("20" of 2000 to 2100).
+    text::TypedCount typedCount(const QString& text) const;
+
+    void stepBy(int steps) override;
+
+  protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    int valueFromText(const QString& text) const override;
+    void fixup(QString& input) const override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    bool holdsRefusedText() const;
+    // The stock spin box writes its value's text with the editor's signals blocked: the
+    // refusal of the text it replaced goes here.
+    void dropStaleRefusal();
+
+    QPointer<WordCountField> typed_;
 };
 
 }  // namespace lexmoor::app::design
