@@ -1,6 +1,6 @@
 #include "screens/writing/ManualEntryModel.h"
 
-#include <charconv>
+#include <QLocale>
 #include <exception>
 #include <limits>
 
@@ -11,29 +11,19 @@
 namespace lexmoor::app::screens {
 
 std::optional<std::int64_t> parseManualWords(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
+    return text::readTypedCount(text, QLocale().groupSeparator().toStdString()).count();
+}
+
+text::TypedNumberState manualWordsState(std::string_view text) {
+    const text::TypedCount count =
+        text::readTypedCount(text, QLocale().groupSeparator().toStdString());
+    if (count.state != text::TypedNumberState::complete) {
+        return count.state;
     }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    // from_chars reads a "-" itself but no "+"; a second sign must fail, so a "+" is taken off
-    // only when a digit follows it.
-    if (text.size() > 1 && text.front() == '+' && text[1] >= '0' && text[1] <= '9') {
-        text.remove_prefix(1);
-    }
-    if (text.empty() ||
-        (text.front() == '-' && (text.size() == 1 || text[1] < '0' || text[1] > '9'))) {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-    if (error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
+    // The lowest value has no magnitude to store as words removed.
+    return count.value != 0 && count.value != std::numeric_limits<std::int64_t>::min()
+               ? text::TypedNumberState::complete
+               : text::TypedNumberState::unreadable;
 }
 
 ManualEntryModel::ManualEntryModel(AppState& state, QObject* parent)
@@ -48,9 +38,7 @@ ManualEntryModel::ManualEntryModel(AppState& state, QObject* parent)
 }
 
 bool ManualEntryModel::canAdd() const {
-    const std::optional<std::int64_t> value = wordValue();
-    // The lowest value has no magnitude to store as words removed.
-    return value && *value != 0 && *value != std::numeric_limits<std::int64_t>::min();
+    return manualWordsState(words) == text::TypedNumberState::complete;
 }
 
 double ManualEntryModel::activeSeconds() const {

@@ -10,15 +10,20 @@
 
 #include "model/Date.h"
 #include "model/SessionType.h"
+#include "model/TypedNumber.h"
 #include "screens/writing/SessionListModel.h"
 #include "shell/AppState.h"
 
 namespace lexmoor::app::screens {
 
-// The net words as typed: spaces and tabs trimmed from both ends, then an optional "+" or "-"
-// and one or more ASCII digits, nothing else, within the signed 64-bit range. Anything else
-// (an empty text, grouping, inner spaces, a decimal point, a sign alone) is none.
+// The net words as typed or pasted (UTF-8), read as any word count is: blanks trimmed, an
+// optional "+" or "-", digits that may be grouped ("12,000", "12 000", the locale's own
+// separator), within the signed 64-bit range. Anything else (an empty text, a decimal point,
+// a letter, a sign alone) is none.
 std::optional<std::int64_t> parseManualWords(std::string_view text);
+// Whether the words can be recorded: complete for a count other than 0 whose magnitude the
+// service can store as words removed; a count it cannot record is unreadable.
+text::TypedNumberState manualWordsState(std::string_view text);
 
 // The manual entry sheet's fields and its one action: a closed session written away from the
 // computer. The fields start afresh for every sheet; the projects are read once, when it opens.

@@ -16,6 +16,7 @@
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/Stepper.h"
+#include "design/WordCountField.h"
 #include "screens/ScreenPieces.h"
 #include "screens/writing/ManualEntryModel.h"
 
@@ -53,28 +54,44 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
 
     auto* steppers = new QHBoxLayout();
     steppers->setSpacing(12);
-    hours_ = new design::Stepper(this);
-    hours_->setObjectName(QStringLiteral("manualHours"));
-    hours_->setRange(0, 24);
-    hours_->setPrefix(QStringLiteral("Hours: "));
-    // Its prefix shows what it counts; a screen reader needs it as the name.
-    hours_->setAccessibleName(QStringLiteral("Hours"));
-    hours_->setValue(model_->hours);
-    steppers->addWidget(design::glassControl(hours_, this));
-    minutes_ = new design::Stepper(this);
-    minutes_->setObjectName(QStringLiteral("manualMinutes"));
-    minutes_->setRange(0, 59);
-    minutes_->setPrefix(QStringLiteral("Minutes: "));
-    minutes_->setAccessibleName(QStringLiteral("Minutes"));
-    minutes_->setValue(model_->minutes);
-    steppers->addWidget(design::glassControl(minutes_, this));
+    // Typed figures are read whole: "1.5" or "75" is refused under its field, never cut to 15
+    // or 7.
+    const auto stepper = [&](const char* name, int maximum, const QString& label,
+                             const QString& refusal, int value) {
+        auto* field = new design::Stepper(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setRange(0, maximum);
+        field->setPrefix(label + QStringLiteral(": "));
+        // Its prefix shows what it counts; a screen reader needs it as the name.
+        field->setAccessibleName(label);
+        field->setValue(value);
+        QWidget* glass = design::glassControl(field, this);
+        QWidget* column = field->refuseOtherText(refusal).withMessage(glass);
+        // The refusal may be wider than the stepper, which keeps its own width.
+        column->layout()->setAlignment(glass, Qt::AlignLeft);
+        steppers->addWidget(column, 0, Qt::AlignTop);
+        return field;
+    };
+    hours_ = stepper("manualHours", 24, QStringLiteral("Hours"),
+                     QStringLiteral("Enter whole hours, 0 to 24"), model_->hours);
+    minutes_ = stepper("manualMinutes", 59, QStringLiteral("Minutes"),
+                       QStringLiteral("Enter whole minutes, 0 to 59"), model_->minutes);
     steppers->addStretch(1);
     form->addRow(steppers);
 
     words_ = new QLineEdit(QString::fromStdString(model_->words), this);
     words_->setObjectName(QStringLiteral("manualWords"));
+    // A session may remove words: a negative count is taken, 0 is not.
+    wordsCount_ = design::WordCountField::attach(
+        *words_,
+        design::WordCountOptions{
+            .emptyAllowed = false,
+            .refusal = QStringLiteral("Enter whole words other than 0, such as 500 or "
+                                      "-300 for words removed"),
+            .reader = [](const QString& text) { return manualWordsState(text.toStdString()); },
+            .answersAtOnce = true});
     design::GlassLabeled::addRow(*form, QStringLiteral("Net words"),
-                                 design::glassField(words_, this));
+                                 wordsCount_->withMessage(design::glassField(words_, this)));
 
     type_ = new QComboBox(this);
     type_->setObjectName(QStringLiteral("manualType"));
@@ -116,10 +133,12 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
     connect(hours_, &QSpinBox::valueChanged, this, [this](int value) { model_->hours = value; });
     connect(minutes_, &QSpinBox::valueChanged, this,
             [this](int value) { model_->minutes = value; });
-    connect(words_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        model_->words = text.toStdString();
-        add_->setEnabled(model_->canAdd());
-    });
+    connect(words_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { model_->words = text.toStdString(); });
+    // After the fields' own readers, which are connected first.
+    for (QLineEdit* typed : {words_, hours_->editor(), minutes_->editor()}) {
+        connect(typed, &QLineEdit::textChanged, this, &ManualEntryView::updateAdd);
+    }
     connect(type_, &QComboBox::currentIndexChanged, this, [this] {
         model_->sessionType = static_cast<SessionType>(type_->currentData().toInt());
     });
@@ -127,12 +146,32 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
             [this] { model_->notes = notes_->toPlainText().toStdString(); });
     connect(cancel_, &QAbstractButton::clicked, this, &ManualEntryView::finished);
     connect(add_, &QAbstractButton::clicked, this, [this] {
+        if (!acceptsEveryFigure()) {
+            return;
+        }
         if (model_->add()) {
             Q_EMIT added(QString::fromStdString(model_->addedSessionID().value_or("")));
             Q_EMIT finished();
         }
     });
-    add_->setEnabled(model_->canAdd());
+    updateAdd();
+}
+
+bool ManualEntryView::acceptsEveryFigure() const {
+    // Each field, so a refused one further down says so too.
+    bool accepted = true;
+    for (QLineEdit* typed : {hours_->editor(), minutes_->editor(), words_}) {
+        accepted = design::WordCountField::of(*typed)->check() && accepted;
+    }
+    return accepted;
+}
+
+void ManualEntryView::updateAdd() {
+    bool accepted = model_->canAdd();
+    for (QLineEdit* typed : {hours_->editor(), minutes_->editor(), words_}) {
+        accepted = accepted && design::WordCountField::of(*typed)->accepts();
+    }
+    add_->setEnabled(accepted);
 }
 
 design::BrandedSheet* ManualEntryView::makeSheet(AppState& state, QWidget* parent) {

@@ -6,7 +6,6 @@ class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
 class QPlainTextEdit;
-class QSpinBox;
 
 namespace lexmoor::app {
 class AppState;
@@ -15,6 +14,8 @@ class AppState;
 namespace lexmoor::app::design {
 class BrandButton;
 class BrandedSheet;
+class Stepper;
+class WordCountField;
 }  // namespace lexmoor::app::design
 
 namespace lexmoor::app::screens {
@@ -22,8 +23,10 @@ namespace lexmoor::app::screens {
 class ManualEntryModel;
 
 // The content of the "Add manual entry" sheet: project, date, hours and minutes, net words,
-// type and notes; Cancel and Add. Add stays disabled while the words are not a count it can
-// record. A failed add leaves every field as typed (the state's alert says why).
+// type and notes; Cancel and Add. Add stays disabled while a figure is refused (the hours or
+// minutes out of their range or no whole number, the words no count it can record), and the
+// refused field says why under it. A failed add leaves every field as typed (the state's
+// alert says why).
 class ManualEntryView final : public QWidget {
     Q_OBJECT
 
@@ -36,9 +39,10 @@ class ManualEntryView final : public QWidget {
     ManualEntryModel& model() const { return *model_; }
     QComboBox& projectPicker() const { return *project_; }
     QDateTimeEdit& dateField() const { return *date_; }
-    QSpinBox& hoursField() const { return *hours_; }
-    QSpinBox& minutesField() const { return *minutes_; }
+    design::Stepper& hoursField() const { return *hours_; }
+    design::Stepper& minutesField() const { return *minutes_; }
     QLineEdit& wordsField() const { return *words_; }
+    design::WordCountField& wordsCount() const { return *wordsCount_; }
     QComboBox& typePicker() const { return *type_; }
     QPlainTextEdit& notesField() const { return *notes_; }
     design::BrandButton& cancelButton() const { return *cancel_; }
@@ -51,12 +55,17 @@ class ManualEntryView final : public QWidget {
     void finished();
 
   private:
+    // Shows every refused field's word: true when none is refused.
+    bool acceptsEveryFigure() const;
+    void updateAdd();
+
     ManualEntryModel* model_;
     QComboBox* project_;
     QDateTimeEdit* date_;
-    QSpinBox* hours_;
-    QSpinBox* minutes_;
+    design::Stepper* hours_;
+    design::Stepper* minutes_;
     QLineEdit* words_;
+    design::WordCountField* wordsCount_;
     QComboBox* type_;
     QPlainTextEdit* notes_;
     design::BrandButton* cancel_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -15,10 +18,14 @@
 #include "app/QtTestApplication.h"
 #include "app/design/DesignTestSupport.h"
 #include "app/screens/ScreenTestSupport.h"
+#include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/ColorScheme.h"
+#include "design/Stepper.h"
+#include "design/WordCountField.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/DateProviding.h"
 #include "screens/writing/ManualEntryModel.h"
@@ -67,13 +74,16 @@ TEST(ManualEntry, WordsEnableAddOnlyForACountItCanRecord) {
              Case{"", std::nullopt, false},
              Case{"  ", std::nullopt, false},
              Case{"abc", std::nullopt, false},
-             Case{"1,200", std::nullopt, false},
+             // A pasted count is read with its grouping, as every word-count field reads it.
+             Case{"1,200", 1'200, true},
              Case{"12.5", std::nullopt, false},
+             Case{"1.5e3", std::nullopt, false},
              Case{"+", std::nullopt, false},
              Case{"-", std::nullopt, false},
              Case{"- 5", std::nullopt, false},
              Case{"+-5", std::nullopt, false},
-             Case{"1 000", std::nullopt, false},
+             Case{"1 000", 1'000, true},
+             Case{"1,00", std::nullopt, false},
              Case{"\n5", std::nullopt, false},
              Case{"9223372036854775808", std::nullopt, false},
              // Parsed, but without a magnitude to store as words removed.
@@ -83,6 +93,8 @@ TEST(ManualEntry, WordsEnableAddOnlyForACountItCanRecord) {
         EXPECT_EQ(app::screens::parseManualWords(row.words), row.value);
         view.wordsField().setText(QString::fromStdString(row.words));
         EXPECT_EQ(view.addButton().isEnabled(), row.enabled);
+        // A disabled Add is never left unexplained.
+        EXPECT_EQ(view.wordsCount().isRefusing(), !row.enabled);
     }
 }
 
@@ -133,6 +145,172 @@ TEST(ManualEntry, TheSteppersStopAtTheirBoundsAndNotesAreKeptVerbatim) {
     EXPECT_EQ(added.front().sessionType, SessionType::research);
     EXPECT_EQ(added.front().projectID, std::optional<std::string>(ground.ground().beta));
     EXPECT_EQ(added.front().notes, std::optional<std::string>("   "));
+}
+
+// What the writer types or pastes into each figure is stored as read, or refused with a word
+// under its field and kept as typed, Add held until it is mended: never cut, clamped or put
+// back in silence.
+TEST(ManualEntry, TypedFiguresAreKeptOrRefused) {
+    qtTestApplication();
+    ScreenFixture ground;
+    enum class Field { hours, minutes, words };
+    struct Case {
+        Field field;
+        const char* text;
+        bool pasted;
+        // Stored: the session's active seconds and net words; else refused.
+        std::optional<double> seconds;
+        std::optional<std::int64_t> words;
+    };
+    const QString hoursRefusal = QStringLiteral("Enter whole hours, 0 to 24");
+    const QString minutesRefusal = QStringLiteral("Enter whole minutes, 0 to 59");
+    const std::vector<Case> cases{
+        {Field::hours, "2", false, 7'200, 500},
+        {Field::hours, "24", true, 86'400, 500},
+        {Field::hours, "0", false, 0, 500},
+        {Field::hours, "1.5", false, {}, {}},
+        {Field::hours, "12,000", true, {}, {}},
+        {Field::hours, "-50", false, {}, {}},
+        {Field::hours, "abc", false, {}, {}},
+        {Field::hours, "25", false, {}, {}},
+        {Field::hours, "", false, {}, {}},
+        {Field::minutes, "45", false, 6'300, 500},
+        {Field::minutes, " 30 ", true, 5'400, 500},
+        {Field::minutes, "75", false, {}, {}},
+        {Field::minutes, "1.5", false, {}, {}},
+        {Field::minutes, "12,000", true, {}, {}},
+        {Field::minutes, "-50", false, {}, {}},
+        {Field::minutes, "abc", false, {}, {}},
+        {Field::words, "12,000", true, 3'600, 12'000},
+        {Field::words, "12 000", true, 3'600, 12'000},
+        {Field::words, "-50", false, 3'600, -50},
+        {Field::words, "1.5", false, {}, {}},
+        {Field::words, "abc", true, {}, {}},
+        {Field::words, "1.5e3", true, {}, {}},
+        {Field::words, "0", false, {}, {}},
+    };
+    for (const Case& row : cases) {
+        const char* names[] = {"hours", "minutes", "words"};
+        SCOPED_TRACE(std::string(names[static_cast<int>(row.field)]) + " \"" + row.text + "\"" +
+                     (row.pasted ? " pasted" : " typed"));
+        const std::vector<Session> before = ground.container().sessions()->allSessions();
+        ManualEntryView view(ground.state());
+        app::design::Stepper* stepper = row.field == Field::hours     ? &view.hoursField()
+                                        : row.field == Field::minutes ? &view.minutesField()
+                                                                      : nullptr;
+        QLineEdit& editor = stepper != nullptr ? *stepper->editor() : view.wordsField();
+        if (stepper != nullptr) {
+            // As a click into the figure: the prefix stays.
+            stepper->selectAll();
+        } else {
+            editor.selectAll();
+        }
+        if (row.pasted) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(row.text));
+            editor.paste();
+        } else if (std::string_view(row.text).empty()) {
+            editor.del();
+        } else {
+            QTest::keyClicks(stepper != nullptr ? static_cast<QWidget*>(stepper) : &editor,
+                             QString::fromUtf8(row.text));
+        }
+        const QString figure = stepper != nullptr ? stepper->spokenText() : editor.text();
+        EXPECT_EQ(figure, QString::fromUtf8(row.text)) << "every character typed stays";
+        app::design::WordCountField& count = *app::design::WordCountField::of(editor);
+        QTest::mouseClick(&view.addButton(), Qt::LeftButton);
+
+        if (row.seconds) {
+            EXPECT_FALSE(count.isRefusing());
+            const std::vector<Session> added = addedSince(ground, before);
+            ASSERT_EQ(added.size(), 1u);
+            EXPECT_EQ(added.front().activeSeconds, *row.seconds);
+            EXPECT_EQ(added.front().netWordChange, row.words);
+            continue;
+        }
+        EXPECT_FALSE(view.addButton().isEnabled());
+        EXPECT_TRUE(addedSince(ground, before).empty());
+        ASSERT_TRUE(count.isRefusing());
+        EXPECT_FALSE(count.message().isHidden());
+        EXPECT_EQ(figure, stepper != nullptr ? stepper->spokenText() : editor.text());
+        if (stepper != nullptr) {
+            const QString refusal = stepper == &view.hoursField() ? hoursRefusal : minutesRefusal;
+            EXPECT_EQ(count.message().text(), refusal);
+            // Leaving the field keeps the text: the stock spin box would put its value back.
+            QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(stepper, &leaving);
+            EXPECT_EQ(stepper->spokenText(), figure);
+            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(stepper);
+            EXPECT_EQ(heard->text(QAccessible::Name), stepper == &view.hoursField()
+                                                          ? QStringLiteral("Hours")
+                                                          : QStringLiteral("Minutes"));
+            EXPECT_EQ(heard->text(QAccessible::Value), figure);
+            EXPECT_EQ(heard->text(QAccessible::Description), refusal);
+        } else {
+            EXPECT_EQ(
+                QAccessible::queryAccessibleInterface(&editor)->text(QAccessible::Description),
+                count.message().text());
+        }
+
+        // Mended, the word goes and Add records the figure.
+        if (stepper != nullptr) {
+            stepper->selectAll();
+            QTest::keyClicks(stepper, QStringLiteral("3"));
+        } else {
+            editor.setText(QStringLiteral("700"));
+        }
+        EXPECT_FALSE(count.isRefusing());
+        EXPECT_TRUE(stepper == nullptr || QAccessible::queryAccessibleInterface(stepper)
+                                              ->text(QAccessible::Description)
+                                              .isEmpty());
+        QTest::mouseClick(&view.addButton(), Qt::LeftButton);
+        const std::vector<Session> added = addedSince(ground, before);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added.front().activeSeconds, row.field == Field::hours     ? 10'800.0
+                                               : row.field == Field::minutes ? 3'780.0
+                                                                             : 3'600.0);
+        EXPECT_EQ(added.front().netWordChange,
+                  std::optional<std::int64_t>(row.field == Field::words ? 700 : 500));
+    }
+}
+
+// Each refused figure says so under its own field, the others staying as they were.
+TEST(ManualEntry, PicturesOfRefusedHoursKept) {
+    qtTestApplication();
+    ScreenFixture ground;
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        ScopedApplicationScheme applied(scheme);
+        app::screens::SessionsView list(ground.state());
+        list.resize(1366, 768);
+        list.show();
+        nextTurns();
+        list.openManualEntry();
+        nextTurns();
+        app::design::BrandedSheet* sheet = list.manualEntrySheet();
+        ASSERT_NE(sheet, nullptr);
+        auto* view = sheet->findChild<ManualEntryView*>();
+        ASSERT_NE(view, nullptr);
+        view->hoursField().selectAll();
+        QTest::keyClicks(&view->hoursField(), QStringLiteral("1.5"));
+        nextTurns();
+        EXPECT_TRUE(view->hoursField().editor()->text().endsWith(QStringLiteral("1.5")));
+        EXPECT_TRUE(app::design::WordCountField::of(*view->hoursField().editor())->isRefusing());
+        QImage picture = renderOpaque(list);
+        const QImage over = renderOpaque(*sheet);
+        {
+            QPainter painter(&picture);
+            painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
+            painter.drawImage(QPoint((picture.width() - over.width()) / 2,
+                                     std::max(0, (picture.height() - over.height()) / 2)),
+                              over);
+        }
+        saveArtifact(picture,
+                     QStringLiteral("screens-sessions-manual-entry-refused-hours-"
+                                    "1366x768-%1")
+                         .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                       : QStringLiteral("light")));
+        sheet->reject();
+        nextTurns();
+    }
 }
 
 TEST(ManualEntry, AFailedAddKeepsTheSheetOpenWithTheAlert) {
