@@ -1,10 +1,13 @@
 #include "screens/writing/SessionDetailModel.h"
 
+#include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 
 #include "analytics/SessionRibbonBuilder.h"
+#include "model/NumberText.h"
 #include "services/AppContainer.h"
 #include "services/ProjectService.h"
 #include "services/SessionService.h"
@@ -12,6 +15,84 @@
 #include "tracking/TrackingEngine.h"
 
 namespace lexmoor::app::screens {
+
+namespace {
+
+// Half the last decimal the field shows: the text of a stored time may round up past it.
+constexpr double kShownMinutesSlack = 0.005;
+
+}  // namespace
+
+TypedMinutes readTypedMinutes(const QString& typed) {
+    const QLocale locale;
+    QString text = typed;
+    QString group = locale.groupSeparator();
+    const QString point = locale.decimalPoint();
+    if (point == QStringLiteral(",")) {
+        // A comma is a decimal point here and a full stop groups: the grammar below reads a
+        // full stop as the point and a comma as grouping, so the two trade places.
+        for (QChar& c : text) {
+            if (c == QLatin1Char(',')) {
+                c = QLatin1Char('.');
+            } else if (c == QLatin1Char('.')) {
+                c = QLatin1Char(',');
+            }
+        }
+        if (group == QStringLiteral(".")) {
+            group = QStringLiteral(",");
+        }
+    } else if (point != QStringLiteral(".")) {
+        text.replace(point, QStringLiteral("."));
+    }
+    const text::PlainNumberText plain =
+        text::plainNumberText(text.toStdString(), group.toStdString(), true);
+    if (plain.state != text::TypedNumberState::complete) {
+        return {plain.state, 0};
+    }
+    std::string_view digits = plain.text;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    // Digits with at most one point among them, and at least one digit.
+    bool pointSeen = false;
+    bool digitSeen = false;
+    for (const char c : digits) {
+        if (c == '.' && !pointSeen) {
+            pointSeen = true;
+        } else if (c >= '0' && c <= '9') {
+            digitSeen = true;
+        } else {
+            return {text::TypedNumberState::unreadable, 0};
+        }
+    }
+    if (!digitSeen) {
+        return {text::TypedNumberState::unreadable, 0};
+    }
+    double value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+        return {text::TypedNumberState::unreadable, 0};
+    }
+    return {text::TypedNumberState::complete, negative ? -value : value};
+}
+
+QString typedMinutesText(double minutes) {
+    std::string text = text::fromDouble(std::isfinite(minutes) ? minutes : 0.0, 2);
+    // "90.00" is shown "90", "12.50" "12.5".
+    while (text.back() == '0') {
+        text.pop_back();
+    }
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    if (text == "-0") {
+        text = "0";
+    }
+    return QString::fromStdString(text).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
 
 SessionDetailModel::SessionDetailModel(AppState& state, Session session, QObject* parent)
     : QObject(parent),
@@ -40,6 +121,23 @@ bool SessionDetailModel::hasChanges() const {
            endedAt != session_.endedAt.value_or(builtAt_) || isOpen != session_.isOpen() ||
            !(activeMinutes == session_.activeSeconds / 60.0) ||
            notes != session_.notes.value_or(std::string());
+}
+
+double SessionDetailModel::activeMinutesLimit() const {
+    const Date end =
+        isOpen && !state_.isNull() ? state_->container().dateProvider()->now() : endedAt;
+    const double seconds = end - startedAt;
+    return std::isfinite(seconds) && seconds > 0 ? seconds / 60.0 : 0.0;
+}
+
+text::TypedNumberState SessionDetailModel::activeMinutesState(const QString& typed) const {
+    const TypedMinutes minutes = readTypedMinutes(typed);
+    if (minutes.state != text::TypedNumberState::complete) {
+        return minutes.state;
+    }
+    return minutes.value >= 0 && minutes.value <= activeMinutesLimit() + kShownMinutesSlack
+               ? text::TypedNumberState::complete
+               : text::TypedNumberState::unreadable;
 }
 
 void SessionDetailModel::loadTimeline() {

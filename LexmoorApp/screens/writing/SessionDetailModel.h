@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,11 +11,26 @@
 #include "analytics/SessionRibbon.h"
 #include "model/Date.h"
 #include "model/Session.h"
+#include "model/TypedNumber.h"
 #include "screens/writing/SessionListModel.h"
 #include "shell/AppState.h"
 #include "statistics/SessionTimeline.h"
 
 namespace lexmoor::app::screens {
+
+struct TypedMinutes {
+    text::TypedNumberState state = text::TypedNumberState::empty;
+    // The minutes, when complete; else 0.
+    double value = 0;
+};
+
+// Minutes as typed or pasted, in the user's locale: blanks trimmed, an optional sign, digits
+// that may be grouped as a word count's ("1,250"), then the locale's decimal point (a full stop
+// too, where the locale's is no comma) and decimals. Nothing else: no exponent, no letter.
+TypedMinutes readTypedMinutes(const QString& typed);
+// Minutes as the field shows them: at most two decimals, the locale's decimal point, no
+// grouping ("20.58", "90").
+QString typedMinutesText(double minutes);
 
 // The session detail sheet's fields, its timeline and ribbon, and its two actions. The fields
 // start from the session the sheet was opened with, which itself never changes.
@@ -49,6 +65,13 @@ class SessionDetailModel final : public QObject {
     // closed one would leave an open session that nothing ends.
     bool canChangeInProgress() const { return session_.isOpen(); }
     bool hasChanges() const;
+
+    // The longest active time the edited times hold, in minutes: from the start to the end, or
+    // to now while "In progress" is on; the store keeps no more than that.
+    double activeMinutesLimit() const;
+    // The active minutes as typed: complete only from 0 to the limit (allowing for the two
+    // decimals the field shows), so no save shortens them in silence.
+    text::TypedNumberState activeMinutesState(const QString& typed) const;
 
     // Every project, archived ones too, in the service's order; empty when the read fails.
     const std::vector<PickerChoice>& projects() const { return projects_; }

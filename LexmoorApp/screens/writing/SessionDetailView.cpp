@@ -2,10 +2,10 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -24,6 +24,7 @@
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "design/WordCountField.h"
 #include "screens/ScreenPieces.h"
 #include "screens/SpokenNames.h"
 #include "screens/writing/SessionDetailModel.h"
@@ -154,16 +155,14 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     endLayout->addWidget(inProgress_);
     addRow(QStringLiteral("End"), endRow, end_);
 
-    activeMinutes_ = new QDoubleSpinBox(page);
+    shownActiveMinutes_ = typedMinutesText(model_->activeMinutes);
+    activeMinutes_ = new QLineEdit(shownActiveMinutes_, page);
     activeMinutes_->setObjectName(QStringLiteral("detailActiveMinutes"));
-    activeMinutes_->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    activeMinutes_->setDecimals(2);
-    // Negative minutes save as 0; there is no upper bound to speak of.
-    activeMinutes_->setRange(-1e9, 1e9);
-    activeMinutes_->setValue(model_->activeMinutes);
+    answerActiveMinutes();
     auto* minutesSurface = design::glassField(activeMinutes_, page);
     minutesSurface->setFixedWidth(100);
-    addRow(QStringLiteral("Active minutes"), minutesSurface, activeMinutes_);
+    addRow(QStringLiteral("Active minutes"), activeCount_->withMessage(minutesSurface),
+           activeMinutes_);
 
     auto* counts = new QWidget(page);
     auto* countsLayout = new QHBoxLayout(counts);
@@ -267,21 +266,33 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
         model_->sessionType = static_cast<SessionType>(type_->currentData().toInt());
     });
     // The fields write the model only when edited, so untouched times keep their seconds.
+    // The times bound the active minutes: the refusal follows them.
     connect(start_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
         model_->startedAt = dateOf(value);
+        answerActiveMinutes();
         Q_EMIT subtitleChanged(subtitle());
     });
     connect(end_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
         model_->endedAt = dateOf(value);
+        answerActiveMinutes();
         Q_EMIT subtitleChanged(subtitle());
     });
     connect(inProgress_, &design::GlassToggle::toggled, this, [this](bool on) {
         model_->isOpen = on;
         end_->setEnabled(!on);
+        answerActiveMinutes();
         Q_EMIT subtitleChanged(subtitle());
     });
-    connect(activeMinutes_, &QDoubleSpinBox::valueChanged, this,
-            [this](double value) { model_->activeMinutes = value; });
+    connect(activeMinutes_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text == shownActiveMinutes_) {
+            // The text it opened with stands for the stored time, unrounded.
+            model_->activeMinutes = model_->session().activeSeconds / 60.0;
+        } else if (const TypedMinutes typed = readTypedMinutes(text);
+                   typed.state == text::TypedNumberState::complete) {
+            model_->activeMinutes = typed.value;
+        }
+        save_->setEnabled(activeCount_->accepts());
+    });
     connect(notes_, &QPlainTextEdit::textChanged, this,
             [this] { model_->notes = notes_->toPlainText().toStdString(); });
     connect(ribbonStyle_, &QComboBox::activated, this, [this] {
@@ -290,11 +301,39 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     });
     connect(cancel_, &QAbstractButton::clicked, this, &SessionDetailView::finished);
     connect(save_, &QAbstractButton::clicked, this, [this] {
+        if (!activeCount_->confirm()) {
+            return;
+        }
         if (model_->save()) {
             Q_EMIT finished();
         }
     });
     connect(delete_, &QAbstractButton::clicked, this, &SessionDetailView::confirmDelete);
+    save_->setEnabled(activeCount_->accepts());
+}
+
+void SessionDetailView::answerActiveMinutes() {
+    const QString limit = typedMinutesText(model_->activeMinutesLimit());
+    const QString refusal = limit == QStringLiteral("0")
+                                ? QStringLiteral("Enter 0: the session lasts no time")
+                                : QStringLiteral("Enter active minutes, 0 to ") + limit;
+    activeCount_ = design::WordCountField::attach(
+        *activeMinutes_,
+        design::WordCountOptions{.emptyAllowed = false,
+                                 .refusal = refusal,
+                                 .reader =
+                                     [model = QPointer(model_)](const QString& text) {
+                                         return model.isNull() ? text::TypedNumberState::unreadable
+                                                               : model->activeMinutesState(text);
+                                     },
+                                 .answersAtOnce = true});
+    if (activeCount_->isRefusing()) {
+        // A refusal already shown keeps its first words on its own: the range has moved.
+        activeMinutes_->setAccessibleDescription(refusal);
+    }
+    if (save_ != nullptr) {
+        save_->setEnabled(activeCount_->accepts());
+    }
 }
 
 QString SessionDetailView::subtitle() const {

@@ -7,8 +7,8 @@
 
 class QComboBox;
 class QDateTimeEdit;
-class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 
 namespace lexmoor::app {
@@ -24,6 +24,7 @@ namespace lexmoor::app::design {
 class BrandButton;
 class BrandedSheet;
 class GlassToggle;
+class WordCountField;
 }  // namespace lexmoor::app::design
 
 namespace lexmoor::app::screens {
@@ -52,7 +53,10 @@ class SessionDetailView final : public QWidget {
     QDateTimeEdit& startField() const { return *start_; }
     QDateTimeEdit& endField() const { return *end_; }
     design::GlassToggle& inProgressToggle() const { return *inProgress_; }
-    QDoubleSpinBox& activeMinutesField() const { return *activeMinutes_; }
+    // Refused (Save held, a word under it) while its text is no number of minutes from 0 to
+    // the session's length.
+    QLineEdit& activeMinutesField() const { return *activeMinutes_; }
+    design::WordCountField& activeMinutesCount() const { return *activeCount_; }
     QPlainTextEdit& notesField() const { return *notes_; }
     QComboBox& ribbonStylePicker() const { return *ribbonStyle_; }
     charts::SessionRibbonView& ribbonView() const { return *ribbon_; }
@@ -77,6 +81,8 @@ class SessionDetailView final : public QWidget {
     void showRibbon();
     void showAnatomy();
     void confirmDelete();
+    // Reads the active minutes against the edited times, and says their range when refused.
+    void answerActiveMinutes();
 
     SessionDetailModel* model_;
     QComboBox* project_;
@@ -84,7 +90,9 @@ class SessionDetailView final : public QWidget {
     QDateTimeEdit* start_;
     QDateTimeEdit* end_;
     design::GlassToggle* inProgress_;
-    QDoubleSpinBox* activeMinutes_;
+    QLineEdit* activeMinutes_;
+    design::WordCountField* activeCount_ = nullptr;
+    QString shownActiveMinutes_;
     QPlainTextEdit* notes_;
     QComboBox* ribbonStyle_;
     charts::SessionRibbonView* ribbon_;
@@ -93,7 +101,7 @@ class SessionDetailView final : public QWidget {
     charts::SessionTimelineChart* anatomy_ = nullptr;
     design::BrandButton* delete_;
     design::BrandButton* cancel_;
-    design::BrandButton* save_;
+    design::BrandButton* save_ = nullptr;
     QPointer<design::BrandedSheet> confirmation_;
 };
 

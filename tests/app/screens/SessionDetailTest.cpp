@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDoubleSpinBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include "design/BrandedSheet.h"
 #include "design/Format.h"
 #include "design/GlassSwitch.h"
+#include "design/WordCountField.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/DateProviding.h"
 #include "screens/writing/SessionDetailModel.h"
@@ -77,9 +79,18 @@ TEST(SessionDetail, SavesFollowTheEditedFields) {
              EXPECT_EQ(after.startedAt, before.startedAt);
              EXPECT_EQ(after.endedAt, std::optional<Date>(before.startedAt));
          }},
-        {"negative minutes save 0",
-         [](SessionDetailView& view) { view.activeMinutesField().setValue(-5); },
-         [](const Session&, const Session& after) { EXPECT_EQ(after.activeSeconds, 0.0); }},
+        {"12.5 minutes save 750 seconds",
+         [](SessionDetailView& view) { view.activeMinutesField().setText(QStringLiteral("12.5")); },
+         [](const Session&, const Session& after) { EXPECT_EQ(after.activeSeconds, 750.0); }},
+        {"the minutes shown at opening keep the stored seconds",
+         [](SessionDetailView& view) {
+             QLineEdit& field = view.activeMinutesField();
+             EXPECT_EQ(field.text(), QStringLiteral("20.58"));
+             field.setText(QStringLiteral("20"));
+             field.setText(QStringLiteral("20.58"));
+             view.notesField().setPlainText(QStringLiteral("second"));
+         },
+         [](const Session&, const Session& after) { EXPECT_EQ(after.activeSeconds, 1'234.567); }},
         {"a notes-only edit keeps the active seconds exactly",
          [](SessionDetailView& view) { view.notesField().setPlainText(QStringLiteral("second")); },
          [](const Session& before, const Session& after) {
@@ -128,12 +139,109 @@ TEST(SessionDetail, MinutesAreReadInTheUsersLocale) {
     ScreenFixture berlin({.timeZone = "Europe/Berlin", .locale = "de_DE"});
     const Session before = closedSession(berlin);
     SessionDetailView view(berlin.state(), before);
-    QLineEdit* line = view.activeMinutesField().findChild<QLineEdit*>();
-    ASSERT_NE(line, nullptr);
+    QLineEdit* line = &view.activeMinutesField();
+    EXPECT_EQ(line->text(), QStringLiteral("20,58"));
     line->selectAll();
     QTest::keyClicks(line, QStringLiteral("12,5"));
     ASSERT_TRUE(view.model().save());
     EXPECT_EQ(stored(berlin, before.id).activeSeconds, 750.0);
+}
+
+// What the writer types or pastes as the active minutes of a 90-minute session is saved as
+// read, or refused with the range under the field and kept as typed, Save held until it is
+// mended: the store would otherwise cut it to the session's length, or to 0, in silence.
+TEST(SessionDetail, TypedMinutesAreKeptOrRefused) {
+    qtTestApplication();
+    ScreenFixture ground;
+    struct Case {
+        const char* text;
+        bool pasted;
+        std::optional<double> seconds;
+    };
+    const QString refusal = QStringLiteral("Enter active minutes, 0 to 90");
+    for (const Case& row : {
+             Case{"1.5", false, 90.0},
+             Case{"45", false, 2'700.0},
+             Case{" 90 ", true, 5'400.0},
+             Case{"0", false, 0.0},
+             Case{".5", false, 30.0},
+             Case{"12,000", true, std::nullopt},
+             Case{"-50", false, std::nullopt},
+             Case{"abc", false, std::nullopt},
+             Case{"90.5", false, std::nullopt},
+             Case{"1.5e3", true, std::nullopt},
+             Case{"1,5", false, std::nullopt},
+             Case{"", false, std::nullopt},
+         }) {
+        SCOPED_TRACE(std::string(row.text) + (row.pasted ? " pasted" : " typed"));
+        const Session made = ground.container().sessions()->addManualSession(
+            ground.ground().alpha, ground.local(2025, 3, 10, 14, 0), 420, 5'400.0,
+            SessionType::editing, std::nullopt);
+        const Session before = stored(ground, made.id);
+        SessionDetailView view(ground.state(), before);
+        QLineEdit& field = view.activeMinutesField();
+        EXPECT_EQ(field.text(), QStringLiteral("90"));
+        field.selectAll();
+        if (row.pasted) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(row.text));
+            field.paste();
+        } else if (std::string_view(row.text).empty()) {
+            field.del();
+        } else {
+            QTest::keyClicks(&field, QString::fromUtf8(row.text));
+        }
+        EXPECT_EQ(field.text(), QString::fromUtf8(row.text)) << "every character typed stays";
+        app::design::WordCountField& count = view.activeMinutesCount();
+        QTest::mouseClick(&view.saveButton(), Qt::LeftButton);
+        if (row.seconds) {
+            EXPECT_FALSE(count.isRefusing());
+            EXPECT_EQ(stored(ground, before.id).activeSeconds, *row.seconds);
+            continue;
+        }
+        EXPECT_FALSE(view.saveButton().isEnabled());
+        EXPECT_EQ(stored(ground, before.id).activeSeconds, 5'400.0) << "nothing saved";
+        ASSERT_TRUE(count.isRefusing());
+        EXPECT_FALSE(count.message().isHidden());
+        EXPECT_EQ(count.message().text(), refusal);
+        EXPECT_EQ(field.text(), QString::fromUtf8(row.text));
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&field);
+        EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Active minutes"));
+        EXPECT_EQ(heard->text(QAccessible::Value), QString::fromUtf8(row.text));
+        EXPECT_EQ(heard->text(QAccessible::Description), refusal);
+
+        // Mended, the word goes and Save stores the minutes.
+        field.setText(QStringLiteral("60"));
+        EXPECT_FALSE(count.isRefusing());
+        EXPECT_TRUE(view.saveButton().isEnabled());
+        QTest::mouseClick(&view.saveButton(), Qt::LeftButton);
+        EXPECT_EQ(stored(ground, before.id).activeSeconds, 3'600.0);
+    }
+}
+
+// The range follows the edited times: minutes that fit the session refuse once its end comes
+// before them, and fit again once it moves back.
+TEST(SessionDetail, TypedMinutesFollowTheEditedLengthKept) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const Session made = ground.container().sessions()->addManualSession(
+        ground.ground().alpha, ground.local(2025, 3, 10, 14, 0), 420, 5'400.0, SessionType::editing,
+        std::nullopt);
+    SessionDetailView view(ground.state(), stored(ground, made.id));
+    QLineEdit& field = view.activeMinutesField();
+    field.setText(QStringLiteral("45"));
+    const QDateTime end = view.endField().dateTime();
+    view.endField().setDateTime(end.addSecs(-3'600));
+    ASSERT_TRUE(view.activeMinutesCount().isRefusing());
+    EXPECT_EQ(view.activeMinutesCount().message().text(),
+              QStringLiteral("Enter active minutes, 0 to 30"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&field)->text(QAccessible::Description),
+              QStringLiteral("Enter active minutes, 0 to 30"));
+    EXPECT_EQ(field.text(), QStringLiteral("45"));
+    EXPECT_FALSE(view.saveButton().isEnabled());
+    view.endField().setDateTime(end.addSecs(-1'800));
+    EXPECT_FALSE(view.activeMinutesCount().isRefusing());
+    QTest::mouseClick(&view.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(stored(ground, made.id).activeSeconds, 2'700.0);
 }
 
 TEST(SessionDetail, AnOpenSessionSavedUnchangedStaysOpen) {
@@ -437,6 +545,31 @@ TEST(SessionDetail, ThePagesRingCrossesNoLabel) {
     // The ring's band runs along the whole page.
     EXPECT_GE(ringPixels, 2 * (visible.width() + visible.height()));
     EXPECT_EQ(crossed, std::vector<std::string>{});
+}
+
+// Refused minutes with their range under the field, the keys on the field.
+TEST(SessionDetail, PicturesOfRefusedMinutesKept) {
+    qtTestApplication();
+    ScreenFixture ground;
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        ScopedApplicationScheme applied(scheme);
+        DetailOverList shown(ground);
+        ASSERT_NE(shown.sheet, nullptr);
+        auto* view = shown.sheet->findChild<SessionDetailView*>();
+        ASSERT_NE(view, nullptr);
+        QLineEdit& field = view->activeMinutesField();
+        tabTo(field);
+        field.selectAll();
+        QTest::keyClicks(&field, QStringLiteral("-50"));
+        nextTurns();
+        EXPECT_TRUE(view->activeMinutesCount().isRefusing());
+        saveArtifact(shown.picture(),
+                     QStringLiteral("screens-sessions-detail-refused-minutes-1366x768-%1")
+                         .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                       : QStringLiteral("light")));
+        shown.sheet->reject();
+        nextTurns();
+    }
 }
 
 // The detail over the list at both laptops' sizes, its page ringed, in both schemes.
