@@ -27,6 +27,7 @@
 #include "design/SmallViews.h"
 #include "design/Stepper.h"
 #include "design/Theme.h"
+#include "design/WordCountField.h"
 #include "model/DurationFormatter.h"
 #include "screens/ScreenPieces.h"
 #include "screens/review/MonthlyYearGrid.h"
@@ -158,7 +159,8 @@ ReportsView::ReportsView(AppState& state, QWidget* parent)
     dateRow_->setObjectName(QStringLiteral("referenceDateRow"));
     column().addWidget(dateRow_, 0, Qt::AlignLeft);
 
-    year_ = new design::Stepper(this);
+    auto* year = new design::Stepper(this);
+    year_ = year;
     year_->setObjectName(QStringLiteral("reportYear"));
     year_->setRange(ReportsModel::kMinimumYear, ReportsModel::kMaximumYear);
     year_->setPrefix(QStringLiteral("Year: "));
@@ -167,7 +169,14 @@ ReportsView::ReportsView(AppState& state, QWidget* parent)
     // Typed digits count once the field is left or Return is pressed, not one load per digit.
     year_->setKeyboardTracking(false);
     year_->setValue(model_->year());
-    yearRow_ = design::glassControl(year_, this);
+    QWidget* yearGlass = design::glassControl(year_, this);
+    // A typed year is read whole: "20255" or "1.5" is refused under the field, not cut short.
+    yearRow_ = year->refuseOtherText(QStringLiteral("Enter a year, %1 to %2")
+                                         .arg(ReportsModel::kMinimumYear)
+                                         .arg(ReportsModel::kMaximumYear),
+                                     false)
+                   .withMessage(yearGlass);
+    yearRow_->layout()->setAlignment(yearGlass, Qt::AlignLeft);
     yearRow_->setObjectName(QStringLiteral("reportYearRow"));
     column().addWidget(yearRow_, 0, Qt::AlignLeft);
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <algorithm>
@@ -18,7 +20,9 @@
 #include "app/support/ZoneAndLocale.h"
 #include "design/Format.h"
 #include "design/SmallViews.h"
+#include "design/Stepper.h"
 #include "design/TextPieces.h"
+#include "design/WordCountField.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/DurationFormatter.h"
 #include "screens/review/MonthlyYearGrid.h"
@@ -337,6 +341,54 @@ TEST(ReportsScreen, TheYearStepperStopsAtItsEnds) {
     }
     view.model().setYear(1'000'000);
     EXPECT_EQ(view.model().year(), 2100);
+}
+
+// A typed year is taken when it reads as one within the range, on Return or on leaving;
+// anything else stays as typed with the range under the field, and the report keeps its year.
+TEST(ReportsScreen, TypedYearsAreKeptOrRefused) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ReportsView view(ground.state());
+    showScreen(view);
+    chooseKind(view, ReportKind::yearly);
+    auto& year = static_cast<app::design::Stepper&>(view.yearStepper());
+    app::design::WordCountField& count = *app::design::WordCountField::of(*year.editor());
+    struct Case {
+        const char* text;
+        // Taken: the report's year; else refused.
+        std::optional<int> taken;
+    };
+    for (const Case& row :
+         {Case{"2024", 2024}, Case{"2,024", 2024}, Case{"1.5", {}}, Case{"12,000", {}},
+          Case{"-50", {}}, Case{"abc", {}}, Case{"20255", {}}, Case{"20", {}}, Case{"", {}}}) {
+        SCOPED_TRACE(row.text);
+        year.setValue(2030);
+        nextTurns();
+        year.selectAll();
+        if (std::string_view(row.text).empty()) {
+            year.editor()->del();
+        } else {
+            QTest::keyClicks(&year, QString::fromUtf8(row.text));
+        }
+        QTest::keyClick(&year, Qt::Key_Return);
+        nextTurns();
+        if (row.taken) {
+            EXPECT_FALSE(count.isRefusing());
+            EXPECT_EQ(view.model().year(), *row.taken);
+            continue;
+        }
+        EXPECT_EQ(year.spokenText(), QString::fromUtf8(row.text)) << "kept as typed";
+        EXPECT_TRUE(count.isRefusing());
+        EXPECT_EQ(count.message().text(), QStringLiteral("Enter a year, 2000 to 2100"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&year)->text(QAccessible::Description),
+                  count.message().text());
+        EXPECT_EQ(view.model().year(), 2030);
+        // Leaving keeps it too.
+        QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(&year, &leaving);
+        EXPECT_EQ(year.spokenText(), QString::fromUtf8(row.text));
+        EXPECT_EQ(view.model().year(), 2030);
+    }
 }
 
 TEST(ReportsScreen, ControlsNeverReadTheWholeHistory) {
