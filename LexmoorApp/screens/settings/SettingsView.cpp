@@ -25,6 +25,7 @@
 #include "design/SmallViews.h"
 #include "design/TextPieces.h"
 #include "design/TextStyle.h"
+#include "design/WordCountField.h"
 #include "model/EnumTable.h"
 #include "model/LexmoorError.h"
 #include "screens/ReadingOrder.h"
@@ -542,7 +543,19 @@ QWidget* SettingsView::buildStreaks() {
     customWords_->setPlaceholderText(QStringLiteral("Custom words"));
     // No label beside it, and it always holds a number: a screen reader hears what it is.
     customWords_->setAccessibleName(customWords_->placeholderText());
-    customWordsRow_ = design::glassField(customWords_);
+    // No streak asks for fewer than 0 words: a negative count is refused, not read as 0.
+    customWordsCount_ = design::WordCountField::attach(
+        *customWords_,
+        design::WordCountOptions{
+            .emptyAllowed = false,
+            .refusal = QStringLiteral("Enter whole words, 0 or more"),
+            .reader = [](const QString& text) {
+                const text::TypedCount count = design::WordCountField::readCount(text);
+                return count.state == text::TypedNumberState::complete && count.value < 0
+                           ? text::TypedNumberState::unreadable
+                           : count.state;
+            }});
+    customWordsRow_ = customWordsCount_->withMessage(design::glassField(customWords_));
     customWordsRow_->setMaximumWidth(240);
     column->addWidget(customWordsRow_);
     const auto showStoredWords = [this] {
@@ -555,13 +568,13 @@ QWidget* SettingsView::buildStreaks() {
         if (state_.isNull()) {
             return;
         }
-        bool ok = false;
-        const qlonglong words = QLocale().toLongLong(customWords_->text().trimmed(), &ok);
-        if (ok) {
-            change([words](UserSettings& settings) { settings.streakCustomWords = words; });
+        // Anything else stays as typed, the word under it saying why, until mended.
+        if (!customWordsCount_->check()) {
+            return;
         }
-        // Not a number, or one too large: the stored value comes back; a number shows as
-        // stored, in the locale's digits.
+        const std::int64_t words = design::WordCountField::readCount(customWords_->text()).value;
+        change([words](UserSettings& settings) { settings.streakCustomWords = words; });
+        // Shown as stored, in the locale's digits.
         showStoredWords();
     });
     syncs_.push_back([this, showStoredWords] {

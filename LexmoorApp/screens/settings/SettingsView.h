@@ -20,6 +20,10 @@
 class QLabel;
 class QLineEdit;
 
+namespace lexmoor::app::design {
+class WordCountField;
+}
+
 namespace lexmoor::app::settings {
 
 class ApplicationsCard;
@@ -104,6 +108,7 @@ class SettingsView final : public screens::ScreenView {
     QLabel* lockedNote_ = nullptr;
     QWidget* customWordsRow_ = nullptr;
     QLineEdit* customWords_ = nullptr;
+    design::WordCountField* customWordsCount_ = nullptr;
     // The stored value the field last showed: a refresh sets the field only when the stored
     // value moved on, never over what the writer is typing.
     std::optional<std::int64_t> shownCustomWords_;

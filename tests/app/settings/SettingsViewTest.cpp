@@ -29,6 +29,7 @@
 #include "design/GlassSwitch.h"
 #include "design/SmallViews.h"
 #include "design/Theme.h"
+#include "design/WordCountField.h"
 #include "fakes/FakeLoginItemService.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/EnumTable.h"
@@ -504,7 +505,7 @@ TEST(SettingsView, TheScheduleFollowsTheWeekAndChangesOnlyTheFirstEntryOfADay) {
     EXPECT_FALSE(schedule[3].targetWords.has_value());
 }
 
-TEST(SettingsView, CustomWordsAreWrittenOnlyWhenTheyReadAsANumber) {
+TEST(SettingsView, CustomWordsAreWrittenOnlyWhenTheyReadAsANumberElseKept) {
     qtTestApplication();
     ScreenFixture berlin({.timeZone = "Europe/Berlin", .locale = "de_DE"});
     app::AppState& state = berlin.state();
@@ -516,13 +517,18 @@ TEST(SettingsView, CustomWordsAreWrittenOnlyWhenTheyReadAsANumber) {
     auto& field = page.child<QLineEdit>("streakCustomWords");
     EXPECT_FALSE(field.parentWidget()->isHidden());
 
-    for (const char* bad : {"12x", "99999999999999999999"}) {
+    // Kept as typed with the word under the field, nothing written, until mended.
+    auto& count = *app::design::WordCountField::of(field);
+    for (const char* bad : {"12x", "99999999999999999999", "-50", "1,5", "1.5", ""}) {
         SCOPED_TRACE(bad);
         commit(field, bad);
         EXPECT_EQ(state.settings().streakCustomWords, 250);
-        EXPECT_EQ(field.text(), "250") << "the stored value returns";
+        EXPECT_EQ(field.text(), bad) << "kept as typed";
+        EXPECT_TRUE(count.isRefusing());
+        EXPECT_EQ(count.message().text(), QStringLiteral("Enter whole words, 0 or more"));
     }
     commit(field, "1.000");
+    EXPECT_FALSE(count.isRefusing());
     EXPECT_EQ(state.settings().streakCustomWords, 1000);
     EXPECT_EQ(field.text(), "1.000");
 
