@@ -195,6 +195,9 @@ TEST(ManualEntry, TypedFiguresAreKeptOrRefused) {
                      (row.pasted ? " pasted" : " typed"));
         const std::vector<Session> before = ground.container().sessions()->allSessions();
         ManualEntryView view(ground.state());
+        // A hidden spin box writes its value back after every key: the writer sees the sheet.
+        view.show();
+        nextTurns();
         app::design::Stepper* stepper = row.field == Field::hours     ? &view.hoursField()
                                         : row.field == Field::minutes ? &view.minutesField()
                                                                       : nullptr;
