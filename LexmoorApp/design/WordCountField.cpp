@@ -26,8 +26,8 @@ WordCountField* WordCountField::of(const QLineEdit& field) {
     return field.findChild<WordCountField*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-text::TypedCount WordCountField::readCount(const QString& typed) {
-    return text::readTypedCount(typed.toStdString(), localeSeparator());
+text::TypedCount WordCountField::readCount(const QString& typed, std::int64_t lowest) {
+    return text::readTypedCount(typed.toStdString(), localeSeparator(), lowest);
 }
 
 std::string WordCountField::localeSeparator() {
@@ -40,12 +40,12 @@ WordCountField::WordCountField(QLineEdit& field, Options options)
     message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
     message_->hide();
-    // The red that reads on either scheme, as a destructive button's label.
+    // The red that reads at caption size on the sheet of either scheme.
     QLabel* label = message_;
-    applyTextStyle(*label, TextStyle::caption, Theme::destructiveText(label->palette()));
+    applyTextStyle(*label, TextStyle::caption, Theme::refusalText(label->palette()));
     followPalette(*message_, "refusal", [label](const QPalette& palette) {
         // Setting the colour changes the palette again: only a new scheme's colour is set.
-        const QColor colour = Theme::destructiveText(palette);
+        const QColor colour = Theme::refusalText(palette);
         if (palette.color(QPalette::WindowText) != colour) {
             applyTextStyle(*label, TextStyle::caption, colour);
         }
@@ -77,7 +77,7 @@ QWidget* WordCountField::withMessage(QWidget* glass) const {
 
 text::TypedNumberState WordCountField::state() const {
     const QString text = field_.isNull() ? QString() : field_->text();
-    return options_.reader ? options_.reader(text) : readCount(text).state;
+    return options_.reader ? options_.reader(text) : readCount(text, options_.lowest).state;
 }
 
 bool WordCountField::accepts() const {
@@ -131,7 +131,11 @@ void WordCountField::setRefusing(bool refusing) {
         return;
     }
     if (refusing) {
+        // The options may have changed the word while it showed.
         message_->setText(options_.refusal);
+        if (field_->accessibleDescription() != options_.refusal) {
+            field_->setAccessibleDescription(options_.refusal);
+        }
     }
     if (refusing == refusing_) {
         return;
@@ -139,7 +143,9 @@ void WordCountField::setRefusing(bool refusing) {
     refusing_ = refusing;
     // Unplaced, it would stand as a window of its own: the description says it then.
     message_->setVisible(refusing && message_->parentWidget() != nullptr);
-    field_->setAccessibleDescription(refusing ? options_.refusal : description_);
+    if (!refusing) {
+        field_->setAccessibleDescription(description_);
+    }
     Q_EMIT refusingChanged(refusing);
 }
 
