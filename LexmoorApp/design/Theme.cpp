@@ -51,11 +51,6 @@ QColor Theme::destructiveText(const QPalette& palette) {
     return dark ? QColor(0xff, 0x6b, 0x61) : errorRed();
 }
 
-QColor Theme::refusalText(const QPalette& palette) {
-    const bool dark = palette.color(QPalette::Window).lightnessF() < 0.5;
-    return dark ? QColor(0xff, 0x6b, 0x61) : QColor(0xb3, 0x26, 0x1e);
-}
-
 QColor Theme::secondaryText(const QPalette& palette) {
     return primary(palette, 0.5);
 }

@@ -25,11 +25,6 @@ struct Theme {
     // The label of a destructive button: the error red on a light window, a lighter red on a
     // dark one, where the error red would sink into the surface.
     static QColor destructiveText(const QPalette& palette);
-    // The word under a refused field, caption-sized on a sheet: on the light sheet's warm ground
-    // (the window tinted by the ember and gold glows) the error red reads only 4.3:1, so a
-    // deeper red there; on the dark sheet the destructive label's lighter red. Both 4.5:1 or
-    // more on every point of their sheet.
-    static QColor refusalText(const QPalette& palette);
 
     // Ember to gold, top left to bottom right of whatever it fills (object-bounding mode, so
     // one gradient serves every size).

@@ -34,6 +34,11 @@ std::string WordCountField::localeSeparator() {
     return QLocale().groupSeparator().toStdString();
 }
 
+QColor WordCountField::refusalColour(const QPalette& palette) {
+    const bool dark = palette.color(QPalette::Window).lightnessF() < 0.5;
+    return dark ? Theme::destructiveText(palette) : QColor(0xb3, 0x26, 0x1e);
+}
+
 WordCountField::WordCountField(QLineEdit& field, Options options)
     : QObject(&field), field_(&field), options_(std::move(options)), message_(new QLabel) {
     message_->setObjectName(field.objectName() + QStringLiteral("Refusal"));
@@ -42,10 +47,10 @@ WordCountField::WordCountField(QLineEdit& field, Options options)
     message_->hide();
     // The red that reads at caption size on the sheet of either scheme.
     QLabel* label = message_;
-    applyTextStyle(*label, TextStyle::caption, Theme::refusalText(label->palette()));
+    applyTextStyle(*label, TextStyle::caption, refusalColour(label->palette()));
     followPalette(*message_, "refusal", [label](const QPalette& palette) {
         // Setting the colour changes the palette again: only a new scheme's colour is set.
-        const QColor colour = Theme::refusalText(palette);
+        const QColor colour = refusalColour(palette);
         if (palette.color(QPalette::WindowText) != colour) {
             applyTextStyle(*label, TextStyle::caption, colour);
         }

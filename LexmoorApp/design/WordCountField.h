@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
@@ -56,6 +58,11 @@ class WordCountField final : public QObject {
     static text::TypedCount readCount(const QString& typed, std::int64_t lowest = 0);
     // The default locale's digit group separator, UTF-8.
     static std::string localeSeparator();
+    // The refusal's red, caption-sized on a sheet: on the light sheet's warm ground (the window
+    // tinted by the ember and gold glows) the error red reads only 4.3:1, so a deeper red there;
+    // on the dark sheet the destructive label's lighter red. Both 4.5:1 or more on every point
+    // of their sheet.
+    static QColor refusalColour(const QPalette& palette);
 
     text::TypedNumberState state() const;
     // Whether the form may act on the text: a number, or nothing where none is allowed.

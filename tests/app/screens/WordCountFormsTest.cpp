@@ -28,7 +28,6 @@
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/ColorScheme.h"
-#include "design/Theme.h"
 #include "design/WordCountField.h"
 #include "live/SprintView.h"
 #include "screens/settings/OnboardingModel.h"
@@ -433,7 +432,7 @@ TEST(WordCountFieldKept, TheRefusalsRedReadsOnTheSheetInBothSchemes) {
                          (dark ? QStringLiteral("dark") : QStringLiteral("light")));
 
         const QColor red = message.palette().color(QPalette::WindowText);
-        EXPECT_EQ(red, app::design::Theme::refusalText(sheet->palette()));
+        EXPECT_EQ(red, WordCountField::refusalColour(sheet->palette()));
         const QImage drawn = grab(*sheet, sheet->size());
         const QRect said(message.mapTo(sheet, QPoint()), message.size());
         const QColor around = mostCommonColour(drawn, said.adjusted(-8, -2, 8, 2));
