@@ -26,12 +26,17 @@ WordCountField* WordCountField::of(const QLineEdit& field) {
     return field.findChild<WordCountField*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-text::TypedCount WordCountField::readCount(const QString& typed) {
-    return text::readTypedCount(typed.toStdString(), localeSeparator());
+text::TypedCount WordCountField::readCount(const QString& typed, std::int64_t lowest) {
+    return text::readTypedCount(typed.toStdString(), localeSeparator(), lowest);
 }
 
 std::string WordCountField::localeSeparator() {
     return QLocale().groupSeparator().toStdString();
+}
+
+QColor WordCountField::refusalColour(const QPalette& palette) {
+    const bool dark = palette.color(QPalette::Window).lightnessF() < 0.5;
+    return dark ? Theme::destructiveText(palette) : QColor(0xb3, 0x26, 0x1e);
 }
 
 WordCountField::WordCountField(QLineEdit& field, Options options)
@@ -40,12 +45,12 @@ WordCountField::WordCountField(QLineEdit& field, Options options)
     message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
     message_->hide();
-    // The red that reads on either scheme, as a destructive button's label.
+    // The red that reads at caption size on the sheet of either scheme.
     QLabel* label = message_;
-    applyTextStyle(*label, TextStyle::caption, Theme::destructiveText(label->palette()));
+    applyTextStyle(*label, TextStyle::caption, refusalColour(label->palette()));
     followPalette(*message_, "refusal", [label](const QPalette& palette) {
         // Setting the colour changes the palette again: only a new scheme's colour is set.
-        const QColor colour = Theme::destructiveText(palette);
+        const QColor colour = refusalColour(palette);
         if (palette.color(QPalette::WindowText) != colour) {
             applyTextStyle(*label, TextStyle::caption, colour);
         }
@@ -77,7 +82,7 @@ QWidget* WordCountField::withMessage(QWidget* glass) const {
 
 text::TypedNumberState WordCountField::state() const {
     const QString text = field_.isNull() ? QString() : field_->text();
-    return options_.reader ? options_.reader(text) : readCount(text).state;
+    return options_.reader ? options_.reader(text) : readCount(text, options_.lowest).state;
 }
 
 bool WordCountField::accepts() const {
@@ -131,7 +136,11 @@ void WordCountField::setRefusing(bool refusing) {
         return;
     }
     if (refusing) {
+        // The options may have changed the word while it showed.
         message_->setText(options_.refusal);
+        if (field_->accessibleDescription() != options_.refusal) {
+            field_->setAccessibleDescription(options_.refusal);
+        }
     }
     if (refusing == refusing_) {
         return;
@@ -139,7 +148,9 @@ void WordCountField::setRefusing(bool refusing) {
     refusing_ = refusing;
     // Unplaced, it would stand as a window of its own: the description says it then.
     message_->setVisible(refusing && message_->parentWidget() != nullptr);
-    field_->setAccessibleDescription(refusing ? options_.refusal : description_);
+    if (!refusing) {
+        field_->setAccessibleDescription(description_);
+    }
     Q_EMIT refusingChanged(refusing);
 }
 

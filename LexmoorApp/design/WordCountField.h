@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,7 +19,9 @@ namespace lexmoor::app::design {
 struct WordCountOptions {
     // An empty field is no number (no target, or none typed); false: a number is needed.
     bool emptyAllowed = true;
-    QString refusal = QStringLiteral("Enter a whole number of words");
+    // The lowest count the field takes: words are never fewer than none.
+    std::int64_t lowest = 0;
+    QString refusal = QStringLiteral("Enter a whole number of words, 0 or more");
     // How the text reads, for a field with a grammar of its own (a goal's target); empty: a
     // word count.
     std::function<text::TypedNumberState(const QString&)> reader;
@@ -30,13 +35,14 @@ struct WordCountOptions {
 // text, so nothing typed or pasted vanishes on the way in; a count pasted with its thousands
 // separators ("12,000", "12 000", the locale's own) reads as the count typed without them.
 //
-// Text that cannot be a number is refused with a word under the field (red caption, its
-// colour readable on either scheme), which is also the field's accessible description, so a
-// screen reader says it with the field. The word shows as soon as the text can no longer
-// become a number (a letter typed), and, for text still unfinished ("12,0", a lone sign, or
-// an empty field where the form needs a number), when the writer leaves the field or the form
-// asks confirm(). It goes as soon as the text reads as a number again. The form's action asks
-// confirm() first and does nothing on false: the field has the focus and says why.
+// Text that cannot be a number, or a number below the field's lowest (0 for counts of words), is
+// refused with a word under the field (red caption, its colour readable on either scheme's
+// sheet), which is also the field's accessible description, so a screen reader says it with
+// the field. The word shows as soon as the text can no longer become a number (a letter or a
+// "-" typed), and, for text still unfinished ("12,0", a lone "+", or an empty field where the
+// form needs a number), when the writer leaves the field or the form asks confirm(). It goes as
+// soon as the text reads as a number again. The form's action asks confirm() first and does nothing
+// on false: the field has the focus and says why.
 class WordCountField final : public QObject {
     Q_OBJECT
 
@@ -48,10 +54,15 @@ class WordCountField final : public QObject {
     static WordCountField* attach(QLineEdit& field, Options options = {});
     static WordCountField* of(const QLineEdit& field);
 
-    // A count read as this field reads one, with the locale's separator.
-    static text::TypedCount readCount(const QString& typed);
+    // A count read as this field reads one, with the locale's separator, `lowest` or more.
+    static text::TypedCount readCount(const QString& typed, std::int64_t lowest = 0);
     // The default locale's digit group separator, UTF-8.
     static std::string localeSeparator();
+    // The refusal's red, caption-sized on a sheet: on the light sheet's warm ground (the window
+    // tinted by the ember and gold glows) the error red reads only 4.3:1, so a deeper red there;
+    // on the dark sheet the destructive label's lighter red. Both 4.5:1 or more on every point
+    // of their sheet.
+    static QColor refusalColour(const QPalette& palette);
 
     text::TypedNumberState state() const;
     // Whether the form may act on the text: a number, or nothing where none is allowed.

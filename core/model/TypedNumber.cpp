@@ -124,7 +124,7 @@ PlainNumberText plainNumberText(std::string_view typed, std::string_view localeS
         at = 1;
     }
     if (at == text.size()) {
-        return {TypedNumberState::unfinished, {}};
+        return {TypedNumberState::unfinished, std::move(out)};
     }
 
     // The digits before anything else, split where a separator stands.
@@ -165,13 +165,18 @@ PlainNumberText plainNumberText(std::string_view typed, std::string_view localeS
     }
     // Typing on may still finish the last group.
     if (leading && groups[last] < 3 && rest.empty()) {
-        return {TypedNumberState::unfinished, {}};
+        return {TypedNumberState::unfinished, std::move(out)};
     }
     return {TypedNumberState::unreadable, {}};
 }
 
-TypedCount readTypedCount(std::string_view typed, std::string_view localeSeparator) {
+TypedCount readTypedCount(std::string_view typed, std::string_view localeSeparator,
+                          std::int64_t lowest) {
     const PlainNumberText plain = plainNumberText(typed, localeSeparator, false);
+    // A count that may not go below 0 takes no minus: said at once, not when the digits come.
+    if (lowest >= 0 && !plain.text.empty() && plain.text.front() == '-') {
+        return {TypedNumberState::unreadable, 0};
+    }
     if (plain.state != TypedNumberState::complete) {
         return {plain.state, 0};
     }
@@ -194,7 +199,7 @@ TypedCount readTypedCount(std::string_view typed, std::string_view localeSeparat
     std::int64_t value = 0;
     const char* end = digits.data() + digits.size();
     const auto [stop, error] = std::from_chars(digits.data(), end, value);
-    if (error != std::errc() || stop != end) {
+    if (error != std::errc() || stop != end || value < lowest) {
         return {TypedNumberState::unreadable, 0};
     }
     return {TypedNumberState::complete, value};

@@ -19,7 +19,7 @@ enum class TypedNumberState {
     // is still short of three ("12,0"). A form refuses it too, only it says so on leaving.
     unfinished,
     // No typing on can make a number of it: a letter, a decimal point in a count, a stray
-    // separator, an overflow.
+    // separator, an overflow, a sign or number below what the field takes.
     unreadable,
 };
 
@@ -40,7 +40,7 @@ struct TypedCount {
 
 // The text of a typed number, blanks trimmed and digit grouping taken out, ready for a number
 // grammar; with its state so far (complete: the grouping was sound, not yet that the rest is a
-// number).
+// number). Unfinished, the text is the sign and digits so far; unreadable or empty, nothing.
 struct PlainNumberText {
     TypedNumberState state = TypedNumberState::empty;
     std::string text;
@@ -56,7 +56,10 @@ PlainNumberText plainNumberText(std::string_view typed, std::string_view localeS
                                 bool fractions);
 
 // A word count as typed: an optional "+" or "-", then decimal digits, grouped as above, within
-// the signed 64-bit range. Zero and negative counts are counts: some forms take them.
-TypedCount readTypedCount(std::string_view typed, std::string_view localeSeparator);
+// the signed 64-bit range and `lowest` or more. Counts of words are never below 0, so by default
+// a "-" is unreadable at once, even a lone one: typing on cannot make a count of it. A count
+// below a `lowest` other than 0 is unreadable too.
+TypedCount readTypedCount(std::string_view typed, std::string_view localeSeparator,
+                          std::int64_t lowest = 0);
 
 }  // namespace lexmoor::text

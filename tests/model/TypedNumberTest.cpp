@@ -29,7 +29,6 @@ const char* typedStateName(TypedNumberState state) {
 // separates thousands there, as "1.234" in German).
 TEST(TypedCountKept, TypedAndPastedCountsReadAsTheirDigits) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
     struct Case {
         const char* typed;
         const char* locale;
@@ -50,15 +49,16 @@ TEST(TypedCountKept, TypedAndPastedCountsReadAsTheirDigits) {
         {"12\u2019000", "\u2019", TypedNumberState::complete, 12000},
         {" \t80000\u3000", ",", TypedNumberState::complete, 80000},
         {"+250", ",", TypedNumberState::complete, 250},
-        {"-5", ",", TypedNumberState::complete, -5},
-        {"-1,500", ",", TypedNumberState::complete, -1500},
+        // A word count is 0 or more: a minus is refused at once.
+        {"-5", ",", TypedNumberState::unreadable, 0},
+        {"-1,500", ",", TypedNumberState::unreadable, 0},
         {"0", ",", TypedNumberState::complete, 0},
         {"9223372036854775807", ",", TypedNumberState::complete, kMax},
-        {"-9,223,372,036,854,775,808", ",", TypedNumberState::complete, kMin},
+        {"-9,223,372,036,854,775,808", ",", TypedNumberState::unreadable, 0},
         {"", ",", TypedNumberState::empty, 0},
         {" \t ", ",", TypedNumberState::empty, 0},
         {"+", ",", TypedNumberState::unfinished, 0},
-        {"-", ",", TypedNumberState::unfinished, 0},
+        {"-", ",", TypedNumberState::unreadable, 0},
         {"12,", ",", TypedNumberState::unfinished, 0},
         {"12,0", ",", TypedNumberState::unfinished, 0},
         {"1,000,00", ",", TypedNumberState::unfinished, 0},
@@ -91,6 +91,40 @@ TEST(TypedCountKept, TypedAndPastedCountsReadAsTheirDigits) {
     }
 }
 
+// The lowest count a reading takes: 0 unless told, so no minus; a reading told a lower one takes
+// signed counts down to it, and one told a higher one refuses the counts below.
+TEST(TypedCountKept, CountsBelowTheLowestAreRefused) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* typed;
+        std::int64_t lowest;
+        TypedNumberState state;
+        std::int64_t value;
+    };
+    const Case cases[] = {
+        {"-0", 0, TypedNumberState::unreadable, 0},
+        {" -12,0", 0, TypedNumberState::unreadable, 0},
+        {"-abc", 0, TypedNumberState::unreadable, 0},
+        {"+0", 0, TypedNumberState::complete, 0},
+        {"+", 0, TypedNumberState::unfinished, 0},
+        {"-50", kMin, TypedNumberState::complete, -50},
+        {"-1,500", kMin, TypedNumberState::complete, -1500},
+        {"-9,223,372,036,854,775,808", kMin, TypedNumberState::complete, kMin},
+        {"-", kMin, TypedNumberState::unfinished, 0},
+        {"-12,0", kMin, TypedNumberState::unfinished, 0},
+        {"-51", -50, TypedNumberState::unreadable, 0},
+        {"-50", -50, TypedNumberState::complete, -50},
+        {"9", 10, TypedNumberState::unreadable, 0},
+        {"10", 10, TypedNumberState::complete, 10},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.typed) + " from " + std::to_string(row.lowest));
+        const text::TypedCount read = text::readTypedCount(row.typed, ",", row.lowest);
+        EXPECT_STREQ(typedStateName(read.state), typedStateName(row.state));
+        EXPECT_EQ(read.value, row.value);
+    }
+}
+
 // A number with fractions keeps its point, and the grammar after it, as typed; only the
 // grouping of the digits before it goes.
 TEST(TypedCountKept, GroupingBeforeAPointIsTakenOut) {
@@ -109,7 +143,7 @@ TEST(TypedCountKept, GroupingBeforeAPointIsTakenOut) {
         {"1.000", ".", TypedNumberState::complete, "1.000"},
         {"1 000,5", ",", TypedNumberState::unreadable, ""},
         {"1,00.5", ",", TypedNumberState::unreadable, ""},
-        {"12,0", ",", TypedNumberState::unfinished, ""},
+        {"12,0", ",", TypedNumberState::unfinished, "120"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.typed);

@@ -39,27 +39,54 @@ std::optional<double> parseGoalTarget(std::string_view text) {
 
 namespace {
 
-text::PlainNumberText plainGoalTarget(std::string_view typed) {
-    return text::plainNumberText(typed, QLocale().groupSeparator().toStdString(), true);
+struct GoalTargetReading {
+    text::TypedNumberState state = text::TypedNumberState::empty;
+    double value = 0;
+};
+
+GoalTargetReading readTarget(std::string_view typed, GoalMetric metric) {
+    const bool whole = metric != GoalMetric::activeMinutes;
+    // Without fractions a "." is the point of none, so a locale grouping with it groups here.
+    const text::PlainNumberText plain =
+        text::plainNumberText(typed, QLocale().groupSeparator().toStdString(), !whole);
+    if (!plain.text.empty() && plain.text.front() == '-') {
+        return {text::TypedNumberState::unreadable, 0};
+    }
+    if (plain.state != text::TypedNumberState::complete) {
+        return {plain.state, 0};
+    }
+    const std::optional<double> value = parseGoalTarget(plain.text);
+    // A whole target stays within the counts a word-count field reads.
+    constexpr double kBeyondCounts = 0x1p63;
+    if (!value || *value < 0 ||
+        (whole && (std::trunc(*value) != *value || *value >= kBeyondCounts))) {
+        return {text::TypedNumberState::unreadable, 0};
+    }
+    return {text::TypedNumberState::complete, *value};
 }
 
 }  // namespace
 
-text::TypedNumberState goalTargetState(std::string_view typed) {
-    const text::PlainNumberText plain = plainGoalTarget(typed);
-    if (plain.state != text::TypedNumberState::complete) {
-        return plain.state;
-    }
-    return parseGoalTarget(plain.text) ? text::TypedNumberState::complete
-                                       : text::TypedNumberState::unreadable;
+text::TypedNumberState goalTargetState(std::string_view typed, GoalMetric metric) {
+    return readTarget(typed, metric).state;
 }
 
-std::optional<double> readGoalTarget(std::string_view typed) {
-    const text::PlainNumberText plain = plainGoalTarget(typed);
-    if (plain.state != text::TypedNumberState::complete) {
-        return std::nullopt;
+std::optional<double> readGoalTarget(std::string_view typed, GoalMetric metric) {
+    const GoalTargetReading read = readTarget(typed, metric);
+    return read.state == text::TypedNumberState::complete ? std::optional(read.value)
+                                                          : std::nullopt;
+}
+
+QString goalTargetRefusal(GoalMetric metric) {
+    switch (metric) {
+        case GoalMetric::words:
+            break;
+        case GoalMetric::activeMinutes:
+            return QStringLiteral("Enter a number of minutes, 0 or more");
+        case GoalMetric::sessions:
+            return QStringLiteral("Enter a whole number of sessions, 0 or more");
     }
-    return parseGoalTarget(plain.text);
+    return QStringLiteral("Enter a whole number of words, 0 or more");
 }
 
 GoalEditorModel::GoalEditorModel(AppState& state, QObject* parent)
@@ -78,7 +105,7 @@ bool GoalEditorModel::showsProjectPicker() const {
 }
 
 bool GoalEditorModel::create() {
-    const std::optional<double> value = readGoalTarget(target);
+    const std::optional<double> value = readGoalTarget(target, metric);
     if (!value || state_.isNull()) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,11 +23,17 @@ namespace lexmoor::app::screens {
 // empty text fail. Infinity, not-a-number and numbers beyond the double range are refused too:
 // nothing could show them as a target.
 std::optional<double> parseGoalTarget(std::string_view text);
-// A goal's target as typed or pasted (UTF-8): blanks around it trimmed and the thousands
-// separators of the digits before any point taken out, as the word-count field reads a count
-// ("12,000" is 12000), then read by parseGoalTarget. Complete when it gives a target.
-text::TypedNumberState goalTargetState(std::string_view typed);
-std::optional<double> readGoalTarget(std::string_view typed);
+// A goal's target as typed or pasted (UTF-8) for a goal counting `metric`: never below 0, so a
+// "-" is unreadable at once. Words and sessions are whole: their digits grouped as the
+// word-count field groups a count (a comma, a space or the locale's separator, a "." too where
+// the locale groups thousands with it, so "12.000" is 12000 there), then read by
+// parseGoalTarget, which keeps "1e3" a thousand; "2.5" is refused. Active minutes may have
+// fractions: the grouping of the digits before the point taken out, the point read as the C
+// locale's. Complete when it gives a target.
+text::TypedNumberState goalTargetState(std::string_view typed, GoalMetric metric);
+std::optional<double> readGoalTarget(std::string_view typed, GoalMetric metric);
+// The word under the target field while it refuses its text, for a goal counting `metric`.
+QString goalTargetRefusal(GoalMetric metric);
 
 // The goal editor's fields and its one action. The projects for the picker are read once, when
 // the editor opens.
@@ -51,7 +58,7 @@ class GoalEditorModel final : public QObject {
     const std::vector<ProjectChoice>& projects() const { return projects_; }
     // The picker shows only for project and deadline goals.
     bool showsProjectPicker() const;
-    bool canCreate() const { return readGoalTarget(target).has_value(); }
+    bool canCreate() const { return readGoalTarget(target, metric).has_value(); }
 
     // Stores the goal and refreshes the state: true. A text that does not parse does nothing;
     // a failing store sets the state's alert: both false, the fields as they were.

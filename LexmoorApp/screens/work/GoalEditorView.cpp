@@ -46,14 +46,7 @@ GoalEditorView::GoalEditorView(AppState& state, QWidget* parent)
 
     target_ = new QLineEdit(QString::fromStdString(model_->target), this);
     target_->setObjectName(QStringLiteral("goalTarget"));
-    // A goal counts minutes and sessions too, in fractions if the writer likes: its own grammar.
-    targetCount_ = design::WordCountField::attach(
-        *target_,
-        design::WordCountOptions{
-            .emptyAllowed = false,
-            .refusal = QStringLiteral("Enter a number, such as 500"),
-            .reader = [](const QString& text) { return goalTargetState(text.toStdString()); },
-            .answersAtOnce = true});
+    targetCount_ = design::WordCountField::attach(*target_, targetOptions());
     design::GlassLabeled::addRow(*form_, QStringLiteral("Target"),
                                  targetCount_->withMessage(design::glassField(target_, this)));
 
@@ -83,8 +76,12 @@ GoalEditorView::GoalEditorView(AppState& state, QWidget* parent)
         model_->period = static_cast<GoalPeriod>(period_->currentData().toInt());
         sync();
     });
-    connect(metric_, &QComboBox::currentIndexChanged, this,
-            [this] { model_->metric = static_cast<GoalMetric>(metric_->currentData().toInt()); });
+    connect(metric_, &QComboBox::currentIndexChanged, this, [this] {
+        model_->metric = static_cast<GoalMetric>(metric_->currentData().toInt());
+        // The target reads by the metric's grammar and says the metric's word.
+        design::WordCountField::attach(*target_, targetOptions());
+        sync();
+    });
     connect(target_, &QLineEdit::textChanged, this, [this](const QString& text) {
         model_->target = text.toStdString();
         sync();
@@ -102,6 +99,16 @@ GoalEditorView::GoalEditorView(AppState& state, QWidget* parent)
         }
     });
     sync();
+}
+
+design::WordCountOptions GoalEditorView::targetOptions() const {
+    // Minutes may come in fractions; words and sessions are whole.
+    return design::WordCountOptions{
+        .emptyAllowed = false,
+        .refusal = goalTargetRefusal(model_->metric),
+        .reader = [metric = model_->metric](
+                      const QString& text) { return goalTargetState(text.toStdString(), metric); },
+        .answersAtOnce = true};
 }
 
 bool GoalEditorView::isProjectPickerShown() const {

@@ -13,6 +13,7 @@ class AppState;
 namespace lexmoor::app::design {
 class BrandButton;
 class WordCountField;
+struct WordCountOptions;
 }  // namespace lexmoor::app::design
 
 namespace lexmoor::app::screens {
@@ -21,7 +22,8 @@ class GoalEditorModel;
 
 // The content of the "New goal" sheet: period, metric, target and, for project and deadline
 // goals, the project; Cancel and Create. Create stays disabled while the target does not read
-// as a finite number, and the field says why once the text can no longer become one. A failed
+// as the metric's target (a whole number of words or sessions, or of minutes with fractions, 0
+// or more), and the field says why at once. A failed
 // create leaves every field as typed (the state's alert says why).
 class GoalEditorView final : public QWidget {
     Q_OBJECT
@@ -43,6 +45,8 @@ class GoalEditorView final : public QWidget {
     void finished();
 
   private:
+    // The target field's grammar and word, by the metric chosen.
+    design::WordCountOptions targetOptions() const;
     void sync();
 
     GoalEditorModel* model_;

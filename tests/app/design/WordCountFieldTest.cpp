@@ -59,8 +59,9 @@ TEST(WordCountFieldKept, TheWordFollowsWhatIsTyped) {
     EXPECT_EQ(form.field->text(), QStringLiteral("12,000x"));
     EXPECT_TRUE(form.count->isRefusing());
     EXPECT_TRUE(form.count->message().isVisible());
-    EXPECT_EQ(form.count->message().text(), QStringLiteral("Enter a whole number of words"));
-    EXPECT_EQ(form.description(), QStringLiteral("Enter a whole number of words"));
+    EXPECT_EQ(form.count->message().text(),
+              QStringLiteral("Enter a whole number of words, 0 or more"));
+    EXPECT_EQ(form.description(), QStringLiteral("Enter a whole number of words, 0 or more"));
     EXPECT_FALSE(form.count->accepts());
 
     QTest::keyClick(form.field, Qt::Key_Backspace);
@@ -97,6 +98,35 @@ TEST(WordCountFieldKept, UnfinishedAndEmptyAreAnsweredOnLeavingAndOnConfirm) {
     needed.field->setText(QStringLiteral("500"));
     EXPECT_TRUE(needed.count->confirm());
     EXPECT_FALSE(needed.count->isRefusing());
+}
+
+// Words are never fewer than none: a minus says so as it is typed, and goes with the minus. A
+// field told a lower count takes signed counts down to it.
+TEST(WordCountFieldKept, AMinusIsRefusedAtOnceWhereCountsAreZeroOrMore) {
+    qtTestApplication();
+    WordCountFieldForm form;
+    form.field->setFocus();
+    QTest::keyClicks(form.field, QStringLiteral("-"));
+    EXPECT_TRUE(form.count->isRefusing());
+    EXPECT_EQ(form.description(), QStringLiteral("Enter a whole number of words, 0 or more"));
+    QTest::keyClicks(form.field, QStringLiteral("50"));
+    EXPECT_TRUE(form.count->isRefusing());
+    EXPECT_FALSE(form.count->confirm());
+    EXPECT_EQ(form.field->text(), QStringLiteral("-50"));
+    QTest::keyClick(form.field, Qt::Key_Home);
+    QTest::keyClick(form.field, Qt::Key_Delete);
+    EXPECT_FALSE(form.count->isRefusing());
+    EXPECT_TRUE(form.count->confirm());
+
+    WordCountFieldForm signedForm(
+        WordCountField::Options{.lowest = -100, .refusal = QStringLiteral("From -100 up")});
+    signedForm.field->setFocus();
+    QTest::keyClicks(signedForm.field, QStringLiteral("-50"));
+    EXPECT_FALSE(signedForm.count->isRefusing());
+    EXPECT_TRUE(signedForm.count->confirm());
+    QTest::keyClicks(signedForm.field, QStringLiteral("0"));
+    EXPECT_TRUE(signedForm.count->isRefusing());
+    EXPECT_EQ(signedForm.count->message().text(), QStringLiteral("From -100 up"));
 }
 
 // A count pasted with its separators is taken whole, as typed, where a digits-only field threw

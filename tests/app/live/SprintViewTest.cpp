@@ -22,6 +22,7 @@
 #include "app/support/ScreenFixture.h"
 #include "design/BrandButton.h"
 #include "design/FocusRing.h"
+#include "design/WordCountField.h"
 #include "fakes/RecordingDatabase.h"
 #include "live/BuddySprintsSection.h"
 #include "live/SprintCountdownRing.h"
@@ -104,9 +105,9 @@ TEST(SprintViewText, TheWordTargetIsAnOptionalSignAndDigitsThatFit) {
         {"  750 ", 750},
         {"\t+300\t", 300},
         {"0", 0},
-        {"-20", -20},
+        {"-20", std::nullopt},
         {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
-        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"-9223372036854775808", std::nullopt},
         {"", std::nullopt},
         {"   ", std::nullopt},
         {"500 words", std::nullopt},
@@ -211,7 +212,8 @@ TEST(SprintView, TheLiveCardShowsTheTargetTheProjectAndTheSignedWords) {
     const Case cases[] = {
         {"focus, no project", "", false, "Focus sprint", std::nullopt},
         {"zero target, archived project", "0", true, "Target sprint", "0"},
-        {"negative target", " -20", false, "Target sprint", "-20"},
+        // Refused by the field; the engine takes it, and the card shows it as stored.
+        {"negative target, started by the engine", " -20", false, "Target sprint", "-20"},
         {"target", "+750", false, "Target sprint", "750"},
     };
     for (const Case& c : cases) {
@@ -224,6 +226,14 @@ TEST(SprintView, TheLiveCardShowsTheTargetTheProjectAndTheSignedWords) {
                 picker.findData(QString::fromStdString(rig.ground.ground().beta)));
         }
         rig.start();
+        if (!rig.snapshot().isActive) {
+            EXPECT_TRUE(app::design::WordCountField::of(rig.view.targetField())->isRefusing());
+            rig.ground.container().sprints()->start(25 * 60, std::int64_t{-20}, std::nullopt,
+                                                    SessionType::drafting);
+            rig.state().refresh();
+            rig.ground.settle();
+            nextTurn();
+        }
         ASSERT_TRUE(rig.snapshot().isActive);
         EXPECT_FALSE(rig.view.setupCard().isVisibleTo(&rig.view));
         ASSERT_TRUE(rig.view.activeCard().isVisibleTo(&rig.view));

@@ -17,6 +17,7 @@
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/Format.h"
+#include "design/WordCountField.h"
 #include "fakes/RecordingDatabase.h"
 #include "screens/ScreenPieces.h"
 #include "screens/work/GoalEditorModel.h"
@@ -166,30 +167,97 @@ TEST(GoalsScreen, OnlyDisabledOrOrphanedGoalsShowTheEmptyState) {
         QStringLiteral("Set daily, weekly, monthly, or project goals to track your progress.")));
 }
 
-TEST(GoalEditor, CreateIsEnabledOnlyForAFiniteCLocaleNumber) {
+// The C grammar a goal's target is read by, and the target each metric takes from a typed text:
+// never below 0; whole words and sessions, grouped as a word count; minutes with fractions. The
+// sheet's Create follows, and the field's word names the metric.
+TEST(GoalEditorKept, ATargetReadsAsItsMetricTakesIt) {
     qtTestApplication();
     ScreenFixture ground;
     GoalEditorView editor(ground.state());
     struct Case {
         const char* text;
-        // The grammar's reading, and the field's: blanks around and a pasted grouping go.
+        // The grammar's reading; a words or sessions goal's; an active minutes goal's.
         std::optional<double> value;
-        std::optional<double> typed;
+        std::optional<double> whole;
+        std::optional<double> minutes;
     };
     for (const Case& row : {
-             Case{"500", 500, 500},    Case{"12.5", 12.5, 12.5}, Case{"1e3", 1000, 1000},
-             Case{"+500", 500, 500},   Case{"0x1p3", 8, 8},      Case{"-0x1p3", -8, -8},
-             Case{"-2.5", -2.5, -2.5}, Case{"0", 0, 0},          Case{" 500", {}, 500},
-             Case{"500 ", {}, 500},    Case{"1,000", {}, 1000},  Case{"abc", {}, {}},
-             Case{"", {}, {}},         Case{"inf", {}, {}},      Case{"nan", {}, {}},
-             Case{"1e400", {}, {}},    Case{"+-5", {}, {}},      Case{"0x", {}, {}},
-             Case{"0x-1", {}, {}},     Case{"12.5.1", {}, {}},   Case{"7x50", {}, {}},
+             Case{"500", 500, 500, 500},
+             Case{"12.5", 12.5, {}, 12.5},
+             Case{"1.5", 1.5, {}, 1.5},
+             Case{"1e3", 1000, 1000, 1000},
+             Case{"+500", 500, 500, 500},
+             Case{"0x1p3", 8, 8, 8},
+             Case{"-0x1p3", -8, {}, {}},
+             Case{"-2.5", -2.5, {}, {}},
+             Case{"-50", -50, {}, {}},
+             Case{"-0", -0.0, {}, {}},
+             Case{"-", {}, {}, {}},
+             Case{"0", 0, 0, 0},
+             Case{" 500", {}, 500, 500},
+             Case{"500 ", {}, 500, 500},
+             Case{"1,000", {}, 1000, 1000},
+             Case{"12,000", {}, 12000, 12000},
+             Case{"12,000.5", {}, {}, 12000.5},
+             Case{"1e19", 1e19, {}, 1e19},
+             Case{"abc", {}, {}, {}},
+             Case{"", {}, {}, {}},
+             Case{"inf", {}, {}, {}},
+             Case{"nan", {}, {}, {}},
+             Case{"1e400", {}, {}, {}},
+             Case{"+-5", {}, {}, {}},
+             Case{"0x", {}, {}, {}},
+             Case{"0x-1", {}, {}, {}},
+             Case{"12.5.1", {}, {}, {}},
+             Case{"7x50", {}, {}, {}},
          }) {
         SCOPED_TRACE(row.text);
-        editor.targetField().setText(QString::fromLatin1(row.text));
-        EXPECT_EQ(editor.createButton().isEnabled(), row.typed.has_value());
         EXPECT_EQ(app::screens::parseGoalTarget(row.text), row.value);
-        EXPECT_EQ(app::screens::readGoalTarget(row.text), row.typed);
+        for (const GoalMetric metric :
+             {GoalMetric::words, GoalMetric::sessions, GoalMetric::activeMinutes}) {
+            SCOPED_TRACE(std::string(EnumTable<GoalMetric>::entries[static_cast<int>(metric)].raw));
+            const std::optional<double> taken =
+                metric == GoalMetric::activeMinutes ? row.minutes : row.whole;
+            editor.metricPicker().setCurrentIndex(static_cast<int>(metric));
+            editor.targetField().setText(QString::fromLatin1(row.text));
+            EXPECT_EQ(app::screens::readGoalTarget(row.text, metric), taken);
+            EXPECT_EQ(editor.createButton().isEnabled(), taken.has_value());
+            const auto* count = app::design::WordCountField::of(editor.targetField());
+            ASSERT_NE(count, nullptr);
+            EXPECT_EQ(count->isRefusing(), !taken.has_value());
+            EXPECT_EQ(count->message().text(), app::screens::goalTargetRefusal(metric));
+        }
+    }
+    EXPECT_EQ(app::screens::goalTargetRefusal(GoalMetric::words),
+              QStringLiteral("Enter a whole number of words, 0 or more"));
+    EXPECT_EQ(app::screens::goalTargetRefusal(GoalMetric::sessions),
+              QStringLiteral("Enter a whole number of sessions, 0 or more"));
+    EXPECT_EQ(app::screens::goalTargetRefusal(GoalMetric::activeMinutes),
+              QStringLiteral("Enter a number of minutes, 0 or more"));
+}
+
+// Where thousands are grouped with a ".", a whole target reads its digits as every word-count
+// field does: "12.000" is twelve thousand, and "2.5" no whole number. Minutes keep the point.
+TEST(GoalEditorKept, AGermanGroupingReadsAsAWordCount) {
+    qtTestApplication();
+    ScreenFixture berlin({.timeZone = "Europe/Berlin", .locale = "de_DE"});
+    struct Case {
+        const char* text;
+        std::optional<double> whole;
+        std::optional<double> minutes;
+    };
+    for (const Case& row : {
+             Case{"12.000", 12000, 12},
+             Case{"1.234.567", 1234567, {}},
+             Case{"12,000", 12000, 12000},
+             Case{"2.5", {}, 2.5},
+             Case{"12.00", {}, 12},
+             Case{"-1.000", {}, {}},
+         }) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(app::screens::readGoalTarget(row.text, GoalMetric::words), row.whole);
+        EXPECT_EQ(app::screens::readGoalTarget(row.text, GoalMetric::sessions), row.whole);
+        EXPECT_EQ(app::screens::readGoalTarget(row.text, GoalMetric::activeMinutes), row.minutes);
     }
 }
 

@@ -33,7 +33,7 @@ std::vector<Project> projectsTitled(ScreenFixture& ground, const std::string& ti
     return result;
 }
 
-TEST(ProjectEditor, WordCountsParseAsSignedDecimalIntegersOnly) {
+TEST(ProjectEditor, WordCountsParseAsDecimalIntegersOfZeroOrMoreOnly) {
     struct Case {
         const char* text;
         std::optional<std::int64_t> value;
@@ -41,11 +41,12 @@ TEST(ProjectEditor, WordCountsParseAsSignedDecimalIntegersOnly) {
     for (const Case& row : {
              Case{" 250 ", 250},
              Case{"+250", 250},
-             Case{"-5", -5},
+             Case{"-5", std::nullopt},
              Case{"\t0\u00a0", 0},
              Case{"\u2003 42", 42},
              Case{"9223372036854775807", INT64_MAX},
-             Case{"-9223372036854775808", INT64_MIN},
+             Case{"-9223372036854775808", std::nullopt},
+             Case{"-0", std::nullopt},
              Case{"9223372036854775808", std::nullopt},
              Case{"1,000", 1000},
              Case{"12a", std::nullopt},
@@ -72,8 +73,8 @@ TEST(ProjectEditor, TargetsAreStoredAsParsedAndBlankTitlesCannotBeSaved) {
         std::int64_t startingStored;
     };
     int index = 0;
-    for (const Case& row : {Case{" 250 ", "", true, 250, 0}, Case{"+250", "-40", true, 250, -40},
-                            Case{"-5", "1,500", true, -5, 1500}, Case{"", "", true, {}, 0},
+    for (const Case& row : {Case{" 250 ", "", true, 250, 0}, Case{"+250", "-40", false, {}, 0},
+                            Case{"-5", "1,500", false, {}, 0}, Case{"", "", true, {}, 0},
                             Case{"1,000", "0", true, 1000, 0}, Case{"12a", "", false, {}, 0},
                             Case{"1000", "12a", false, {}, 0}}) {
         SCOPED_TRACE(std::string(row.target) + " / " + row.starting);

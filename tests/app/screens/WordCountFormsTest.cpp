@@ -13,14 +13,18 @@
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/ApplicationScheme.h"
+#include "app/support/Contrast.h"
 #include "app/support/Grab.h"
 #include "app/support/LaptopWindow.h"
 #include "app/support/ScreenFixture.h"
+#include "design/BrandBackground.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/ColorScheme.h"
@@ -165,7 +169,7 @@ WordCountOutcome wordCountThroughSprintPage(ScreenFixture& ground, WordCountEntr
 }
 
 WordCountOutcome wordCountThroughGoalSheet(ScreenFixture& ground, WordCountEntry entry,
-                                           const char* input) {
+                                           const char* input, GoalMetric metric) {
     app::screens::GoalsView view(ground.state());
     showScreen(view);
     view.openEditor();
@@ -173,6 +177,7 @@ WordCountOutcome wordCountThroughGoalSheet(ScreenFixture& ground, WordCountEntry
     EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
     auto* editor = sheet->findChild<app::screens::GoalEditorView*>();
     const std::size_t before = ground.container().goals()->allGoals().size();
+    editor->metricPicker().setCurrentIndex(static_cast<int>(metric));
     QLineEdit& field = editor->targetField();
     wordCountEnter(field, entry, input);
     QTest::mouseClick(&editor->createButton(), Qt::LeftButton);
@@ -182,6 +187,7 @@ WordCountOutcome wordCountThroughGoalSheet(ScreenFixture& ground, WordCountEntry
     outcome.proceeded = goals.size() == before + 1;
     if (outcome.proceeded) {
         outcome.stored = goals.back().target;
+        EXPECT_EQ(goals.back().metric, metric);
     } else {
         EXPECT_TRUE(!sheet.isNull() && sheet->isVisible());
         EXPECT_EQ(goals.size(), before);
@@ -227,66 +233,36 @@ WordCountOutcome wordCountThroughOnboarding(ScreenFixture& ground, WordCountEntr
     return outcome;
 }
 
-TEST(WordCountFieldKept, TypedAndPastedInputs) {
-    qtTestApplication();
-    ScreenFixture ground;
-    using F = WordCountForm;
-    using E = WordCountEntry;
-    struct Case {
-        const char* name;
-        F form;
-        E entry;
-        const char* input;
-        // Taken: the value stored after the action (none: no target). Refused: the form stays
-        // open, its field says why and has the focus, and `stored` is what was there before.
-        bool taken;
-        std::optional<double> stored;
-    };
-    const Case cases[] = {
-        {"target: a letter over 80,000", F::projectTarget, E::typed, "85x000", false, 80000},
-        {"target: an exponent", F::projectTarget, E::typed, "1.5e3", false, 80000},
-        {"target: unfinished grouping", F::projectTarget, E::typed, "85,00", false, 80000},
-        {"target: pasted with a comma", F::projectTarget, E::pasted, "12,000", true, 12000},
-        {"target: pasted with a no-break space", F::projectTarget, E::pasted, "90\u00a0000", true,
-         90000},
-        {"target: typed with a comma", F::projectTarget, E::typed, "12,000", true, 12000},
-        {"target: cleared", F::projectTarget, E::typed, "", true, std::nullopt},
-        {"target: zero", F::projectTarget, E::typed, "0", true, 0},
-        {"starting: a letter over 1,000", F::startingWords, E::typed, "1x500", false, 1000},
-        {"starting: pasted", F::startingWords, E::pasted, "1,500", true, 1500},
-        {"starting: a signed adjustment", F::startingWords, E::typed, "-200", true, -200},
-        {"starting: cleared", F::startingWords, E::typed, "", true, 0},
-        {"sprint: words", F::sprintTarget, E::typed, "five hundred", false, std::nullopt},
-        {"sprint: a decimal", F::sprintTarget, E::pasted, "12.5", false, std::nullopt},
-        {"sprint: pasted", F::sprintTarget, E::pasted, "12,000", true, 12000},
-        {"sprint: none", F::sprintTarget, E::typed, "", true, std::nullopt},
-        {"sprint: zero", F::sprintTarget, E::typed, "0", true, 0},
-        {"goal: a letter", F::goalTarget, E::typed, "7x50", false, std::nullopt},
-        {"goal: empty", F::goalTarget, E::typed, "", false, std::nullopt},
-        {"goal: pasted", F::goalTarget, E::pasted, "12,000", true, 12000},
-        {"goal: a fraction", F::goalTarget, E::typed, "12.5", true, 12.5},
-        {"goal: an exponent", F::goalTarget, E::typed, "1e3", true, 1000},
-        {"first project: pasted", F::onboardingTarget, E::pasted, "12,000", true, 12000},
-        {"first project: typed", F::onboardingTarget, E::typed, "12,000", true, 12000},
-        {"first project: an exponent", F::onboardingTarget, E::typed, "1.5e3", false, std::nullopt},
-        {"first project: none", F::onboardingTarget, E::typed, "", true, std::nullopt},
-        {"first project: signed", F::onboardingTarget, E::typed, "-50", true, -50},
-    };
-    for (const Case& row : cases) {
+// Runs each row through its form, typed or pasted, and checks what the writer finds.
+struct WordCountRow {
+    const char* name;
+    WordCountForm form;
+    WordCountEntry entry;
+    const char* input;
+    // Taken: the value stored after the action (none: no target). Refused: the form stays
+    // open, its field says why and has the focus, and `stored` is what was there before.
+    bool taken;
+    std::optional<double> stored;
+    // What a goal's target counts.
+    GoalMetric metric = GoalMetric::words;
+};
+
+void wordCountRows(ScreenFixture& ground, std::initializer_list<WordCountRow> rows) {
+    for (const WordCountRow& row : rows) {
         SCOPED_TRACE(row.name);
         WordCountOutcome outcome;
         switch (row.form) {
-            case F::projectTarget:
-            case F::startingWords:
+            case WordCountForm::projectTarget:
+            case WordCountForm::startingWords:
                 outcome = wordCountThroughProjectSheet(ground, row.form, row.entry, row.input);
                 break;
-            case F::sprintTarget:
+            case WordCountForm::sprintTarget:
                 outcome = wordCountThroughSprintPage(ground, row.entry, row.input);
                 break;
-            case F::goalTarget:
-                outcome = wordCountThroughGoalSheet(ground, row.entry, row.input);
+            case WordCountForm::goalTarget:
+                outcome = wordCountThroughGoalSheet(ground, row.entry, row.input, row.metric);
                 break;
-            case F::onboardingTarget:
+            case WordCountForm::onboardingTarget:
                 outcome = wordCountThroughOnboarding(ground, row.entry, row.input);
                 break;
         }
@@ -297,6 +273,92 @@ TEST(WordCountFieldKept, TypedAndPastedInputs) {
         // in the field they typed into.
         EXPECT_EQ(outcome.fieldFocused, !row.taken);
     }
+}
+
+TEST(WordCountFieldKept, TypedAndPastedInputs) {
+    qtTestApplication();
+    ScreenFixture ground;
+    using F = WordCountForm;
+    using E = WordCountEntry;
+    constexpr GoalMetric kMinutes = GoalMetric::activeMinutes;
+    wordCountRows(
+        ground,
+        {
+            {"target: a letter over 80,000", F::projectTarget, E::typed, "85x000", false, 80000},
+            {"target: an exponent", F::projectTarget, E::typed, "1.5e3", false, 80000},
+            {"target: unfinished grouping", F::projectTarget, E::typed, "85,00", false, 80000},
+            {"target: pasted with a comma", F::projectTarget, E::pasted, "12,000", true, 12000},
+            {"target: pasted with a no-break space", F::projectTarget, E::pasted, "90\u00a0000",
+             true, 90000},
+            {"target: typed with a comma", F::projectTarget, E::typed, "12,000", true, 12000},
+            {"target: cleared", F::projectTarget, E::typed, "", true, std::nullopt},
+            {"target: zero", F::projectTarget, E::typed, "0", true, 0},
+            {"target: a fraction", F::projectTarget, E::typed, "1.5", false, 80000},
+            {"target: below zero", F::projectTarget, E::typed, "-50", false, 80000},
+            {"target: below zero, pasted", F::projectTarget, E::pasted, "-50", false, 80000},
+            {"target: letters", F::projectTarget, E::typed, "abc", false, 80000},
+            {"starting: a letter over 1,000", F::startingWords, E::typed, "1x500", false, 1000},
+            {"starting: pasted", F::startingWords, E::pasted, "1,500", true, 1500},
+            {"starting: below zero", F::startingWords, E::typed, "-200", false, 1000},
+            {"starting: cleared", F::startingWords, E::typed, "", true, 0},
+            {"starting: a fraction", F::startingWords, E::typed, "1.5", false, 1000},
+            {"starting: typed with a comma", F::startingWords, E::typed, "12,000", true, 12000},
+            {"starting: letters", F::startingWords, E::typed, "abc", false, 1000},
+            {"sprint: words", F::sprintTarget, E::typed, "five hundred", false, std::nullopt},
+            {"sprint: a decimal", F::sprintTarget, E::pasted, "12.5", false, std::nullopt},
+            {"sprint: pasted", F::sprintTarget, E::pasted, "12,000", true, 12000},
+            {"sprint: none", F::sprintTarget, E::typed, "", true, std::nullopt},
+            {"sprint: zero", F::sprintTarget, E::typed, "0", true, 0},
+            {"sprint: a fraction", F::sprintTarget, E::typed, "1.5", false, std::nullopt},
+            {"sprint: below zero", F::sprintTarget, E::typed, "-50", false, std::nullopt},
+            {"sprint: letters", F::sprintTarget, E::typed, "abc", false, std::nullopt},
+            {"goal: a letter", F::goalTarget, E::typed, "7x50", false, std::nullopt},
+            {"goal: empty", F::goalTarget, E::typed, "", false, std::nullopt},
+            {"goal: pasted", F::goalTarget, E::pasted, "12,000", true, 12000},
+            {"goal: words in a fraction", F::goalTarget, E::typed, "2.5", false, std::nullopt},
+            {"goal: an exponent", F::goalTarget, E::typed, "1e3", true, 1000},
+            {"goal: a fraction", F::goalTarget, E::typed, "1.5", false, std::nullopt},
+            {"goal: below zero", F::goalTarget, E::typed, "-50", false, std::nullopt},
+            {"goal: letters", F::goalTarget, E::typed, "abc", false, std::nullopt},
+            {"goal: sessions in a fraction", F::goalTarget, E::typed, "1.5", false, std::nullopt,
+             GoalMetric::sessions},
+            {"goal: minutes in a fraction", F::goalTarget, E::typed, "12.5", true, 12.5, kMinutes},
+            {"goal: minutes pasted", F::goalTarget, E::pasted, "12,000", true, 12000, kMinutes},
+            {"goal: minutes below zero", F::goalTarget, E::typed, "-50", false, std::nullopt,
+             kMinutes},
+            {"first project: pasted", F::onboardingTarget, E::pasted, "12,000", true, 12000},
+            {"first project: typed", F::onboardingTarget, E::typed, "12,000", true, 12000},
+            {"first project: an exponent", F::onboardingTarget, E::typed, "1.5e3", false,
+             std::nullopt},
+            {"first project: none", F::onboardingTarget, E::typed, "", true, std::nullopt},
+            // Once kept as a target of -50 words, a project without milestones.
+            {"first project: below zero", F::onboardingTarget, E::typed, "-50", false,
+             std::nullopt},
+            {"first project: a fraction", F::onboardingTarget, E::typed, "1.5", false,
+             std::nullopt},
+            {"first project: letters", F::onboardingTarget, E::typed, "abc", false, std::nullopt},
+        });
+}
+
+// Where thousands are grouped with a ".", "12.000" is twelve thousand in every form, the goal's
+// words target too, and "1.5" a grouping left unfinished.
+TEST(WordCountFieldKept, AGroupingWithAPointReadsAlikeInEveryForm) {
+    qtTestApplication();
+    ScreenFixture berlin({.timeZone = "Europe/Berlin", .locale = "de_DE"});
+    using F = WordCountForm;
+    using E = WordCountEntry;
+    wordCountRows(
+        berlin,
+        {
+            {"target", F::projectTarget, E::pasted, "12.000", true, 12000},
+            {"target: a fraction", F::projectTarget, E::typed, "1.5", false, 80000},
+            {"starting", F::startingWords, E::typed, "12.000", true, 12000},
+            {"sprint", F::sprintTarget, E::pasted, "12.000", true, 12000},
+            {"goal", F::goalTarget, E::pasted, "12.000", true, 12000},
+            {"goal: a fraction", F::goalTarget, E::typed, "1.5", false, std::nullopt},
+            {"goal: sessions", F::goalTarget, E::typed, "1.000", true, 1000, GoalMetric::sessions},
+            {"first project", F::onboardingTarget, E::typed, "12.000", true, 12000},
+        });
 }
 
 // The project sheet on a 1366 × 768 screen with a target refused: the word under the field,
@@ -316,7 +378,7 @@ TEST(WordCountFieldKept, TheRefusedTargetOnALaptopScreen) {
     ASSERT_FALSE(sheet.isNull());
     const QLabel& message = WordCountField::of(editor->targetField())->message();
     ASSERT_TRUE(message.isVisible());
-    EXPECT_EQ(message.text(), QStringLiteral("Enter a whole number of words"));
+    EXPECT_EQ(message.text(), QStringLiteral("Enter a whole number of words, 0 or more"));
     const QRect said(message.mapTo(sheet, QPoint()), message.size());
     const QRect field(editor->targetField().parentWidget()->mapTo(sheet, QPoint()),
                       editor->targetField().parentWidget()->size());
@@ -335,6 +397,96 @@ TEST(WordCountFieldKept, TheRefusedTargetOnALaptopScreen) {
                      dark ? QStringLiteral("word-count-refused-project-target-1366-dark")
                           : QStringLiteral("word-count-refused-project-target-1366-light"));
     }
+    delete sheet.data();
+}
+
+// A refused "-50" target on the project sheet at 1366 × 768, light and dark: the word's red
+// reads 4.5:1 or more on the sheet's ground around it and on every point of the sheet's ground
+// (the window's colour under the ember and gold glows), as text of caption size needs.
+TEST(WordCountFieldKept, TheRefusalsRedReadsOnTheSheetInBothSchemes) {
+    qtTestApplication();
+    pinFonts();
+    const QSize size(1366, 768);
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const bool dark = scheme == app::design::ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ScopedApplicationScheme applied(scheme);
+        ScreenFixture ground;
+        QWidget window;
+        window.resize(size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QPointer<BrandedSheet> sheet = app::screens::ProjectEditorView::openSheet(
+            ground.state(), wordCountProject(ground), &window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        auto* editor = sheet->findChild<app::screens::ProjectEditorView*>();
+        wordCountEnter(editor->targetField(), WordCountEntry::typed, "-50");
+        QTest::mouseClick(&editor->saveButton(), Qt::LeftButton);
+        nextTurns();
+        ASSERT_FALSE(sheet.isNull());
+        ASSERT_TRUE(wordCountRefusing(editor->targetField()));
+        const QLabel& message = WordCountField::of(editor->targetField())->message();
+        EXPECT_EQ(message.text(), QStringLiteral("Enter a whole number of words, 0 or more"));
+        saveArtifact(wordCountSheetOverWindow(window, *sheet, size),
+                     QStringLiteral("word-count-refused-negative-target-1366x768-") +
+                         (dark ? QStringLiteral("dark") : QStringLiteral("light")));
+
+        const QColor red = message.palette().color(QPalette::WindowText);
+        EXPECT_EQ(red, WordCountField::refusalColour(sheet->palette()));
+        const QImage drawn = grab(*sheet, sheet->size());
+        const QRect said(message.mapTo(sheet, QPoint()), message.size());
+        const QColor around = mostCommonColour(drawn, said.adjusted(-8, -2, 8, 2));
+        EXPECT_GE(contrastRatio(red, around), 4.5) << around.name().toStdString();
+
+        QImage bare(sheet->size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&bare);
+            app::design::paintBrandBackground(painter, QRectF(bare.rect()), sheet->palette());
+        }
+        double least = 21;
+        for (int y = 0; y < bare.height(); y += 2) {
+            for (int x = 0; x < bare.width(); x += 2) {
+                least = std::min(least, contrastRatio(red, bare.pixelColor(x, y)));
+            }
+        }
+        EXPECT_GE(least, 4.5);
+        delete sheet.data();
+    }
+}
+
+// A target below zero stored before, or by the engine, loads into the sheet as stored and is
+// refused there at once; nothing is saved until the writer gives a count, and then it is.
+TEST(WordCountFieldKept, AStoredTargetBelowZeroLoadsAndIsRefusedUntilChanged) {
+    qtTestApplication();
+    ScreenFixture ground;
+    Project project = wordCountProject(ground);
+    project.targetWordCount = -50;
+    ground.container().projects()->update(project);
+    ground.state().refresh();
+    ASSERT_EQ(ground.container().projects()->project(project.id)->targetWordCount, -50);
+
+    LaptopWindow laptop;
+    QPointer<BrandedSheet> sheet =
+        app::screens::ProjectEditorView::openSheet(ground.state(), project, &laptop.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    auto* editor = sheet->findChild<app::screens::ProjectEditorView*>();
+    EXPECT_EQ(editor->targetField().text(), QStringLiteral("-50"));
+    EXPECT_TRUE(wordCountRefusing(editor->targetField()));
+    editor->titleField().setText(QStringLiteral("Renamed"));
+    QTest::mouseClick(&editor->saveButton(), Qt::LeftButton);
+    nextTurns();
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &editor->targetField());
+    EXPECT_EQ(ground.container().projects()->project(project.id)->title, project.title);
+
+    wordCountEnter(editor->targetField(), WordCountEntry::typed, "50");
+    QTest::mouseClick(&editor->saveButton(), Qt::LeftButton);
+    nextTurns();
+    EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
+    const Project saved = *ground.container().projects()->project(project.id);
+    EXPECT_EQ(saved.title, "Renamed");
+    EXPECT_EQ(saved.targetWordCount, 50);
     delete sheet.data();
 }
 

@@ -476,14 +476,14 @@ TEST(Onboarding, TheFirstProjectTakesAWholeTargetAndBecomesCurrent) {
         {"12,000", 12000},
         {" 12000 ", 12000},
         {"+500", 500},
-        {"-50", -50},
+        {"-50", std::nullopt},
         {"0", 0},
         {"", std::nullopt},
         {"-", std::nullopt},
         {"1.5", std::nullopt},
         {"+-3", std::nullopt},
         {"9223372036854775808", std::nullopt},
-        {"-9223372036854775808", INT64_MIN},
+        {"-9223372036854775808", std::nullopt},
     };
     for (const auto& row : targets) {
         SCOPED_TRACE(row.target);
@@ -921,7 +921,8 @@ TEST(OnboardingTargetKept, TextThatIsNoCountKeepsTheStepAndSaysWhy) {
     EXPECT_EQ(ground.container().projects()->allProjects(true).size(), before);
     EXPECT_TRUE(count->isRefusing());
     EXPECT_TRUE(count->message().isVisibleTo(&view));
-    EXPECT_EQ(target.accessibleDescription(), QStringLiteral("Enter a whole number of words"));
+    EXPECT_EQ(target.accessibleDescription(),
+              QStringLiteral("Enter a whole number of words, 0 or more"));
     saveLightAndDark(view, QStringLiteral("settings-onboarding-project-refused-target"),
                      {OnboardingView::kWidth, OnboardingView::kHeight});
 
