@@ -366,7 +366,7 @@ TEST(CommunityProfileEditor, ReturnInAFieldKeepsTheSheetAndTheEdit) {
 // "This username is taken." is about the name as it was sent: it stays while the field holds
 // that name, by "Change" or by "Save", and goes, with the field's description, at the first
 // keystroke that changes the name.
-TEST(CommunityProfileEditor, ARefusedUsernamesWordGoesOnceTheNameChanges) {
+TEST(ProfileSaveKept, ARefusedUsernamesWordOnlyUntilTheNameChanges) {
     qtTestApplication();
     StandInFixture ground;
     QWidget host;

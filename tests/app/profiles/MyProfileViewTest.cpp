@@ -245,7 +245,7 @@ TEST(MyProfileView, ATakenUsernameIsSaidAndTheSheetAndEveryEditAreKept) {
 // the sheet deleted or not yet) while the username's claim is held: once the claim answers,
 // the profile is still sent and every edit is stored. A refused name is said in the window's
 // alert, with the other edits stored all the same.
-TEST(MyProfileView, EditsOfASaveUnderWayAreKeptWhenTheSheetCloses) {
+TEST(ProfileSaveKept, EditsOfASaveUnderWayWhenTheSheetCloses) {
     qtTestApplication();
     const struct {
         const char* name;
@@ -326,7 +326,7 @@ TEST(MyProfileView, EditsOfASaveUnderWayAreKeptWhenTheSheetCloses) {
 
 // The profile's own call held and failing after the sheet closed: the writer is told in the
 // window's alert rather than losing the edits without a word.
-TEST(MyProfileView, AProfileSaveLostAfterTheSheetClosedIsSaidInTheAlert) {
+TEST(ProfileSaveLost, AfterTheSheetClosedIsSaidInTheAlert) {
     qtTestApplication();
     StandInFixture ground;
     MyProfileView view(ground.state());
