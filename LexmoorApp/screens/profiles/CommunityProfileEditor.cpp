@@ -53,6 +53,12 @@ QLineEdit* field(QWidget* parent, const char* name, const QString& placeholder =
     return result;
 }
 
+// The editor is there to show an answer: not deleted, and its sheet not closed (a closed sheet
+// is deleted only on a later turn).
+bool isOpen(const QPointer<CommunityProfileEditor>& editor) {
+    return !editor.isNull() && editor->window()->isVisible();
+}
+
 QLabel* redCaption(QWidget* parent, const char* name) {
     QLabel* label =
         textLabel(QString(), design::TextStyle::caption, design::Theme::errorRed(), parent, name);
@@ -180,7 +186,13 @@ CommunityProfileEditor::CommunityProfileEditor(AppState& state, CardExporter exp
     buttons->addWidget(saveButton_);
     column->addLayout(buttons);
 
-    connect(username_, &QLineEdit::textChanged, this, [this] { syncChangeButton(); });
+    connect(username_, &QLineEdit::textChanged, this, [this] {
+        syncChangeButton();
+        // A refusal was about the name as it stood; a changed name has had no answer yet.
+        if (!usernameMessage_->text().isEmpty()) {
+            setUsernameMessage(std::nullopt);
+        }
+    });
     connect(change_, &QAbstractButton::clicked, this, [this] { changeUsername(); });
     connect(gravatar_, &QAbstractButton::clicked, this, [this] { openGravatarInBrowser(); });
     connect(ogButton_, &QAbstractButton::clicked, this, [this] {
@@ -388,36 +400,48 @@ void CommunityProfileEditor::save() {
 
     std::optional<std::string> username = unclaimedUsername();
     if (!username) {
-        saveProfile(std::move(changes));
+        sendProfile(this, *state_, std::move(changes), std::nullopt);
         return;
     }
     // A username typed but never claimed with "Change" would be dropped without a word, the
     // page still asking for one. Claimed first: where the service refuses it, nothing else is
-    // sent and the sheet stays with every edit, so one answer covers the whole press.
-    state_->changeUsername(std::move(*username),
-                           [self = QPointer(this), changes = std::move(changes)](
-                               std::optional<std::string> failure) mutable {
-                               if (self.isNull()) {
-                                   return;
-                               }
-                               const bool refused = failure.has_value();
-                               self->setUsernameMessage(std::move(failure));
-                               if (refused) {
-                                   self->setMessage(std::nullopt);
-                                   self->endSaving();
-                                   self->username_->setFocus(Qt::OtherFocusReason);
-                                   return;
-                               }
-                               self->saveProfile(std::move(changes));
-                           });
-}
-
-void CommunityProfileEditor::saveProfile(AccountService::ProfileChanges changes) {
-    state_->saveCommunityProfile(
-        std::move(changes), [self = QPointer(this)](std::optional<std::string> failure) {
-            if (self.isNull()) {
+    // sent and the sheet stays with every edit, so one answer covers the whole press. The
+    // edits are values from here on: a sheet closed meanwhile does not stop the save.
+    state_->changeUsername(
+        *username, [self = QPointer(this), state = state_, changes = std::move(changes),
+                    name = *username](std::optional<std::string> failure) mutable {
+            if (isOpen(self)) {
+                const bool refused = failure.has_value();
+                self->setUsernameMessage(std::move(failure));
+                if (refused) {
+                    self->setMessage(std::nullopt);
+                    self->endSaving();
+                    self->username_->setFocus(Qt::OtherFocusReason);
+                    return;
+                }
+                sendProfile(self, *self->state_, std::move(changes), std::nullopt);
                 return;
             }
+            if (state.isNull()) {
+                return;
+            }
+            // No sheet is left to keep the edits in: they are sent whatever the username's
+            // answer, and a refusal is said with the profile's.
+            std::optional<std::string> refusal;
+            if (failure) {
+                refusal = "The username \u201c" + name + "\u201d was not saved: " + *failure;
+            }
+            sendProfile(nullptr, *state, std::move(changes), std::move(refusal));
+        });
+}
+
+void CommunityProfileEditor::sendProfile(QPointer<CommunityProfileEditor> self, AppState& state,
+                                         AccountService::ProfileChanges changes,
+                                         std::optional<std::string> usernameRefusal) {
+    state.saveCommunityProfile(std::move(changes), [self, state = QPointer(&state),
+                                                    usernameRefusal = std::move(usernameRefusal)](
+                                                       std::optional<std::string> failure) mutable {
+        if (isOpen(self)) {
             const bool saved = !failure.has_value();
             self->setMessage(std::move(failure));
             self->endSaving();
@@ -425,7 +449,21 @@ void CommunityProfileEditor::saveProfile(AccountService::ProfileChanges changes)
                 design::speakNotice(*self, QStringLiteral("Profile saved"));
                 Q_EMIT self->finished();
             }
-        });
+            return;
+        }
+        if (state.isNull() || (!failure && !usernameRefusal)) {
+            return;
+        }
+        // The sheet closed while the save was on its way: what did not reach the service
+        // is said in the window's alert, as other failed saves are.
+        std::string said;
+        if (usernameRefusal) {
+            said = *usernameRefusal + "\n";
+        }
+        said += failure ? "Your profile changes were not saved: " + *failure
+                        : std::string("Your other profile changes were saved.");
+        state->setAlertMessage(std::move(said));
+    });
 }
 
 void CommunityProfileEditor::endSaving() {

@@ -32,7 +32,8 @@ namespace lexmoor::app::screens {
 // bio, avatar address, the three visibilities, following and insights, plus the Gravatar page
 // and the writer-card link preview. The fields are a copy of the state's profile taken when
 // the editor is made; "Save" sends the copy in one call, after claiming a username typed but
-// not yet claimed with "Change". A refused username is said beside its field.
+// not yet claimed with "Change". A refused username is said beside its field until the field
+// changes. A save goes on to its end when the sheet closes meanwhile.
 class CommunityProfileEditor final : public QWidget {
     Q_OBJECT
 
@@ -99,7 +100,12 @@ class CommunityProfileEditor final : public QWidget {
     void setUsernameMessage(std::optional<std::string> message);
     // The username field's text, trimmed, when it names another username than the profile's.
     std::optional<std::string> unclaimedUsername() const;
-    void saveProfile(AccountService::ProfileChanges changes);
+    // Sends the edits taken at "Save". The answer goes to `self` while its sheet is open; once
+    // it has closed, what did not reach the service (with `usernameRefusal`, the claim's
+    // refusal) is said in the window's alert.
+    static void sendProfile(QPointer<CommunityProfileEditor> self, AppState& state,
+                            AccountService::ProfileChanges changes,
+                            std::optional<std::string> usernameRefusal);
     void endSaving();
     void setLinkPreviewMessage(std::optional<std::string> message);
     static void select(QComboBox& picker, const std::string& value);

@@ -20,6 +20,7 @@
 #include "community/WebURL.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/ConfirmationSheet.h"
 #include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/FormControls.h"
@@ -274,9 +275,12 @@ PostEditorView::PostEditorView(AppState& state, QWidget* parent) : QWidget(paren
     connect(public_, &design::GlassToggle::toggled, this, [this](bool on) {
         visibility_ = on ? QStringLiteral("public") : QStringLiteral("private");
     });
-    connect(cancel_, &QAbstractButton::clicked, this, &PostEditorView::finished);
+    connect(cancel_, &QAbstractButton::clicked, this, &PostEditorView::requestClose);
     connect(publish_, &QAbstractButton::clicked, this, &PostEditorView::publish);
+    connect(this, &PostEditorView::finished, this, [this] { closing_ = true; });
     sync();
+    openedTitle_ = title_->text();
+    openedBody_ = RichTextHTML::html(*editor_->document());
 }
 
 design::BrandedSheet* PostEditorView::present(AppState& state, QWidget* parent) {
@@ -289,6 +293,7 @@ design::BrandedSheet* PostEditorView::present(AppState& state, QWidget* parent) 
     auto* editor = new PostEditorView(state, sheet);
     sheet->setContent(editor);
     sheet->setCancelButton(&editor->cancelButton());
+    sheet->installEventFilter(editor);
     connect(editor, &PostEditorView::finished, sheet, &QDialog::accept);
     sheet->open();
     return sheet;
@@ -596,6 +601,75 @@ std::optional<QString> PostEditorView::publishRefusal(const QString& fragment) {
             return QStringLiteral("This post is too long to publish. Shorten it.");
     }
     return std::nullopt;
+}
+
+bool PostEditorView::isChanged() const {
+    return title_->text() != openedTitle_ ||
+           RichTextHTML::html(*editor_->document()) != openedBody_;
+}
+
+bool PostEditorView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched == window() && !closing_) {
+        // The window manager's close asks as Cancel does; the sheet stays until it is answered.
+        event->ignore();
+        requestClose();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PostEditorView::requestClose() {
+    // A post on its way is not thrown away by closing: it is published all the same.
+    if (isSaving_ || !isChanged()) {
+        closeNow();
+        return;
+    }
+    askToDiscard();
+}
+
+void PostEditorView::closeNow() {
+    // The sheet takes the open question, if any, with it.
+    Q_EMIT finished();
+}
+
+void PostEditorView::askToDiscard() {
+    if (!discardQuestion_.isNull()) {
+        discardQuestion_->raise();
+        discardQuestion_->activateWindow();
+        return;
+    }
+    // Back to where the keys were; from Cancel into the text, since the writer keeps editing.
+    QPointer<QWidget> before = window()->focusWidget();
+    if (before.isNull() || before == cancel_ || !isAncestorOf(before)) {
+        before = editor_;
+    }
+    const QString title = design::PlainText::trimmed(title_->text());
+    const qsizetype words = wordCount();
+    const QString subject = (title.isEmpty() ? QStringLiteral("Untitled") : title) +
+                            QStringLiteral(" · ") + plainInteger(words) +
+                            (words == 1 ? QStringLiteral(" word") : QStringLiteral(" words"));
+    const design::Confirmation asked = design::makeConfirmation(
+        {.question = QStringLiteral("Discard this post?"),
+         .subject = subject,
+         .message = QStringLiteral("The title and text you wrote will be lost. This cannot be "
+                                   "undone."),
+         .action = QStringLiteral("Discard")},
+        "trash", this);
+    asked.sheet->setObjectName(QStringLiteral("discardPostConfirmation"));
+    asked.confirm->setObjectName(QStringLiteral("confirmDiscard"));
+    asked.cancel->setText(QStringLiteral("Keep Editing"));
+    connect(asked.sheet, &QDialog::finished, this, [this, before](int result) {
+        if (result == QDialog::Accepted) {
+            closeNow();
+            return;
+        }
+        if (!before.isNull()) {
+            // As the window gives the focus back: ringed when the keys answered.
+            before->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    });
+    discardQuestion_ = asked.sheet;
+    asked.sheet->open();
 }
 
 void PostEditorView::publish() {

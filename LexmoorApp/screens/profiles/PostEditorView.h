@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTextEdit>
@@ -60,8 +61,10 @@ class PostTextEdit final : public QTextEdit {
 // The content of the "New post" sheet: a plain title, a formatting toolbar, the rich-text body,
 // the word counter, "Public", Cancel and Publish. Publishing sends the body's fragment with
 // AppState::createPost; success closes the sheet, a failure keeps everything typed and shows
-// the message in red. Closing the sheet meanwhile does not stop the post. Openers reload their
-// posts when the sheet closes (QDialog::finished).
+// the message in red. Closing the sheet meanwhile does not stop the post. Cancel, Escape or the
+// window's close with a title or body that differs from what the editor opened with ask first
+// ("Discard this post?", Keep Editing the default); an untouched editor closes at once. Openers
+// reload their posts when the sheet closes (QDialog::finished).
 class PostEditorView final : public QWidget {
     Q_OBJECT
 
@@ -108,6 +111,13 @@ class PostEditorView final : public QWidget {
     void outdent();
 
     void publish();
+    // Cancel, Escape and the window's close: closes at once when nothing would be lost (nothing
+    // typed or changed, or the post already on its way), else asks first.
+    void requestClose();
+    // The title or the body (its formatting included) differs from what the editor opened with.
+    bool isChanged() const;
+    // The open "Discard this post?" question, if any.
+    design::BrandedSheet* discardQuestion() const { return discardQuestion_; }
 
     // Why a body written as `fragment` can't be published, or nothing when it can: the reader
     // would read it only in part (or, past its size limit, as the empty body), or a body view
@@ -118,7 +128,13 @@ class PostEditorView final : public QWidget {
     // Published, or cancelled: the sheet closes.
     void finished();
 
+  protected:
+    // The sheet's close by the window manager goes through requestClose().
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void askToDiscard();
+    void closeNow();
     QWidget* makeToolbar();
     void mergeFormat(const QTextCharFormat& format);
     void setBaseline(QTextCharFormat::VerticalAlignment alignment);
@@ -129,6 +145,12 @@ class PostEditorView final : public QWidget {
     QString visibility_ = QStringLiteral("public");
     bool isSaving_ = false;
     std::optional<QString> messageText_;
+    // What the editor opened with, to tell a changed post from an untouched one.
+    QString openedTitle_;
+    QString openedBody_;
+    // Set once the sheet is to close, so its own close passes without a question.
+    bool closing_ = false;
+    QPointer<design::BrandedSheet> discardQuestion_;
 
     QLineEdit* title_;
     PostTextEdit* editor_;

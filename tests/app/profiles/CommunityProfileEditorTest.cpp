@@ -363,5 +363,42 @@ TEST(CommunityProfileEditor, ReturnInAFieldKeepsTheSheetAndTheEdit) {
     EXPECT_TRUE(bodiesOf(ground, "PATCH", "/v1/me/profile").empty());
 }
 
+// "This username is taken." is about the name as it was sent: it stays while the field holds
+// that name, by "Change" or by "Save", and goes, with the field's description, at the first
+// keystroke that changes the name.
+TEST(ProfileSaveKept, ARefusedUsernamesWordOnlyUntilTheNameChanges) {
+    qtTestApplication();
+    StandInFixture ground;
+    QWidget host;
+    EditorSheet opened = openEditor(ground, hostWindow(host));
+    CommunityProfileEditor& editor = *opened.editor;
+    const QString taken = QStringLiteral("This username is taken.");
+    for (const bool bySave : {false, true}) {
+        SCOPED_TRACE(bySave ? "Save" : "Change");
+        editor.usernameField().setText(QStringLiteral("bob"));
+        if (bySave) {
+            editor.saveButton().click();
+        } else {
+            editor.changeButton().click();
+        }
+        ground.settle();
+        ASSERT_FALSE(opened.sheet.isNull());
+        ASSERT_EQ(editor.usernameMessageLabel().text(), taken);
+        EXPECT_EQ(editor.usernameField().accessibleDescription(), taken);
+
+        // Keys that leave the name as it is leave the word.
+        editor.usernameField().setFocus();
+        QTest::keyClick(&editor.usernameField(), Qt::Key_End);
+        editor.usernameField().setText(QStringLiteral("bob"));
+        EXPECT_TRUE(editor.usernameMessageLabel().isVisibleTo(&editor));
+
+        QTest::keyClicks(&editor.usernameField(), QStringLiteral("_w"));
+        EXPECT_FALSE(editor.usernameMessageLabel().isVisibleTo(&editor));
+        EXPECT_EQ(editor.usernameMessageLabel().text(), QString());
+        EXPECT_EQ(editor.usernameField().accessibleDescription(), QString());
+        EXPECT_EQ(editor.usernameField().text(), QStringLiteral("bob_w"));
+    }
+}
+
 }  // namespace
 }  // namespace lexmoor::testing

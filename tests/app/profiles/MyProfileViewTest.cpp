@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/QtTestApplication.h"
 #include "app/design/DesignTestSupport.h"
@@ -238,6 +239,118 @@ TEST(MyProfileView, ATakenUsernameIsSaidAndTheSheetAndEveryEditAreKept) {
     EXPECT_EQ(ground.state().myProfile()->penName, std::optional<std::string>("Quill"));
     EXPECT_TRUE(ground.state().myProfile()->analyticsEnabled);
     EXPECT_EQ(view.shownUsername(), std::optional<std::string>("ann_writes"));
+}
+
+// A new username, names, bio and insights typed, Save, then the sheet closed (Cancel or Escape,
+// the sheet deleted or not yet) while the username's claim is held: once the claim answers,
+// the profile is still sent and every edit is stored. A refused name is said in the window's
+// alert, with the other edits stored all the same.
+TEST(ProfileSaveKept, EditsOfASaveUnderWayWhenTheSheetCloses) {
+    qtTestApplication();
+    const struct {
+        const char* name;
+        bool escape;
+        bool deletedBeforeTheAnswer;
+        const char* username;
+        bool taken;
+    } cases[] = {
+        {"Cancel, a free name", false, true, "ann_writes", false},
+        {"Escape, a free name", true, false, "ann_writes", false},
+        {"Cancel, a taken name", false, true, "bob", true},
+        {"Escape, a taken name", true, false, "bob", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInFixture ground;
+        MyProfileView view(ground.state());
+        showAndSettle(ground, view);
+        view.editProfile();
+        ground.processEvents();
+        QPointer<app::design::BrandedSheet> sheet = view.editorSheet();
+        ASSERT_FALSE(sheet.isNull());
+        QPointer<app::screens::CommunityProfileEditor> editor =
+            sheet->findChild<app::screens::CommunityProfileEditor*>();
+        ASSERT_FALSE(editor.isNull());
+        editor->usernameField().setText(QString::fromLatin1(c.username));
+        editor->displayNameField().setText(QStringLiteral("Ann Writes"));
+        editor->penNameField().setText(QStringLiteral("Quill"));
+        editor->bioField().setPlainText(QStringLiteral("Nights, mostly."));
+        editor->analyticsToggle().setChecked(true);
+        auto held = ground.standIn().holdNext("POST", "/v1/me/username");
+        editor->saveButton().click();
+        ASSERT_TRUE(held->waitUntilArrived());
+        ground.processEvents();
+
+        if (c.escape) {
+            QTest::keyClick(sheet.data(), Qt::Key_Escape);
+        } else {
+            editor->cancelButton().click();
+        }
+        ground.processEvents();
+        ASSERT_TRUE(sheet.isNull() || !sheet->isVisible());
+        if (c.deletedBeforeTheAnswer) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(editor.isNull());
+        }
+        held->release();
+        // The claim's answer, then the profile's call it starts.
+        ground.settle();
+        ground.settle();
+        nextTurns();
+
+        const auto stored = [&](const char* column) {
+            return ground.serviceText(
+                std::string("SELECT ") + column + " FROM profiles WHERE user_id = ?;",
+                {SQLValue::text(ground.ann().userID)});
+        };
+        EXPECT_EQ(stored("username"), std::optional<std::string>(c.taken ? "ann" : c.username));
+        EXPECT_EQ(stored("display_name"), std::optional<std::string>("Ann Writes"));
+        EXPECT_EQ(stored("pen_name"), std::optional<std::string>("Quill"));
+        EXPECT_EQ(stored("bio"), std::optional<std::string>("Nights, mostly."));
+        EXPECT_EQ(ground.serviceCount("SELECT analytics_enabled FROM profiles WHERE user_id = ?;",
+                                      {SQLValue::text(ground.ann().userID)}),
+                  1);
+        ASSERT_TRUE(ground.state().myProfile().has_value());
+        EXPECT_EQ(ground.state().myProfile()->displayName, "Ann Writes");
+        if (c.taken) {
+            EXPECT_EQ(ground.state().alertMessage(),
+                      std::optional<std::string>(
+                          "The username \u201cbob\u201d was not saved: This username is taken.\n"
+                          "Your other profile changes were saved."));
+        } else {
+            EXPECT_EQ(ground.state().alertMessage(), std::nullopt);
+            EXPECT_EQ(view.shownUsername(), std::optional<std::string>(c.username));
+        }
+    }
+}
+
+// The profile's own call held and failing after the sheet closed: the writer is told in the
+// window's alert rather than losing the edits without a word.
+TEST(ProfileSaveLost, AfterTheSheetClosedIsSaidInTheAlert) {
+    qtTestApplication();
+    StandInFixture ground;
+    MyProfileView view(ground.state());
+    showAndSettle(ground, view);
+    view.editProfile();
+    ground.processEvents();
+    QPointer<app::design::BrandedSheet> sheet = view.editorSheet();
+    ASSERT_FALSE(sheet.isNull());
+    auto* editor = sheet->findChild<app::screens::CommunityProfileEditor*>();
+    ASSERT_NE(editor, nullptr);
+    editor->bioField().setPlainText(QStringLiteral("Nights, mostly."));
+    auto held = ground.standIn().holdNext("PATCH", "/v1/me/profile");
+    ground.standIn().failNext("PATCH", "/v1/me/profile", 500, "server_error", "Try later.");
+    editor->saveButton().click();
+    ASSERT_TRUE(held->waitUntilArrived());
+    editor->cancelButton().click();
+    ground.processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(sheet.isNull());
+    held->release();
+    ground.settle();
+    nextTurns();
+    EXPECT_EQ(ground.state().alertMessage(),
+              std::optional<std::string>("Your profile changes were not saved: Try later."));
 }
 
 // What the writer sees, light and dark: the own author page, and the prompt, which is made
