@@ -1,18 +1,23 @@
 #include "design/DateFieldKeys.h"
 
 #include <QAccessible>
+#include <QCalendar>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTime>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 namespace lexmoor::app::design {
 
@@ -59,6 +64,58 @@ bool isCalendarKey(const QKeyEvent& press, bool opening) {
         default:
             return false;
     }
+}
+
+// Whether `format` writes the month as a name ("MMM", "MMMM"), which the toolkit takes by its
+// letters only. Quoted text is literal.
+bool writesMonthName(const QString& format) {
+    bool quoted = false;
+    for (qsizetype at = 0; at < format.size(); ++at) {
+        if (format[at] == QLatin1Char('\'')) {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted || format[at] != QLatin1Char('M')) {
+            continue;
+        }
+        qsizetype end = at;
+        while (end < format.size() && format[end] == QLatin1Char('M')) {
+            ++end;
+        }
+        if (end - at >= 3) {
+            return true;
+        }
+        at = end - 1;
+    }
+    return false;
+}
+
+// Puts `month` in `field`'s date, its day kept or brought to the month's last, as the toolkit
+// does for a month typed in digits; false, and the field untouched, when the month is outside
+// the field's range.
+bool setMonth(QDateTimeEdit& field, int month) {
+    const QCalendar calendar = field.calendar();
+    const QDate day = field.date();
+    const int year = day.year(calendar);
+    const int daysInMonth = calendar.daysInMonth(month, year);
+    if (daysInMonth <= 0) {
+        return false;
+    }
+    const QDate chosen(year, month, std::min(day.day(calendar), daysInMonth), calendar);
+    if (!chosen.isValid()) {
+        return false;
+    }
+    if ((field.displayedSections() & QDateTimeEdit::TimeSections_Mask) != 0) {
+        QDateTime moment = field.dateTime();
+        moment.setDate(chosen);
+        if (moment < field.minimumDateTime() || moment > field.maximumDateTime()) {
+            return false;
+        }
+    } else if (chosen < field.minimumDate() || chosen > field.maximumDate()) {
+        return false;
+    }
+    field.setDate(chosen);
+    return true;
 }
 
 }  // namespace
@@ -158,11 +215,66 @@ bool DateFieldKeys::setDayPeriod(QDateTimeEdit& field, const QString& typed) {
     if (morning == afternoon) {
         return false;
     }
+    dropHiddenSeconds(field);
     const QTime time = field.time();
     field.setTime(
         QTime(time.hour() % 12 + (afternoon ? 12 : 0), time.minute(), time.second(), time.msec()));
     field.setSelectedSection(QDateTimeEdit::AmPmSection);
     return true;
+}
+
+void DateFieldKeys::dropHiddenSeconds(QDateTimeEdit& field) {
+    constexpr QDateTimeEdit::Sections kMinuteParts =
+        QDateTimeEdit::HourSection | QDateTimeEdit::MinuteSection | QDateTimeEdit::AmPmSection;
+    constexpr QDateTimeEdit::Sections kSecondParts =
+        QDateTimeEdit::SecondSection | QDateTimeEdit::MSecSection;
+    if (field.isReadOnly() || (field.currentSection() & kMinuteParts) == 0 ||
+        (field.displayedSections() & kSecondParts) != 0) {
+        return;
+    }
+    const QTime time = field.time();
+    if (time.second() == 0 && time.msec() == 0) {
+        return;
+    }
+    // Made before the edit, so the edit builds on the minute shown. The field's text stays as it
+    // is (the seconds are not in it), and so does the caret in the part being typed; its change
+    // signal carries the new moment to whatever reads it.
+    field.setTime(QTime(time.hour(), time.minute()));
+}
+
+void DateFieldKeys::typeMonthDigit(QDateTimeEdit& field, int digit, int firstDigit) {
+    // A click between the two digits starts a month afresh.
+    const auto* edit = field.findChild<QLineEdit*>();
+    if (firstDigit >= 0 &&
+        (edit == nullptr ||
+         edit->selectedText() != field.sectionText(QDateTimeEdit::MonthSection))) {
+        firstDigit = -1;
+    }
+    const int months = field.calendar().maximumMonthsInYear();
+    int month = digit;
+    if (firstDigit >= 0) {
+        month = firstDigit * 10 + digit;
+        if (month < 1 || month > months) {
+            // Not a month: the first digit still waits for one that makes one ("1", "3", "2").
+            monthDigit_ = firstDigit;
+            return;
+        }
+    }
+    // "1" may still become "11": the part waits, as the toolkit's parts of digits do.
+    const bool waits = firstDigit < 0 && digit * 10 <= months;
+    const bool taken = month >= 1 && setMonth(field, month);
+    if (waits) {
+        monthDigit_ = digit;
+        field.setSelectedSection(QDateTimeEdit::MonthSection);
+        return;
+    }
+    const int next = field.currentSectionIndex() + 1;
+    if (taken && next < field.sectionCount()) {
+        // A whole part: on to the next, selected, as after a whole part typed in digits.
+        field.setSelectedSection(field.sectionAt(next));
+    } else {
+        field.setSelectedSection(QDateTimeEdit::MonthSection);
+    }
 }
 
 void DateFieldKeys::watchCalendar(QDateTimeEdit& field) {
@@ -206,6 +318,7 @@ bool DateFieldKeys::fieldKey(QDateTimeEdit& field, const QKeyEvent& press) {
     const int current = field.currentSectionIndex();
     const bool typedSeparator = lastKeyTypedSeparator_;
     lastKeyTypedSeparator_ = false;
+    const int firstMonthDigit = std::exchange(monthDigit_, -1);
     if (isCalendarKey(press, true) || ((press.key() == Qt::Key_Up || press.key() == Qt::Key_Down) &&
                                        (modifiers & Qt::AltModifier))) {
         if (isCalendarKey(press, true)) {
@@ -253,10 +366,12 @@ bool DateFieldKeys::fieldKey(QDateTimeEdit& field, const QKeyEvent& press) {
             if (filledPart_ >= 0) {
                 filledPart_ = current;
             }
+            dropHiddenSeconds(field);
             return false;
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
             filledPart_ = current;
+            dropHiddenSeconds(field);
             return false;
         default:
             break;
@@ -271,8 +386,18 @@ bool DateFieldKeys::fieldKey(QDateTimeEdit& field, const QKeyEvent& press) {
         filledPart_ = field.currentSectionIndex();
         return true;
     }
-    if (press.text().front().isLetterOrNumber()) {
+    const QChar typed = press.text().front();
+    if (typed.isDigit() && field.currentSection() == QDateTimeEdit::MonthSection &&
+        !field.isReadOnly() && writesMonthName(field.displayFormat())) {
         filledPart_ = current;
+        typeMonthDigit(field, typed.digitValue(), firstMonthDigit);
+        return true;
+    }
+    if (typed.isLetterOrNumber()) {
+        filledPart_ = current;
+        if (typed.isDigit()) {
+            dropHiddenSeconds(field);
+        }
         return false;
     }
     // A separator: on to the next part, as Tab. Where the toolkit has moved on by itself from a
@@ -322,10 +447,25 @@ bool DateFieldKeys::eventFilter(QObject* watched, QEvent* event) {
                 filledPart_ = -1;
                 lastKeyTypedSeparator_ = false;
             }
+            monthDigit_ = -1;
             return false;
         }
         case QEvent::KeyPress:
             return fieldKey(*field, *static_cast<QKeyEvent*>(event));
+        case QEvent::Wheel:
+            // The wheel steps the part the keys are on.
+            dropHiddenSeconds(*field);
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A press that reaches the field itself rather than its text is on its buttons:
+            // the arrows that step the part the keys are on, or the calendar's, which leaves
+            // the time be.
+            monthDigit_ = -1;
+            if (!field->calendarPopup()) {
+                dropHiddenSeconds(*field);
+            }
+            return false;
         default:
             return false;
     }

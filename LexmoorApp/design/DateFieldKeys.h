@@ -21,6 +21,14 @@ namespace lexmoor::app::design {
 //   change the part in place, as before;
 // - "a" and "p" (or the first letter of the locale's own words) in the AM/PM part set the
 //   morning or the afternoon, whichever case the field shows;
+// - a month part written as a name ("Mar") takes the month's number too, as a part of digits
+//   does: "3" is March, and the field moves on to its next part; "1" is January until a second
+//   digit makes it October to December ("11"); "0" waits for the digit after it ("09" is
+//   September). A number that is no month, or a month outside the field's range, is not taken;
+// - a field that shows the time to the minute holds what it shows once the writer edits its
+//   time: the first key or step in its hour, minute or AM/PM drops the seconds the field was
+//   given (the moment a sheet opened). A field whose time the writer never edits keeps its
+//   moment to the second, as a session's recorded start;
 // - Alt+Down and F4 open the calendar of a field that has one, and Alt+Up, Alt+Down or F4
 //   close it, keeping the day chosen in it (Escape puts back the day it opened on). In a field
 //   without a calendar these keys do nothing: the toolkit would take Alt+Down for a step of
@@ -51,6 +59,12 @@ class DateFieldKeys final : public QObject {
     // Sets the morning or the afternoon from a key typed in the AM/PM part; false for a key
     // that names neither.
     static bool setDayPeriod(QDateTimeEdit& field, const QString& typed);
+    // Before an edit of the part the keys are on: where that part is of the time and the field
+    // shows no seconds, sets the seconds (and milliseconds) to 0.
+    static void dropHiddenSeconds(QDateTimeEdit& field);
+    // A digit typed in a month part written as a name; `firstDigit` is the digit typed there
+    // just before, still waiting for this one, or -1.
+    void typeMonthDigit(QDateTimeEdit& field, int digit, int firstDigit);
     bool fieldKey(QDateTimeEdit& field, const QKeyEvent& press);
     // Keys in the open calendar: Alt+Up, Alt+Down and F4 close it, Escape too, after putting
     // back the day it opened on.
@@ -64,6 +78,9 @@ class DateFieldKeys final : public QObject {
     int filledPart_ = -1;
     // The last key typed a separator: the next one, if a separator too, is the same move.
     bool lastKeyTypedSeparator_ = false;
+    // The first digit of a month typed by its number ("1" of "11"), while it waits for the
+    // second; -1 when none does. Any other key, or the focus leaving, drops it.
+    int monthDigit_ = -1;
     // The field's day when its calendar last opened.
     QDate openedOn_;
 };

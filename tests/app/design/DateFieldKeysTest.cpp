@@ -18,12 +18,14 @@
 #include <functional>
 #include <memory>
 
+#include "app/CommunityHarness.h"
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
+#include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/ColorScheme.h"
 #include "design/DateFieldKeys.h"
@@ -32,10 +34,15 @@
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
 #include "live/BuddySprintsSection.h"
+#include "model/Json.h"
 #include "screens/review/ReportsView.h"
 #include "screens/work/ProjectEditorView.h"
 #include "screens/writing/ManualEntryView.h"
+#include "screens/writing/SessionDetailModel.h"
+#include "screens/writing/SessionDetailView.h"
 #include "screens/writing/SessionsView.h"
+#include "services/AppContainer.h"
+#include "services/SessionService.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -226,7 +233,8 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
     ZoneAndLocale zone("UTC", QStringLiteral("en_US"));
     ScreenFixture ground;
     app::AppState& state = ground.state();
-    const QDateTime start(QDate(2026, 3, 15), QTime(9, 30));
+    // The seconds of the moment a sheet opened, which the field does not show.
+    const QDateTime start(QDate(2026, 3, 15), QTime(9, 30, 56));
     using Make = std::function<QWidget*()>;
     const Make manualEntry = [&] { return new app::screens::ManualEntryView(state); };
     const Make projectEditor = [&] {
@@ -277,25 +285,25 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          &manualEntry,
          "manualDate",
          "{Right}4{Tab}2027",
-         {{2027, 3, 4}, {9, 30}},
+         {{2027, 3, 4}, {9, 30, 56}},
          QDateTimeEdit::HourSection},
         {"date and time",
          &manualEntry,
          "manualDate",
          "{Right}3{Tab}2027",
-         {{2027, 3, 3}, {9, 30}},
+         {{2027, 3, 3}, {9, 30, 56}},
          QDateTimeEdit::HourSection},
         {"date and time",
          &manualEntry,
          "manualDate",
          "{Right}30{Backtab}",
-         {{2026, 3, 30}, {9, 30}},
+         {{2026, 3, 30}, {9, 30, 56}},
          QDateTimeEdit::MonthSection},
         {"date and time",
          &manualEntry,
          "manualDate",
          "Jun{Backtab}",
-         {{2026, 6, 15}, {9, 30}},
+         {{2026, 6, 15}, {9, 30, 56}},
          kLeft},
         // Typed as it reads: each separator is the move the toolkit has already made, or one.
         {"date and time",
@@ -317,6 +325,102 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          "{Right}{Right}{Right}{Right}{Right}P7xa",
          {{2026, 3, 15}, {9, 30}},
          QDateTimeEdit::AmPmSection},
+        // The month by its number: a digit that can only start one month takes it and moves on;
+        // "1" waits for a second digit, as "0" does; a number that is no month is not taken.
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "11",
+         {{2026, 11, 15}, {9, 30, 56}},
+         QDateTimeEdit::DaySection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "5",
+         {{2026, 5, 15}, {9, 30, 56}},
+         QDateTimeEdit::DaySection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "09",
+         {{2026, 9, 15}, {9, 30, 56}},
+         QDateTimeEdit::DaySection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "1",
+         {{2026, 1, 15}, {9, 30, 56}},
+         QDateTimeEdit::MonthSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "1{Tab}",
+         {{2026, 1, 15}, {9, 30, 56}},
+         QDateTimeEdit::DaySection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "13",
+         {{2026, 1, 15}, {9, 30, 56}},
+         QDateTimeEdit::MonthSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "132",
+         {{2026, 12, 15}, {9, 30, 56}},
+         QDateTimeEdit::DaySection},
+        {"date and time", &manualEntry, "manualDate", "00", start, QDateTimeEdit::MonthSection},
+        {"date and time", &manualEntry, "manualDate", "0{Tab}", start, QDateTimeEdit::DaySection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "1{Right}1",
+         {{2026, 1, 1}, {9, 30, 56}},
+         QDateTimeEdit::DaySection},
+        // A day the month has not is its last.
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}31{Left}{Left}2",
+         {{2026, 2, 28}, {9, 30, 56}},
+         QDateTimeEdit::DaySection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "11 30, 2027 8:30 pm",
+         {{2027, 11, 30}, {20, 30}},
+         QDateTimeEdit::AmPmSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "11{Tab}30{Tab}2027{Tab}8{Tab}30{Tab}p{Tab}",
+         {{2027, 11, 30}, {20, 30}},
+         kLeft},
+        // A time typed or stepped is the minute shown, though the same hour typed again.
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}{Right}9",
+         {{2026, 3, 15}, {9, 30}},
+         QDateTimeEdit::MinuteSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}{Right}{Up}",
+         {{2026, 3, 15}, {10, 30}},
+         QDateTimeEdit::HourSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}{Right}{Right}{Down}",
+         {{2026, 3, 15}, {9, 29}},
+         QDateTimeEdit::MinuteSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}{Up}",
+         {{2027, 3, 15}, {9, 30, 56}},
+         QDateTimeEdit::YearSection},
         // Not typed in: Tab leaves in one press, the arrows still walk the parts.
         {"date and time", &manualEntry, "manualDate", "{Tab}", start, kLeft},
         {"date and time", &manualEntry, "manualDate", "{Right}{Right}{Tab}", start, kLeft},
@@ -330,19 +434,19 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          &manualEntry,
          "manualDate",
          "{Alt+Down}{Right}{Alt+Up}",
-         {{2026, 3, 16}, {9, 30}},
+         {{2026, 3, 16}, {9, 30, 56}},
          QDateTimeEdit::MonthSection},
         {"date and time",
          &manualEntry,
          "manualDate",
          "{Alt+Down}{Down}{F4}",
-         {{2026, 3, 22}, {9, 30}},
+         {{2026, 3, 22}, {9, 30, 56}},
          QDateTimeEdit::MonthSection},
         {"date and time",
          &manualEntry,
          "manualDate",
          "{Alt+Down}{Left}{Alt+Down}",
-         {{2026, 3, 14}, {9, 30}},
+         {{2026, 3, 14}, {9, 30, 56}},
          QDateTimeEdit::MonthSection},
         {"date and time", &manualEntry, "manualDate", "{Alt+Down}{Right}{Right}{Escape}", start,
          QDateTimeEdit::MonthSection},
@@ -350,7 +454,7 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          &manualEntry,
          "manualDate",
          "{Alt+Down}{Up}{Return}",
-         {{2026, 3, 8}, {9, 30}},
+         {{2026, 3, 8}, {9, 30, 56}},
          QDateTimeEdit::MonthSection},
         {"date and time", &manualEntry, "manualDate", "{Alt+Up}{Right}{Alt+Up}{Alt+Shift+Down}",
          start, QDateTimeEdit::DaySection},
@@ -373,6 +477,18 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          "Jun 30, 2027",
          {{2027, 6, 30}, {}},
          QDateTimeEdit::YearSection},
+        {"date",
+         &projectEditor,
+         "projectDeadlinePicker",
+         "9",
+         {{2026, 9, 15}, {}},
+         QDateTimeEdit::DaySection},
+        {"date",
+         &projectEditor,
+         "projectDeadlinePicker",
+         "12{Tab}25{Tab}2027",
+         {{2027, 12, 25}, {}},
+         QDateTimeEdit::YearSection},
         // A deadline opened on and closed again stays the day it was.
         {"date", &projectEditor, "projectDeadlinePicker", "{Alt+Down}{Alt+Up}", start,
          QDateTimeEdit::MonthSection},
@@ -392,7 +508,7 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          &plainForm,
          "plainDate",
          "7{Tab}{Tab}",
-         {{2026, 3, 7}, {9, 30}},
+         {{2026, 3, 7}, {9, 30, 56}},
          QDateTimeEdit::YearSection},
     };
     for (const auto& row : rows) {
@@ -417,6 +533,10 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
             EXPECT_EQ(field->time(), row.moment.time())
                 << field->time().toString(Qt::ISODate).toStdString();
         }
+        // A screen reader hears the field's whole moment, the month typed by its number as a
+        // name.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Value),
+                  field->locale().toString(field->dateTime(), field->displayFormat()));
         QWidget* calendar = openDateCalendar(*field);
         EXPECT_EQ(calendar != nullptr, row.calendarOpen);
         if (calendar != nullptr) {
@@ -441,9 +561,117 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
     }
 }
 
+// Types `keys` into the date field `name` of `view`, shown and active, from its first part.
+void typeInto(QWidget& view, const char* name, const char* keys) {
+    view.resize(1100, 800);
+    showDateFormActive(view);
+    nextTurns();
+    auto* field = view.findChild<QDateTimeEdit*>(QString::fromLatin1(name));
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    pressDateKeys(QString::fromLatin1(keys));
+}
+
+// What the views store from their date fields: a time the writer typed or stepped is the
+// minute shown, with no seconds; a field whose time the writer left keeps the seconds it had
+// (the moment the sheet opened, a session's recorded start), its day typed or not.
+TEST(DateFieldKeys, AStoredTimeIsTheMinuteTypedAndAnUntouchedOneKeepsItsSeconds) {
+    qtTestApplication();
+    ZoneAndLocale zone("UTC", QStringLiteral("en_US"));
+    const auto utc = [](int year, int month, int day, QTime time) {
+        return Date(static_cast<double>(
+                        QDateTime(QDate(year, month, day), time, Qt::UTC).toMSecsSinceEpoch()) /
+                    1000.0);
+    };
+
+    // Add manual entry, opened at 09:30:56.25 of 2025-03-12.
+    const struct {
+        const char* keys;
+        Date stored;
+    } entries[] = {
+        {"11 30, 2024 8:30 pm", utc(2024, 11, 30, QTime(20, 30))},
+        {"{Right}{Right}{Right}{Right}{Up}", utc(2025, 3, 12, QTime(9, 31))},
+        {"{Right}{Right}{Right}{Right}{Right}p", utc(2025, 3, 12, QTime(21, 30))},
+        {"2 1, 2025", utc(2025, 2, 1, QTime(9, 30, 56, 250))},
+        {"", utc(2025, 3, 12, QTime(9, 30, 56, 250))},
+    };
+    for (const auto& row : entries) {
+        SCOPED_TRACE(std::string("Add manual entry: ") + row.keys);
+        ScreenFixture ground({.timeZone = "UTC"});
+        ground.clock().set(ground.local(2025, 3, 12, 9, 30) + 56.25);
+        const std::vector<Session> before = ground.container().sessions()->allSessions();
+        app::screens::ManualEntryView view(ground.state());
+        typeInto(view, "manualDate", row.keys);
+        QTest::mouseClick(&view.addButton(), Qt::LeftButton);
+        std::vector<Date> added;
+        for (const Session& session : ground.container().sessions()->allSessions()) {
+            if (std::none_of(before.begin(), before.end(),
+                             [&](const Session& old) { return old.id == session.id; })) {
+                added.push_back(session.startedAt);
+            }
+        }
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added.front(), row.stored) << std::to_string(added.front().secondsSince1970());
+    }
+
+    // A session's start in its detail sheet, recorded at 14:00:07.5.
+    const struct {
+        const char* keys;
+        Date stored;
+    } details[] = {
+        {"{Right}{Right}{Right}{Right}{Down}", utc(2025, 3, 10, QTime(13, 59))},
+        {"{Right}{Right}{Right}2", utc(2025, 3, 10, QTime(14, 0))},
+        {"{Right}9", utc(2025, 3, 9, QTime(14, 0, 7, 500))},
+        {"", utc(2025, 3, 10, QTime(14, 0, 7, 500))},
+    };
+    for (const auto& row : details) {
+        SCOPED_TRACE(std::string("Session detail: ") + row.keys);
+        ScreenFixture ground({.timeZone = "UTC"});
+        const Session made = ground.container().sessions()->addManualSession(
+            ground.ground().alpha, ground.local(2025, 3, 10, 14, 0) + 7.5, 420, 1'800,
+            SessionType::drafting, std::nullopt);
+        app::screens::SessionDetailView view(ground.state(), made);
+        typeInto(view, "detailStart", row.keys);
+        ASSERT_TRUE(view.model().save());
+        const std::optional<Session> saved = ground.container().sessions()->session(made.id);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->startedAt, row.stored)
+            << std::to_string(saved->startedAt.secondsSince1970());
+    }
+
+    // A sprint with a friend, its start first ten minutes from 2026-05-28 20:26:40.
+    const struct {
+        const char* keys;
+        const char* startsAt;
+    } sprints[] = {
+        {"{Right}{Right}{Right}9:45 pm", "2026-05-28T21:45:00Z"},
+        {"{Right}{Right}{Right}{Right}{Up}", "2026-05-28T20:37:00Z"},
+        {"{Right}29", "2026-05-29T20:36:40Z"},
+        {"", "2026-05-28T20:36:40Z"},
+    };
+    for (const auto& row : sprints) {
+        SCOPED_TRACE(std::string("Sprint with a friend: ") + row.keys);
+        AppStateHarness harness;
+        ScriptedService service(harness);
+        harness.make();
+        harness.state->start();
+        harness.settle();
+        app::BuddySprintsSection card(*harness.state);
+        card.usernameField().setText(QStringLiteral("inkwell"));
+        typeInto(card, "buddyStart", row.keys);
+        card.inviteButton().click();
+        harness.settle();
+        const auto sent = requestsTo(harness, "POST", "/v1/sprints");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(json::parse(sent[0].body.value_or("{}")).value("starts_at", ""), row.startsAt);
+    }
+}
+
 // The Add manual entry sheet over the sessions at 1280 x 800 and 1366 x 768, in either scheme, with
 // the keys in its "Date": once on the day after the month typed ("Jun", Tab), its ring around the
-// field, then with the calendar opened by Alt+Down, drawn where it opens under the field.
+// field, then with the calendar opened by Alt+Down, drawn where it opens under the field, then
+// with "11" typed over its month.
 TEST(DateFieldKeys, PicturesOfTheManualEntrysDateByTheKeys) {
     qtTestApplication();
     ZoneAndLocale zone("UTC", QStringLiteral("en_US"));
@@ -499,6 +727,13 @@ TEST(DateFieldKeys, PicturesOfTheManualEntrysDateByTheKeys) {
             EXPECT_EQ(openDateCalendar(*field), nullptr);
             EXPECT_TRUE(field->hasFocus());
             EXPECT_EQ(field->date(), QDate(2026, 6, 15));
+
+            // The month typed by its number, shown by its name, the keys on to the day.
+            pressDateKeys(QStringLiteral("{Left}{Left}11"));
+            ASSERT_EQ(field->date(), QDate(2026, 11, 15));
+            ASSERT_EQ(field->currentSection(), QDateTimeEdit::DaySection);
+            saveArtifact(picture(nullptr),
+                         QStringLiteral("date-field-keys-month-by-number-") + schemeName);
         }
 }
 
