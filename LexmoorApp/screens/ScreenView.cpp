@@ -1,5 +1,7 @@
 #include "screens/ScreenView.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -12,14 +14,40 @@
 
 namespace lexmoor::app::screens {
 
+namespace {
+
+constexpr const char* kToolbarName = "screenToolbar";
+constexpr const char* kToolbarProperty = "speaksAsPageToolBar";
+
+// The row of the page's own controls is a tool bar named after the page: a screen reader says
+// "Statistics tool bar" when the focus comes into it from elsewhere (Return on the sidebar, on
+// a card that opened the page), so a writer landing on its first control hears where he is. It
+// says nothing of the bar while the focus moves within it, nor on leaving it.
+QAccessibleInterface* toolbarFactory(const QString&, QObject* object) {
+    if (object == nullptr || !object->isWidgetType() ||
+        !object->property(kToolbarProperty).toBool()) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
+}
+
+}  // namespace
+
 ScreenView::ScreenView(const QString& title, QWidget* parent) : QWidget(parent) {
     setWindowTitle(title);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
+    static const bool toolbarSpoken = [] {
+        QAccessible::installFactory(toolbarFactory);
+        return true;
+    }();
+    Q_UNUSED(toolbarSpoken);
     auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("screenToolbar"));
+    bar->setObjectName(QString::fromLatin1(kToolbarName));
+    bar->setProperty(kToolbarProperty, true);
+    bar->setAccessibleName(title);
     toolbar_ = new QHBoxLayout(bar);
     toolbar_->setContentsMargins(24, 12, 24, 0);
     toolbar_->setSpacing(8);
@@ -78,6 +106,10 @@ void ScreenView::changeEvent(QEvent* event) {
     // The first title comes before the column exists; it is named when made.
     if (event->type() == QEvent::WindowTitleChange && scrollArea_ != nullptr) {
         scrollArea_->setAccessibleName(windowTitle());
+        if (auto* bar = findChild<QWidget*>(QString::fromLatin1(kToolbarName),
+                                            Qt::FindDirectChildrenOnly)) {
+            bar->setAccessibleName(windowTitle());
+        }
     }
 }
 

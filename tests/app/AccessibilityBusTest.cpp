@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,27 +38,35 @@ TEST(AccessibilityBus, TabOntoATextFieldReportsTheFocusBeforeItsCaretOrSelection
         80, trail);
     ASSERT_TRUE(field.has_value()) << "Tab never reached Display name:" << trail;
 
+    // The field's first focus report and its first caret or selection event since the press;
+    // Tab selects the field's text, so the second comes, a moment after the focus.
     std::optional<std::size_t> focus;
     std::optional<std::size_t> caretOrSelection;
-    for (std::size_t index = window.lastPress(); index < ear.events().size(); ++index) {
-        const atspi::Event& event = ear.events()[index];
-        if (event.source != *field) {
-            continue;
+    const auto read = [&] {
+        focus.reset();
+        caretOrSelection.reset();
+        for (std::size_t index = window.lastPress(); index < ear.events().size(); ++index) {
+            const atspi::Event& event = ear.events()[index];
+            if (event.source != *field) {
+                continue;
+            }
+            if (!focus && ((event.name == "object:state-changed:focused" && event.detail1 == 1) ||
+                           event.name == "focus:")) {
+                focus = index;
+            }
+            if (!caretOrSelection && (event.name == "object:text-caret-moved" ||
+                                      event.name == "object:text-selection-changed")) {
+                caretOrSelection = index;
+            }
         }
-        if (!focus && ((event.name == "object:state-changed:focused" && event.detail1 == 1) ||
-                       event.name == "focus:")) {
-            focus = index;
-        }
-        if (!caretOrSelection && (event.name == "object:text-caret-moved" ||
-                                  event.name == "object:text-selection-changed")) {
-            caretOrSelection = index;
-        }
-    }
+        return focus.has_value() && caretOrSelection.has_value();
+    };
+    window.waitUntil(read);
     ASSERT_TRUE(focus.has_value()) << eventsOf(ear, window.lastPress(), *field);
-    if (caretOrSelection) {
-        EXPECT_LT(*focus, *caretOrSelection)
-            << "the field's events, in order:" << eventsOf(ear, window.lastPress(), *field);
-    }
+    ASSERT_TRUE(caretOrSelection.has_value()) << "no caret or selection event from the field:"
+                                              << eventsOf(ear, window.lastPress(), *field);
+    EXPECT_LT(*focus, *caretOrSelection)
+        << "the field's events, in order:" << eventsOf(ear, window.lastPress(), *field);
 }
 
 // A closed picker's value, read as Orca reads it, is its current choice, and follows the arrows
@@ -143,6 +153,63 @@ TEST(AccessibilityBus, TheSidebarsRowReachedByDownIsSelectedAndFocused) {
     EXPECT_TRUE(ear.has(*next, State::selected)) << "the row Down reached is not selected";
     EXPECT_TRUE(ear.has(*next, State::focused));
     EXPECT_FALSE(ear.has(*row, State::selected)) << "the row left is still selected";
+}
+
+// Each way into a page by the keys says which page it is, before or with the control the focus
+// lands on: Return on the sidebar's row of a hub without tabs names the section, Return on a
+// project's card names the project.
+TEST(AccessibilityBus, ArrivingInAPageByTheKeysSaysWhichPage) {
+    struct Way {
+        const char* section;
+        const char* start;  // where the writer presses Return, for a failure
+        // Whether an object is where Return is pressed; the name the page must be heard by.
+        std::function<bool(AtspiListener&, const Object&)> isStart;
+        std::function<std::string(AtspiListener&, const Object&)> pageName;
+    };
+    const Way ways[] = {
+        {"statistics", "the sidebar's Statistics row",
+         [](AtspiListener& ear, const Object& object) {
+             return ear.role(object) == Role::listItem && ear.name(object) == "Statistics";
+         },
+         [](AtspiListener&, const Object&) { return std::string("Statistics"); }},
+        {"projects", "a project's card",
+         [](AtspiListener& ear, const Object& object) {
+             // A card is a button named by its project, over the title it shows.
+             if (ear.role(object) != Role::pushButton) {
+                 return false;
+             }
+             const std::string name = ear.name(object);
+             for (int index = 0; index < ear.childCount(object) && index < 4; ++index) {
+                 if (ear.name(ear.child(object, index)) == name) {
+                     return true;
+                 }
+             }
+             return false;
+         },
+         [](AtspiListener& ear, const Object& card) { return ear.name(card); }},
+    };
+    qtTestApplication();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(std::string("Return on ") + way.start);
+        BusWindow window(way.section);
+        ASSERT_EQ(window.failure(), "");
+        AtspiListener& ear = window.ear();
+        const auto isStart = [&](const Object& object) { return way.isStart(ear, object); };
+        std::optional<Object> start = ear.focusSince(0);
+        std::string trail;
+        if (!start || !isStart(*start)) {
+            start = window.tabTo(isStart, 80, trail);
+        }
+        ASSERT_TRUE(start.has_value()) << "Tab never reached it:" << trail;
+        const std::string page = way.pageName(ear, *start);
+        ASSERT_FALSE(page.empty());
+
+        const std::optional<Object> arrived = window.pressForFocus(kReturn);
+        ASSERT_TRUE(arrived.has_value()) << "Return reported no focus";
+        const std::vector<std::string> heard = heardOnArrival(ear, *arrived);
+        EXPECT_NE(std::find(heard.begin(), heard.end(), page), heard.end())
+            << "heard as " << joined(heard) << "; never \"" << page << "\"";
+    }
 }
 
 // The hub's tab a writer reaches by the arrows is shown and heard as the selected one, and the

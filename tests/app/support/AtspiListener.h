@@ -28,6 +28,7 @@ enum class Role : std::uint32_t {
     menu = 33,
     pageTab = 37,
     pageTabList = 38,
+    panel = 39,
     pushButton = 43,
     spinButton = 52,
     text = 61,

@@ -119,6 +119,24 @@ bool calledBy(AtspiListener& ear, const Object& object, const std::string& name)
     return std::find(labels.begin(), labels.end(), name) != labels.end();
 }
 
+std::vector<std::string> heardOnArrival(AtspiListener& ear, const Object& object) {
+    std::vector<std::string> heard{ear.name(object)};
+    Object ancestor = ear.parent(object);
+    for (int depth = 0; depth < 40 && ancestor.valid(); ++depth) {
+        const std::optional<Role> role = ear.role(ancestor);
+        if (role == Role::application || role == Role::frame || role == Role::window) {
+            break;
+        }
+        if (role == Role::toolBar || role == Role::panel || role == Role::pageTab) {
+            if (std::string name = ear.name(ancestor); !name.empty()) {
+                heard.push_back(std::move(name));
+            }
+        }
+        ancestor = ear.parent(ancestor);
+    }
+    return heard;
+}
+
 std::optional<Object> toolBarAround(AtspiListener& ear, const Object& object) {
     Object ancestor = ear.parent(object);
     for (int depth = 0; depth < 12 && ancestor.valid(); ++depth) {

@@ -42,6 +42,7 @@ inline constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
 
 // X keysyms of the keys the tests press.
 inline constexpr std::uint32_t kTab = 0xff09;
+inline constexpr std::uint32_t kReturn = 0xff0d;
 inline constexpr std::uint32_t kSpace = 0x20;
 inline constexpr std::uint32_t kRight = 0xff53;
 inline constexpr std::uint32_t kDown = 0xff54;
@@ -111,11 +112,11 @@ class BusWindow {
         environment.insert(QStringLiteral("QUORVANE_BUS_SECTION"), QString::fromLatin1(section));
         environment.insert(QStringLiteral("QUORVANE_BUS_UNTIL"), doneFile());
         environment.insert(QStringLiteral("QUORVANE_BUS_HEARD"), heardFile());
-        window_.emplace(QCoreApplication::applicationFilePath(),
-                        QStringList{QStringLiteral("--gtest_also_run_disabled_tests"),
-                                    QStringLiteral("--gtest_filter=") +
-                                        QString::fromLatin1(windowTest)},
-                        environment, true);
+        window_.emplace(
+            QCoreApplication::applicationFilePath(),
+            QStringList{QStringLiteral("--gtest_also_run_disabled_tests"),
+                        QStringLiteral("--gtest_filter=") + QString::fromLatin1(windowTest)},
+            environment, true);
         if (!window_->printed("window shown")) {
             failure_ = "the window did not show:\n" + window_->output().toStdString();
             return;
@@ -137,6 +138,14 @@ class BusWindow {
         heard.close();
         if (!window_->printed("focus heard")) {
             failure_ = "the window did not stop reporting its focus";
+            return;
+        }
+        // The first report may be of a focus the window has since moved on from (a report of
+        // its activation heard late, or the list before its row): the tests start from the
+        // focus it holds.
+        if (!ear_->waitUntil([this] { return holdsFocus(ear_->focusSince(0)); },
+                             testing::kGenerousTimeout, pump())) {
+            failure_ = "the last focus heard from the window is not where its focus is";
             return;
         }
         keyboard_ = std::make_unique<TestXClient>(*display);
@@ -189,15 +198,19 @@ class BusWindow {
         const std::optional<Object> before = ear_->focusSince(0);
         press(keysym);
         const std::size_t from = lastPress_;
-        if (!ear_->waitUntil(
-                [&] {
-                    const std::optional<Object> now = ear_->focusSince(from);
-                    return now.has_value() && now != before;
-                },
-                testing::kGenerousTimeout, pump())) {
+        // Nor is a report the window has already moved on from (a list's, before its row's).
+        const auto answered = [&] {
+            const std::optional<Object> now = ear_->focusSince(from);
+            return now.has_value() && now != before && holdsFocus(now);
+        };
+        if (!ear_->waitUntil(answered, testing::kGenerousTimeout, pump())) {
             return std::nullopt;
         }
         settle();
+        // Events of the same turn may have moved it on once more.
+        if (!ear_->waitUntil(answered, testing::kGenerousTimeout, pump())) {
+            return std::nullopt;
+        }
         return ear_->focusSince(from);
     }
 
@@ -236,6 +249,11 @@ class BusWindow {
     }
 
   private:
+    // Whether `object` says it has the focus now, as a screen reader asking it would hear.
+    bool holdsFocus(const std::optional<Object>& object) {
+        return object.has_value() && ear_->has(*object, State::focused);
+    }
+
     QString doneFile() const { return scratch_.filePath(QStringLiteral("done")); }
     QString heardFile() const { return scratch_.filePath(QStringLiteral("heard")); }
     static std::function<void()> pump() {
@@ -259,6 +277,12 @@ std::string eventsOf(const AtspiListener& ear, std::size_t from, const Object& o
 
 // Whether `object` is called `name`, by its own name or by a label tied to it.
 bool calledBy(AtspiListener& ear, const Object& object, const std::string& name);
+
+// What a screen reader says of where `object` is as the focus arrives on it from another part
+// of the window: its own name, then the names of the named tool bars, groups and page tabs
+// around it, nearest first (Orca speaks these as the focus's context; sections and fillers it
+// passes over).
+std::vector<std::string> heardOnArrival(AtspiListener& ear, const Object& object);
 
 // The nearest ancestor of `object` heard as a tool bar, if any.
 std::optional<Object> toolBarAround(AtspiListener& ear, const Object& object);
