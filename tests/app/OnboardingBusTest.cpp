@@ -96,7 +96,8 @@ struct AccountRig {
         }
     }
     void showActive() {
-        window->show();
+        // The content's own show(Content) hides the widget's.
+        window->QWidget::show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         settle();
