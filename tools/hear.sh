@@ -4,10 +4,13 @@
 # session bus, the AT-SPI bus with accessibility on, speech-dispatcher with no sound card and
 # Orca. Then presses the keys given, one by one, and prints what Orca said after each.
 #
-#   bash tools/hear.sh [--section NAME] [--keep] KEY...
+#   bash tools/hear.sh [--section NAME | --onboarding | --welcome | --signed-in] [--keep] KEY...
 #
 #   --section NAME  the sidebar section shown first (settings, statistics, sessions, projects,
 #                   ...; its identifier); the first one by default
+#   --onboarding    a fresh account's window with the onboarding over it, on its first step
+#   --welcome       the signed-out window (the welcome screen); Sign in gets the code BCDF-GHJK
+#   --signed-in     a signed-in account's window on its account page, to sign out from
 #   --keep          keeps the session's folder (Orca's whole log, the window's output)
 #   KEY             an xdotool key name: Tab, shift+Tab, Down, Return, space, Escape, ...
 #
@@ -18,14 +21,18 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tests=${QUORVANE_APP_TESTS:-$root/build/dev/tests/app_tests}
 section=""
+window_test='AccessibilityBusWindow.DISABLED_*'
 keep=0
 keys=()
 while (($#)); do
     case "$1" in
         --section) section=${2:?--section needs a name}; shift 2 ;;
         --section=*) section=${1#--section=}; shift ;;
+        --onboarding) window_test='OnboardingBusWindow.DISABLED_*'; shift ;;
+        --welcome) window_test='WelcomeBusWindow.DISABLED_*'; section=signed-out; shift ;;
+        --signed-in) window_test='WelcomeBusWindow.DISABLED_*'; section=signed-in; shift ;;
         --keep) keep=1; shift ;;
-        -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) keys+=("$1"); shift ;;
     esac
 done
@@ -200,7 +207,7 @@ seen=$(wc -l <"$log")
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QUORVANE_BUS_SECTION=$section \
     QUORVANE_BUS_UNTIL=$session/done ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} \
     "$tests" --gtest_also_run_disabled_tests \
-    --gtest_filter='AccessibilityBusWindow.DISABLED_*' >"$session/window.out" 2>&1 &
+    --gtest_filter="$window_test" >"$session/window.out" 2>&1 &
 window=$!
 pids+=("$window")
 wait_for 120 "the window's start" says_or_gone "$window" "$session/window.out" "window shown" \

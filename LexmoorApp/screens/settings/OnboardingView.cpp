@@ -1,6 +1,9 @@
 #include "screens/settings/OnboardingView.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QEvent>
@@ -38,6 +41,7 @@
 #include "screens/linux/FileDialogPicker.h"
 #include "screens/settings/ApplicationPicker.h"
 #include "screens/settings/GoogleDocsRows.h"
+#include "shell/views/SignInFlowView.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::settings {
@@ -67,6 +71,16 @@ QLabel* wrapped(const QString& text, const QFont& font, design::TextTone tone,
         label->setObjectName(QString::fromLatin1(name));
     }
     return label;
+}
+
+// Drops an interface the toolkit made for `widget` before its own factory could answer (the
+// widget's base constructor may ask), so the next asking makes the one of `Interface`.
+template <class Interface>
+void forgetToolkitInterface(QWidget& widget) {
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
+    if (made != nullptr && dynamic_cast<Interface*>(made) == nullptr) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 }
 
 QFrame* divider() {
@@ -167,6 +181,52 @@ QString switchName(const OnboardingApplication& application) {
                      QString::fromStdString(application.bundleIdentifier);
 }
 
+// A step's page, heard by a screen reader as a panel named by the step's title. The focus
+// enters the page as the step arrives, so a screen reader says the title (and the step's text)
+// before the control it lands on, as it does a desktop assistant's pages. A page with no control
+// of its own takes that focus itself; Return there presses the footer's forward button.
+class StepPageAccessible final : public QAccessibleWidget {
+  public:
+    explicit StepPageAccessible(QWidget* page) : QAccessibleWidget(page, QAccessible::Grouping) {}
+};
+
+class StepPage final : public QWidget {
+  public:
+    explicit StepPage(const QString& title) {
+        static const bool installed = [] {
+            QAccessible::installFactory(
+                [](const QString&, QObject* object) -> QAccessibleInterface* {
+                    auto* page = dynamic_cast<StepPage*>(object);
+                    return page != nullptr ? new StepPageAccessible(page) : nullptr;
+                });
+            return true;
+        }();
+        Q_UNUSED(installed);
+        forgetToolkitInterface<StepPageAccessible>(*this);
+        setAccessibleName(title);
+    }
+
+    void setReturnButton(QAbstractButton* button) {
+        returnButton_ = button;
+        // Given the focus when its step arrives (or by a click on it), never by Tab.
+        setFocusPolicy(button != nullptr ? Qt::ClickFocus : Qt::NoFocus);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && returnButton_ != nullptr && hasFocus() && !event->isAutoRepeat()) {
+            returnButton_->click();
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+  private:
+    QPointer<QAbstractButton> returnButton_;
+};
+
 // The shared layout of the welcome, word and ready steps: a centred column of the symbol, the
 // title, the body and up to two buttons.
 struct StepLayout {
@@ -179,7 +239,7 @@ struct StepLayout {
 StepLayout stepLayout(std::string_view symbol, const QString& title, const QString& body,
                       const QString& primary = {}, const QString& secondary = {}) {
     StepLayout step;
-    step.page = new QWidget;
+    step.page = new StepPage(title);
     auto* outer = new QVBoxLayout(step.page);
     outer->setContentsMargins(kStepMargin, kStepMargin, kStepMargin, kStepMargin);
     outer->setSpacing(16);
@@ -215,7 +275,7 @@ StepLayout stepLayout(std::string_view symbol, const QString& title, const QStri
 
 // A column page of the list steps: leading-aligned, 14 apart, 28 inside.
 QVBoxLayout* columnPage(QWidget*& page, const QString& title) {
-    page = new QWidget;
+    page = new StepPage(title);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(kStepMargin, kStepMargin, kStepMargin, kStepMargin);
     column->setSpacing(14);
@@ -226,11 +286,64 @@ QVBoxLayout* columnPage(QWidget*& page, const QString& title) {
 
 }  // namespace
 
+namespace {
+
+// A tracking mode to a screen reader: one radio button named by the mode, its explanation its
+// description. The texts drawn inside it are not children of their own, which a screen reader
+// would read again as loose text of the step.
+class ModeRowAccessible final : public QAccessibleWidget {
+  public:
+    explicit ModeRowAccessible(QAbstractButton* row)
+        : QAccessibleWidget(row, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return row().text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = row().isChecked();
+        return state;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QStringList actionNames() const override {
+        return QStringList{toggleAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == toggleAction() || action == pressAction()) {
+            row().click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+  private:
+    QAbstractButton& row() const { return *static_cast<QAbstractButton*>(widget()); }
+};
+
+}  // namespace
+
 // One tracking mode: its radio mark, name and explanation on a faint highlight when current.
 class OnboardingModeRow final : public QAbstractButton {
   public:
     OnboardingModeRow(TrackingMode mode, QWidget* parent = nullptr)
         : QAbstractButton(parent), mode_(mode) {
+        static const bool installed = [] {
+            QAccessible::installFactory(
+                [](const QString&, QObject* object) -> QAccessibleInterface* {
+                    auto* row = dynamic_cast<OnboardingModeRow*>(object);
+                    return row != nullptr ? new ModeRowAccessible(row) : nullptr;
+                });
+            return true;
+        }();
+        Q_UNUSED(installed);
         setObjectName(QStringLiteral("mode-") + qtext(rawValue(mode)));
         setCursor(Qt::PointingHandCursor);
         // Checkable and exclusive among its siblings, so a screen reader hears which mode is
@@ -251,6 +364,9 @@ class OnboardingModeRow final : public QAbstractButton {
                                  design::TextTone::secondary));
         row->addLayout(texts, 1);
         setText(qtext(displayName(mode)));
+        // Heard after the mode's name and state, as the line under it reads.
+        setAccessibleDescription(explanation(mode));
+        forgetToolkitInterface<ModeRowAccessible>(*this);
     }
 
     static QString explanation(TrackingMode mode) {
@@ -363,6 +479,10 @@ OnboardingView::OnboardingView(AppState& state, QWidget* parent, OnboardingOptio
     footer->addWidget(forward_);
     outer->addLayout(footer);
 
+    // The steps that have no control of their own take the focus as they arrive; Return goes on.
+    for (const OnboardingPage stepPage : {OnboardingPage::welcome, OnboardingPage::done}) {
+        static_cast<StepPage*>(page(stepPage))->setReturnButton(forward_);
+    }
     connect(back_, &QAbstractButton::clicked, model_, &OnboardingModel::back);
     connect(forward_, &QAbstractButton::clicked, model_, &OnboardingModel::forward);
     connect(model_, &OnboardingModel::stepChanged, this, &OnboardingView::followStep);
@@ -392,10 +512,36 @@ void OnboardingView::hideEvent(QHideEvent* event) {
 }
 
 void OnboardingView::followStep() {
-    pages_->setCurrentIndex(static_cast<int>(model_->page()));
+    const OnboardingPage now = model_->page();
+    const bool arrived = shownPage_.has_value() && *shownPage_ != now;
+    shownPage_ = now;
+    // The writer is in the flow when the focus is in it, or was on a control gone with the
+    // step: the focus then follows into the new step. Elsewhere (an alert over the dialog) it
+    // stays.
+    const QWidget* focused = window()->focusWidget();
+    const bool lead = arrived && isVisible() && (focused == nullptr || isAncestorOf(focused));
+    pages_->setCurrentIndex(static_cast<int>(now));
+    // Before the footer changes: the Back button the focus may be on goes on the first step,
+    // and the toolkit would pass its focus on to the forward button first.
+    if (lead) {
+        focusStep();
+    }
     back_->setVisible(model_->offersBack());
     counter_->setText(model_->counterText());
     forward_->setText(model_->forwardTitle());
+}
+
+void OnboardingView::focusStep() {
+    QWidget* page = pages_->currentWidget();
+    // The step's first stop in reading order; the page itself where it has none.
+    for (QWidget* stop : screens::ReadingOrder::stops(*page)) {
+        if ((stop->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && stop->isVisibleTo(page) &&
+            stop->isEnabled()) {
+            stop->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    page->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Step 0 and 5 ---
@@ -507,6 +653,7 @@ QWidget* OnboardingView::buildGoogleDocs() {
     codeRow->addWidget(code_);
     auto* copy = design::brandButton(QStringLiteral("Copy"), false);
     copy->setObjectName(QStringLiteral("copyPairingCode"));
+    copyCode_ = copy;
     auto* renew = design::brandButton(QStringLiteral("New code"), false);
     renew->setObjectName(QStringLiteral("newPairingCode"));
     codeRow->addWidget(copy);
@@ -554,6 +701,10 @@ void OnboardingView::syncPairing() {
     connect_->setVisible(!code.has_value());
     connectNote_->setVisible(!code.has_value());
     design::PlainText::setText(*code_, code ? QString::fromStdString(*code) : QString());
+    // The code is drawn as text that the keyboard does not reach: the Copy button beside it
+    // says it.
+    copyCode_->setAccessibleDescription(
+        code ? views::SignInFlowView::spokenCode(QString::fromStdString(*code)) : QString());
 }
 
 // --- Step 2 ---

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "screens/settings/OnboardingModel.h"
@@ -70,6 +71,8 @@ class OnboardingView final : public QWidget {
     // New rows for the listed applications, replacing the old ones.
     void rebuildApplicationRows();
     void followStep();
+    // Gives the focus to the step just shown, as the writer moved to it.
+    void focusStep();
     // The published selection and mode, without a load.
     void syncSelection();
     // The switches from the selection; `unrecordedToo` also switches off the rows whose
@@ -95,6 +98,8 @@ class OnboardingView final : public QWidget {
     design::BrandButton* back_ = nullptr;
     QLabel* counter_ = nullptr;
     design::BrandButton* forward_ = nullptr;
+    // The page the last step showed; none before the first.
+    std::optional<OnboardingPage> shownPage_;
 
     // Step 1.
     QVBoxLayout* applicationList_ = nullptr;
@@ -105,6 +110,7 @@ class OnboardingView final : public QWidget {
     QWidget* applicationScroll_ = nullptr;
     QWidget* codeRow_ = nullptr;
     QLabel* code_ = nullptr;
+    design::BrandButton* copyCode_ = nullptr;
     QLabel* codeNote_ = nullptr;
     design::BrandButton* connect_ = nullptr;
     QLabel* connectNote_ = nullptr;

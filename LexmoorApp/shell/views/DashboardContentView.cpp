@@ -43,6 +43,7 @@ void DashboardContentView::follow() {
 
 void DashboardContentView::show(Content content) {
     clearLayout(*layout_);
+    const bool signedOut = content_ == Content::signedIn && content == Content::welcome;
     content_ = content;
     switch (content) {
         case Content::loading:
@@ -52,7 +53,7 @@ void DashboardContentView::show(Content content) {
             current_ = new MainWindowView(*state_, screens_, this);
             break;
         case Content::welcome:
-            current_ = new WelcomeView(*state_, this);
+            current_ = new WelcomeView(*state_, this, signedOut);
             break;
     }
     layout_->addWidget(current_);

@@ -1,10 +1,12 @@
 #include "shell/views/LaunchViews.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <optional>
 
+#include "design/AccessibleFactory.h"
 #include "design/QuorvaneMark.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextPieces.h"
@@ -66,6 +68,14 @@ class PrivacyNote final : public QWidget {
     design::SymbolView* symbol_;
 };
 
+// The welcome screen to a screen reader: a panel, whose name and texts are said as the focus
+// enters it.
+class WelcomeAccessible final : public QAccessibleWidget {
+  public:
+    explicit WelcomeAccessible(QWidget* welcome)
+        : QAccessibleWidget(welcome, QAccessible::Grouping) {}
+};
+
 }  // namespace
 
 SessionLoadingView::SessionLoadingView(AppState& state, QWidget* parent)
@@ -116,7 +126,17 @@ void SessionLoadingView::follow() {
     notePlace_->addLayout(centred(note));
 }
 
-WelcomeView::WelcomeView(AppState& state, QWidget* parent) : BrandBackground(parent) {
+WelcomeView::WelcomeView(AppState& state, QWidget* parent, bool afterSignOut)
+    : BrandBackground(parent) {
+    design::installAccessibleInterface<WelcomeView, WelcomeAccessible>();
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
+        made != nullptr && made->role() != QAccessible::Grouping) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+    // The title says itself as the screen's first text; after a sign-out the screen's name says
+    // what just happened.
+    setAccessibleName(afterSignOut ? QStringLiteral("Signed out")
+                                   : QStringLiteral("Welcome to Quorvane"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -162,13 +182,27 @@ WelcomeView::WelcomeView(AppState& state, QWidget* parent) : BrandBackground(par
     layout->addLayout(header);
 
     layout->addWidget(new WelcomeNotices(state, column));
-    layout->addLayout(centred(new SignInFlowView(state, column)));
+    flow_ = new SignInFlowView(state, column);
+    layout->addLayout(centred(flow_));
 
     auto* privacy = new PrivacyNote(column);
     privacy->setObjectName("privacyNote");
     layout->addLayout(centred(privacy));
 
     root->addSpacerItem(new QSpacerItem(0, 24, QSizePolicy::Minimum, QSizePolicy::Expanding));
+}
+
+void WelcomeView::showEvent(QShowEvent* event) {
+    BrandBackground::showEvent(event);
+    // Nothing of the window has the focus when it opens on this screen, nor once the signed-in
+    // window it replaces has gone with its focused control: the main action takes it, so Return
+    // signs in and a screen reader hears where the keyboard is.
+    const QWidget* focused = window()->focusWidget();
+    if (focused == nullptr || !focused->isVisible()) {
+        if (QWidget* main = flow_->mainAction()) {
+            main->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 }  // namespace lexmoor::app::views

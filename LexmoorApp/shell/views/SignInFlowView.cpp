@@ -31,6 +31,23 @@ SignInFlowView::SignInFlowView(AppState& state, QWidget* parent)
     redraw();
 }
 
+QString SignInFlowView::spokenCode(const QString& code) {
+    QString spoken;
+    bool groupEnds = false;
+    for (const QChar character : code) {
+        if (!character.isLetterOrNumber()) {
+            groupEnds = !spoken.isEmpty();
+            continue;
+        }
+        if (!spoken.isEmpty()) {
+            spoken += groupEnds ? QStringLiteral(", ") : QStringLiteral(" ");
+        }
+        spoken += character;
+        groupEnds = false;
+    }
+    return spoken;
+}
+
 void SignInFlowView::addError() {
     if (const auto& error = state_->deviceSignInError()) {
         // The service's own words: plain text, wrapped to the flow's width.
@@ -92,14 +109,15 @@ void SignInFlowView::redraw() {
         signIn->setObjectName("signInButton");
         connect(signIn, &QAbstractButton::clicked, &state, &AppState::beginDeviceSignIn);
         layout_->addWidget(signIn, 0, Qt::AlignLeft);
+        mainAction_ = signIn;
         layout_->addStretch(1);
         keepFocus(signIn);
         return;
     }
 
-    layout_->addWidget(
-        label(QStringLiteral("Enter this code in your browser to approve this computer:"),
-              TextStyle::body, TextTone::secondary, this, "codePrompt"));
+    const QString prompt =
+        QStringLiteral("Enter this code in your browser to approve this computer:");
+    layout_->addWidget(label(prompt, TextStyle::body, TextTone::secondary, this, "codePrompt"));
     auto* code = new QLabel(qt(authorization->userCode), this);
     code->setObjectName("userCode");
     code->setTextFormat(Qt::PlainText);
@@ -121,6 +139,9 @@ void SignInFlowView::redraw() {
     buttons->setSpacing(10);
     auto* open = design::brandButton(QStringLiteral("Open Browser"), false, this);
     open->setObjectName("openBrowserButton");
+    // The prompt and the code, after the button's name: what the writer must type there.
+    open->setAccessibleDescription(prompt + QLatin1Char(' ') +
+                                   spokenCode(qt(authorization->userCode)));
     connect(open, &QAbstractButton::clicked, &state, [&state] { state.openVerificationPage(); });
     auto* cancel = design::brandButton(QStringLiteral("Cancel"), false, this);
     cancel->setObjectName("cancelButton");
@@ -135,6 +156,7 @@ void SignInFlowView::redraw() {
     buttons->addWidget(busy, 0, Qt::AlignVCenter);
     buttons->addStretch(1);
     layout_->addLayout(buttons);
+    mainAction_ = open;
     addError();
     layout_->addStretch(1);
     keepFocus(open);

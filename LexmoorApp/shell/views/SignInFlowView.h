@@ -12,12 +12,21 @@ namespace lexmoor::app::views {
 // (with the last error above it), or while a code is presented the prompt, the code, Open
 // Browser, Cancel and a busy indicator (with the error below). When the browser could not be
 // started, the code is followed by a word saying so and the address to open, selectable, with
-// a Copy button. Keeps nothing of its own.
+// a Copy button. The code is not a Tab stop: Open Browser, which takes the focus as the code
+// shows, says it. Keeps nothing of its own.
 class SignInFlowView final : public QWidget {
     Q_OBJECT
 
   public:
     explicit SignInFlowView(AppState& state, QWidget* parent = nullptr);
+
+    // A code as a screen reader should say it, one character at a time with a pause at each
+    // group's end ("BCDF-GHJK" as "B C D F, G H J K"): read as written, it would be taken for
+    // a word.
+    static QString spokenCode(const QString& code);
+
+    // What Return should do here: Sign in, or Open Browser while the code shows.
+    QWidget* mainAction() const { return mainAction_; }
 
     // True while the code is drawn.
     bool showsCode() const { return showsCode_; }
@@ -34,6 +43,7 @@ class SignInFlowView final : public QWidget {
     QPointer<AppState> state_;
     QVBoxLayout* layout_;
     bool showsCode_ = false;  // what the last redraw drew
+    QPointer<QWidget> mainAction_;
 };
 
 }  // namespace lexmoor::app::views
