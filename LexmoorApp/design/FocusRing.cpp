@@ -29,8 +29,12 @@ namespace lexmoor::app::design {
 // before in either window. Qt's own mark, Qt::WA_KeyboardFocusChange, is per window and never
 // cleared; a press clears it in every window, so a focus that Tab or a shortcut gives in a
 // window it marks since (a control given the focus as by Tab) counts as the keyboard's, while
-// the focus Qt passes on as by Tab from a control hidden after a click does not. It looks at
-// each event's type first, so it costs nothing while nothing is pressed.
+// the focus Qt passes on as by Tab from a control hidden after a click does not. Nor does a
+// focus the application gives a field after a click (a sheet the click opened gives its first
+// field the focus as its window activates; a page rebuilt after an Add gives it to the emptied
+// field), unless the field is the writer's own: the one they last clicked into, typed into or
+// reached by keys, the focus coming back to it. It looks at each event's type first, so it
+// costs nothing while nothing is pressed.
 class FocusInputWatch final : public QObject {
   public:
     using QObject::QObject;
@@ -45,8 +49,9 @@ class FocusInputWatch final : public QObject {
     }
 
     static bool keyboardDrives() { return keyboardDrives_; }
-    // The field the focus was passed to after a click hid the control that had it: the writer
-    // did not put it there, so its caret is no reason for a ring until they click or type.
+    // The field the focus was passed on to, not put in by the writer (after a click hid the
+    // control that had it, or given by the application after a click): its caret is no reason
+    // for a ring until they click or type there.
     static const QWidget* passedOn() { return passedOn_; }
 
   protected:
@@ -60,12 +65,18 @@ class FocusInputWatch final : public QObject {
                     // A click into the field the focus was passed to makes it the writer's.
                     claimPassedOn(static_cast<QWidget*>(watched));
                 }
+                clicked_ = true;
                 setKeyboardDrives(false);
                 break;
             case QEvent::KeyPress:
+                clicked_ = false;
                 if (watched->isWidgetType()) {
                     // Typing into it, too.
-                    claimPassedOn(static_cast<QWidget*>(watched));
+                    auto* widget = static_cast<QWidget*>(watched);
+                    claimPassedOn(widget);
+                    if (widget->hasFocus() && takesTyping(*widget)) {
+                        owned_ = widget;
+                    }
                     if (drives(static_cast<const QKeyEvent&>(*event),
                                *static_cast<QWidget*>(watched))) {
                         setKeyboardDrives(true);
@@ -80,8 +91,21 @@ class FocusInputWatch final : public QObject {
                         reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
                     const bool keyboard =
                         widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
-                    // Passed on as by Tab without a key: from a control hidden after a click.
-                    passedOn_ = asByTab && !keyboard ? widget : nullptr;
+                    const bool byWriter =
+                        reason == Qt::MouseFocusReason ||
+                        ((asByTab || reason == Qt::ShortcutFocusReason) && keyboard);
+                    if (byWriter) {
+                        passedOn_ = nullptr;
+                        if (takesTyping(*widget)) {
+                            owned_ = widget;
+                        }
+                    } else if (widget != owned_ && (asByTab || clicked_)) {
+                        // Passed on as by Tab without a key (from a control hidden after a
+                        // click), or given by the application after a click.
+                        passedOn_ = widget;
+                    } else {
+                        passedOn_ = nullptr;
+                    }
                     if (reason == Qt::MouseFocusReason) {
                         setKeyboardDrives(false);
                     } else if ((asByTab || reason == Qt::ShortcutFocusReason) && keyboard) {
@@ -131,6 +155,7 @@ class FocusInputWatch final : public QObject {
         if (passedOn_.isNull() || (receiver != passedOn_ && !passedOn_->isAncestorOf(receiver))) {
             return;
         }
+        owned_ = passedOn_;
         passedOn_ = nullptr;
         followFocus();
     }
@@ -165,7 +190,11 @@ class FocusInputWatch final : public QObject {
     }
 
     static inline bool keyboardDrives_ = false;
+    // Whether the writer's last input was a press of the mouse rather than a key.
+    static inline bool clicked_ = false;
     static inline QPointer<QWidget> passedOn_;
+    // The field the writer last put the focus in (by a click, by keys) or typed into.
+    static inline QPointer<QWidget> owned_;
 };
 
 namespace {

@@ -17,8 +17,10 @@ namespace lexmoor::app::design {
 // it: Tab, Shift+Tab, an arrow, Return, Enter, Space, Escape) rather than a press of the mouse,
 // or it takes typing (takesTyping), whose caret alone marks its focus too faintly, and the
 // writer put the focus there: a field the focus was only passed on to, from a control a click
-// hid, shows none until the writer clicks into it or types. So a click never shows the ring on
-// a control that does not take typing, nor on one it did not reach. The first ring made, or the
+// hid, or that the application gave the focus to after a click (the first field of a sheet the
+// click opened), shows none until the writer clicks into it or types, unless the focus came
+// back to the field the writer had. So a click never shows the ring on a control that does not
+// take typing, nor on one it did not reach. The first ring made, or the
 // first call, starts the one watch over the application that does this.
 bool showsFocusRing(const QWidget& widget);
 // Whether `widget` is a field the writer types into: an editable line, spin box, date, text

@@ -1,5 +1,6 @@
 #include "live/SprintView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 
 #include "design/BrandButton.h"
 #include "design/BrandHeader.h"
+#include "design/FocusScroller.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
@@ -385,11 +387,11 @@ QWidget* SprintView::buildSetupCard() {
     auto* startRow = new QWidget;
     QHBoxLayout* startLayout = row(startRow, 0);
     startLayout->addStretch(1);
-    BrandButton* startButton = design::brandButton(QStringLiteral("Start Sprint"), true);
-    startButton->setObjectName(QStringLiteral("startSprint"));
-    startButton->setSymbol("play.fill");
-    connect(startButton, &QAbstractButton::clicked, this, &SprintView::start);
-    startLayout->addWidget(startButton);
+    start_ = design::brandButton(QStringLiteral("Start Sprint"), true);
+    start_->setObjectName(QStringLiteral("startSprint"));
+    start_->setSymbol("play.fill");
+    connect(start_, &QAbstractButton::clicked, this, &SprintView::start);
+    startLayout->addWidget(start_);
     content->addWidget(startRow);
 
     updatePresets();
@@ -442,14 +444,14 @@ QWidget* SprintView::buildActiveCard() {
     cancel->setObjectName(QStringLiteral("cancelSprint"));
     connect(cancel, &QAbstractButton::clicked, this,
             [this] { endSprint([](SprintService& sprints) { sprints.cancel(); }); });
-    BrandButton* finish = design::brandButton(QStringLiteral("Finish"), true);
-    finish->setObjectName(QStringLiteral("finishSprint"));
-    finish->setSymbol("checkmark");
-    connect(finish, &QAbstractButton::clicked, this,
+    finish_ = design::brandButton(QStringLiteral("Finish"), true);
+    finish_->setObjectName(QStringLiteral("finishSprint"));
+    finish_->setSymbol("checkmark");
+    connect(finish_, &QAbstractButton::clicked, this,
             [this] { endSprint([](SprintService& sprints) { sprints.finish(); }); });
     buttonLayout->addWidget(cancel);
     buttonLayout->addStretch(1);
-    buttonLayout->addWidget(finish);
+    buttonLayout->addWidget(finish_);
     content->addWidget(buttons);
     active_->hide();
     return active_;
@@ -529,8 +531,22 @@ void SprintView::showSnapshot() {
     }
     const SprintSnapshot& snapshot = state_->sprint().snapshot();
     const bool running = snapshot.isActive && snapshot.sprint.has_value();
-    setup_->setVisible(!running);
-    active_->setVisible(running);
+    // The card that goes takes the focus it held to the card that comes (Start Sprint to the
+    // running sprint's Finish, the sprint's end back to Start Sprint), before it hides: hidden
+    // with the focus, it would pass it on down the page to a field of the buddy sprints.
+    QWidget* going = running ? static_cast<QWidget*>(setup_) : active_;
+    QWidget* coming = running ? static_cast<QWidget*>(active_) : setup_;
+    const QWidget* focused = QApplication::focusWidget();
+    const bool carryFocus =
+        !going->isHidden() && focused != nullptr && going->isAncestorOf(focused);
+    coming->setVisible(true);
+    if (carryFocus) {
+        // Neither by Tab nor by the mouse: the ring shows as the last input decides.
+        QWidget* target = running ? static_cast<QWidget*>(finish_) : start_;
+        target->setFocus(Qt::OtherFocusReason);
+        design::FocusScroller::revealOnceSettled(*target);
+    }
+    going->setVisible(false);
     if (!running) {
         return;
     }
@@ -538,6 +554,11 @@ void SprintView::showSnapshot() {
     ring_->setValues(snapshot.progress, snapshot.remainingSeconds);
     activeTitle_->setText(sprint.targetWords ? QStringLiteral("Target sprint")
                                              : QStringLiteral("Focus sprint"));
+    // The card is named by its title: a screen reader on Finish or Cancel hears them as the
+    // running sprint's.
+    if (active_->accessibleName() != activeTitle_->text()) {
+        active_->setAccessibleName(activeTitle_->text());
+    }
 
     const Project* project = nullptr;
     if (sprint.projectID) {

@@ -102,6 +102,8 @@ class SprintView final : public screens::ScreenView {
     QLineEdit& targetField() const { return *target_; }
     QComboBox& projectPicker() const { return *projectPicker_; }
     QComboBox& typePicker() const { return *typePicker_; }
+    design::BrandButton& startButton() const { return *start_; }
+    design::BrandButton& finishButton() const { return *finish_; }
     const std::vector<design::BrandButton*>& presetButtons() const { return presets_; }
     QWidget& setupCard() const;
     QWidget& activeCard() const;
@@ -137,6 +139,7 @@ class SprintView final : public screens::ScreenView {
     design::WordCountField* targetCount_ = nullptr;
     QComboBox* projectPicker_ = nullptr;
     QComboBox* typePicker_ = nullptr;
+    design::BrandButton* start_ = nullptr;
     // The picker's value, kept apart from its entries, which are rebuilt on each load.
     std::string projectID_;
 
@@ -151,6 +154,7 @@ class SprintView final : public screens::ScreenView {
     QLabel* targetValue_ = nullptr;
     QWidget* targetBar_ = nullptr;
     QLabel* targetLine_ = nullptr;
+    design::BrandButton* finish_ = nullptr;
 
     BuddySprintsSection* buddy_ = nullptr;
 

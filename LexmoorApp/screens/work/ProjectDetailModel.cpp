@@ -184,17 +184,18 @@ void ProjectDetailModel::toggleMilestone(const Milestone& milestone) {
     reloadNow();
 }
 
-bool ProjectDetailModel::addMilestone(const QString& title) {
+std::optional<Milestone> ProjectDetailModel::addMilestone(const QString& title) {
     const QString trimmed = trimmedSpaces(title);
     if (trimmed.isEmpty()) {
-        return false;
+        return std::nullopt;
     }
+    std::optional<Milestone> added;
     attempt([&] {
-        state().container().projects()->addMilestone(projectID_, trimmed.toStdString(),
-                                                     std::nullopt, std::nullopt);
+        added = state().container().projects()->addMilestone(projectID_, trimmed.toStdString(),
+                                                             std::nullopt, std::nullopt);
     });
     reloadNow();
-    return true;
+    return added;
 }
 
 void ProjectDetailModel::deleteMilestone(const std::string& id) {
@@ -202,16 +203,19 @@ void ProjectDetailModel::deleteMilestone(const std::string& id) {
     reloadNow();
 }
 
-bool ProjectDetailModel::addRule(AssociationRule::RuleType type, const QString& value) {
+std::optional<AssociationRule> ProjectDetailModel::addRule(AssociationRule::RuleType type,
+                                                           const QString& value) {
     const QString trimmed = trimmedSpaces(value);
     if (trimmed.isEmpty()) {
-        return false;
+        return std::nullopt;
     }
     AppContainer& container = state().container();
-    attempt([&] { container.projects()->addRule(projectID_, type, trimmed.toStdString()); });
+    std::optional<AssociationRule> added;
+    attempt(
+        [&] { added = container.projects()->addRule(projectID_, type, trimmed.toStdString()); });
     container.association()->reload();
     reloadNow();
-    return true;
+    return added;
 }
 
 void ProjectDetailModel::deleteRule(const std::string& id) {

@@ -86,10 +86,12 @@ class ProjectDetailModel final : public ScreenModel {
     // Completing posts "Milestone complete" only once the completion is stored; reopening
     // posts nothing. Errors are dropped; the page reloads.
     void toggleMilestone(const Milestone& milestone);
-    // The title trimmed of spaces and tabs; blank does nothing (false).
-    bool addMilestone(const QString& title);
+    // The title trimmed of spaces and tabs; blank does nothing. The milestone as stored, or
+    // none when blank or refused; the page reloads after a refusal too.
+    std::optional<Milestone> addMilestone(const QString& title);
     void deleteMilestone(const std::string& id);
-    bool addRule(AssociationRule::RuleType type, const QString& value);
+    // The value trimmed as a milestone's title; the rule as stored, or none.
+    std::optional<AssociationRule> addRule(AssociationRule::RuleType type, const QString& value);
     // The association service forgets the rule at once, as it learns of added ones.
     void deleteRule(const std::string& id);
     // The store that keeps folder access; the shared one unless a test gives its own.

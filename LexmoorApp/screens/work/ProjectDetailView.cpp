@@ -765,16 +765,38 @@ QWidget* ProjectDetailView::milestonesSection() {
         QMetaObject::invokeMethod(
             model_,
             [this, typed] {
-                if (model_->addMilestone(typed)) {
-                    newMilestone_.clear();
-                    render();
-                }
+                added(newMilestone_, typed, [this](const QString& text) {
+                    const std::optional<Milestone> milestone = model_->addMilestone(text);
+                    return milestone ? std::optional(QStringLiteral("Milestone ") +
+                                                     QString::fromStdString(milestone->title))
+                                     : std::nullopt;
+                });
             },
             Qt::QueuedConnection);
     });
     form->addWidget(add);
     column->addLayout(form);
     return card;
+}
+
+void ProjectDetailView::added(QString& field, const QString& typed,
+                              const std::function<std::optional<QString>(const QString&)>& add) {
+    // Emptied before the store's change reloads the page, so that its one rebuild draws the
+    // emptied field and gives it the focus the Add held (its Add is then disabled).
+    field.clear();
+    const std::uint64_t loads = model_->loadCount();
+    const std::optional<QString> what = add(typed);
+    if (!what) {
+        // Blank, or refused by the store: the text stays, to be tried again.
+        field = typed;
+        if (model_->loadCount() != loads) {
+            redraw();
+        }
+        return;
+    }
+    // The rebuilt page shows the new row where the writer is not: a screen reader hears what
+    // was added after the emptied field that has the focus.
+    design::speakNotice(*this, *what + QStringLiteral(" added"));
 }
 
 QWidget* ProjectDetailView::rulesSection() {
@@ -851,10 +873,12 @@ QWidget* ProjectDetailView::rulesSection() {
         QMetaObject::invokeMethod(
             model_,
             [this, typed, type] {
-                if (model_->addRule(type, typed)) {
-                    newRuleValue_.clear();
-                    render();
-                }
+                added(newRuleValue_, typed, [this, type](const QString& text) {
+                    const std::optional<AssociationRule> rule = model_->addRule(type, text);
+                    return rule ? std::optional(badgeText(rule->type) + QStringLiteral(" rule ") +
+                                                QString::fromStdString(rule->value))
+                                : std::nullopt;
+                });
             },
             Qt::QueuedConnection);
     });

@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "screens/ScreenView.h"
@@ -77,6 +79,10 @@ class ProjectDetailView final : public ScreenView {
     QWidget* sessionsSection();
     QWidget* dangerZone();
     void renderVelocity();
+    // An Add's press: stores `typed` through `add`, which says what it stored ("Milestone
+    // Act two") or nothing; `field` is the text kept for the form across rebuilds.
+    void added(QString& field, const QString& typed,
+               const std::function<std::optional<QString>(const QString&)>& add);
 
     AppState& state_;
     ProjectDetailModel* model_;

@@ -424,10 +424,24 @@ TEST(SprintView, TicksReadNothingAndNewDataReadsTheListAndTheProjectsOnce) {
     }
 }
 
-// A click on Start Sprint hides the setup card, and the focus passes on to the next control,
-// the friend's username: the writer did not put it there, so it shows no ring until they type
-// there or move by keys. Started from the keys, the ring shows where the focus lands.
-TEST(SprintFocusKept, AClickOnStartSprintRingsNoFieldTheFocusPassesTo) {
+// Counts the focus a widget takes, however briefly.
+class FocusCount final : public QObject {
+  public:
+    explicit FocusCount(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::FocusIn ? 1 : 0;
+        return false;
+    }
+};
+
+// Start Sprint hides the setup card: the focus goes to the running sprint's Finish, never on
+// down the page to the friend's username, which a screen reader would say and the keys would
+// type into. The ring shows there when the keys started it, not after a click. Ending the
+// sprint from its card brings the focus back to Start Sprint.
+TEST(SprintFocusKept, StartSprintTakesTheFocusToTheRunningSprint) {
     qtTestApplication();
     ScreenFixture ground;
     SprintView view(ground.state());
@@ -437,25 +451,28 @@ TEST(SprintFocusKept, AClickOnStartSprintRingsNoFieldTheFocusPassesTo) {
     nextTurn();
     QLineEdit& username = view.buddySection().usernameField();
     ASSERT_TRUE(username.isVisible());
-    auto* start = view.findChild<app::design::BrandButton*>(QStringLiteral("startSprint"));
+    const FocusCount usernameFocus(username);
+    app::design::BrandButton& start = view.startButton();
+    app::design::BrandButton& finish = view.finishButton();
     const auto startBy = [&](bool keys) {
         if (keys) {
-            start->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(start, Qt::Key_Tab);
+            start.setFocus(Qt::TabFocusReason);
+            QTest::keyClick(&start, Qt::Key_Tab);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-            ASSERT_EQ(QApplication::focusWidget(), start);
-            QTest::keyClick(start, Qt::Key_Space);
+            ASSERT_EQ(QApplication::focusWidget(), &start);
+            QTest::keyClick(&start, Qt::Key_Space);
         } else {
-            QTest::mouseClick(start, Qt::LeftButton);
+            QTest::mouseClick(&start, Qt::LeftButton);
         }
         ground.settle();
         nextTurn();
         ASSERT_TRUE(ground.state().sprint().snapshot().isActive);
-        ASSERT_EQ(QApplication::focusWidget(), &username);
+        ASSERT_TRUE(finish.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), &finish);
     };
 
     startBy(false);
-    EXPECT_FALSE(app::design::showsFocusRing(username));
+    EXPECT_FALSE(app::design::showsFocusRing(finish));
     for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
         view.resize(size);
         nextTurn();
@@ -465,19 +482,23 @@ TEST(SprintFocusKept, AClickOnStartSprintRingsNoFieldTheFocusPassesTo) {
                              .arg(size.height()),
                          size);
     }
-    EXPECT_FALSE(app::design::showsFocusRing(username));
-    // Typing into it makes it the writer's field.
-    QTest::keyClicks(&username, QStringLiteral("i"));
-    EXPECT_TRUE(app::design::showsFocusRing(username));
-
     ground.container().sprints()->cancel();
     ground.settle();
     nextTurn();
-    username.clear();
+    // Ended elsewhere (the tray, the session's end), the focus on Finish comes back to Start.
+    EXPECT_EQ(QApplication::focusWidget(), &start);
+
     startBy(true);
-    EXPECT_TRUE(app::design::showsFocusRing(username));
-    ground.container().sprints()->cancel();
+    EXPECT_TRUE(app::design::showsFocusRing(finish));
+    saveLightAndDark(view, QStringLiteral("live-sprint-started-by-keys-1366x768"),
+                     QSize(1366, 768));
+    QTest::keyClick(&finish, Qt::Key_Space);
     ground.settle();
+    nextTurn();
+    EXPECT_FALSE(ground.state().sprint().snapshot().isActive);
+    EXPECT_EQ(QApplication::focusWidget(), &start);
+    EXPECT_TRUE(app::design::showsFocusRing(start));
+    EXPECT_EQ(usernameFocus.count, 0);
 }
 
 }  // namespace
