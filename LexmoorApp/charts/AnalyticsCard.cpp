@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "design/AccessibleFactory.h"
 #include "design/Headers.h"
@@ -15,105 +14,36 @@
 namespace lexmoor::app::charts {
 namespace {
 
-// What the card's drawing says, as one element: a chart named by the card's summary, over the
-// card's body. A card that holds a control shows it beside the control, so that reviewing the
-// screen reads the summary and not the control alone.
-class AnalyticsCardChartAccessible final : public QAccessibleInterface {
-  public:
-    explicit AnalyticsCardChartAccessible(AnalyticsCard& card) : card_(&card) {}
-
-    bool isValid() const override { return !card_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return card_.isNull() ? nullptr : card_->window()->windowHandle();
-    }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return card_.isNull() ? nullptr : QAccessible::queryAccessibleInterface(card_.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text kind) const override {
-        return !card_.isNull() && kind == QAccessible::Name ? card_->accessibleLabel() : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (card_.isNull()) {
-            return {};
-        }
-        QWidget* body = card_->content() != nullptr ? card_->content() : card_->emptyLabel();
-        const QRect area = body != nullptr ? body->geometry() : card_->rect();
-        return {card_->mapToGlobal(area.topLeft()), area.size()};
-    }
-    QAccessible::Role role() const override { return QAccessible::Chart; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        if (card_.isNull()) {
-            state.invalid = true;
-            return state;
-        }
-        state.invisible = !card_->isVisible();
-        return state;
-    }
-
-  private:
-    QPointer<AnalyticsCard> card_;
-};
-
 // The card as a screen reader meets it. Without a control it is one element, a chart named by
 // its summary, so that neither the header's texts nor the drawing are read separately. With a
-// control in its header (a picker) it is a group named by its summary around two children, its
-// drawing and the control: a reader says a named group's name when the focus enters it, so the
-// picker is heard within its card's summary.
+// control in its header (a picker) it is a group named by its summary around that control
+// alone: a reader says a named group's name when the focus enters it, so the picker is heard
+// within its card's summary, and the drawing, which the summary speaks for, is not a second
+// element of the same name.
 class AnalyticsCardAccessible final : public QAccessibleWidget {
   public:
     explicit AnalyticsCardAccessible(AnalyticsCard* card)
         : QAccessibleWidget(card, QAccessible::Chart) {}
-    ~AnalyticsCardAccessible() override {
-        if (chart_ != nullptr) {
-            QAccessible::deleteAccessibleInterface(chartId_);
-        }
-    }
 
     QAccessible::Role role() const override {
         return accessory() != nullptr ? QAccessible::Grouping : QAccessible::Chart;
     }
-    int childCount() const override { return accessory() != nullptr ? 2 : 0; }
+    int childCount() const override { return accessory() != nullptr ? 1 : 0; }
     QAccessibleInterface* child(int index) const override {
         QWidget* shown = accessory();
-        if (shown == nullptr) {
-            return nullptr;
-        }
-        switch (index) {
-            case 0:
-                return chart();
-            case 1:
-                return QAccessible::queryAccessibleInterface(shown);
-            default:
-                return nullptr;
-        }
+        return shown != nullptr && index == 0 ? QAccessible::queryAccessibleInterface(shown)
+                                              : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         const QWidget* shown = accessory();
-        if (shown == nullptr || child == nullptr) {
-            return -1;
-        }
-        if (child == chart_) {
-            return 0;
-        }
-        return child->object() == shown ? 1 : -1;
+        return shown != nullptr && child != nullptr && child->object() == shown ? 0 : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         QWidget* shown = accessory();
-        if (shown == nullptr) {
+        if (shown == nullptr || !shown->rect().contains(shown->mapFromGlobal(QPoint(x, y)))) {
             return nullptr;
         }
-        if (shown->rect().contains(shown->mapFromGlobal(QPoint(x, y)))) {
-            return QAccessible::queryAccessibleInterface(shown);
-        }
-        QAccessibleInterface* drawing = chart();
-        return drawing->rect().contains(x, y) ? drawing : nullptr;
+        return QAccessible::queryAccessibleInterface(shown);
     }
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) {
@@ -131,18 +61,6 @@ class AnalyticsCardAccessible final : public QAccessibleWidget {
                    ? shown
                    : nullptr;
     }
-
-    // Made once, on first ask, and kept for as long as the card's own interface lives.
-    QAccessibleInterface* chart() const {
-        if (chart_ == nullptr) {
-            chart_ = new AnalyticsCardChartAccessible(*card());
-            chartId_ = QAccessible::registerAccessibleInterface(chart_);
-        }
-        return chart_;
-    }
-
-    mutable AnalyticsCardChartAccessible* chart_ = nullptr;
-    mutable QAccessible::Id chartId_ = 0;
 };
 
 // The card chrome: 20 points of padding inside the glass surface of radius 14.

@@ -18,9 +18,9 @@ namespace lexmoor::app::charts {
 // The frame of every analytics chart: a glass card with a header (title, optional subtitle,
 // optional accessory at the trailing end), below it the chart content or a one-line empty
 // message. For accessibility the card is named by its summary (its title when the summary is
-// absent or empty): the summary speaks for the drawing. A card without an accessory is that one
-// element; a card with one is a group of that name holding its drawing, named alike, and the
-// accessory, so that the accessory is heard within the card.
+// absent or empty): the summary speaks for the drawing, which is no element of its own. A card
+// without an accessory is that one element; a card with one is a group of that name holding the
+// accessory alone, so that the accessory is heard within the card.
 class AnalyticsCard : public design::GlassSurface {
     Q_OBJECT
 

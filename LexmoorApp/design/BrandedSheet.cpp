@@ -1,10 +1,13 @@
 #include "design/BrandedSheet.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +18,7 @@
 #include <chrono>
 
 #include "design/BrandBackground.h"
+#include "design/BrandButton.h"
 #include "design/ControlPainting.h"
 #include "design/FocusScroller.h"
 #include "design/Glass.h"
@@ -26,6 +30,28 @@ namespace lexmoor::app::design {
 namespace {
 
 constexpr int kIcon = 32;
+
+// Asks a field whether anything listens to its Return, which only the field itself may ask of
+// its signals; through a pointer to the member, as this class may name it.
+class FieldSignals final : public QObject {
+  public:
+    static bool actsOnReturn(const QLineEdit& field) {
+        static const QMetaMethod returnPressed = QMetaMethod::fromSignal(&QLineEdit::returnPressed);
+        const auto connected = &FieldSignals::isSignalConnected;
+        return (field.*connected)(returnPressed);
+    }
+};
+
+// Whether Return in `focused` means "confirm": a one-line field that does nothing else with it.
+// A multi-line field takes it as a new line before it comes here; a picker, a list, a switch
+// keep it, and so does a field that acts on it itself (a search that picks the row it shows).
+bool confirmsOnReturn(QWidget* focused) {
+    if (qobject_cast<QAbstractSpinBox*>(focused) != nullptr) {
+        return true;
+    }
+    auto* field = qobject_cast<QLineEdit*>(focused);
+    return field != nullptr && !FieldSignals::actsOnReturn(*field);
+}
 
 // The sheet's header: it paints the icon (tile or mark) itself, so the tile's shadow and the
 // mark's fall into its padding instead of being clipped by a child the size of the icon.
@@ -82,10 +108,18 @@ class SheetHeader final : public QWidget {
     QWidget* icon_;
 };
 
+// How long a notice made while its window is away waits for it: heard any later, it would
+// speak of something long past, and a dashboard closed to the tray would say them all at once.
+constexpr auto kNoticeWait = std::chrono::seconds(4);
+// Long enough for a screen reader to read its name after the event.
+constexpr auto kNoticeShown = std::chrono::seconds(5);
+
 // A notification with nothing to show: a screen reader speaks it by its name as it appears.
 class SpokenNotice final : public QWidget {
   public:
-    SpokenNotice(const QString& sentence, QWidget& window) : QWidget(&window) {
+    SpokenNotice(const QString& sentence, QWidget& window,
+                 std::chrono::steady_clock::time_point madeAt)
+        : QWidget(&window), madeAt_(madeAt) {
         // Before the name, whose change is reported through the interface.
         static const bool installed = [] {
             QAccessible::installFactory(
@@ -101,17 +135,35 @@ class SpokenNotice final : public QWidget {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(0, 0, 1, 1);
+        if (std::chrono::steady_clock::now() - madeAt_ > kNoticeWait) {
+            deleteLater();
+            return;
+        }
         if (window.isActiveWindow()) {
             appear();
-        } else {
-            window.installEventFilter(this);
+            return;
         }
+        window.installEventFilter(this);
+        // A window that stays away past the wait never hears it.
+        const auto left = kNoticeWait - (std::chrono::steady_clock::now() - madeAt_);
+        QTimer::singleShot(std::max(std::chrono::duration_cast<std::chrono::milliseconds>(left),
+                                    std::chrono::milliseconds(0)),
+                           this, [this] {
+                               if (!coming_) {
+                                   deleteLater();
+                               }
+                           });
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::WindowActivate && watched == parent()) {
             watched->removeEventFilter(this);
+            if (std::chrono::steady_clock::now() - madeAt_ > kNoticeWait) {
+                deleteLater();
+                return false;
+            }
+            coming_ = true;
             // After the focus the window gives back has been reported.
             QMetaObject::invokeMethod(this, &SpokenNotice::appear, Qt::QueuedConnection);
         }
@@ -126,22 +178,31 @@ class SpokenNotice final : public QWidget {
     };
 
     void appear() {
+        coming_ = true;
         raise();
         show();
-        // Long enough for a screen reader to read its name after the event.
-        QTimer::singleShot(std::chrono::seconds(5), this, &QObject::deleteLater);
+        QTimer::singleShot(kNoticeShown, this, &QObject::deleteLater);
     }
+
+    std::chrono::steady_clock::time_point madeAt_;
+    // Shown, or about to be: the wait is over.
+    bool coming_ = false;
 };
 
 }  // namespace
 
 void speakNotice(QWidget& window, const QString& sentence) {
+    speakNotice(window, sentence, std::chrono::steady_clock::now());
+}
+
+void speakNotice(QWidget& window, const QString& sentence,
+                 std::chrono::steady_clock::time_point madeAt) {
     QWidget* over = window.window();
     // Said from a sheet's content: over the window the sheet goes back to.
     if (qobject_cast<BrandedSheet*>(over) != nullptr && over->parentWidget() != nullptr) {
         over = over->parentWidget()->window();
     }
-    new SpokenNotice(sentence, *over);
+    new SpokenNotice(sentence, *over, madeAt);
 }
 
 BrandedSheet::BrandedSheet(const QString& title, std::optional<QString> subtitle,
@@ -298,6 +359,24 @@ void BrandedSheet::paintEvent(QPaintEvent*) {
     paintBrandBackground(painter, rect(), palette());
 }
 
+QAbstractButton* BrandedSheet::defaultButton() const {
+    if (content_ == nullptr) {
+        return nullptr;
+    }
+    QAbstractButton* found = nullptr;
+    for (BrandButton* button : content_->findChildren<BrandButton*>()) {
+        if (!button->isProminent() || !button->isVisibleTo(content_)) {
+            continue;
+        }
+        // Two actions drawn alike: neither is the one Return means.
+        if (found != nullptr) {
+            return nullptr;
+        }
+        found = button;
+    }
+    return found;
+}
+
 void BrandedSheet::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         // The sheet closes only the way its content says: through its cancel button.
@@ -309,11 +388,20 @@ void BrandedSheet::keyPressEvent(QKeyEvent* event) {
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter) {
-        // Return in a field is typing, not a choice: it must never press Cancel and drop every
-        // edit. A focused button takes it.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+        // A focused button takes it. Return in a one-line field confirms, as in a desktop
+        // dialog: it presses the default button, as a click would (a form that refuses its
+        // text then refuses it the same way). Anywhere else it is no choice: above all it
+        // must never press Cancel and drop every edit.
+        QWidget* focused = focusWidget();
+        if (auto* button = qobject_cast<QPushButton*>(focused);
             button != nullptr && button->isEnabled()) {
             button->click();
+        } else if (const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+                   modifiers == Qt::NoModifier && isVisible() && confirmsOnReturn(focused)) {
+            if (QAbstractButton* confirm = defaultButton();
+                confirm != nullptr && confirm->isEnabled()) {
+                confirm->click();
+            }
         }
         event->accept();
         return;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,13 @@ namespace lexmoor::app::design {
 // where no new item takes the focus to show it: a notification over `window`'s window (from a
 // sheet's content, over the window the sheet returns to), as the desktop's notifications are
 // heard, once that window is active again, so that it follows the report of the focus the
-// window gives back. It draws nothing, takes no input, and goes a few seconds later.
+// window gives back. It draws nothing, takes no input, and goes a few seconds later. A notice
+// whose window is not active again within a few seconds is dropped: late, it would speak of
+// something long past.
 void speakNotice(QWidget& window, const QString& sentence);
+// As above, for a notice made at `madeAt` (on the steady clock).
+void speakNotice(QWidget& window, const QString& sentence,
+                 std::chrono::steady_clock::time_point madeAt);
 
 // The chrome of every branded modal sheet: a header (a 32 px symbol tile on the brand
 // gradient, or the brand mark without a symbol; the title and an optional subtitle; a
@@ -26,7 +32,9 @@ void speakNotice(QWidget& window, const QString& sentence);
 // where the screen is too small for the size it asks, the sheet takes the area, and content
 // that does not shrink to fit scrolls inside it. It has no control of its own: the content's
 // buttons confirm or dismiss, and Escape presses the content's cancel button when it names one, and
-// does nothing otherwise.
+// does nothing otherwise. Return in a one-line field presses the content's default button, the
+// one prominent brand button (Save, Add, Create), as a click does; a multi-line field, a picker
+// and a field that acts on Return itself keep it, and a focused button takes it.
 class BrandedSheet final : public QDialog {
     Q_OBJECT
 
@@ -38,6 +46,9 @@ class BrandedSheet final : public QDialog {
     void setContent(QWidget* content);
     // The content's button that dismisses the sheet; Escape presses it.
     void setCancelButton(QAbstractButton* button);
+    // The content's one shown prominent brand button, which Return in a one-line field presses;
+    // null when there is none, or more than one.
+    QAbstractButton* defaultButton() const;
 
     QWidget& header() { return *header_; }
     // The content's scroll area when the sheet scrolls, else null.

@@ -23,8 +23,25 @@ void orderEvent(QAccessibleEvent* event) {
     }
 }
 
+// The widget that takes the focus for `widget`: a field inside another control (an editable
+// picker's line) hands its focus on to it, and the toolkit reports the focus of that one.
+QWidget* focusTaker(QWidget* widget) {
+    // Qt refuses a proxy that would close a circle.
+    while (widget->focusProxy() != nullptr) {
+        widget = widget->focusProxy();
+    }
+    return widget;
+}
+
 // Hands an event to the desktop's bridge, which Qt does itself when no handler is installed.
 void toBridge(QAccessibleEvent* event) {
+    // The toolkit brings a table's interface up to date with a model change before it calls
+    // the handler, and again each time the event passes through it: handed on the same way,
+    // the rows' header cells would move twice as far as the rows. Qt 6.4's bridge sends
+    // nothing for a model change, so the table already updated is all it needs.
+    if (event->type() == QAccessible::TableModelChanged) {
+        return;
+    }
     const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(self);
@@ -55,14 +72,15 @@ void FocusFirst::take(QAccessibleEvent* event) {
         return;
     }
     if (isTextPlacement(event->type()) && object != nullptr && object->isWidgetType()) {
-        if (object != QApplication::focusWidget()) {
+        QWidget* taker = focusTaker(static_cast<QWidget*>(object));
+        if (taker != QApplication::focusWidget()) {
             return;
         }
-        if (object != announced_) {
-            QAccessibleEvent focus(object, QAccessible::Focus);
-            announced_ = object;
+        if (taker != announced_) {
+            QAccessibleEvent focus(taker, QAccessible::Focus);
+            announced_ = taker;
             forward_(&focus);
-            announcedEarly_ = object;
+            announcedEarly_ = taker;
         }
     }
     forward_(event);

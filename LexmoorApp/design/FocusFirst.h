@@ -20,6 +20,8 @@ namespace lexmoor::app::design {
 // So: the first caret or selection event of the field that has the focus goes out after a
 // focus event for that field (the toolkit's own focus report, which then follows, is not sent
 // again), and caret and selection events of a field that no longer has the focus are not sent.
+// A field that hands its focus to another control (the line of an editable picker, whose focus
+// proxy is the picker) has the focus while that control has it, and is announced as it.
 // Every other event passes as it comes.
 class FocusFirst {
   public:

@@ -134,9 +134,9 @@ TEST(AnalyticsCard, IsOneAccessibleElementNamedBySummaryElseTitle) {
 
 // A card with a picker in its header is a group named by its summary around the picker: a
 // screen reader speaks a named group's name when the focus enters it, and says nothing of a
-// chart's. Reviewing the screen reads a group's children, so its drawing is one of them, named
-// by the summary too, beside the picker.
-TEST(AnalyticsCard, WithAnAccessoryIsAGroupNamedBySummaryAroundItsDrawingAndTheAccessory) {
+// chart's. The drawing, which the summary speaks for, is no element of its own: reviewing the
+// screen would read the same summary twice.
+TEST(AnalyticsCard, WithAnAccessoryIsAGroupNamedBySummaryAroundTheAccessoryAlone) {
     lexmoor::testing::qtTestApplication();
     QWidget screen;
     auto* picker = new QComboBox(&screen);
@@ -165,29 +165,39 @@ TEST(AnalyticsCard, WithAnAccessoryIsAGroupNamedBySummaryAroundItsDrawingAndTheA
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->role(), QAccessible::Grouping);
         EXPECT_EQ(element->text(QAccessible::Name), c.spoken);
-        ASSERT_EQ(element->childCount(), 2);
+        ASSERT_EQ(element->childCount(), 1);
 
-        QAccessibleInterface* drawing = element->child(0);
-        ASSERT_NE(drawing, nullptr);
-        EXPECT_EQ(drawing->role(), QAccessible::Chart);
-        EXPECT_EQ(drawing->text(QAccessible::Name), c.spoken);
-        EXPECT_EQ(drawing->parent(), element);
-        EXPECT_EQ(element->indexOfChild(drawing), 0);
+        // Nothing in the card but the picker answers for the drawing's place.
         QWidget* body = c.isEmpty ? static_cast<QWidget*>(card.emptyLabel()) : card.content();
         ASSERT_NE(body, nullptr);
-        EXPECT_EQ(drawing->rect(), QRect(body->mapToGlobal(QPoint()), body->size()));
         const QPoint inBody = body->mapToGlobal(body->rect().center());
-        EXPECT_EQ(element->childAt(inBody.x(), inBody.y()), drawing);
+        EXPECT_EQ(element->childAt(inBody.x(), inBody.y()), nullptr);
+        EXPECT_EQ(element->child(1), nullptr);
 
-        QAccessibleInterface* control = element->child(1);
+        QAccessibleInterface* control = element->child(0);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->object(), picker);
-        EXPECT_EQ(element->indexOfChild(control), 1);
+        EXPECT_EQ(element->indexOfChild(control), 0);
         // The picker's way up passes through the card, as a reader walks it for the context.
         ASSERT_NE(control->parent(), nullptr);
         EXPECT_EQ(control->parent()->object(), &card);
         const QPoint centre = picker->mapToGlobal(picker->rect().center());
         EXPECT_EQ(element->childAt(centre.x(), centre.y()), control);
+
+        // Walking the screen as a reader reviews it meets the summary once, on the group.
+        int named = 0;
+        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node,
+                                                                   int depth) {
+            if (node == nullptr || depth > 12) {
+                return;
+            }
+            named += node->text(QAccessible::Name) == c.spoken ? 1 : 0;
+            for (int index = 0; index < node->childCount(); ++index) {
+                walk(node->child(index), depth + 1);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(&screen), 0);
+        EXPECT_EQ(named, 1);
     }
 
     // Without its picker the card is one chart element again.

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "app/QtTestApplication.h"
+#include "design/FocusFirst.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::design::FocusFirst;
+
+struct Sent {
+    QAccessible::Event type;
+    QObject* object;
+};
+
+// The line of an editable picker hands its focus to the picker: while the picker has the focus,
+// the line's caret and selection are the focused field's, and are heard (arrows, a selection in
+// the post editor's font picker), after the focus report for the picker. Once the focus is on
+// another field, they are not sent.
+TEST(FocusFirst, TheLineOfAnEditablePickerIsHeardWhileThePickerHasTheFocus) {
+    qtTestApplication();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* picker = new QComboBox;
+    picker->setEditable(true);
+    picker->addItems({QStringLiteral("Georgia"), QStringLiteral("Helvetica")});
+    auto* other = new QLineEdit;
+    column->addWidget(picker);
+    column->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* line = picker->lineEdit();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->focusProxy(), picker);
+
+    std::vector<Sent> sent;
+    FocusFirst order([&sent](QAccessibleEvent* event) {
+        sent.push_back({event->type(), event->object()});
+    });
+    auto take = [&order](QAccessibleEvent&& event) { order.take(&event); };
+
+    // Tab onto the picker: its line selects its text and places its caret before the toolkit
+    // reports the picker's focus.
+    picker->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    take(QAccessibleTextSelectionEvent(line, 0, 7));
+    take(QAccessibleTextCursorEvent(line, 7));
+    take(QAccessibleEvent(picker, QAccessible::Focus));
+    // Left, and Shift+Home.
+    take(QAccessibleTextCursorEvent(line, 6));
+    take(QAccessibleTextSelectionEvent(line, 0, 6));
+    // On to the other field: the line's dropped selection is not the focused field's.
+    other->setFocus(Qt::TabFocusReason);
+    take(QAccessibleEvent(other, QAccessible::Focus));
+    take(QAccessibleTextSelectionEvent(line, 0, 0));
+
+    const std::vector<Sent> expected{
+        {QAccessible::Focus, picker},
+        {QAccessible::TextSelectionChanged, line},
+        {QAccessible::TextCaretMoved, line},
+        {QAccessible::TextCaretMoved, line},
+        {QAccessible::TextSelectionChanged, line},
+        {QAccessible::Focus, other},
+    };
+    ASSERT_EQ(sent.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sent[i].type, expected[i].type);
+        EXPECT_EQ(sent[i].object, expected[i].object);
+    }
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
