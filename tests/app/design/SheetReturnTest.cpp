@@ -26,6 +26,7 @@
 #include "app/support/ScreenFixture.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/Stepper.h"
 #include "design/WordCountField.h"
 #include "screens/work/GoalEditorView.h"
 #include "screens/work/GoalsView.h"
@@ -250,7 +251,7 @@ TEST(SheetReturn, ReturnInTheSessionDetailsMinutesSaves) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(open.sheet));
     auto& detail = *open.sheet->findChild<app::screens::SessionDetailView*>();
     EXPECT_EQ(open.sheet->defaultButton(), &detail.saveButton());
-    QDoubleSpinBox& minutes = detail.activeMinutesField();
+    QLineEdit& minutes = detail.activeMinutesField();
     minutes.setFocus(Qt::TabFocusReason);
     minutes.selectAll();
     QTest::keyClicks(&minutes, QStringLiteral("30"));

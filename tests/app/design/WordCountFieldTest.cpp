@@ -119,7 +119,11 @@ TEST(WordCountFieldKept, AMinusIsRefusedAtOnceWhereCountsAreZeroOrMore) {
     EXPECT_TRUE(form.count->confirm());
 
     WordCountFieldForm signedForm(
-        WordCountField::Options{.lowest = -100, .refusal = QStringLiteral("From -100 up")});
+        WordCountField::Options{.emptyAllowed = true,
+                                .lowest = -100,
+                                .refusal = QStringLiteral("From -100 up"),
+                                .reader = {},
+                                .answersAtOnce = false});
     signedForm.field->setFocus();
     QTest::keyClicks(signedForm.field, QStringLiteral("-50"));
     EXPECT_FALSE(signedForm.count->isRefusing());

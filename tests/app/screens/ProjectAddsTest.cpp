@@ -20,6 +20,7 @@
 #include "app/support/ScreenFixture.h"
 #include "design/BrandedSheet.h"
 #include "design/FocusRing.h"
+#include "fakes/RecordingDatabase.h"
 #include "screens/work/ProjectDetailView.h"
 #include "screens/work/ProjectsView.h"
 #include "services/ProjectService.h"

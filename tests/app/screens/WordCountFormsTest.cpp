@@ -400,6 +400,18 @@ TEST(WordCountFieldKept, TheRefusedTargetOnALaptopScreen) {
     delete sheet.data();
 }
 
+// The window at `size` with `sheet` drawn over it at its centre, the window dimmed behind it, as
+// the writer sees a sheet a window manager places over its window.
+QImage wordCountSheetOverWindow(QWidget& window, QWidget& sheet, QSize size) {
+    QImage composed = grab(window, size);
+    const QImage drawn = grab(sheet, sheet.size());
+    QPainter painter(&composed);
+    painter.fillRect(composed.rect(), QColor(0, 0, 0, 40));
+    painter.drawImage((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2,
+                      drawn);
+    return composed;
+}
+
 // A refused "-50" target on the project sheet at 1366 × 768, light and dark: the word's red
 // reads 4.5:1 or more on the sheet's ground around it and on every point of the sheet's ground
 // (the window's colour under the ember and gold glows), as text of caption size needs.
@@ -488,18 +500,6 @@ TEST(WordCountFieldKept, AStoredTargetBelowZeroLoadsAndIsRefusedUntilChanged) {
     EXPECT_EQ(saved.title, "Renamed");
     EXPECT_EQ(saved.targetWordCount, 50);
     delete sheet.data();
-}
-
-// The window at `size` with `sheet` drawn over it at its centre, the window dimmed behind it, as
-// the writer sees a sheet a window manager places over its window.
-QImage wordCountSheetOverWindow(QWidget& window, QWidget& sheet, QSize size) {
-    QImage composed = grab(window, size);
-    const QImage drawn = grab(sheet, sheet.size());
-    QPainter painter(&composed);
-    painter.fillRect(composed.rect(), QColor(0, 0, 0, 40));
-    painter.drawImage((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2,
-                      drawn);
-    return composed;
 }
 
 // The refused target of the project sheet, the goal sheet and the sprint page, each shown at
