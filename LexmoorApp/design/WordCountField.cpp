@@ -44,6 +44,8 @@ WordCountField::WordCountField(QLineEdit& field, Options options)
     message_->setObjectName(field.objectName() + QStringLiteral("Refusal"));
     message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
+    // The label holds the field's word from the start, hidden until the text is refused.
+    message_->setText(options_.refusal);
     message_->hide();
     // The red that reads at caption size on the sheet of either scheme.
     QLabel* label = message_;
@@ -123,6 +125,10 @@ bool WordCountField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WordCountField::follow() {
+    // New options may bring a new word (a goal's metric changed): the label always holds it.
+    if (!message_.isNull() && message_->text() != options_.refusal) {
+        message_->setText(options_.refusal);
+    }
     if (accepts()) {
         setRefusing(false);
     } else if (options_.answersAtOnce || state() == text::TypedNumberState::unreadable) {

@@ -316,7 +316,10 @@ TEST(OnboardingSteps, EachStepTakesTheFocusUnderItsTitleAfterContinueAndBack) {
         EXPECT_TRUE(rig.steps->currentWidget() == focused ||
                     rig.steps->currentWidget()->isAncestorOf(focused))
             << "the focus stayed on " << focused->objectName().toStdString();
-        if (step.focused != nullptr) {
+        if (step.focused != nullptr && *step.focused == '\0') {
+            EXPECT_EQ(focused, rig.steps->currentWidget())
+                << "the focus went to " << focused->objectName().toStdString();
+        } else if (step.focused != nullptr) {
             EXPECT_EQ(focused->objectName(), QString::fromLatin1(step.focused));
         }
         QAccessibleInterface* panel = namedPanelAround(focused);

@@ -10,13 +10,22 @@
 
 namespace lexmoor::app::screens {
 
+namespace {
+
+// A session may remove words: any signed count reads, not only counts of 0 or more.
+text::TypedCount readManualWords(std::string_view text) {
+    return text::readTypedCount(text, QLocale().groupSeparator().toStdString(),
+                                std::numeric_limits<std::int64_t>::min());
+}
+
+}  // namespace
+
 std::optional<std::int64_t> parseManualWords(std::string_view text) {
-    return text::readTypedCount(text, QLocale().groupSeparator().toStdString()).count();
+    return readManualWords(text).count();
 }
 
 text::TypedNumberState manualWordsState(std::string_view text) {
-    const text::TypedCount count =
-        text::readTypedCount(text, QLocale().groupSeparator().toStdString());
+    const text::TypedCount count = readManualWords(text);
     if (count.state != text::TypedNumberState::complete) {
         return count.state;
     }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
+#include <QStringList>
 
 #include "design/BrandButton.h"
 #include "design/SymbolCatalogue.h"
@@ -48,6 +49,25 @@ QString SignInFlowView::spokenCode(const QString& code) {
     return spoken;
 }
 
+std::optional<QString> SignInFlowView::drawing() const {
+    if (state_.isNull()) {
+        return std::nullopt;
+    }
+    const AppState& state = *state_;
+    const auto& authorization = state.deviceAuthorization();
+    const bool code = state.isDeviceSignInPresented() && authorization.has_value();
+    QStringList parts{code ? QStringLiteral("code") : QStringLiteral("sign-in"),
+                      qt(state.deviceSignInError().value_or(std::string())),
+                      state.deviceSignInError() ? QStringLiteral("error") : QString()};
+    if (code) {
+        const std::optional<std::string> address = state.verificationAddress();
+        parts << qt(authorization->userCode)
+              << (state.isWaitingForKeyring() ? QStringLiteral("keyring") : QString())
+              << (state.verificationPageOpenFailed() && address ? qt(*address) : QString());
+    }
+    return parts.join(QChar(0x1f));
+}
+
 void SignInFlowView::addError() {
     if (const auto& error = state_->deviceSignInError()) {
         // The service's own words: plain text, wrapped to the flow's width.
@@ -83,6 +103,14 @@ void SignInFlowView::addUnopenedBrowserNote(const QString& address) {
 }
 
 void SignInFlowView::redraw() {
+    // The state announces each field as it sets it, changed or not; rebuilding the same view
+    // would hand the focus to a new twin of the focused button, and a screen reader would say
+    // it again before the code arrives.
+    const std::optional<QString> drawn = drawing();
+    if (drawn_ && drawn == *drawn_) {
+        return;
+    }
+    drawn_ = drawn;
     // The flow's control that held the focus goes with the redraw: its successor takes it, so
     // the keyboard stays where the writer was.
     const QWidget* focused = QApplication::focusWidget();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QPointer>
+#include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -13,7 +16,7 @@ namespace lexmoor::app::views {
 // Browser, Cancel and a busy indicator (with the error below). When the browser could not be
 // started, the code is followed by a word saying so and the address to open, selectable, with
 // a Copy button. The code is not a Tab stop: Open Browser, which takes the focus as the code
-// shows, says it. Keeps nothing of its own.
+// shows, says it. Keeps only what it last drew, so a redraw to the same view leaves it be.
 class SignInFlowView final : public QWidget {
     Q_OBJECT
 
@@ -37,6 +40,8 @@ class SignInFlowView final : public QWidget {
 
   private:
     void redraw();
+    // What a redraw would draw now, in one comparable value; none without a state.
+    std::optional<QString> drawing() const;
     void addError();
     void addUnopenedBrowserNote(const QString& address);
 
@@ -44,6 +49,8 @@ class SignInFlowView final : public QWidget {
     QVBoxLayout* layout_;
     bool showsCode_ = false;  // what the last redraw drew
     QPointer<QWidget> mainAction_;
+    // What the last redraw drew (none: nothing yet).
+    std::optional<std::optional<QString>> drawn_;
 };
 
 }  // namespace lexmoor::app::views

@@ -620,7 +620,8 @@ TEST(DateFieldKeys, AStoredTimeIsTheMinuteTypedAndAnUntouchedOneKeepsItsSeconds)
         const char* keys;
         Date stored;
     } details[] = {
-        {"{Right}{Right}{Right}{Right}{Down}", utc(2025, 3, 10, QTime(13, 59))},
+        // A step never carries into the next part: the hour stepped down, its minute kept.
+        {"{Right}{Right}{Right}{Down}", utc(2025, 3, 10, QTime(13, 0))},
         {"{Right}{Right}{Right}2", utc(2025, 3, 10, QTime(14, 0))},
         {"{Right}9", utc(2025, 3, 9, QTime(14, 0, 7, 500))},
         {"", utc(2025, 3, 10, QTime(14, 0, 7, 500))},

@@ -254,11 +254,12 @@ TEST(SheetReturn, ReturnInTheSessionDetailsMinutesSaves) {
     QLineEdit& minutes = detail.activeMinutesField();
     minutes.setFocus(Qt::TabFocusReason);
     minutes.selectAll();
-    QTest::keyClicks(&minutes, QStringLiteral("30"));
+    // Within the five minutes the session lasts: more is refused.
+    QTest::keyClicks(&minutes, QStringLiteral("3"));
     QTest::keyClick(&minutes, Qt::Key_Return);
     ground.settle();
     nextTurns();
-    EXPECT_EQ(ground.container().sessions()->session(id)->activeSeconds, 1800.0);
+    EXPECT_EQ(ground.container().sessions()->session(id)->activeSeconds, 180.0);
     EXPECT_TRUE(open.sheet.isNull() || !open.sheet->isVisible());
     delete open.sheet.data();
 }

@@ -47,7 +47,9 @@ TEST(SpokenNotice, ANoticeIsHeardWhenItsWindowIsBackUnlessItWaitedTooLong) {
         other.resize(400, 300);
         window.show();
         other.show();
-        QApplication::setActiveWindow(&other);
+        // Through the platform, as a click on another window does: QApplication::setActiveWindow
+        // alone leaves the platform's active window (the last one shown) where it is.
+        other.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         ASSERT_FALSE(window.isActiveWindow());
 
@@ -56,7 +58,7 @@ TEST(SpokenNotice, ANoticeIsHeardWhenItsWindowIsBackUnlessItWaitedTooLong) {
         runTurns();
         EXPECT_EQ(shownNotice(window), nullptr) << "heard before its window is back";
 
-        QApplication::setActiveWindow(&window);
+        window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         runTurns();
         QWidget* notice = shownNotice(window);

@@ -118,12 +118,11 @@ TEST(WordCountFieldKept, AMinusIsRefusedAtOnceWhereCountsAreZeroOrMore) {
     EXPECT_FALSE(form.count->isRefusing());
     EXPECT_TRUE(form.count->confirm());
 
-    WordCountFieldForm signedForm(
-        WordCountField::Options{.emptyAllowed = true,
-                                .lowest = -100,
-                                .refusal = QStringLiteral("From -100 up"),
-                                .reader = {},
-                                .answersAtOnce = false});
+    WordCountFieldForm signedForm(WordCountField::Options{.emptyAllowed = true,
+                                                          .lowest = -100,
+                                                          .refusal = QStringLiteral("From -100 up"),
+                                                          .reader = {},
+                                                          .answersAtOnce = false});
     signedForm.field->setFocus();
     QTest::keyClicks(signedForm.field, QStringLiteral("-50"));
     EXPECT_FALSE(signedForm.count->isRefusing());

@@ -456,9 +456,11 @@ TEST(SprintFocusKept, StartSprintTakesTheFocusToTheRunningSprint) {
     app::design::BrandButton& finish = view.finishButton();
     const auto startBy = [&](bool keys) {
         if (keys) {
+            // Back to the type picker and on again: Tab from Start would reach the friend's
+            // username, the field the focus must never pass through here.
             start.setFocus(Qt::TabFocusReason);
-            QTest::keyClick(&start, Qt::Key_Tab);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QTest::keyClick(&start, Qt::Key_Backtab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             ASSERT_EQ(QApplication::focusWidget(), &start);
             QTest::keyClick(&start, Qt::Key_Space);
         } else {

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -115,9 +116,16 @@ TEST(ProjectAdds, AnAddByTheKeysKeepsThePlaceAndRingsTheEmptiedField) {
         ASSERT_NE(before, nullptr);
         EXPECT_FALSE(seenIn(*before, shown.view).isEmpty()) << describeControl(*before);
         if (std::string(add.name) == "milestone") {
-            // The bin of the row just added, named by it.
+            // Milestones stand in the order of their targets, one without a target first: the
+            // bin just above is the last row's, and the row added has its own, named by it.
+            EXPECT_EQ(before->objectName(), QStringLiteral("deleteMilestone"));
             EXPECT_EQ(QAccessible::queryAccessibleInterface(before)->text(QAccessible::Name),
-                      QStringLiteral("Delete milestone 50,000 words"));
+                      QStringLiteral("Delete milestone 25,000 words"));
+            const QList<QWidget*> bins =
+                page.findChildren<QWidget*>(QStringLiteral("deleteMilestone"));
+            EXPECT_TRUE(std::any_of(bins.begin(), bins.end(), [](QWidget* bin) {
+                return bin->accessibleName() == QStringLiteral("Delete milestone 50,000 words");
+            }));
         }
         QTest::keyClick(before, Qt::Key_Tab);
         saveLightAndDark(shown.view, QStringLiteral("project-page-%1-added-by-keys").arg(add.name),

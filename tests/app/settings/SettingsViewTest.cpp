@@ -515,7 +515,8 @@ TEST(SettingsView, CustomWordsAreWrittenOnlyWhenTheyReadAsANumberElseKept) {
     });
     SettingsPage page(state);
     auto& field = page.child<QLineEdit>("streakCustomWords");
-    EXPECT_FALSE(field.parentWidget()->isHidden());
+    // The field sits in a column with its refusal's place: the column is what shows or hides.
+    EXPECT_TRUE(field.isVisibleTo(&page.view));
 
     // Kept as typed with the word under the field, nothing written, until mended.
     auto& count = *app::design::WordCountField::of(field);
@@ -534,7 +535,7 @@ TEST(SettingsView, CustomWordsAreWrittenOnlyWhenTheyReadAsANumberElseKept) {
 
     choose(page.child<QComboBox>("weekStart"), WeekStart::sunday);
     choose(page.child<QComboBox>("streakThresholdKind"), StreakThresholdKind::anyWriting);
-    EXPECT_TRUE(field.parentWidget()->isHidden());
+    EXPECT_FALSE(field.isVisibleTo(&page.view));
     EXPECT_EQ(state.settings().streakCustomWords, 1000);
 }
 
