@@ -112,40 +112,6 @@ struct AccountRig {
 
 // --- The windows the bus tests and tools/hear.sh listen to ---
 
-// Runs until the file QUORVANE_BUS_UNTIL names appears, settling `settle` each turn; repeats the
-// focus report until QUORVANE_BUS_HEARD appears, as AccessibilityBusWindow does (the bridge may
-// join the bus after the window's first report).
-void runUntilTold(const std::function<void()>& settle) {
-    std::fputs("window shown\n", stdout);
-    std::fflush(stdout);
-    const QString until = QString::fromLocal8Bit(qgetenv("QUORVANE_BUS_UNTIL"));
-    const QString heard = QString::fromLocal8Bit(qgetenv("QUORVANE_BUS_HEARD"));
-    constexpr qint64 kLimitMilliseconds = 30 * 60 * 1000;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QEventLoop loop;
-    QTimer look;
-    int ticks = 0;
-    bool told = heard.isEmpty();
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        settle();
-        if (!told && QFileInfo::exists(heard)) {
-            told = true;
-            std::fputs("focus heard\n", stdout);
-            std::fflush(stdout);
-        } else if (!told && ++ticks % 20 == 0 && QApplication::focusWidget() != nullptr) {
-            QAccessibleEvent focus(QApplication::focusWidget(), QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
-        if ((!until.isEmpty() && QFileInfo::exists(until)) ||
-            elapsed.elapsed() > kLimitMilliseconds) {
-            loop.quit();
-        }
-    });
-    look.start(50);
-    loop.exec();
-}
-
 // A fresh account's window with the onboarding over it, the onboarding active on its first
 // step.
 TEST(OnboardingBusWindow, DISABLED_ShowsTheOnboardingUntilTold) {
@@ -159,7 +125,7 @@ TEST(OnboardingBusWindow, DISABLED_ShowsTheOnboardingUntilTold) {
     ASSERT_NE(dialog, nullptr);
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    runUntilTold([&] { rig.settle(); });
+    accessibility_bus::runUntilTold([&] { rig.settle(); });
 }
 
 // The window of an account, QUORVANE_BUS_SECTION saying which: "signed-in" (on the account page,
@@ -169,7 +135,7 @@ TEST(WelcomeBusWindow, DISABLED_ShowsTheWelcomeUntilTold) {
     pinFonts();
     AccountRig rig(qgetenv("QUORVANE_BUS_SECTION") == "signed-in");
     rig.showActive();
-    runUntilTold([&] { rig.settle(); });
+    accessibility_bus::runUntilTold([&] { rig.settle(); });
 }
 
 // --- Offscreen, through QAccessible ---

@@ -91,32 +91,7 @@ TEST(FocusFirstBusWindow, DISABLED_ShowsATableThatInsertsRows) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     table->setFocus(Qt::OtherFocusReason);
     table->setCurrentIndex(model.index(0, 0));
-    std::fputs("window shown\n", stdout);
-    std::fflush(stdout);
-
-    const QString until = QString::fromLocal8Bit(qgetenv("QUORVANE_BUS_UNTIL"));
-    const QString heard = QString::fromLocal8Bit(qgetenv("QUORVANE_BUS_HEARD"));
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QEventLoop loop;
-    QTimer look;
-    int ticks = 0;
-    bool told = heard.isEmpty();
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (!told && QFileInfo::exists(heard)) {
-            told = true;
-            std::fputs("focus heard\n", stdout);
-            std::fflush(stdout);
-        } else if (!told && ++ticks % 20 == 0) {
-            QAccessibleEvent focus(table, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
-        if ((!until.isEmpty() && QFileInfo::exists(until)) || elapsed.elapsed() > 10 * 60 * 1000) {
-            loop.quit();
-        }
-    });
-    look.start(50);
-    loop.exec();
+    accessibility_bus::runUntilTold([] {});
 }
 
 // Rows inserted above those a screen reader has met leave each row's header cell on its row:

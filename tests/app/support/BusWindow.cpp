@@ -57,9 +57,17 @@ TEST(AccessibilityBusWindow, DISABLED_ShowsTheWindowUntilTold) {
     rig.settle();
     rig.window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(rig.window()));
+    runUntilTold([&] {
+        // What the keys change (a setting saved, a page loaded) goes through the engine's queue.
+        rig.settle();
+    });
+}
+
+}  // namespace
+
+void runUntilTold(const std::function<void()>& settle) {
     std::fputs("window shown\n", stdout);
     std::fflush(stdout);
-
     const QString until = QString::fromLocal8Bit(qgetenv("QUORVANE_BUS_UNTIL"));
     const QString heard = QString::fromLocal8Bit(qgetenv("QUORVANE_BUS_HEARD"));
     QElapsedTimer elapsed;
@@ -69,8 +77,7 @@ TEST(AccessibilityBusWindow, DISABLED_ShowsTheWindowUntilTold) {
     int ticks = 0;
     bool told = heard.isEmpty();
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        // What the keys change (a setting saved, a page loaded) goes through the engine's queue.
-        rig.settle();
+        settle();
         // The bridge joins the accessibility bus in the background: the focus report of the
         // window's activation may go out before anyone hears it. It is told again, each second,
         // until the listener says it heard one.
@@ -90,8 +97,6 @@ TEST(AccessibilityBusWindow, DISABLED_ShowsTheWindowUntilTold) {
     look.start(50);
     loop.exec();
 }
-
-}  // namespace
 
 std::string joined(const std::vector<std::string>& texts) {
     std::string out;

@@ -269,6 +269,11 @@ class BusWindow {
     std::size_t lastPress_ = 0;
 };
 
+// For a window test run by BusWindow: says "window shown", then runs the loop, calling `settle`
+// each turn, until the file QUORVANE_BUS_UNTIL names appears. Until QUORVANE_BUS_HEARD appears it
+// repeats the focus report each second, since the bridge may join the bus after the first one.
+void runUntilTold(const std::function<void()>& settle);
+
 // The texts joined by commas, to show in a failure.
 std::string joined(const std::vector<std::string>& texts);
 
