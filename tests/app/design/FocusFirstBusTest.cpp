@@ -31,7 +31,7 @@ namespace {
 using namespace accessibility_bus;
 
 constexpr std::uint32_t kInsert = 0xff63;
-const QStringList kRows{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma"),
+const QStringList kHeaderRows{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma"),
                         QStringLiteral("Delta")};
 constexpr int kColumns = 2;
 constexpr int kInserted = 2;
@@ -73,11 +73,11 @@ TEST(FocusFirstBusWindow, DISABLED_ShowsATableThatInsertsRows) {
     app::design::FocusFirst::install();
     QWidget window;
     auto* column = new QVBoxLayout(&window);
-    QStandardItemModel model(static_cast<int>(kRows.size()), kColumns);
-    for (int row = 0; row < kRows.size(); ++row) {
-        model.setVerticalHeaderItem(row, new QStandardItem(kRows[row]));
+    QStandardItemModel model(static_cast<int>(kHeaderRows.size()), kColumns);
+    for (int row = 0; row < kHeaderRows.size(); ++row) {
+        model.setVerticalHeaderItem(row, new QStandardItem(kHeaderRows[row]));
         for (int cell = 0; cell < kColumns; ++cell) {
-            model.setItem(row, cell, new QStandardItem(kRows[row] + QString::number(cell)));
+            model.setItem(row, cell, new QStandardItem(kHeaderRows[row] + QString::number(cell)));
         }
     }
     auto* table = new QTableView;
@@ -103,23 +103,23 @@ TEST(FocusFirstBus, RowsInsertedKeepEachRowsHeaderCellOnItsRow) {
     AtspiListener& ear = window.ear();
     const std::optional<Object> focused = ear.focusSince(0);
     ASSERT_TRUE(focused.has_value());
-    const int before = (static_cast<int>(kRows.size()) + 1) * (kColumns + 1);
+    const int before = (static_cast<int>(kHeaderRows.size()) + 1) * (kColumns + 1);
     const Object table = ear.childCount(*focused) == before ? *focused : ear.parent(*focused);
     ASSERT_EQ(ear.childCount(table), before);
 
     std::vector<Object> headers;
-    for (int row = 0; row < kRows.size(); ++row) {
+    for (int row = 0; row < kHeaderRows.size(); ++row) {
         headers.push_back(ear.child(table, rowHeaderIndex(row)));
-        ASSERT_EQ(ear.name(headers.back()), kRows[row].toStdString());
+        ASSERT_EQ(ear.name(headers.back()), kHeaderRows[row].toStdString());
     }
 
     window.press(kInsert);
     const int after = before + kInserted * (kColumns + 1);
     ASSERT_TRUE(window.waitUntil([&] { return ear.childCount(table) == after; }))
         << "the table has " << ear.childCount(table) << " children after Insert";
-    for (int row = 0; row < kRows.size(); ++row) {
-        SCOPED_TRACE(kRows[row].toStdString());
-        EXPECT_EQ(ear.name(headers[row]), kRows[row].toStdString());
+    for (int row = 0; row < kHeaderRows.size(); ++row) {
+        SCOPED_TRACE(kHeaderRows[row].toStdString());
+        EXPECT_EQ(ear.name(headers[row]), kHeaderRows[row].toStdString());
         EXPECT_EQ(ear.child(table, rowHeaderIndex(row + kInserted)), headers[row]);
     }
     EXPECT_EQ(ear.name(ear.child(table, rowHeaderIndex(0))), "New 0");
