@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "design/AccessibleFactory.h"
 #include "design/BrandBackground.h"
 #include "design/BrandButton.h"
 #include "design/ControlPainting.h"
@@ -121,15 +122,7 @@ class SpokenNotice final : public QWidget {
                  std::chrono::steady_clock::time_point madeAt)
         : QWidget(&window), madeAt_(madeAt) {
         // Before the name, whose change is reported through the interface.
-        static const bool installed = [] {
-            QAccessible::installFactory(
-                [](const QString&, QObject* object) -> QAccessibleInterface* {
-                    auto* notice = dynamic_cast<SpokenNotice*>(object);
-                    return notice != nullptr ? new SpokenNoticeAccessible(notice) : nullptr;
-                });
-            return true;
-        }();
-        Q_UNUSED(installed);
+        installAccessibleInterface<SpokenNotice, SpokenNoticeAccessible>();
         setObjectName(QStringLiteral("spokenNotice"));
         setAccessibleName(sentence);
         setAttribute(Qt::WA_TransparentForMouseEvents);

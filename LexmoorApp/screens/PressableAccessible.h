@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QStringList>
 
+#include "design/AccessibleFactory.h"
+
 namespace lexmoor::app::screens {
 
 // What a screen reader makes of a widget that opens something as a button does (a card whose
@@ -36,14 +38,7 @@ class PressableAccessible final : public QAccessibleWidget {
 // enough. Call it before the first such widget is asked about (in its constructor).
 template <class Pressable>
 void describeAsPressable() {
-    static const bool installed = [] {
-        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
-            auto* widget = dynamic_cast<Pressable*>(object);
-            return widget != nullptr ? new PressableAccessible(widget) : nullptr;
-        });
-        return true;
-    }();
-    Q_UNUSED(installed);
+    design::installAccessibleInterface<Pressable, PressableAccessible>();
 }
 
 }  // namespace lexmoor::app::screens

@@ -155,12 +155,26 @@ TEST(AccessibilityBus, TheSidebarsRowReachedByDownIsSelectedAndFocused) {
     EXPECT_FALSE(ear.has(*row, State::selected)) << "the row left is still selected";
 }
 
+// The roles and names of an object's ancestors, for a failure to show where it stands.
+std::string ancestry(AtspiListener& ear, const Object& object) {
+    std::string out;
+    Object ancestor = ear.parent(object);
+    for (int depth = 0; depth < 40 && ancestor.valid(); ++depth) {
+        const std::optional<Role> role = ear.role(ancestor);
+        out += "\n  " + (role ? std::to_string(static_cast<int>(*role)) : std::string("?")) +
+               " \"" + ear.name(ancestor) + "\"";
+        if (role == Role::application) {
+            break;
+        }
+        ancestor = ear.parent(ancestor);
+    }
+    return out;
+}
+
 // Each way into a page by the keys says which page it is, before or with the control the focus
 // lands on: Return on the sidebar's row of a hub without tabs names the section, Return on a
 // project's card names the project.
-// Off until its race is understood: under load, 1 run in about 10 hears the page's first control
-// before the tool bar around it carries the page's name ("This month", never "Statistics").
-TEST(AccessibilityBus, DISABLED_ArrivingInAPageByTheKeysSaysWhichPage) {
+TEST(AccessibilityBus, ArrivingInAPageByTheKeysSaysWhichPage) {
     struct Way {
         const char* section;
         const char* start;  // where the writer presses Return, for a failure
@@ -210,7 +224,8 @@ TEST(AccessibilityBus, DISABLED_ArrivingInAPageByTheKeysSaysWhichPage) {
         ASSERT_TRUE(arrived.has_value()) << "Return reported no focus";
         const std::vector<std::string> heard = heardOnArrival(ear, *arrived);
         EXPECT_NE(std::find(heard.begin(), heard.end(), page), heard.end())
-            << "heard as " << joined(heard) << "; never \"" << page << "\"";
+            << "heard as " << joined(heard) << "; never \"" << page << "\"; its ancestors:"
+            << ancestry(ear, *arrived);
     }
 }
 
@@ -275,6 +290,7 @@ TEST(AccessibilityBus, ThePostEditorsToolbarIsOneToolBarWalkedByTheArrows) {
     EXPECT_FALSE(toolBarAround(ear, *body).has_value()) << ear.name(*body);
     EXPECT_EQ(ear.name(*body), "Body");
 }
+
 
 }  // namespace accessibility_bus_tests
 }  // namespace

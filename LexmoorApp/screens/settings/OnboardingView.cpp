@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "design/AccessibleFactory.h"
 #include "design/BrandButton.h"
 #include "design/FocusRing.h"
 #include "design/FocusScroller.h"
@@ -71,16 +72,6 @@ QLabel* wrapped(const QString& text, const QFont& font, design::TextTone tone,
         label->setObjectName(QString::fromLatin1(name));
     }
     return label;
-}
-
-// Drops an interface the toolkit made for `widget` before its own factory could answer (the
-// widget's base constructor may ask), so the next asking makes the one of `Interface`.
-template <class Interface>
-void forgetToolkitInterface(QWidget& widget) {
-    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
-    if (made != nullptr && dynamic_cast<Interface*>(made) == nullptr) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    }
 }
 
 QFrame* divider() {
@@ -193,16 +184,8 @@ class StepPageAccessible final : public QAccessibleWidget {
 class StepPage final : public QWidget {
   public:
     explicit StepPage(const QString& title) {
-        static const bool installed = [] {
-            QAccessible::installFactory(
-                [](const QString&, QObject* object) -> QAccessibleInterface* {
-                    auto* page = dynamic_cast<StepPage*>(object);
-                    return page != nullptr ? new StepPageAccessible(page) : nullptr;
-                });
-            return true;
-        }();
-        Q_UNUSED(installed);
-        forgetToolkitInterface<StepPageAccessible>(*this);
+        design::installAccessibleInterface<StepPage, StepPageAccessible>();
+        design::forgetToolkitInterface<StepPageAccessible>(*this);
         setAccessibleName(title);
     }
 
@@ -335,15 +318,7 @@ class OnboardingModeRow final : public QAbstractButton {
   public:
     OnboardingModeRow(TrackingMode mode, QWidget* parent = nullptr)
         : QAbstractButton(parent), mode_(mode) {
-        static const bool installed = [] {
-            QAccessible::installFactory(
-                [](const QString&, QObject* object) -> QAccessibleInterface* {
-                    auto* row = dynamic_cast<OnboardingModeRow*>(object);
-                    return row != nullptr ? new ModeRowAccessible(row) : nullptr;
-                });
-            return true;
-        }();
-        Q_UNUSED(installed);
+        design::installAccessibleInterface<OnboardingModeRow, ModeRowAccessible>();
         setObjectName(QStringLiteral("mode-") + qtext(rawValue(mode)));
         setCursor(Qt::PointingHandCursor);
         // Checkable and exclusive among its siblings, so a screen reader hears which mode is
@@ -366,7 +341,7 @@ class OnboardingModeRow final : public QAbstractButton {
         setText(qtext(displayName(mode)));
         // Heard after the mode's name and state, as the line under it reads.
         setAccessibleDescription(explanation(mode));
-        forgetToolkitInterface<ModeRowAccessible>(*this);
+        design::forgetToolkitInterface<ModeRowAccessible>(*this);
     }
 
     static QString explanation(TrackingMode mode) {

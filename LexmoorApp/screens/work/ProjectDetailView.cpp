@@ -822,9 +822,12 @@ QWidget* ProjectDetailView::rulesSection() {
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(value, 1);
         QToolButton* remove = symbolButton("trash", secondary, row, "deleteRule");
-        remove->setToolTip(QStringLiteral("Delete rule"));
-        remove->setAccessibleName(QStringLiteral("Delete ") + badgeText(rule.type) +
-                                  QStringLiteral(" rule ") + QString::fromStdString(rule.value));
+        // The tooltip names the whole rule, whose value the row may cut short; as the name
+        // says it too, a screen reader does not read it again as the description.
+        const QString deletes = QStringLiteral("Delete ") + badgeText(rule.type) +
+                                QStringLiteral(" rule ") + QString::fromStdString(rule.value);
+        remove->setToolTip(deletes);
+        remove->setAccessibleName(deletes);
         const std::string id = rule.id;
         connect(
             remove, &QToolButton::clicked, model_, [this, id] { model_->deleteRule(id); },

@@ -63,6 +63,24 @@ TEST(AccessibilityBusWindow, DISABLED_ShowsTheWindowUntilTold) {
     });
 }
 
+// Reports the focus as the window itself last did: of the focused widget's focused part where
+// it has one (a list's current row), so the report repeated is not heard as a move.
+void reportFocusAgain() {
+    QAccessibleInterface* focused =
+        QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    for (int depth = 0; focused != nullptr && depth < 8; ++depth) {
+        QAccessibleInterface* inner = focused->focusChild();
+        if (inner == nullptr || inner == focused) {
+            break;
+        }
+        focused = inner;
+    }
+    if (focused != nullptr) {
+        QAccessibleEvent focus(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
 }  // namespace
 
 void runUntilTold(const std::function<void()>& settle) {
@@ -85,9 +103,8 @@ void runUntilTold(const std::function<void()>& settle) {
             told = true;
             std::fputs("focus heard\n", stdout);
             std::fflush(stdout);
-        } else if (!told && ++ticks % 20 == 0 && QApplication::focusWidget() != nullptr) {
-            QAccessibleEvent focus(QApplication::focusWidget(), QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
+        } else if (!told && ++ticks % 20 == 0) {
+            reportFocusAgain();
         }
         if ((!until.isEmpty() && QFileInfo::exists(until)) ||
             elapsed.elapsed() > kWindowLimitMilliseconds) {

@@ -143,7 +143,7 @@ class BusWindow {
         // The first report may be of a focus the window has since moved on from (a report of
         // its activation heard late, or the list before its row): the tests start from the
         // focus it holds.
-        if (!ear_->waitUntil([this] { return holdsFocus(ear_->focusSince(0)); },
+        if (!ear_->waitUntil([this] { return heldAndLast(0).has_value(); },
                              testing::kGenerousTimeout, pump())) {
             failure_ = "the last focus heard from the window is not where its focus is";
             return;
@@ -200,8 +200,8 @@ class BusWindow {
         const std::size_t from = lastPress_;
         // Nor is a report the window has already moved on from (a list's, before its row's).
         const auto answered = [&] {
-            const std::optional<Object> now = ear_->focusSince(from);
-            return now.has_value() && now != before && holdsFocus(now);
+            const std::optional<Object> now = heldAndLast(from);
+            return now.has_value() && now != before;
         };
         if (!ear_->waitUntil(answered, testing::kGenerousTimeout, pump())) {
             return std::nullopt;
@@ -252,6 +252,20 @@ class BusWindow {
     // Whether `object` says it has the focus now, as a screen reader asking it would hear.
     bool holdsFocus(const std::optional<Object>& object) {
         return object.has_value() && ear_->has(*object, State::focused);
+    }
+
+    // The last focus heard since event `from`, when it still holds the focus and no later one
+    // came ahead of its answer. The window sends its events and its answers in one order, but
+    // the ear reads the events that came before an answer only at its next poll: a start-up
+    // burst (the onboarding dialog closing, the focus coming back) is still queued behind the
+    // one asked about, and would be heard only after the next key.
+    std::optional<Object> heldAndLast(std::size_t from) {
+        const std::optional<Object> focus = ear_->focusSince(from);
+        if (!holdsFocus(focus)) {
+            return std::nullopt;
+        }
+        ear_->poll();
+        return ear_->focusSince(from) == focus ? focus : std::nullopt;
     }
 
     QString doneFile() const { return scratch_.filePath(QStringLiteral("done")); }
