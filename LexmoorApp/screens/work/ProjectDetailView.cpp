@@ -759,6 +759,8 @@ QWidget* ProjectDetailView::milestonesSection() {
         add->setEnabled(hasText(newMilestone_));
     };
     connect(milestoneField_, &QLineEdit::textChanged, this, sync);
+    // Return in the field adds what was typed, as its Add does (nothing while it is blank).
+    connect(milestoneField_, &QLineEdit::returnPressed, add, &QAbstractButton::click);
     sync();
     connect(add, &QAbstractButton::clicked, this, [this] {
         const QString typed = newMilestone_;
@@ -869,6 +871,7 @@ QWidget* ProjectDetailView::rulesSection() {
         add->setEnabled(hasText(newRuleValue_));
     };
     connect(ruleField_, &QLineEdit::textChanged, this, sync);
+    connect(ruleField_, &QLineEdit::returnPressed, add, &QAbstractButton::click);
     sync();
     connect(add, &QAbstractButton::clicked, this, [this] {
         const QString typed = newRuleValue_;

@@ -77,59 +77,71 @@ const AddCase kAdds[] = {
      QStringLiteral("Folder rule Chapter added")},
 };
 
-// Add by the keys: the page stays where the writer is, the emptied field has the focus and its
-// ring, whole in sight, and a notice says what was added; Shift+Tab goes back to what was
-// added, just above.
+// Add by the keys (Space on Add, or Return in the field as typed): the page stays where the
+// writer is, the emptied field has the focus and its ring, whole in sight, and a notice says
+// what was added; Shift+Tab goes back to what was added, just above.
 TEST(ProjectAdds, AnAddByTheKeysKeepsThePlaceAndRingsTheEmptiedField) {
     qtTestApplication();
     for (const AddCase& add : kAdds) {
-        SCOPED_TRACE(add.name);
-        ScreenFixture ground;
-        ShownPage shown(ground);
-        ASSERT_TRUE(shown.ready);
-        ProjectDetailView& page = shown.page();
-        QLineEdit* field = add.field(page);
-        ASSERT_NE(field, nullptr);
-        tabTo(*field);
-        QTest::keyClicks(field, add.typed);
-        QTest::keyClick(field, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), add.add(page)) << describeControl(*field);
-        const int place = shown.scroll().value();
-        ASSERT_GT(place, 0) << "the form stands below the first screen";
+        for (const bool byReturn : {false, true}) {
+            SCOPED_TRACE(std::string(add.name) +
+                         (byReturn ? ", Return in the field" : ", Space on Add"));
+            ScreenFixture ground;
+            ShownPage shown(ground);
+            ASSERT_TRUE(shown.ready);
+            ProjectDetailView& page = shown.page();
+            QLineEdit* field = add.field(page);
+            ASSERT_NE(field, nullptr);
+            tabTo(*field);
+            QTest::keyClicks(field, add.typed);
+            if (byReturn) {
+                QTest::keyClick(field, Qt::Key_Return);
+            } else {
+                QTest::keyClick(field, Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), add.add(page)) << describeControl(*field);
+            }
+            const int place = shown.scroll().value();
+            ASSERT_GT(place, 0) << "the form stands below the first screen";
+            if (!byReturn) {
+                QTest::keyClick(add.add(page), Qt::Key_Space);
+            }
+            nextTurns();
+            field = add.field(page);
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(field->hasFocus()) << describeControl(*QApplication::focusWidget());
+            EXPECT_EQ(field->text(), QString());
+            EXPECT_TRUE(app::design::showsFocusRing(*field));
+            const QWidget& glass = outlineOf(*field);
+            EXPECT_EQ(seenIn(glass, shown.view).size(), glass.size())
+                << "the field is out of sight";
+            // A new row comes above the form: the page moves by a row at most.
+            EXPECT_LE(std::abs(shown.scroll().value() - place), 60)
+                << "from " << place << " to " << shown.scroll().value();
+            EXPECT_EQ(shown.notice(), add.heard);
 
-        QTest::keyClick(add.add(page), Qt::Key_Space);
-        nextTurns();
-        field = add.field(page);
-        ASSERT_NE(field, nullptr);
-        EXPECT_TRUE(field->hasFocus()) << describeControl(*QApplication::focusWidget());
-        EXPECT_EQ(field->text(), QString());
-        EXPECT_TRUE(app::design::showsFocusRing(*field));
-        const QWidget& glass = outlineOf(*field);
-        EXPECT_EQ(seenIn(glass, shown.view).size(), glass.size()) << "the field is out of sight";
-        // A new row comes above the form: the page moves by a row at most.
-        EXPECT_LE(std::abs(shown.scroll().value() - place), 60)
-            << "from " << place << " to " << shown.scroll().value();
-        EXPECT_EQ(shown.notice(), add.heard);
-
-        QTest::keyClick(field, Qt::Key_Backtab);
-        QWidget* before = QApplication::focusWidget();
-        ASSERT_NE(before, nullptr);
-        EXPECT_FALSE(seenIn(*before, shown.view).isEmpty()) << describeControl(*before);
-        if (std::string(add.name) == "milestone") {
-            // Milestones stand in the order of their targets, one without a target first: the
-            // bin just above is the last row's, and the row added has its own, named by it.
-            EXPECT_EQ(before->objectName(), QStringLiteral("deleteMilestone"));
-            EXPECT_EQ(QAccessible::queryAccessibleInterface(before)->text(QAccessible::Name),
-                      QStringLiteral("Delete milestone 25,000 words"));
-            const QList<QWidget*> bins =
-                page.findChildren<QWidget*>(QStringLiteral("deleteMilestone"));
-            EXPECT_TRUE(std::any_of(bins.begin(), bins.end(), [](QWidget* bin) {
-                return bin->accessibleName() == QStringLiteral("Delete milestone 50,000 words");
-            }));
+            QTest::keyClick(field, Qt::Key_Backtab);
+            QWidget* before = QApplication::focusWidget();
+            ASSERT_NE(before, nullptr);
+            EXPECT_FALSE(seenIn(*before, shown.view).isEmpty()) << describeControl(*before);
+            if (std::string(add.name) == "milestone") {
+                // Milestones stand in the order of their targets, one without a target first: the
+                // bin just above is the last row's, and the row added has its own, named by it.
+                EXPECT_EQ(before->objectName(), QStringLiteral("deleteMilestone"));
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(before)->text(QAccessible::Name),
+                          QStringLiteral("Delete milestone 25,000 words"));
+                const QList<QWidget*> bins =
+                    page.findChildren<QWidget*>(QStringLiteral("deleteMilestone"));
+                EXPECT_TRUE(std::any_of(bins.begin(), bins.end(), [](QWidget* bin) {
+                    return bin->accessibleName() == QStringLiteral("Delete milestone 50,000 words");
+                }));
+            }
+            QTest::keyClick(before, Qt::Key_Tab);
+            if (!byReturn) {
+                saveLightAndDark(shown.view,
+                                 QStringLiteral("project-page-%1-added-by-keys").arg(add.name),
+                                 QSize(1366, 768));
+            }
         }
-        QTest::keyClick(before, Qt::Key_Tab);
-        saveLightAndDark(shown.view, QStringLiteral("project-page-%1-added-by-keys").arg(add.name),
-                         QSize(1366, 768));
     }
 }
 
