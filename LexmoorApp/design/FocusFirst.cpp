@@ -59,8 +59,47 @@ void FocusFirst::install() {
     QAccessible::installUpdateHandler(&orderEvent);
 }
 
+void FocusFirst::hold() {
+    ++holds_;
+}
+
+void FocusFirst::release() {
+    if (holds_ == 0 || --holds_ > 0) {
+        return;
+    }
+    QPointer<QObject> last = held_;
+    held_ = nullptr;
+    if (!last.isNull()) {
+        QAccessibleEvent focus(last.data(), QAccessible::Focus);
+        focus.setChild(heldChild_);
+        take(&focus);
+    }
+}
+
+FocusFirst::Hold::Hold() {
+    if (installed() != nullptr) {
+        installed()->hold();
+    }
+}
+
+FocusFirst::Hold::~Hold() {
+    if (installed() != nullptr) {
+        installed()->release();
+    }
+}
+
 void FocusFirst::take(QAccessibleEvent* event) {
     QObject* object = event->object();
+    if (holds_ > 0) {
+        if (event->type() == QAccessible::Focus) {
+            held_ = object;
+            heldChild_ = event->child();
+            return;
+        }
+        if (isTextPlacement(event->type())) {
+            return;
+        }
+    }
     if (event->type() == QAccessible::Focus) {
         if (event->child() < 0 && object != nullptr && object == announcedEarly_) {
             announcedEarly_ = nullptr;

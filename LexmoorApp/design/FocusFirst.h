@@ -35,8 +35,28 @@ class FocusFirst {
     // Takes one event as the toolkit sends it; forwards it, an earlier focus event, or nothing.
     void take(QAccessibleEvent* event);
 
+    // While held, focus reports wait and only the last goes out, at the release: for a change
+    // that passes the focus through other controls on its way (a step hidden for the next one
+    // hands it to the next control in the chain first), which a screen reader would say one
+    // after another. Caret and selection events meanwhile are of fields left on the way.
+    void hold();
+    void release();
+
+    // Holds the installed order for its lifetime; nothing where none is installed.
+    class Hold {
+      public:
+        Hold();
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+
   private:
     Forward forward_;
+    int holds_ = 0;
+    // The last focus report held, and its child (a list's row).
+    QPointer<QObject> held_;
+    int heldChild_ = -1;
     // The object whose focus went out last, and the one announced ahead of its own report
     // (which is then dropped once). Main thread only, as every accessibility event.
     QPointer<QObject> announced_;

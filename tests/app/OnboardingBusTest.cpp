@@ -27,6 +27,7 @@
 #include "app/support/BusWindow.h"
 #include "app/support/Grab.h"
 #include "app/support/SectionTour.h"
+#include "design/GlassSwitch.h"
 #include "model/EnumTable.h"
 #include "screens/settings/OnboardingView.h"
 #include "shell/views/DashboardContentView.h"
@@ -210,8 +211,14 @@ TEST(SpokenCode, ACodeIsSaidOneCharacterAtATimeWithAPauseBetweenGroups) {
 
 // The onboarding in its dialog, active, over a started fresh account.
 struct OnboardingRig {
-    OnboardingRig() {
+    // `writer`: an installed writing application the first step offers as a switch.
+    explicit OnboardingRig(bool writer = false) {
         qtTestApplication();
+        if (writer) {
+            harness.locator.backend().install(
+                "org.libreoffice.script",
+                {"/apps/libreoffice-writer.desktop", "LibreOffice Writer"});
+        }
         AppState& state = harness.make();
         state.start();
         harness.settle();
@@ -340,6 +347,32 @@ TEST(OnboardingSteps, TheFocusFollowsOnlyFromWithinTheFlow) {
     EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
+// Return on a step's own control (an application's switch, the chosen mode, the project's
+// title) goes on, as a desktop dialog's default button takes it, and changes nothing else.
+TEST(OnboardingSteps, ReturnOnAStepsControlGoesOn) {
+    OnboardingRig rig(true);
+    rig.press(*rig.forward);
+    ASSERT_NE(qobject_cast<app::design::GlassSwitch*>(QApplication::focusWidget()), nullptr)
+        << "the first step did not land on the application's switch";
+    const char* const arrivals[] = {"modeStep", "projectStep", "doneStep"};
+    for (const char* next : arrivals) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        SCOPED_TRACE(focused->objectName().toStdString());
+        auto* control = qobject_cast<QAbstractButton*>(focused);
+        const bool checked = control != nullptr && control->isChecked();
+        if (auto* title = qobject_cast<QLineEdit*>(focused)) {
+            QTest::keyClicks(title, QStringLiteral("Harbour Lights"));
+        }
+        QTest::keyClick(focused, Qt::Key_Return);
+        rig.settle();
+        ASSERT_EQ(rig.steps->currentWidget()->objectName(), QString::fromLatin1(next));
+        if (control != nullptr) {
+            EXPECT_EQ(control->isChecked(), checked) << "Return changed the control it left";
+        }
+    }
+}
+
 // A tracking mode is one radio button to a screen reader, named by the mode, its explanation
 // its description, with nothing inside it to be read again as the step's loose text.
 TEST(OnboardingSteps, AModesExplanationIsItsDescription) {
@@ -393,8 +426,9 @@ std::optional<atspi::Object> panelAround(atspi::AtspiListener& ear, const atspi:
     return std::nullopt;
 }
 
-// From the first step to the dashboard by keys: each step's first focus report after the key is
-// inside the step, under a panel named by its title, and the control it names comes after it.
+// From the first step to the dashboard by keys (Continue, then Return wherever each step put the
+// focus): each step's first focus report after the key is inside the step, under a panel named
+// by its title, and the control it names comes after it.
 TEST(OnboardingBus, EachStepIsHeardByItsTitleAndThenItsControlAsItArrives) {
     qtTestApplication();
     bus::BusWindow window("", "OnboardingBusWindow.DISABLED_*");
@@ -418,10 +452,10 @@ TEST(OnboardingBus, EachStepIsHeardByItsTitleAndThenItsControlAsItArrives) {
         {"Create your first project", atspi::Role::text, nullptr},
         {"Quorvane is ready", kPanel, "Quorvane is ready"},
     };
-    std::string trail;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.title);
-        const std::optional<atspi::Object> focused = window.pressForFocus(bus::kSpace);
+        const std::optional<atspi::Object> focused =
+            window.pressForFocus(&step == &steps[0] ? bus::kSpace : kReturn);
         ASSERT_TRUE(focused.has_value()) << "no focus report after Continue";
         const std::optional<atspi::Object> panel = panelAround(ear, *focused);
         ASSERT_TRUE(panel.has_value()) << ear.name(*focused) << " is in no named panel";
@@ -449,8 +483,6 @@ TEST(OnboardingBus, EachStepIsHeardByItsTitleAndThenItsControlAsItArrives) {
         if (step.role == kPanel) {
             break;
         }
-        ASSERT_TRUE(window.tabTo(onContinue, 30, trail).has_value())
-            << "Tab never reached Continue:" << trail;
     }
     // Return on the last step ends the onboarding: the focus goes to the window beneath.
     const std::optional<atspi::Object> after = window.pressForFocus(kReturn);

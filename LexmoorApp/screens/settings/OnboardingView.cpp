@@ -24,6 +24,7 @@
 
 #include "design/AccessibleFactory.h"
 #include "design/BrandButton.h"
+#include "design/FocusFirst.h"
 #include "design/FocusRing.h"
 #include "design/FocusScroller.h"
 #include "design/FormControls.h"
@@ -189,25 +190,35 @@ class StepPage final : public QWidget {
         setAccessibleName(title);
     }
 
-    void setReturnButton(QAbstractButton* button) {
-        returnButton_ = button;
-        // Given the focus when its step arrives (or by a click on it), never by Tab.
-        setFocusPolicy(button != nullptr ? Qt::ClickFocus : Qt::NoFocus);
-    }
+    // Given the focus when its step arrives (or by a click on it), never by Tab; Return there
+    // goes on, as on any control that leaves it.
+    void takeArrivingFocus() { setFocusPolicy(Qt::ClickFocus); }
+};
 
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && returnButton_ != nullptr && hasFocus() && !event->isAutoRepeat()) {
-            returnButton_->click();
-            event->accept();
-            return;
-        }
-        QWidget::keyPressEvent(event);
+// The steps, one shown at a time. To a screen reader the stack is no place of its own: the
+// toolkit's "layered pane" would be said before every step's title. It stands in the tree as a
+// plain container holding only the step shown.
+class StepStack final : public QStackedWidget {
+  public:
+    using QStackedWidget::QStackedWidget;
+};
+
+class StepStackAccessible final : public QAccessibleWidget {
+  public:
+    explicit StepStackAccessible(StepStack* stack)
+        : QAccessibleWidget(stack, QAccessible::Client) {}
+
+    int childCount() const override { return shown() != nullptr ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && shown() != nullptr ? QAccessible::queryAccessibleInterface(shown())
+                                                : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && shown() != nullptr && child->object() == shown() ? 0 : -1;
     }
 
   private:
-    QPointer<QAbstractButton> returnButton_;
+    QWidget* shown() const { return static_cast<StepStack*>(widget())->currentWidget(); }
 };
 
 // The shared layout of the welcome, word and ready steps: a centred column of the symbol, the
@@ -427,7 +438,9 @@ OnboardingView::OnboardingView(AppState& state, QWidget* parent, OnboardingOptio
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    pages_ = new QStackedWidget(this);
+    design::installAccessibleInterface<StepStack, StepStackAccessible>();
+    pages_ = new StepStack(this);
+    design::forgetToolkitInterface<StepStackAccessible>(*pages_);
     pages_->setObjectName(QStringLiteral("onboardingSteps"));
     pages_->addWidget(buildWelcome());
     pages_->addWidget(buildApplications());
@@ -454,9 +467,9 @@ OnboardingView::OnboardingView(AppState& state, QWidget* parent, OnboardingOptio
     footer->addWidget(forward_);
     outer->addLayout(footer);
 
-    // The steps that have no control of their own take the focus as they arrive; Return goes on.
+    // The steps that have no control of their own take the focus as they arrive.
     for (const OnboardingPage stepPage : {OnboardingPage::welcome, OnboardingPage::done}) {
-        static_cast<StepPage*>(page(stepPage))->setReturnButton(forward_);
+        static_cast<StepPage*>(page(stepPage))->takeArrivingFocus();
     }
     connect(back_, &QAbstractButton::clicked, model_, &OnboardingModel::back);
     connect(forward_, &QAbstractButton::clicked, model_, &OnboardingModel::forward);
@@ -486,6 +499,18 @@ void OnboardingView::hideEvent(QHideEvent* event) {
     model_->setShown(false);
 }
 
+void OnboardingView::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers plain = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && plain == Qt::NoModifier && !event->isAutoRepeat() && forward_->isVisible() &&
+        forward_->isEnabled()) {
+        forward_->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void OnboardingView::followStep() {
     const OnboardingPage now = model_->page();
     const bool arrived = shownPage_.has_value() && *shownPage_ != now;
@@ -495,11 +520,20 @@ void OnboardingView::followStep() {
     // stays.
     const QWidget* focused = window()->focusWidget();
     const bool lead = arrived && isVisible() && (focused == nullptr || isAncestorOf(focused));
-    pages_->setCurrentIndex(static_cast<int>(now));
-    // Before the footer changes: the Back button the focus may be on goes on the first step,
-    // and the toolkit would pass its focus on to the forward button first.
-    if (lead) {
-        focusStep();
+    {
+        // A control of the step going (Return on it went on) hands the focus down the chain as
+        // its step hides, to Back, before the new step takes it: a screen reader hears only
+        // where it lands.
+        std::optional<design::FocusFirst::Hold> quiet;
+        if (lead) {
+            quiet.emplace();
+        }
+        pages_->setCurrentIndex(static_cast<int>(now));
+        // Before the footer changes: the Back button the focus may be on goes on the first
+        // step, and the toolkit would pass its focus on to the forward button first.
+        if (lead) {
+            focusStep();
+        }
     }
     back_->setVisible(model_->offersBack());
     counter_->setText(model_->counterText());

@@ -56,6 +56,9 @@ class OnboardingView final : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Return that the focused control leaves (a switch, a mode, a one-line field) goes on, as
+    // a desktop dialog's default button takes it.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QWidget* buildWelcome();

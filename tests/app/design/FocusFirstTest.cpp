@@ -79,5 +79,45 @@ TEST(FocusFirst, TheLineOfAnEditablePickerIsHeardWhileThePickerHasTheFocus) {
     }
 }
 
+// While held, the focus passing through controls on its way is not said: only where it lands goes
+// out, at the release, and the caret and selection of a field left on the way not at all. Other
+// events pass.
+TEST(FocusFirst, AHoldSaysOnlyWhereTheFocusLands) {
+    qtTestApplication();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* passed = new QLineEdit;
+    auto* landed = new QLineEdit;
+    column->addWidget(passed);
+    column->addWidget(landed);
+    std::vector<Sent> sent;
+    FocusFirst order([&sent](QAccessibleEvent* event) {
+        sent.push_back({event->type(), event->object()});
+    });
+    auto take = [&order](QAccessibleEvent&& event) { order.take(&event); };
+
+    order.hold();
+    order.hold();
+    take(QAccessibleEvent(passed, QAccessible::Focus));
+    take(QAccessibleTextCursorEvent(passed, 0));
+    take(QAccessibleEvent(landed, QAccessible::NameChanged));
+    take(QAccessibleEvent(landed, QAccessible::Focus));
+    order.release();
+    const std::vector<Sent> whileHeld{{QAccessible::NameChanged, landed}};
+    ASSERT_EQ(sent.size(), whileHeld.size()) << "an inner release let the focus out";
+    order.release();
+    const std::vector<Sent> expected{{QAccessible::NameChanged, landed},
+                                     {QAccessible::Focus, landed}};
+    ASSERT_EQ(sent.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sent[i].type, expected[i].type);
+        EXPECT_EQ(sent[i].object, expected[i].object);
+    }
+    // A release with nothing held says nothing.
+    order.release();
+    EXPECT_EQ(sent.size(), expected.size());
+}
+
 }  // namespace
 }  // namespace lexmoor::testing
