@@ -16,7 +16,6 @@ namespace lexmoor::app::screens {
 
 namespace {
 
-constexpr const char* kToolbarName = "screenToolbar";
 constexpr const char* kToolbarProperty = "speaksAsPageToolBar";
 
 // The row of the page's own controls is a tool bar named after the page: a screen reader says
@@ -45,7 +44,7 @@ ScreenView::ScreenView(const QString& title, QWidget* parent) : QWidget(parent) 
     }();
     Q_UNUSED(toolbarSpoken);
     auto* bar = new QWidget(this);
-    bar->setObjectName(QString::fromLatin1(kToolbarName));
+    bar->setObjectName(QStringLiteral("screenToolbar"));
     bar->setProperty(kToolbarProperty, true);
     bar->setAccessibleName(title);
     toolbar_ = new QHBoxLayout(bar);
@@ -106,10 +105,7 @@ void ScreenView::changeEvent(QEvent* event) {
     // The first title comes before the column exists; it is named when made.
     if (event->type() == QEvent::WindowTitleChange && scrollArea_ != nullptr) {
         scrollArea_->setAccessibleName(windowTitle());
-        if (auto* bar = findChild<QWidget*>(QString::fromLatin1(kToolbarName),
-                                            Qt::FindDirectChildrenOnly)) {
-            bar->setAccessibleName(windowTitle());
-        }
+        toolbar_->parentWidget()->setAccessibleName(windowTitle());
     }
 }
 

@@ -15,6 +15,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -27,6 +29,7 @@
 #include "app/support/BusWindow.h"
 #include "app/support/Grab.h"
 #include "app/support/SectionTour.h"
+#include "design/FocusRing.h"
 #include "design/GlassSwitch.h"
 #include "model/EnumTable.h"
 #include "screens/settings/OnboardingView.h"
@@ -326,6 +329,24 @@ TEST(OnboardingSteps, EachStepTakesTheFocusUnderItsTitleAfterContinueAndBack) {
     expectArrived(onward[0]);
 }
 
+// By the mouse alone, the field a step gives the focus to shows no ring: the writer did not put
+// it there. The next key shows it where the key takes the focus.
+TEST(OnboardingSteps, ClickedOnTheFieldTheStepFocusesShowsNoRing) {
+    OnboardingRig rig;
+    while (rig.steps->currentWidget()->objectName() != QStringLiteral("projectStep")) {
+        QTest::mouseClick(rig.forward, Qt::LeftButton);
+        rig.settle();
+    }
+    QWidget* title = QApplication::focusWidget();
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->objectName(), QStringLiteral("projectTitle"));
+    EXPECT_FALSE(app::design::showsFocusRing(*title));
+    QTest::keyClick(title, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("projectTarget"));
+    EXPECT_TRUE(app::design::showsFocusRing(*QApplication::focusWidget()));
+}
+
 // A click on Continue moves the focus as the keys do; an alert over the dialog keeps its own.
 TEST(OnboardingSteps, TheFocusFollowsOnlyFromWithinTheFlow) {
     OnboardingRig rig;
@@ -369,6 +390,45 @@ TEST(OnboardingSteps, ReturnOnAStepsControlGoesOn) {
         ASSERT_EQ(rig.steps->currentWidget()->objectName(), QString::fromLatin1(next));
         if (control != nullptr) {
             EXPECT_EQ(control->isChecked(), checked) << "Return changed the control it left";
+        }
+    }
+}
+
+// Return in the first project's target goes on only with a count it takes, and the project is
+// stored with exactly that count; anything else stays as typed, with the reason under the field.
+TEST(OnboardingSteps, ReturnInTheTargetStoresTheCountOrSaysWhy) {
+    const struct {
+        const char* typed;
+        std::optional<std::int64_t> stored;  // none: refused, the step stays
+    } rows[] = {
+        {"12,000", 12000}, {"1.5", std::nullopt}, {"-50", std::nullopt}, {"abc", std::nullopt}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        OnboardingRig rig;
+        while (rig.steps->currentWidget()->objectName() != QStringLiteral("projectStep")) {
+            rig.press(*rig.forward);
+        }
+        auto* title = rig.view->findChild<QLineEdit*>(QStringLiteral("projectTitle"));
+        auto* target = rig.view->findChild<QLineEdit*>(QStringLiteral("projectTarget"));
+        ASSERT_NE(target, nullptr);
+        QTest::keyClicks(title, QStringLiteral("Harbour Lights"));
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(target, QString::fromLatin1(row.typed));
+        QTest::keyClick(target, Qt::Key_Return);
+        rig.settle();
+        const auto projects = rig.harness.state->container().projects()->allProjects(true);
+        const auto made = std::find_if(projects.begin(), projects.end(), [](const auto& project) {
+            return project.title == "Harbour Lights";
+        });
+        if (row.stored) {
+            EXPECT_EQ(rig.steps->currentWidget()->objectName(), QStringLiteral("doneStep"));
+            ASSERT_NE(made, projects.end());
+            EXPECT_EQ(made->targetWordCount, row.stored);
+        } else {
+            EXPECT_EQ(rig.steps->currentWidget()->objectName(), QStringLiteral("projectStep"));
+            EXPECT_EQ(made, projects.end());
+            EXPECT_EQ(target->text(), QString::fromLatin1(row.typed));
+            EXPECT_FALSE(target->accessibleDescription().isEmpty()) << "no reason given";
         }
     }
 }

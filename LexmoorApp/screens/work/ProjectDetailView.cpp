@@ -177,6 +177,11 @@ QString badgeText(AssociationRule::RuleType type) {
     return {};
 }
 
+// A rule as it is said: "Folder rule /home/writer/Alpha".
+QString spokenRule(const AssociationRule& rule) {
+    return badgeText(rule.type) + QStringLiteral(" rule ") + QString::fromStdString(rule.value);
+}
+
 }  // namespace
 
 ProjectDetailView::ProjectDetailView(AppState& state, std::string projectID, QWidget* parent)
@@ -826,8 +831,7 @@ QWidget* ProjectDetailView::rulesSection() {
         QToolButton* remove = symbolButton("trash", secondary, row, "deleteRule");
         // The tooltip names the whole rule, whose value the row may cut short; as the name
         // says it too, a screen reader does not read it again as the description.
-        const QString deletes = QStringLiteral("Delete ") + badgeText(rule.type) +
-                                QStringLiteral(" rule ") + QString::fromStdString(rule.value);
+        const QString deletes = QStringLiteral("Delete ") + spokenRule(rule);
         remove->setToolTip(deletes);
         remove->setAccessibleName(deletes);
         const std::string id = rule.id;
@@ -881,9 +885,7 @@ QWidget* ProjectDetailView::rulesSection() {
             [this, typed, type] {
                 added(newRuleValue_, typed, [this, type](const QString& text) {
                     const std::optional<AssociationRule> rule = model_->addRule(type, text);
-                    return rule ? std::optional(badgeText(rule->type) + QStringLiteral(" rule ") +
-                                                QString::fromStdString(rule->value))
-                                : std::nullopt;
+                    return rule ? std::optional(spokenRule(*rule)) : std::nullopt;
                 });
             },
             Qt::QueuedConnection);

@@ -129,10 +129,7 @@ void SessionLoadingView::follow() {
 WelcomeView::WelcomeView(AppState& state, QWidget* parent, bool afterSignOut)
     : BrandBackground(parent) {
     design::installAccessibleInterface<WelcomeView, WelcomeAccessible>();
-    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
-        made != nullptr && made->role() != QAccessible::Grouping) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    }
+    design::forgetToolkitInterface<WelcomeAccessible>(*this);
     // The title says itself as the screen's first text; after a sign-out the screen's name says
     // what just happened.
     setAccessibleName(afterSignOut ? QStringLiteral("Signed out")
