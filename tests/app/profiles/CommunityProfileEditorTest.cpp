@@ -342,25 +342,28 @@ TEST(CommunityProfileEditor, AClearedPenNameGivesTheDisplayNameBack) {
     EXPECT_EQ(own.displayName(), ground.ann().displayName);
 }
 
-// Return in a field is typing, not a choice: with Cancel as the dialog's default button it
-// closed the sheet and dropped every edit.
-TEST(CommunityProfileEditor, ReturnInAFieldKeepsTheSheetAndTheEdit) {
+// Return in a one-line field confirms, as Save does: with Cancel as the dialog's default button
+// it closed the sheet and dropped every edit. Now what was typed is what is stored, the name
+// claimed first, and the sheet closes only once it is.
+TEST(CommunityProfileEditor, ReturnInAFieldSavesWhatWasTyped) {
     qtTestApplication();
     StandInFixture ground;
     QWidget host;
     EditorSheet opened = openEditor(ground, hostWindow(host));
     CommunityProfileEditor& editor = *opened.editor;
-    for (QLineEdit* field : {&editor.usernameField(), &editor.avatarURLField()}) {
-        SCOPED_TRACE(field->objectName().toStdString());
-        field->setFocus();
-        field->setText(QStringLiteral("ann_typing"));
-        QTest::keyClick(field, Qt::Key_Return);
-        ground.processEvents();
-        ASSERT_FALSE(opened.sheet.isNull());
-        EXPECT_TRUE(opened.sheet->isVisible());
-        EXPECT_EQ(field->text(), QStringLiteral("ann_typing"));
-    }
-    EXPECT_TRUE(bodiesOf(ground, "PATCH", "/v1/me/profile").empty());
+    editor.usernameField().setText(QStringLiteral("ann_typing"));
+    editor.avatarURLField().setFocus();
+    editor.avatarURLField().setText(QStringLiteral("https://example.com/a.png"));
+    QTest::keyClick(&editor.avatarURLField(), Qt::Key_Return);
+    ground.settle();
+    const auto claims = bodiesOf(ground, "POST", "/v1/me/username");
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims.front().at("username"), "ann_typing");
+    const auto bodies = bodiesOf(ground, "PATCH", "/v1/me/profile");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies.front().at("avatar_url"), "https://example.com/a.png");
+    EXPECT_EQ(ground.state().myProfile()->username, "ann_typing");
+    EXPECT_TRUE(opened.sheet.isNull() || !opened.sheet->isVisible());
 }
 
 // "This username is taken." is about the name as it was sent: it stays while the field holds
