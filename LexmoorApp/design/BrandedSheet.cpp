@@ -198,6 +198,12 @@ void speakNotice(QWidget& window, const QString& sentence,
     new SpokenNotice(sentence, *over, madeAt);
 }
 
+void speakNoticeInPlace(QWidget& widget, const QString& sentence) {
+    // Orca says a dialog's name and texts before a notice in it (beside the control it would
+    // add every panel around): in a sheet the word is then heard twice, which beats silence.
+    new SpokenNotice(sentence, *widget.window(), std::chrono::steady_clock::now());
+}
+
 BrandedSheet::BrandedSheet(const QString& title, std::optional<QString> subtitle,
                            std::optional<std::string> symbol, int width, std::optional<int> height,
                            bool scrolls, QWidget* parent)

@@ -23,6 +23,9 @@ void speakNotice(QWidget& window, const QString& sentence);
 // As above, for a notice made at `madeAt` (on the steady clock).
 void speakNotice(QWidget& window, const QString& sentence,
                  std::chrono::steady_clock::time_point madeAt);
+// As speakNotice, over `widget`'s own window even in a sheet: for a word about a control the
+// writer is still on (a refusal in a form that stays open).
+void speakNoticeInPlace(QWidget& widget, const QString& sentence);
 
 // The chrome of every branded modal sheet: a header (a 32 px symbol tile on the brand
 // gradient, or the brand mark without a symbol; the title and an optional subtitle; a

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include "design/BrandedSheet.h"
 #include "design/PaletteFollowing.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
@@ -39,6 +40,19 @@ QColor WordCountField::refusalColour(const QPalette& palette) {
     return dark ? Theme::destructiveText(palette) : QColor(0xb3, 0x26, 0x1e);
 }
 
+void WordCountField::styleAsRefusal(QLabel& label) {
+    // The red that reads at caption size on the sheet of either scheme.
+    applyTextStyle(label, TextStyle::caption, refusalColour(label.palette()));
+    QLabel* styled = &label;
+    followPalette(label, "refusal", [styled](const QPalette& palette) {
+        // Setting the colour changes the palette again: only a new scheme's colour is set.
+        const QColor colour = refusalColour(palette);
+        if (palette.color(QPalette::WindowText) != colour) {
+            applyTextStyle(*styled, TextStyle::caption, colour);
+        }
+    });
+}
+
 WordCountField::WordCountField(QLineEdit& field, Options options)
     : QObject(&field), field_(&field), options_(std::move(options)), message_(new QLabel) {
     message_->setObjectName(field.objectName() + QStringLiteral("Refusal"));
@@ -47,16 +61,7 @@ WordCountField::WordCountField(QLineEdit& field, Options options)
     // The label holds the field's word from the start, hidden until the text is refused.
     message_->setText(options_.refusal);
     message_->hide();
-    // The red that reads at caption size on the sheet of either scheme.
-    QLabel* label = message_;
-    applyTextStyle(*label, TextStyle::caption, refusalColour(label->palette()));
-    followPalette(*message_, "refusal", [label](const QPalette& palette) {
-        // Setting the colour changes the palette again: only a new scheme's colour is set.
-        const QColor colour = refusalColour(palette);
-        if (palette.color(QPalette::WindowText) != colour) {
-            applyTextStyle(*label, TextStyle::caption, colour);
-        }
-    });
+    styleAsRefusal(*message_);
     description_ = field.accessibleDescription();
     connect(&field, &QLineEdit::textChanged, this, &WordCountField::follow);
     field.installEventFilter(this);
@@ -104,6 +109,11 @@ bool WordCountField::confirm() {
         return true;
     }
     if (!field_.isNull()) {
+        // Already on the field (Return typed there), the writer would hear nothing: the focus
+        // does not move, and the word under it came as the text was typed. It is said.
+        if (field_->hasFocus()) {
+            speakNoticeInPlace(*field_, message_->text());
+        }
         field_->setFocus(Qt::OtherFocusReason);
     }
     return false;

@@ -63,6 +63,8 @@ class WordCountField final : public QObject {
     // on the dark sheet the destructive label's lighter red. Both 4.5:1 or more on every point
     // of their sheet.
     static QColor refusalColour(const QPalette& palette);
+    // Draws `label` as a refusal's word: caption size, in refusalColour, following the scheme.
+    static void styleAsRefusal(QLabel& label);
 
     text::TypedNumberState state() const;
     // Whether the form may act on the text: a number, or nothing where none is allowed.

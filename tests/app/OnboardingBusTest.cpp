@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
@@ -32,6 +33,7 @@
 #include "design/FocusRing.h"
 #include "design/GlassSwitch.h"
 #include "model/EnumTable.h"
+#include "model/Project.h"
 #include "screens/settings/OnboardingView.h"
 #include "shell/views/DashboardContentView.h"
 #include "shell/views/LaunchViews.h"
@@ -396,39 +398,78 @@ TEST(OnboardingSteps, ReturnOnAStepsControlGoesOn) {
 
 // Return in the first project's target goes on only with a count it takes, and the project is
 // stored with exactly that count; anything else stays as typed, with the reason under the field.
+// A blank name skips the step, but never drops a typed target: the name is asked for.
 TEST(OnboardingSteps, ReturnInTheTargetStoresTheCountOrSaysWhy) {
+    enum class Then { stored, targetRefused, nameAsked, skipped };
     const struct {
+        const char* title;
         const char* typed;
-        std::optional<std::int64_t> stored;  // none: refused, the step stays
+        Then then;
     } rows[] = {
-        {"12,000", 12000}, {"1.5", std::nullopt}, {"-50", std::nullopt}, {"abc", std::nullopt}};
+        {"Harbour Lights", "12,000", Then::stored},
+        {"Harbour Lights", "1.5", Then::targetRefused},
+        {"Harbour Lights", "-50", Then::targetRefused},
+        {"Harbour Lights", "abc", Then::targetRefused},
+        {"", "-50", Then::targetRefused},
+        {"", "12,000", Then::nameAsked},
+        {"", "", Then::skipped},
+    };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.typed);
+        SCOPED_TRACE(std::string(row.title) + " / " + row.typed);
         OnboardingRig rig;
         while (rig.steps->currentWidget()->objectName() != QStringLiteral("projectStep")) {
             rig.press(*rig.forward);
         }
         auto* title = rig.view->findChild<QLineEdit*>(QStringLiteral("projectTitle"));
         auto* target = rig.view->findChild<QLineEdit*>(QStringLiteral("projectTarget"));
+        auto* nameWord = rig.view->findChild<QLabel*>(QStringLiteral("projectTitleMissing"));
         ASSERT_NE(target, nullptr);
-        QTest::keyClicks(title, QStringLiteral("Harbour Lights"));
+        ASSERT_NE(nameWord, nullptr);
+        QTest::keyClicks(title, QString::fromLatin1(row.title));
         target->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(target, QString::fromLatin1(row.typed));
         QTest::keyClick(target, Qt::Key_Return);
         rig.settle();
-        const auto projects = rig.harness.state->container().projects()->allProjects(true);
-        const auto made = std::find_if(projects.begin(), projects.end(), [](const auto& project) {
-            return project.title == "Harbour Lights";
-        });
-        if (row.stored) {
-            EXPECT_EQ(rig.steps->currentWidget()->objectName(), QStringLiteral("doneStep"));
-            ASSERT_NE(made, projects.end());
-            EXPECT_EQ(made->targetWordCount, row.stored);
-        } else {
-            EXPECT_EQ(rig.steps->currentWidget()->objectName(), QStringLiteral("projectStep"));
-            EXPECT_EQ(made, projects.end());
-            EXPECT_EQ(target->text(), QString::fromLatin1(row.typed));
-            EXPECT_FALSE(target->accessibleDescription().isEmpty()) << "no reason given";
+        const auto stored = [&]() -> std::optional<Project> {
+            for (const Project& project :
+                 rig.harness.state->container().projects()->allProjects(true)) {
+                if (project.title == "Harbour Lights") {
+                    return project;
+                }
+            }
+            return std::nullopt;
+        };
+        const QString step = rig.steps->currentWidget()->objectName();
+        switch (row.then) {
+            case Then::stored:
+                EXPECT_EQ(step, QStringLiteral("doneStep"));
+                ASSERT_TRUE(stored().has_value());
+                EXPECT_EQ(stored()->targetWordCount, 12000);
+                break;
+            case Then::targetRefused:
+                EXPECT_EQ(step, QStringLiteral("projectStep"));
+                EXPECT_FALSE(stored().has_value());
+                EXPECT_EQ(target->text(), QString::fromLatin1(row.typed));
+                EXPECT_FALSE(target->accessibleDescription().isEmpty()) << "no reason given";
+                break;
+            case Then::nameAsked:
+                EXPECT_EQ(step, QStringLiteral("projectStep"));
+                EXPECT_EQ(target->text(), QString::fromLatin1(row.typed));
+                EXPECT_TRUE(nameWord->isVisibleTo(rig.view));
+                EXPECT_EQ(title->accessibleDescription(), nameWord->text());
+                EXPECT_EQ(QApplication::focusWidget(), title);
+                // A name typed takes the word away, and Return then makes the project.
+                QTest::keyClicks(title, QStringLiteral("Harbour Lights"));
+                EXPECT_FALSE(nameWord->isVisibleTo(rig.view));
+                QTest::keyClick(title, Qt::Key_Return);
+                rig.settle();
+                ASSERT_TRUE(stored().has_value());
+                EXPECT_EQ(stored()->targetWordCount, 12000);
+                break;
+            case Then::skipped:
+                EXPECT_EQ(step, QStringLiteral("doneStep"));
+                EXPECT_FALSE(stored().has_value());
+                break;
         }
     }
 }

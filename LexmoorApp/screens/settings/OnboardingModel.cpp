@@ -261,15 +261,21 @@ OnboardingModel::ProjectFields OnboardingModel::projectFields() const {
 
 void OnboardingModel::createProject() {
     const ProjectFields fields = projectFields();
-    // A name cleared after the project was made leaves that project as it is: the writer's
-    // project is never removed by going back and on.
-    if (fields.title.isEmpty()) {
-        advance();
-        return;
-    }
-    // Never a project without the target the writer typed: the step stays, the field says why.
+    // Never a project without the target the writer typed, nor a skip that drops it: the step
+    // stays, the field says why.
     if (!projectTargetReads()) {
         Q_EMIT projectTargetRefused();
+        return;
+    }
+    if (fields.title.isEmpty()) {
+        // A target typed for a project not made yet wants its name; a name cleared after the
+        // project was made leaves that project as it is: it is never removed by going back and
+        // on.
+        if (!createdProjectID_ && !trimmedSpacesAndTabs(projectTarget_).isEmpty()) {
+            Q_EMIT projectTitleMissing();
+            return;
+        }
+        advance();
         return;
     }
     try {

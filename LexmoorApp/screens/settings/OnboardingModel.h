@@ -134,7 +134,9 @@ class OnboardingModel final : public screens::ScreenModel {
     bool projectTargetReads() const;
     // Creates the project (without a name: skips) and moves on to the ready step either way,
     // unless the target is no count: then nothing is made, the step stays, and
-    // projectTargetRefused() is emitted.
+    // projectTargetRefused() is emitted. A target typed without a name is not dropped by the
+    // skip: the step stays and projectTitleMissing() is emitted (once the project is made, a
+    // cleared name leaves it as it is and goes on).
     // Back at this step and on again, the project made before is edited instead: its name,
     // target and deadline follow the fields, and it stays the current one. One presentation
     // makes one project.
@@ -151,6 +153,7 @@ class OnboardingModel final : public screens::ScreenModel {
   Q_SIGNALS:
     void stepChanged();
     void projectTargetRefused();
+    void projectTitleMissing();
 
   protected:
     void load() override;

@@ -770,8 +770,21 @@ QWidget* OnboardingView::buildProject() {
     projectTitle_ = new QLineEdit;
     projectTitle_->setObjectName(QStringLiteral("projectTitle"));
     projectTitle_->setFrame(false);
-    design::GlassLabeled::addRow(*form, QStringLiteral("Project name"),
-                                 design::glassField(projectTitle_));
+    // Said when a target is typed without a name, which would skip the step and drop it.
+    auto* titleMissing = new QLabel(
+        QStringLiteral("Enter a project name, or clear Target words to skip this step."));
+    titleMissing->setObjectName(QStringLiteral("projectTitleMissing"));
+    titleMissing->setTextFormat(Qt::PlainText);
+    titleMissing->setWordWrap(true);
+    design::WordCountField::styleAsRefusal(*titleMissing);
+    titleMissing->hide();
+    auto* titleColumn = new QWidget;
+    auto* titleLayout = new QVBoxLayout(titleColumn);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->setSpacing(4);
+    titleLayout->addWidget(design::glassField(projectTitle_));
+    titleLayout->addWidget(titleMissing);
+    design::GlassLabeled::addRow(*form, QStringLiteral("Project name"), titleColumn);
     projectTarget_ = new QLineEdit;
     projectTarget_->setObjectName(QStringLiteral("projectTarget"));
     projectTarget_->setFrame(false);
@@ -800,6 +813,24 @@ QWidget* OnboardingView::buildProject() {
     connect(projectTarget_, &QLineEdit::textChanged, model_, &OnboardingModel::setProjectTarget);
     connect(model_, &OnboardingModel::projectTargetRefused, targetCount,
             &design::WordCountField::confirm);
+    connect(model_, &OnboardingModel::projectTitleMissing, this, [this, titleMissing] {
+        titleMissing->show();
+        projectTitle_->setAccessibleDescription(titleMissing->text());
+        projectTitle_->setFocus(Qt::OtherFocusReason);
+    });
+    // The word goes once a name is typed, or the target it was about is cleared.
+    const auto settled = [this, titleMissing] {
+        if (titleMissing->isHidden()) {
+            return;
+        }
+        if (!OnboardingModel::trimmedSpacesAndTabs(projectTitle_->text()).isEmpty() ||
+            OnboardingModel::trimmedSpacesAndTabs(projectTarget_->text()).isEmpty()) {
+            titleMissing->hide();
+            projectTitle_->setAccessibleDescription(QString());
+        }
+    };
+    connect(projectTitle_, &QLineEdit::textChanged, this, settled);
+    connect(projectTarget_, &QLineEdit::textChanged, this, settled);
     connect(deadlineToggle_, &design::GlassToggle::toggled, this, [this, form](bool on) {
         model_->setHasDeadline(on);
         form->setRowVisible(deadlineRow_, on);

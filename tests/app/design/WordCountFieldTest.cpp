@@ -85,6 +85,16 @@ TEST(WordCountFieldKept, UnfinishedAndEmptyAreAnsweredOnLeavingAndOnConfirm) {
     form.field->setText(QStringLiteral("-"));
     EXPECT_FALSE(form.count->confirm());
     EXPECT_TRUE(form.field->hasFocus());
+    // Moved there, the field says its word with its name: no notice besides. Refused where the
+    // focus already is (Return in the field), the word is said: the focus does not move, so
+    // nothing else would be heard.
+    EXPECT_TRUE(form.window.findChildren<QWidget*>(QStringLiteral("spokenNotice")).isEmpty());
+    EXPECT_FALSE(form.count->confirm());
+    const QList<QWidget*> notices =
+        form.window.findChildren<QWidget*>(QStringLiteral("spokenNotice"));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notices.front())->text(QAccessible::Name),
+              form.count->message().text());
     form.field->clear();
     EXPECT_FALSE(form.count->isRefusing());
     EXPECT_TRUE(form.count->confirm());

@@ -1202,7 +1202,7 @@ TEST(OnboardingKeyboard, TabLandsOnTheChosenModeAndTheArrowsChooseWithinTheGroup
 }
 
 // The mode step with the keys on the chosen mode, and the project step with them in its name
-// field and after Continue refused its target, over a 1280 × 800 and a 1366 × 768 window, light
+// field, after Continue refused its target and after it asked for the name, over a 1280 × 800 and a 1366 × 768 window, light
 // and dark: the sheet composed over the window at its centre, as a window manager places it, for
 // a look at what the writer sees.
 TEST(OnboardingKeyboard, PicturesOfTheModeAndProjectStepsOverALaptopWindow) {
@@ -1270,6 +1270,15 @@ TEST(OnboardingKeyboard, PicturesOfTheModeAndProjectStepsOverALaptopWindow) {
             ASSERT_EQ(view->model().page(), app::settings::OnboardingPage::project);
             EXPECT_TRUE(app::design::WordCountField::of(target)->isRefusing());
             picture(QStringLiteral("project-refused-target"));
+
+            // A count with the name cleared: the name is asked for rather than the step
+            // skipped.
+            target.setText(QStringLiteral("85,000"));
+            title.clear();
+            click(*view, "onboardingForward");
+            ASSERT_EQ(view->model().page(), app::settings::OnboardingPage::project);
+            EXPECT_TRUE(named<QLabel>(*view, "projectTitleMissing").isVisible());
+            picture(QStringLiteral("project-name-asked"));
         }
     }
 }
