@@ -134,6 +134,7 @@ TEST(EditorWindowIdentity, AWindowResolvesToTheIdItsAddedEntryIsStoredUnder) {
         const auto pid = static_cast<std::uint32_t>(
             editor.name == std::string("ghostwriter flatpak") ? kFlatpakPid : 7100 + i);
         const xcb_window_t window = x.createWindow(editor.instance, editor.className, pid);
+        x.map(window);  // a window named active counts only while it is shown
         x.setText(window, "WM_CLIENT_MACHINE", "STRING", kHost);
         if (editor.gtkApplicationId) {
             x.setText(window, "_GTK_APPLICATION_ID", "UTF8_STRING", *editor.gtkApplicationId);

@@ -51,6 +51,10 @@ class ConcurrencyFrontmostApplicationMonitor : public ::testing::Test {
         writer_ = x_->createWindow("libreoffice", "libreoffice-writer", kWriterPid);
         writerSecond_ = x_->createWindow("libreoffice", "libreoffice-writer", kWriterPid);
         scrivener_ = x_->createWindow("scrivener", "Scrivener", kScrivenerPid);
+        // A window named active counts only while it is shown.
+        for (const xcb_window_t window : {writer_, writerSecond_, scrivener_}) {
+            x_->map(window);
+        }
         x_->setActiveWindow(writer_);
         x_->sync();
         monitor_ = std::make_unique<FrontmostApplicationMonitor>(makeResolver(), display_);
@@ -110,12 +114,31 @@ TEST_F(ConcurrencyFrontmostApplicationMonitor, BriefMomentWithoutActiveWindowIsN
 
 TEST_F(ConcurrencyFrontmostApplicationMonitor, WindowWithoutIdentityIsUnknownWithItsProcess) {
     const auto anonymous = x_->createWindow("", "", 777);
+    x_->map(anonymous);
     monitor_->start();
     x_->setActiveWindow(anonymous);
     ASSERT_TRUE(reports_.waitFor(2));
     EXPECT_EQ(reports_.values()[1], (FrontmostApplicationInfo{.bundleIdentifier = std::nullopt,
                                                               .localizedName = "Unknown",
                                                               .processIdentifier = 777}));
+}
+
+// A window manager may name a window before it maps it, and go on naming one it unmapped.
+TEST_F(ConcurrencyFrontmostApplicationMonitor, AWindowNamedActiveCountsOnlyWhileShown) {
+    const auto hidden = x_->createWindow("scrivener", "Scrivener", kScrivenerPid);
+    monitor_->start();
+    x_->setActiveWindow(hidden);
+    ASSERT_TRUE(reports_.waitFor(2));
+    EXPECT_EQ(monitor_->current(), kNoWindow);
+
+    x_->map(hidden);
+    ASSERT_TRUE(reports_.waitFor(3));
+    EXPECT_EQ(monitor_->current(), kScrivener);
+    x_->unmap(hidden);
+    ASSERT_TRUE(reports_.waitFor(4));
+    EXPECT_EQ(reports_.values(),
+              (std::vector<FrontmostApplicationInfo>{kWriter, kNoWindow, kScrivener, kNoWindow}));
+    EXPECT_EQ(monitor_->current(), kNoWindow);
 }
 
 TEST_F(ConcurrencyFrontmostApplicationMonitor, CurrentFollowsTheActiveWindowProperty) {

@@ -66,6 +66,79 @@ void TestXClient::removeActiveWindowProperty() {
     xcb_flush(connection_);
 }
 
+xcb_window_t TestXClient::activeWindow() {
+    auto* reply = xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    xcb_window_t window = XCB_WINDOW_NONE;
+    if (reply != nullptr && xcb_get_property_value_length(reply) == 4) {
+        window = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    }
+    std::free(reply);
+    return window;
+}
+
+xcb_window_t TestXClient::inputFocus() {
+    auto* reply = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+    xcb_window_t window = XCB_WINDOW_NONE;
+    if (reply != nullptr && reply->focus != XCB_INPUT_FOCUS_POINTER_ROOT) {
+        window = reply->focus;
+    }
+    std::free(reply);
+    return window;
+}
+
+void TestXClient::map(xcb_window_t window) {
+    xcb_map_window(connection_, window);
+    sync();
+}
+
+void TestXClient::unmap(xcb_window_t window) {
+    xcb_unmap_window(connection_, window);
+    // ICCCM's withdrawal: a synthetic UnmapNotify to the root as well.
+    // SendEvent always takes 32 bytes; this event is shorter.
+    union {
+        xcb_unmap_notify_event_t event;
+        char bytes[32];
+    } message{};
+    message.event.response_type = XCB_UNMAP_NOTIFY;
+    message.event.event = root_;
+    message.event.window = window;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   message.bytes);
+    sync();
+}
+
+void TestXClient::destroy(xcb_window_t window) {
+    xcb_destroy_window(connection_, window);
+    sync();
+}
+
+void TestXClient::requestActivation(xcb_window_t window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2;  // from a pager: honoured whatever the focus-stealing rules
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    sync();
+}
+
+void TestXClient::refuseFocus(xcb_window_t window) {
+    // flags, input, initial state, icon pixmap, icon window, icon x, icon y, icon mask,
+    // window group; flags 1 is InputHint.
+    const std::uint32_t hints[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
+                        XCB_ATOM_WM_HINTS, 32, 9, hints);
+    sync();
+}
+
 void TestXClient::sync() {
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }

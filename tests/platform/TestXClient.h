@@ -28,6 +28,20 @@ class TestXClient {
                  const std::string& value);
     void setActiveWindow(xcb_window_t window);
     void removeActiveWindowProperty();
+    // The root's _NET_ACTIVE_WINDOW; XCB_WINDOW_NONE when it names none or is missing.
+    xcb_window_t activeWindow();
+    // The window with the keyboard focus; XCB_WINDOW_NONE for none or PointerRoot.
+    xcb_window_t inputFocus();
+
+    // As a client under a real window manager does it: mapping asks the manager to show
+    // the window, unmapping withdraws it, and activation is a pager's request.
+    void map(xcb_window_t window);
+    void unmap(xcb_window_t window);
+    void destroy(xcb_window_t window);
+    void requestActivation(xcb_window_t window);
+    // WM_HINTS with input False: the window manager never gives it the focus, as with a
+    // floating panel that must not take the keyboard from the editor.
+    void refuseFocus(xcb_window_t window);
     // A round trip: everything sent before it has been handled by the server.
     void sync();
 

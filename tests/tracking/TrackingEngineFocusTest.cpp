@@ -383,5 +383,42 @@ TEST(TrackingEngineFocus, AManualStartEndsTheOpenAutomaticSession) {
     }
 }
 
+// The editor's window going away leaves the desktop, no window or one of this application's
+// panels in front: each stops focus and active time as another application would, and the
+// session stays open until it is stopped.
+TEST(TrackingEngineFocus, NothingTrackedInFrontStopsTheClocksAsAnotherApplicationDoes) {
+    const struct {
+        const char* name;
+        std::optional<std::string> front;
+    } cases[] = {
+        {"another application", kTerminal},
+        {"no window", std::nullopt},
+        {"this application's own window", kOwnApplication},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineHarness harness;
+        harness.addWritingApplications();
+        harness.changeSettings(
+            [](UserSettings& settings) { settings.trackingMode = TrackingMode::manual; });
+        harness.frontmost->front = EngineHarness::application(kWord);
+        const auto engine = harness.startedWithManualSession();
+        const std::string id = *engine->snapshot().currentSessionID;
+        harness.tick(0, 8);  // typing in the editor
+
+        harness.bringToFront(c.front);
+        EXPECT_EQ(engine->snapshot().state, SessionState::paused);
+        harness.tick(0, 20);  // input elsewhere counts for nothing
+        EXPECT_EQ(engine->snapshot().currentSessionID, id);
+        engine->stopSession();
+
+        const std::optional<Session> stored = SessionRepository(harness.store).find(id);
+        ASSERT_TRUE(stored);
+        EXPECT_DOUBLE_EQ(stored->duration(), 28.0);
+        EXPECT_DOUBLE_EQ(stored->focusSeconds, 8.0);
+        EXPECT_DOUBLE_EQ(stored->activeSeconds, 8.0);
+    }
+}
+
 }  // namespace
 }  // namespace lexmoor

@@ -46,6 +46,14 @@ std::optional<xcb_window_t> readActiveWindow(
     return window;
 }
 
+// A window named active counts while it exists and is mapped: a window manager may go on
+// naming one that was destroyed or withdrawn when nothing else could take the focus.
+bool isShown(const FrontmostApplicationMonitor::Connection& connection, xcb_window_t window) {
+    const xcb::Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+        connection.get(), xcb_get_window_attributes(connection.get(), window), nullptr));
+    return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
 std::optional<std::string> textOf(const xcb_get_property_reply_t* reply) {
     if (reply == nullptr || reply->format != 8) {
         return std::nullopt;
@@ -223,6 +231,9 @@ std::optional<FrontmostApplicationInfo> FrontmostApplicationMonitor::current() c
     if (!window) {
         return std::nullopt;
     }
+    if (*window != XCB_WINDOW_NONE && !isShown(*query_, *window)) {
+        return FrontmostReportFilter::noWindowInfo();
+    }
     return infoFor(*query_, *window, *resolver_);
 }
 
@@ -234,6 +245,7 @@ void FrontmostApplicationMonitor::start() {
     thread_.stop();
     watch_.reset();
     filter_.reset();
+    watchedWindow_ = XCB_WINDOW_NONE;
     running_ = true;
 
     std::string why;
@@ -256,7 +268,10 @@ void FrontmostApplicationMonitor::start() {
         return;
     }
     if (const auto window = readActiveWindow(*watch_)) {
-        report(filter_.windowActivated(infoFor(*watch_, *window, *resolver_)));
+        // A window already gone or hidden is no window, not even for a moment.
+        report(filter_.windowActivated(watchActiveWindow(*window)
+                                           ? infoFor(*watch_, *window, *resolver_)
+                                           : FrontmostReportFilter::noWindowInfo()));
     }
     thread_.start(
         "lexmoor.front",
@@ -291,16 +306,40 @@ bool FrontmostApplicationMonitor::dispatch(const EventThread::PollSet& set) {
         }
     }
     // Replies read while handling a change may bring further events in with them, which
-    // the descriptor no longer shows: drain until none is left.
+    // the descriptor no longer shows: drain until none is left. Several changes of the
+    // property need one read; a change is handled before a window notification that came
+    // after it, so that the notification meets the window it is about.
     for (bool changed = true; changed;) {
         changed = false;
         while (xcb_generic_event_t* raw = xcb_poll_for_event(watch_->get())) {
             const xcb::Reply<xcb_generic_event_t> event(raw);
-            if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
-                const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(raw);
-                changed = changed || (property->window == watch_->display.root &&
-                                      property->atom == watch_->activeWindow);
+            const std::uint8_t type = event->response_type & 0x7F;
+            xcb_window_t window = XCB_WINDOW_NONE;
+            switch (type) {
+                case XCB_PROPERTY_NOTIFY: {
+                    const auto* property =
+                        reinterpret_cast<const xcb_property_notify_event_t*>(raw);
+                    changed = changed || (property->window == watch_->display.root &&
+                                          property->atom == watch_->activeWindow);
+                    continue;
+                }
+                case XCB_DESTROY_NOTIFY:
+                    window = reinterpret_cast<const xcb_destroy_notify_event_t*>(raw)->window;
+                    break;
+                case XCB_UNMAP_NOTIFY:
+                    window = reinterpret_cast<const xcb_unmap_notify_event_t*>(raw)->window;
+                    break;
+                case XCB_MAP_NOTIFY:
+                    window = reinterpret_cast<const xcb_map_notify_event_t*>(raw)->window;
+                    break;
+                default:  // the watched window's moves and resizes, errors of unwatching
+                    continue;
             }
+            if (changed) {
+                handleActiveWindowChange();
+                changed = false;
+            }
+            handleWindowEvent(type, window);
         }
         if (xcb_connection_has_error(watch_->get()) != 0) {
             logUnavailableOnce("the connection to the X display was lost");
@@ -317,10 +356,61 @@ bool FrontmostApplicationMonitor::dispatch(const EventThread::PollSet& set) {
 
 void FrontmostApplicationMonitor::handleActiveWindowChange() {
     const auto window = readActiveWindow(*watch_).value_or(XCB_WINDOW_NONE);
-    if (window == XCB_WINDOW_NONE) {
-        filter_.noWindow(FrontmostReportFilter::Clock::now());
-    } else {
+    if (watchActiveWindow(window)) {
         report(filter_.windowActivated(infoFor(*watch_, window, *resolver_)));
+    } else {
+        filter_.noWindow(FrontmostReportFilter::Clock::now());
+    }
+    armNoWindowTimer();
+}
+
+bool FrontmostApplicationMonitor::watchActiveWindow(std::uint32_t window) {
+    xcb_connection_t* const c = watch_->get();
+    if (window != watchedWindow_) {
+        if (watchedWindow_ != XCB_WINDOW_NONE) {
+            // Unchecked: a window gone meanwhile answers with an error the event loop skips.
+            const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+            xcb_change_window_attributes(c, watchedWindow_, XCB_CW_EVENT_MASK, &none);
+            watchedWindow_ = XCB_WINDOW_NONE;
+        }
+        if (window == XCB_WINDOW_NONE) {
+            return false;
+        }
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        const auto cookie =
+            xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask);
+        if (const xcb::Reply<xcb_generic_error_t> error(xcb_request_check(c, cookie)); error) {
+            return false;  // gone already
+        }
+        watchedWindow_ = window;
+    } else if (window == XCB_WINDOW_NONE) {
+        return false;
+    }
+    // Asked after selecting, so a change after the answer still comes as a notification.
+    return isShown(*watch_, window);
+}
+
+void FrontmostApplicationMonitor::handleWindowEvent(std::uint8_t type, std::uint32_t window) {
+    if (window == XCB_WINDOW_NONE || window != watchedWindow_) {
+        return;  // a window no longer active, whose notifications were still on their way
+    }
+    switch (type) {
+        case XCB_DESTROY_NOTIFY:
+            watchedWindow_ = XCB_WINDOW_NONE;
+            filter_.noWindow(FrontmostReportFilter::Clock::now());
+            break;
+        case XCB_UNMAP_NOTIFY:
+            // Withdrawn, hidden to a tray or minimized: the window manager names the next
+            // window soon, or never if nothing can take the focus.
+            filter_.noWindow(FrontmostReportFilter::Clock::now());
+            break;
+        case XCB_MAP_NOTIFY:
+            // Shown (again) while named active: a window manager reparents a window by
+            // unmapping and mapping it, and may name a window before mapping it.
+            report(filter_.windowActivated(infoFor(*watch_, window, *resolver_)));
+            break;
+        default:
+            break;
     }
     armNoWindowTimer();
 }

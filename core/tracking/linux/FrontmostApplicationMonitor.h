@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +25,12 @@ namespace lexmoor {
 // reports nothing. X also shows no active window for a moment between two windows; a gap
 // shorter than `noWindowGrace` is not reported, since in automatic mode it would end the
 // session.
+//
+// The active window itself is watched too (StructureNotify): a window manager may leave
+// _NET_ACTIVE_WINDOW naming a window that was destroyed or withdrawn when nothing else can take
+// the focus (openbox does, with only focus-refusing panels left). So the window named counts
+// only while it exists and is mapped, and its going away starts the same moment without a
+// window as the property turning to None.
 //
 // Nothing connects before start(). Reports after the first one come from the event thread,
 // not the main thread: the engine's callback only posts them onto its queue. Without a
@@ -59,6 +66,11 @@ class FrontmostApplicationMonitor final : public FrontmostApplicationMonitoring 
   private:
     bool dispatch(const EventThread::PollSet& set);
     void handleActiveWindowChange();
+    // Moves the StructureNotify selection to `window`; whether it is shown (exists and is
+    // mapped), false for XCB_WINDOW_NONE.
+    bool watchActiveWindow(std::uint32_t window);
+    // A Destroy, Unmap or Map notification; only those of the watched window count.
+    void handleWindowEvent(std::uint8_t type, std::uint32_t window);
     // Sets the timer to the filter's pending no-window deadline, or disarms it.
     void armNoWindowTimer();
     void report(const std::optional<FrontmostApplicationInfo>& info);
@@ -74,7 +86,10 @@ class FrontmostApplicationMonitor final : public FrontmostApplicationMonitoring 
     std::unique_ptr<Connection> watch_;
     int noWindowTimerFd_ = -1;
     FrontmostReportFilter filter_;  // same ownership as watch_
-    bool running_ = false;          // start()/stop() caller only
+    // The active window (an X window id, 0 for none) whose destruction and unmapping are
+    // watched; same ownership as watch_.
+    std::uint32_t watchedWindow_ = 0;
+    bool running_ = false;  // start()/stop() caller only
     EventThread thread_;
 
     // current()'s own connection, made at its first call.
