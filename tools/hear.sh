@@ -4,13 +4,18 @@
 # session bus, the AT-SPI bus with accessibility on, speech-dispatcher with no sound card and
 # Orca. Then presses the keys given, one by one, and prints what Orca said after each.
 #
-#   bash tools/hear.sh [--section NAME | --onboarding | --welcome | --signed-in] [--keep] KEY...
+#   bash tools/hear.sh [--section NAME | --sheet NAME | --onboarding | --welcome | --signed-in |
+#                      --no-browser] [--keep] KEY...
 #
 #   --section NAME  the sidebar section shown first (settings, statistics, sessions, projects,
 #                   ...; its identifier); the first one by default
+#   --sheet NAME    a sheet open over its section, its first field focused: manual-entry,
+#                   session-detail (the first session's) or new-goal
 #   --onboarding    a fresh account's window with the onboarding over it, on its first step
 #   --welcome       the signed-out window (the welcome screen); Sign in gets the code BCDF-GHJK
 #   --signed-in     a signed-in account's window on its account page, to sign out from
+#   --no-browser    the welcome screen on a desktop whose browser does not start: Sign in
+#                   shows the code with the address to open by hand
 #   --keep          keeps the session's folder (Orca's whole log, the window's output)
 #   KEY             an xdotool key name: Tab, shift+Tab, Down, Return, space, Escape, ...
 #
@@ -21,6 +26,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tests=${QUORVANE_APP_TESTS:-$root/build/dev/tests/app_tests}
 section=""
+sheet=""
 window_test='AccessibilityBusWindow.DISABLED_*'
 keep=0
 keys=()
@@ -31,11 +37,21 @@ while (($#)); do
         --onboarding) window_test='OnboardingBusWindow.DISABLED_*'; shift ;;
         --welcome) window_test='WelcomeBusWindow.DISABLED_*'; section=signed-out; shift ;;
         --signed-in) window_test='WelcomeBusWindow.DISABLED_*'; section=signed-in; shift ;;
+        --no-browser) window_test='WelcomeBusWindow.DISABLED_*'; section=no-browser; shift ;;
+        --sheet) sheet=${2:?--sheet needs a name}; shift 2 ;;
+        --sheet=*) sheet=${1#--sheet=}; shift ;;
         --keep) keep=1; shift ;;
-        -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) keys+=("$1"); shift ;;
     esac
 done
+
+case "$sheet" in
+    "") ;;
+    manual-entry|session-detail) section=${section:-sessions} ;;
+    new-goal) section=${section:-goals} ;;
+    *) echo "hear.sh: unknown sheet $sheet" >&2; exit 2 ;;
+esac
 
 if [[ ! -x "$tests" ]]; then
     echo "hear.sh: $tests is missing; build it first (cmake --build --preset dev --target app_tests)" >&2
@@ -205,6 +221,7 @@ wait_for 30 "Orca's start" \
 # --- The window ---
 seen=$(wc -l <"$log")
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QUORVANE_BUS_SECTION=$section \
+    QUORVANE_BUS_SHEET=$sheet \
     QUORVANE_BUS_UNTIL=$session/done ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} \
     "$tests" --gtest_also_run_disabled_tests \
     --gtest_filter="$window_test" >"$session/window.out" 2>&1 &

@@ -3,15 +3,19 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -43,15 +47,37 @@ class FieldSignals final : public QObject {
     }
 };
 
-// Whether Return in `focused` means "confirm": a one-line field that does nothing else with it.
-// A multi-line field takes it as a new line before it comes here; a picker, a list, a switch
-// keep it, and so does a field that acts on it itself (a search that picks the row it shows).
-bool confirmsOnReturn(QWidget* focused) {
+// Whether Return in `focused` is the sheet's to answer (confirm, or move on): a one-line field,
+// a date field or a stepper that does nothing else with it. A multi-line field takes it as a
+// new line before it comes here; a picker, a list, a switch keep it, and so does a field that
+// acts on it itself (a search that picks the row it shows).
+bool leavesReturnToSheet(QWidget* focused) {
     if (qobject_cast<QAbstractSpinBox*>(focused) != nullptr) {
         return true;
     }
     auto* field = qobject_cast<QLineEdit*>(focused);
     return field != nullptr && !FieldSignals::actsOnReturn(*field);
+}
+
+// Whether `widget` is a field the writer types into or sets: a one-line field (not the text of
+// a picker or a stepper, which go with their control), a date field, a stepper, or a
+// multi-line field that can be edited. Buttons, pickers and switches are passed over.
+bool takesTyping(const QWidget& widget) {
+    if (qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr) {
+        return true;
+    }
+    if (const auto* line = qobject_cast<const QLineEdit*>(&widget)) {
+        const QWidget* owner = line->parentWidget();
+        return !line->isReadOnly() && qobject_cast<const QComboBox*>(owner) == nullptr &&
+               qobject_cast<const QAbstractSpinBox*>(owner) == nullptr;
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(&widget)) {
+        return !text->isReadOnly();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget)) {
+        return !plain->isReadOnly();
+    }
+    return false;
 }
 
 // The sheet's header: it paints the icon (tile or mark) itself, so the tile's shadow and the
@@ -118,8 +144,9 @@ constexpr auto kNoticeShown = std::chrono::seconds(5);
 // A notification with nothing to show: a screen reader speaks it by its name as it appears.
 class SpokenNotice final : public QWidget {
   public:
+    // `heardFrom`: the window the writer is in, when it is not `window` (a sheet over it).
     SpokenNotice(const QString& sentence, QWidget& window,
-                 std::chrono::steady_clock::time_point madeAt)
+                 std::chrono::steady_clock::time_point madeAt, QWidget* heardFrom = nullptr)
         : QWidget(&window), madeAt_(madeAt) {
         // Before the name, whose change is reported through the interface.
         installAccessibleInterface<SpokenNotice, SpokenNoticeAccessible>();
@@ -132,7 +159,7 @@ class SpokenNotice final : public QWidget {
             deleteLater();
             return;
         }
-        if (window.isActiveWindow()) {
+        if (window.isActiveWindow() || (heardFrom != nullptr && heardFrom->isActiveWindow())) {
             appear();
             return;
         }
@@ -182,6 +209,45 @@ class SpokenNotice final : public QWidget {
     bool coming_ = false;
 };
 
+// Whether `sheet` has the keys: it is the active window, a window over it is (a question it
+// asked, going in the same turn), or none is, as when the window manager has not yet given them
+// anywhere.
+bool holdsKeys(const QWidget& sheet) {
+    const QWidget* active = QApplication::activeWindow();
+    for (const QWidget* window = active; window != nullptr;
+         window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr) {
+        if (window == &sheet) {
+            return true;
+        }
+    }
+    return active == nullptr;
+}
+
+// Gives the keys back to `beneath` (or, gone too, to the window under it) once the sheet above
+// it is hidden. The window manager is meant to, but when two sheets go in one turn (a question
+// and the sheet it asked about) it may give them to the sheet just going, which refuses them,
+// and then to nothing: every later key would go nowhere. A turn later, after the hiding has
+// reached the window manager, the window asks for them itself.
+void handBackKeys(const QPointer<QWidget>& beneath) {
+    QTimer::singleShot(0, beneath.data(), [beneath] {
+        QWidget* window = beneath.data();
+        while (window != nullptr && !window->isVisible()) {
+            window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+        }
+        if (window == nullptr) {
+            return;
+        }
+        // A window opened meanwhile, or one the writer went to, keeps them.
+        const QWidget* modal = QApplication::activeModalWidget();
+        const QWidget* active = QApplication::activeWindow();
+        if ((modal != nullptr && modal != window) ||
+            (active != nullptr && active != window && active->isVisible())) {
+            return;
+        }
+        window->activateWindow();
+    });
+}
+
 }  // namespace
 
 void speakNotice(QWidget& window, const QString& sentence) {
@@ -199,9 +265,15 @@ void speakNotice(QWidget& window, const QString& sentence,
 }
 
 void speakNoticeInPlace(QWidget& widget, const QString& sentence) {
-    // Orca says a dialog's name and texts before a notice in it (beside the control it would
-    // add every panel around): in a sheet the word is then heard twice, which beats silence.
-    new SpokenNotice(sentence, *widget.window(), std::chrono::steady_clock::now());
+    // Orca says a dialog's name and every text in it before a notice inside it, the word shown
+    // under the field among them: from a sheet, the notice stands over the window the sheet
+    // covers, where it is heard alone, at once, while the writer stays in the sheet.
+    QWidget* in = widget.window();
+    QWidget* over = in;
+    if (qobject_cast<QDialog*>(in) != nullptr && in->parentWidget() != nullptr) {
+        over = in->parentWidget()->window();
+    }
+    new SpokenNotice(sentence, *over, std::chrono::steady_clock::now(), in);
 }
 
 BrandedSheet::BrandedSheet(const QString& title, std::optional<QString> subtitle,
@@ -350,7 +422,15 @@ void BrandedSheet::setVisible(bool visible) {
             button->setAutoDefault(false);
         }
     }
+    // Going while it has the keys (or a question over it has them): the keys go back to the
+    // window beneath.
+    const bool handsBack = !visible && isVisible() && parentWidget() != nullptr &&
+                           holdsKeys(*this);
+    QPointer<QWidget> beneath = handsBack ? parentWidget()->window() : nullptr;
     QDialog::setVisible(visible);
+    if (!beneath.isNull()) {
+        handBackKeys(beneath);
+    }
 }
 
 void BrandedSheet::paintEvent(QPaintEvent*) {
@@ -389,16 +469,20 @@ void BrandedSheet::keyPressEvent(QKeyEvent* event) {
     if (enter) {
         // A focused button takes it. Return in a one-line field confirms, as in a desktop
         // dialog: it presses the default button, as a click would (a form that refuses its
-        // text then refuses it the same way). Anywhere else it is no choice: above all it
-        // must never press Cancel and drop every edit.
+        // text then refuses it the same way); in a sheet that sends to others it goes on to the
+        // next field, since a Return typed to end a line must not publish a half-written text.
+        // Anywhere else it is no choice: above all it must never press Cancel and drop every
+        // edit.
         QWidget* focused = focusWidget();
         if (auto* button = qobject_cast<QPushButton*>(focused);
             button != nullptr && button->isEnabled()) {
             button->click();
         } else if (const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-                   modifiers == Qt::NoModifier && isVisible() && confirmsOnReturn(focused)) {
-            if (QAbstractButton* confirm = defaultButton();
-                confirm != nullptr && confirm->isEnabled()) {
+                   modifiers == Qt::NoModifier && isVisible() && leavesReturnToSheet(focused)) {
+            if (sendsToOthers_) {
+                moveOnFrom(*focused);
+            } else if (QAbstractButton* confirm = defaultButton();
+                       confirm != nullptr && confirm->isEnabled()) {
                 confirm->click();
             }
         }
@@ -406,6 +490,22 @@ void BrandedSheet::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void BrandedSheet::moveOnFrom(QWidget& field) {
+    if (content_ == nullptr) {
+        return;
+    }
+    // The next field in Tab order, round to the first after the last, as Tab goes round.
+    for (QWidget* next = field.nextInFocusChain(); next != nullptr && next != &field;
+         next = next->nextInFocusChain()) {
+        if (content_->isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && takesTyping(*next)) {
+            // As Tab brings it: ringed, and heard as a screen reader hears a move by Tab.
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 }  // namespace lexmoor::app::design

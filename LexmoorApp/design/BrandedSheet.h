@@ -23,8 +23,9 @@ void speakNotice(QWidget& window, const QString& sentence);
 // As above, for a notice made at `madeAt` (on the steady clock).
 void speakNotice(QWidget& window, const QString& sentence,
                  std::chrono::steady_clock::time_point madeAt);
-// As speakNotice, over `widget`'s own window even in a sheet: for a word about a control the
-// writer is still on (a refusal in a form that stays open).
+// As speakNotice, heard at once while the writer is still in `widget`'s window, even a sheet:
+// for a word about a control the writer is still on (a refusal in a form that stays open). From
+// a sheet it stands over the window the sheet covers, where a screen reader says it alone.
 void speakNoticeInPlace(QWidget& widget, const QString& sentence);
 
 // The chrome of every branded modal sheet: a header (a 32 px symbol tile on the brand
@@ -35,9 +36,10 @@ void speakNoticeInPlace(QWidget& widget, const QString& sentence);
 // where the screen is too small for the size it asks, the sheet takes the area, and content
 // that does not shrink to fit scrolls inside it. It has no control of its own: the content's
 // buttons confirm or dismiss, and Escape presses the content's cancel button when it names one, and
-// does nothing otherwise. Return in a one-line field presses the content's default button, the
-// one prominent brand button (Save, Add, Create), as a click does; a multi-line field, a picker
-// and a field that acts on Return itself keep it, and a focused button takes it.
+// does nothing otherwise. Return in a one-line field, a date field or a stepper presses the
+// content's default button, the one prominent brand button (Save, Add, Create), as a click
+// does; in a sheet that sends to others it moves on instead (setSendsToOthers). A multi-line
+// field, a picker and a field that acts on Return itself keep it, and a focused button takes it.
 class BrandedSheet final : public QDialog {
     Q_OBJECT
 
@@ -52,6 +54,14 @@ class BrandedSheet final : public QDialog {
     // The content's one shown prominent brand button, which Return in a one-line field presses;
     // null when there is none, or more than one.
     QAbstractButton* defaultButton() const;
+    // Marks a sheet whose default button publishes, invites or sends what is written to other
+    // people (Publish, Invite, Post): what they have seen no later edit takes back. Return in
+    // its one-line fields, date fields and steppers then moves on to the next field that takes
+    // typing, as a mail program's subject goes on to its text, and only the button itself (a
+    // click, or Return or Space on it) sends. Unmarked, the sheet's action is the writer's own
+    // edit, put back by editing again, and Return in a field confirms it.
+    void setSendsToOthers(bool sends) { sendsToOthers_ = sends; }
+    bool sendsToOthers() const { return sendsToOthers_; }
 
     QWidget& header() { return *header_; }
     // The content's scroll area when the sheet scrolls, else null.
@@ -72,6 +82,8 @@ class BrandedSheet final : public QDialog {
   private:
     void fit();
     void place();
+    // Return in `field` of a sheet that sends: the focus goes on to the next field.
+    void moveOnFrom(QWidget& field);
     int naturalHeight(int width) const;
     QScrollArea* makeScrollArea();
 
@@ -85,6 +97,7 @@ class BrandedSheet final : public QDialog {
     QVBoxLayout* bodyLayout_;
     QPointer<QWidget> content_;
     QPointer<QAbstractButton> cancel_;
+    bool sendsToOthers_ = false;
 };
 
 }  // namespace lexmoor::app::design

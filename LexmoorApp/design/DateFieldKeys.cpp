@@ -1,6 +1,7 @@
 #include "design/DateFieldKeys.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCalendar>
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -17,7 +18,13 @@
 #include <QTime>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <tuple>
 #include <utility>
+
+#include "design/BrandedSheet.h"
 
 namespace lexmoor::app::design {
 
@@ -118,10 +125,69 @@ bool setMonth(QDateTimeEdit& field, int month) {
     return true;
 }
 
+// Whether `field` shows the time to the hour or minute but not its seconds, which it then
+// holds without showing.
+bool hidesSeconds(const QDateTimeEdit& field) {
+    constexpr QDateTimeEdit::Sections kMinuteParts =
+        QDateTimeEdit::HourSection | QDateTimeEdit::MinuteSection | QDateTimeEdit::AmPmSection;
+    constexpr QDateTimeEdit::Sections kSecondParts =
+        QDateTimeEdit::SecondSection | QDateTimeEdit::MSecSection;
+    return !field.isReadOnly() && (field.displayedSections() & kMinuteParts) != 0 &&
+           (field.displayedSections() & kSecondParts) == 0;
+}
+
+// Whether the field writes its year with four digits, which a year typed in part cannot show.
+bool writesWholeYear(const QDateTimeEdit& field) {
+    return field.displayFormat().contains(QLatin1String("yyyy"));
+}
+
+// The year ending in `twoDigits` (0 to 99) nearest `around`, the earlier of two as near.
+int nearestYear(int twoDigits, int around) {
+    const int inCentury = around - around % 100 + twoDigits;
+    int best = inCentury - 100;
+    for (const int candidate : {inCentury, inCentury + 100}) {
+        if (std::abs(candidate - around) < std::abs(best - around)) {
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+// Puts `year` in `field`'s date, its day brought to the month's last where the month is
+// shorter in that year; false, and the field untouched, outside the field's range.
+bool setYear(QDateTimeEdit& field, int year) {
+    const QCalendar calendar = field.calendar();
+    const QDate day = field.date();
+    const int month = day.month(calendar);
+    const int daysInMonth = calendar.daysInMonth(month, year);
+    const QDate chosen(year, month, std::min(day.day(calendar), std::max(daysInMonth, 1)),
+                       calendar);
+    if (!chosen.isValid()) {
+        return false;
+    }
+    QDateTime moment = field.dateTime();
+    moment.setDate(chosen);
+    if (moment < field.minimumDateTime() || moment > field.maximumDateTime()) {
+        return false;
+    }
+    field.setDate(chosen);
+    return true;
+}
+
 }  // namespace
 
 DateFieldKeys::DateFieldKeys(QDateTimeEdit& field) : QObject(&field) {
     field.installEventFilter(this);
+    if (auto* text = field.findChild<QLineEdit*>()) {
+        text->installEventFilter(this);
+    }
+    // A moment set from elsewhere (the view, the calendar's day keeps the time) has seconds of
+    // its own: the ones kept from before no longer belong to it.
+    connect(&field, &QDateTimeEdit::dateTimeChanged, this, [this, &field] {
+        if (!editing_ && !pointerEditing_ && field.time() != settledTime_) {
+            keptTime_ = QTime();
+        }
+    });
 }
 
 void DateFieldKeys::attach(QDateTimeEdit& field) {
@@ -215,31 +281,182 @@ bool DateFieldKeys::setDayPeriod(QDateTimeEdit& field, const QString& typed) {
     if (morning == afternoon) {
         return false;
     }
-    dropHiddenSeconds(field);
+    keepSeconds(field);
     const QTime time = field.time();
+    editing_ = true;
     field.setTime(
         QTime(time.hour() % 12 + (afternoon ? 12 : 0), time.minute(), time.second(), time.msec()));
+    settleSeconds(field);
+    editing_ = false;
     field.setSelectedSection(QDateTimeEdit::AmPmSection);
     return true;
 }
 
-void DateFieldKeys::dropHiddenSeconds(QDateTimeEdit& field) {
-    constexpr QDateTimeEdit::Sections kMinuteParts =
-        QDateTimeEdit::HourSection | QDateTimeEdit::MinuteSection | QDateTimeEdit::AmPmSection;
-    constexpr QDateTimeEdit::Sections kSecondParts =
-        QDateTimeEdit::SecondSection | QDateTimeEdit::MSecSection;
-    if (field.isReadOnly() || (field.currentSection() & kMinuteParts) == 0 ||
-        (field.displayedSections() & kSecondParts) != 0) {
+void DateFieldKeys::passOn(QDateTimeEdit& field, QEvent& event) {
+    keepSeconds(field);
+    editing_ = true;
+    passing_ = true;
+    // Sent whole, through the application, so a key the field leaves unused goes on to the
+    // controls around it as it would have.
+    QCoreApplication::sendEvent(&field, &event);
+    passing_ = false;
+    settleSeconds(field);
+    editing_ = false;
+    event.accept();
+}
+
+void DateFieldKeys::keepSeconds(QDateTimeEdit& field) {
+    if (!hidesSeconds(field)) {
         return;
     }
     const QTime time = field.time();
-    if (time.second() == 0 && time.msec() == 0) {
+    // A time on the minute has no seconds to keep; one kept before stays, for the writer who
+    // changes the hour and then puts it back.
+    if (time.second() != 0 || time.msec() != 0) {
+        keptTime_ = time;
+    }
+}
+
+void DateFieldKeys::settleSeconds(QDateTimeEdit& field) {
+    if (!hidesSeconds(field)) {
         return;
     }
-    // Made before the edit, so the edit builds on the minute shown. The field's text stays as it
-    // is (the seconds are not in it), and so does the caret in the part being typed; its change
-    // signal carries the new moment to whatever reads it.
-    field.setTime(QTime(time.hour(), time.minute()));
+    const QTime time = field.time();
+    const bool asShownBefore = keptTime_.isValid() && time.hour() == keptTime_.hour() &&
+                               time.minute() == keptTime_.minute();
+    const QTime settled = asShownBefore ? keptTime_ : QTime(time.hour(), time.minute());
+    settledTime_ = settled;
+    if (settled == time) {
+        return;
+    }
+    // The field's text stays as it is (the seconds are not in it), and so does the caret in the
+    // part being typed; its change signal carries the settled moment to whatever reads it.
+    const bool wasEditing = std::exchange(editing_, true);
+    field.setTime(settled);
+    editing_ = wasEditing;
+}
+
+void DateFieldKeys::refuse(QDateTimeEdit& field, const QString& typed) {
+    QApplication::beep();
+    const QDateTimeEdit::Section part = field.currentSection();
+    const QString why = part == QDateTimeEdit::AmPmSection
+                            ? QStringLiteral("AM or PM: type A or P")
+                            : QStringLiteral("%1 does not fit the %2").arg(typed, partName(part));
+    const QString name = spokenName(field);
+    field.setAccessibleDescription(name.isEmpty() ? why : name + QStringLiteral(", ") + why);
+    // The changed description is not heard while the writer is in the field: the words are
+    // said, once for keys refused in a row.
+    const auto now = std::chrono::steady_clock::now();
+    if (why != saidRefusal_ || now - refusedAt_ > std::chrono::seconds(2)) {
+        speakNoticeInPlace(field, why);
+        saidRefusal_ = why;
+    }
+    refusedAt_ = now;
+}
+
+void DateFieldKeys::typeDigit(QDateTimeEdit& field, const QKeyEvent& press) {
+    auto* text = field.findChild<QLineEdit*>();
+    const QDateTimeEdit::Section part = field.currentSection();
+    // Whether the field took the digit: a refused one leaves its text, value, caret and
+    // selection as they were (the same digit typed over itself still moves the caret on).
+    const auto state = [&] {
+        return std::make_tuple(text->text(), text->cursorPosition(), text->selectionStart(),
+                               text->selectedText(), field.currentSectionIndex(), field.dateTime());
+    };
+    const auto takes = [&] {
+        if (text == nullptr) {
+            const std::unique_ptr<QKeyEvent> again(press.clone());
+            passOn(field, *again);
+            return true;
+        }
+        const auto before = state();
+        const std::unique_ptr<QKeyEvent> again(press.clone());
+        passOn(field, *again);
+        return state() != before;
+    };
+    if (field.isReadOnly()) {
+        takes();
+        return;
+    }
+    const bool year = part == QDateTimeEdit::YearSection && writesWholeYear(field);
+    // The digits of a year typed so far: one the part could not show, or the ones it shows.
+    QString yearTyped = std::exchange(yearDigit_, QString());
+    if (year && !yearTyped.isEmpty()) {
+        typeYearDigit(field, yearTyped, press);
+        return;
+    }
+    if (year) {
+        const QString shown = field.sectionText(QDateTimeEdit::YearSection);
+        if (shown.size() < 4) {
+            yearTyped = shown;
+        } else if (press.text() == QLatin1String("0")) {
+            // No year the field takes starts with 0 (the toolkit would show "0000" for it):
+            // it waits for the digit after it ("09").
+            typeYearDigit(field, QString(), press);
+            return;
+        }
+    }
+    if (takes()) {
+        return;
+    }
+    if (year && yearTyped.size() == 1) {
+        // "1" shown, and "1" making a year before the first the field takes: the year's two.
+        typeYearDigit(field, yearTyped, press);
+        return;
+    }
+    // Where it is, the digit makes no day, month or hour ("35", "13"), or it lands beside the
+    // digits a part shows (after a click): it starts the part afresh, as over the part whole.
+    field.setSelectedSection(part);
+    if (takes()) {
+        return;
+    }
+    if (year) {
+        typeYearDigit(field, QString(), press);
+        return;
+    }
+    refuse(field, press.text());
+    field.setSelectedSection(part);
+}
+
+void DateFieldKeys::typeYearDigit(QDateTimeEdit& field, const QString& typed,
+                                  const QKeyEvent& press) {
+    const QString digits = typed + press.text();
+    if (digits.size() < 2) {
+        // "0", below the years the field takes: it waits for the digit after it ("09").
+        yearDigit_ = digits;
+        field.setSelectedSection(QDateTimeEdit::YearSection);
+        return;
+    }
+    // The year's last two digits, which a field of four cannot show as typed.
+    if (!setYear(field, nearestYear(digits.toInt(), field.date().year(field.calendar())))) {
+        refuse(field, digits);
+    }
+    field.setSelectedSection(QDateTimeEdit::YearSection);
+}
+
+void DateFieldKeys::takeYearTyped(QDateTimeEdit& field) {
+    QString typed = std::exchange(yearDigit_, QString());
+    if (!writesWholeYear(field) || field.isReadOnly()) {
+        return;
+    }
+    if (typed.isEmpty()) {
+        typed = field.sectionText(QDateTimeEdit::YearSection);
+    }
+    if (typed.isEmpty() || typed.size() >= 4) {
+        return;
+    }
+    const int around = field.date().year(field.calendar());
+    // Two digits or fewer are a year's last two; three, a year as written.
+    const int year = typed.size() <= 2 ? nearestYear(typed.toInt(), around) : typed.toInt();
+    const QDateTimeEdit::Section part = field.currentSection();
+    if (year == around || !setYear(field, year)) {
+        // The year the field had, drawn whole again.
+        field.setDate(field.date());
+        if (year != around) {
+            refuse(field, typed);
+        }
+    }
+    field.setSelectedSection(part);
 }
 
 void DateFieldKeys::typeMonthDigit(QDateTimeEdit& field, int digit, int firstDigit) {
@@ -255,8 +472,8 @@ void DateFieldKeys::typeMonthDigit(QDateTimeEdit& field, int digit, int firstDig
     if (firstDigit >= 0) {
         month = firstDigit * 10 + digit;
         if (month < 1 || month > months) {
-            // Not a month: the first digit still waits for one that makes one ("1", "3", "2").
-            monthDigit_ = firstDigit;
+            // Not a month: this digit starts the month afresh ("13" is March).
+            typeMonthDigit(field, digit, -1);
             return;
         }
     }
@@ -313,12 +530,17 @@ bool DateFieldKeys::calendarKey(QDateTimeEdit& field, QObject& watched, const QK
     return true;
 }
 
-bool DateFieldKeys::fieldKey(QDateTimeEdit& field, const QKeyEvent& press) {
+bool DateFieldKeys::fieldKey(QDateTimeEdit& field, QKeyEvent& press) {
     const Qt::KeyboardModifiers modifiers = press.modifiers() & ~Qt::KeypadModifier;
-    const int current = field.currentSectionIndex();
     const bool typedSeparator = lastKeyTypedSeparator_;
     lastKeyTypedSeparator_ = false;
     const int firstMonthDigit = std::exchange(monthDigit_, -1);
+    const bool typesDigit = typesCharacter(press) && press.text().front().isDigit();
+    // A year typed in part is taken before any key but its next digit or one that unmakes one.
+    if (!typesDigit && press.key() != Qt::Key_Backspace && press.key() != Qt::Key_Delete) {
+        takeYearTyped(field);
+    }
+    const int current = field.currentSectionIndex();
     if (isCalendarKey(press, true) || ((press.key() == Qt::Key_Up || press.key() == Qt::Key_Down) &&
                                        (modifiers & Qt::AltModifier))) {
         if (isCalendarKey(press, true)) {
@@ -334,7 +556,9 @@ bool DateFieldKeys::fieldKey(QDateTimeEdit& field, const QKeyEvent& press) {
                 return false;
             }
             const bool forward = press.key() == Qt::Key_Tab && modifiers == Qt::NoModifier;
-            if (filledPart_ >= 0 && selectPart(field, filledPart_ + (forward ? 1 : -1))) {
+            // Once typed in, a part at a time from the part the keys are on, wherever the
+            // toolkit moved them.
+            if (filledPart_ >= 0 && selectPart(field, current + (forward ? 1 : -1))) {
                 filledPart_ = field.currentSectionIndex();
                 return true;
             }
@@ -366,13 +590,13 @@ bool DateFieldKeys::fieldKey(QDateTimeEdit& field, const QKeyEvent& press) {
             if (filledPart_ >= 0) {
                 filledPart_ = current;
             }
-            dropHiddenSeconds(field);
-            return false;
+            passOn(field, press);
+            return true;
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
             filledPart_ = current;
-            dropHiddenSeconds(field);
-            return false;
+            passOn(field, press);
+            return true;
         default:
             break;
     }
@@ -382,7 +606,9 @@ bool DateFieldKeys::fieldKey(QDateTimeEdit& field, const QKeyEvent& press) {
     if (field.currentSection() == QDateTimeEdit::AmPmSection) {
         // The toolkit shows the letter typed and then puts the old word back; nothing else
         // types into this part.
-        setDayPeriod(field, press.text());
+        if (!setDayPeriod(field, press.text())) {
+            refuse(field, press.text());
+        }
         filledPart_ = field.currentSectionIndex();
         return true;
     }
@@ -393,12 +619,15 @@ bool DateFieldKeys::fieldKey(QDateTimeEdit& field, const QKeyEvent& press) {
         typeMonthDigit(field, typed.digitValue(), firstMonthDigit);
         return true;
     }
+    if (typed.isDigit()) {
+        filledPart_ = current;
+        typeDigit(field, press);
+        return true;
+    }
     if (typed.isLetterOrNumber()) {
         filledPart_ = current;
-        if (typed.isDigit()) {
-            dropHiddenSeconds(field);
-        }
-        return false;
+        passOn(field, press);
+        return true;
     }
     // A separator: on to the next part, as Tab. Where the toolkit has moved on by itself from a
     // whole part, the separator typed after it is that move, and so is a second character of
@@ -417,12 +646,49 @@ bool DateFieldKeys::fieldKey(QDateTimeEdit& field, const QKeyEvent& press) {
     return true;
 }
 
+bool DateFieldKeys::textEvent(QDateTimeEdit& field, QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent&>(event).button() == Qt::LeftButton) {
+                monthDigit_ = -1;
+                takeYearTyped(field);
+            }
+            return false;
+        case QEvent::MouseButtonRelease: {
+            if (static_cast<QMouseEvent&>(event).button() != Qt::LeftButton) {
+                return false;
+            }
+            const auto* text = field.findChild<QLineEdit*>();
+            // A drag that chose some text keeps it; a click selects the part it fell in, as
+            // the desktop's date fields do, for digits typed next to fill it whole. The press
+            // set the caret and with it the part; the release is after the toolkit's own.
+            if (text != nullptr && !text->hasSelectedText() && !field.isReadOnly()) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, &field] {
+                        const auto* edit = field.findChild<QLineEdit*>();
+                        if (field.hasFocus() && edit != nullptr && !edit->hasSelectedText()) {
+                            field.setSelectedSection(field.currentSection());
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
 bool DateFieldKeys::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QDateTimeEdit*>(parent());
     if (field == nullptr) {
         return false;
     }
     if (watched != field) {
+        if (watched->parent() == field && qobject_cast<QLineEdit*>(watched) != nullptr) {
+            return textEvent(*field, *event);
+        }
         return event->type() == QEvent::KeyPress &&
                calendarKey(*field, *watched, *static_cast<QKeyEvent*>(event));
     }
@@ -434,6 +700,10 @@ bool DateFieldKeys::eventFilter(QObject* watched, QEvent* event) {
             // The calendar's window takes the focus while it is open, and another window
             // while the writer is away: the filling goes on when the focus comes back.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (event->type() == QEvent::FocusOut) {
+                // Before the toolkit puts back the year the field had over a year typed in part.
+                takeYearTyped(*field);
+            }
             // However the calendar opened (the keys, the mouse), its keys are watched from
             // the day it opened on.
             if (event->type() == QEvent::FocusOut && reason == Qt::PopupFocusReason) {
@@ -451,19 +721,38 @@ bool DateFieldKeys::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         case QEvent::KeyPress:
+            if (passing_) {
+                return false;
+            }
             return fieldKey(*field, *static_cast<QKeyEvent*>(event));
         case QEvent::Wheel:
-            // The wheel steps the part the keys are on.
-            dropHiddenSeconds(*field);
+            // The wheel steps the part the keys are on; the step is settled once made.
+            keepSeconds(*field);
+            pointerEditing_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this, field] {
+                    settleSeconds(*field);
+                    pointerEditing_ = false;
+                },
+                Qt::QueuedConnection);
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             // A press that reaches the field itself rather than its text is on its buttons:
-            // the arrows that step the part the keys are on, or the calendar's, which leaves
-            // the time be.
+            // the arrows that step the part the keys are on (again while held), or the
+            // calendar's, which leaves the time be.
             monthDigit_ = -1;
+            takeYearTyped(*field);
             if (!field->calendarPopup()) {
-                dropHiddenSeconds(*field);
+                keepSeconds(*field);
+                pointerEditing_ = true;
+            }
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (pointerEditing_) {
+                settleSeconds(*field);
+                pointerEditing_ = false;
             }
             return false;
         default:

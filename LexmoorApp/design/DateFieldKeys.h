@@ -4,6 +4,8 @@
 #include <QDateTimeEdit>
 #include <QObject>
 #include <QString>
+#include <QTime>
+#include <chrono>
 
 class QKeyEvent;
 
@@ -14,9 +16,17 @@ namespace lexmoor::app::design {
 // and hears each as a bare number ("15 unselected, 2026 selected"). Attached:
 // - Tab and Shift+Tab leave the field in one press, to the next or previous control;
 // - once the writer types into a part (or clears it), Tab and Shift+Tab go to the part after
-//   or before that one, and leave the field past the last or the first. The toolkit moves on
-//   by itself once a typed part is whole; Tab then lands where that move did rather than one
-//   part further, and a separator typed after a whole part ("Jun 30") is that move too;
+//   or before the one the keys are on, and leave the field past the last or the first, though
+//   the toolkit moved on by itself once a typed part was whole. A separator typed after a whole
+//   part ("Jun 30") is that move, though, rather than one more;
+// - a click in the text selects the part clicked, as the arrows do, so digits typed then fill
+//   that part rather than land beside the ones it shows;
+// - a digit that a part of digits cannot take where it is starts the part afresh ("35" in a day
+//   is the 5th, "13" in a month March); one no part of this field can begin, or a key that names
+//   neither AM nor PM in that part, is refused with the desktop's bell, and why is said to a
+//   screen reader and left in the field's description. A year is typed whole ("2027") or
+//   by its last two digits, "11" being the year ending in 11 nearest the one shown (2011): the
+//   two digits are taken as the writer goes on, as a field of four digits cannot show them;
 // - Left and Right move between its parts (and stay at the first and the last), Up and Down
 //   change the part in place, as before;
 // - "a" and "p" (or the first letter of the locale's own words) in the AM/PM part set the
@@ -24,11 +34,12 @@ namespace lexmoor::app::design {
 // - a month part written as a name ("Mar") takes the month's number too, as a part of digits
 //   does: "3" is March, and the field moves on to its next part; "1" is January until a second
 //   digit makes it October to December ("11"); "0" waits for the digit after it ("09" is
-//   September). A number that is no month, or a month outside the field's range, is not taken;
-// - a field that shows the time to the minute holds what it shows once the writer edits its
-//   time: the first key or step in its hour, minute or AM/PM drops the seconds the field was
-//   given (the moment a sheet opened). A field whose time the writer never edits keeps its
-//   moment to the second, as a session's recorded start;
+//   September). A second digit that makes no month starts the month afresh ("13" is March);
+// - a field that shows the time to the minute holds what it shows once the writer changes its
+//   time: a key or step that changes the hour or the minute shown (or flips AM and PM) drops
+//   the seconds the field was given (the moment a sheet opened). A field whose shown time
+//   stays as it was, typed over with the same hour or never touched, keeps its moment to the
+//   second, as a session's recorded start;
 // - Alt+Down and F4 open the calendar of a field that has one, and Alt+Up, Alt+Down or F4
 //   close it, keeping the day chosen in it (Escape puts back the day it opened on). In a field
 //   without a calendar these keys do nothing: the toolkit would take Alt+Down for a step of
@@ -58,22 +69,40 @@ class DateFieldKeys final : public QObject {
     bool selectPart(QDateTimeEdit& field, int index);
     // Sets the morning or the afternoon from a key typed in the AM/PM part; false for a key
     // that names neither.
-    static bool setDayPeriod(QDateTimeEdit& field, const QString& typed);
-    // Before an edit of the part the keys are on: where that part is of the time and the field
-    // shows no seconds, sets the seconds (and milliseconds) to 0.
-    static void dropHiddenSeconds(QDateTimeEdit& field);
+    bool setDayPeriod(QDateTimeEdit& field, const QString& typed);
+    // Hands `event` to the field as if it had not been filtered, then settles its seconds.
+    // The event has been handled once this returns, and goes no further.
+    void passOn(QDateTimeEdit& field, QEvent& event);
+    // Before the writer edits the field: where it shows the time to the minute, remembers the
+    // time with the seconds it does not show.
+    void keepSeconds(QDateTimeEdit& field);
+    // After an edit: the seconds remembered when the hour and minute shown are as they were,
+    // else none, so the field holds what it shows.
+    void settleSeconds(QDateTimeEdit& field);
+    // A digit typed in a part of digits; see the class's note for one the part cannot take.
+    void typeDigit(QDateTimeEdit& field, const QKeyEvent& press);
+    // A digit the year part refused, after `typed` (the digits the writer typed there before
+    // it, shown or waiting): two digits are taken as a year.
+    void typeYearDigit(QDateTimeEdit& field, const QString& typed, const QKeyEvent& press);
+    // Takes a year typed in part ("11", or "0" waiting) before the keys leave it, as the year it
+    // names; the toolkit would drop it for the year the field had.
+    void takeYearTyped(QDateTimeEdit& field);
+    // The bell, and the reason in the field's description and said, for a key no part takes.
+    void refuse(QDateTimeEdit& field, const QString& typed);
     // A digit typed in a month part written as a name; `firstDigit` is the digit typed there
     // just before, still waiting for this one, or -1.
     void typeMonthDigit(QDateTimeEdit& field, int digit, int firstDigit);
-    bool fieldKey(QDateTimeEdit& field, const QKeyEvent& press);
+    bool fieldKey(QDateTimeEdit& field, QKeyEvent& press);
     // Keys in the open calendar: Alt+Up, Alt+Down and F4 close it, Escape too, after putting
     // back the day it opened on.
     bool calendarKey(QDateTimeEdit& field, QObject& watched, const QKeyEvent& press);
     void watchCalendar(QDateTimeEdit& field);
+    // A press in the field's text: the part pressed is selected once the press ends.
+    bool textEvent(QDateTimeEdit& field, QEvent& event);
 
-    // The part the writer last filled or moved to, where Tab goes on from; the toolkit's own
-    // move to the next part after a whole one leaves it. -1 until the writer fills a part:
-    // until then Tab leaves the field in one press. Reset when the focus leaves for another
+    // The part the writer last filled or moved to; a separator typed once the toolkit moved on
+    // from it is that move. -1 until the writer fills a part: until then Tab leaves the field
+    // in one press. Reset when the focus leaves for another
     // control (not for the calendar, whose window takes the focus while it is open).
     int filledPart_ = -1;
     // The last key typed a separator: the next one, if a separator too, is the same move.
@@ -81,8 +110,25 @@ class DateFieldKeys final : public QObject {
     // The first digit of a month typed by its number ("1" of "11"), while it waits for the
     // second; -1 when none does. Any other key, or the focus leaving, drops it.
     int monthDigit_ = -1;
+    // The first digit of a year typed by two, which the year part could not show, while it
+    // waits for the second; empty when none does.
+    QString yearDigit_;
     // The field's day when its calendar last opened.
     QDate openedOn_;
+    // The time with the seconds the field does not show, from before the writer's edits, which
+    // it keeps while the hour and minute shown are the same; null when there is none to keep.
+    QTime keptTime_;
+    // The time the last settling left, which a change from elsewhere alters.
+    QTime settledTime_;
+    // A key or step of the writer's is being handled (not a change made from elsewhere).
+    bool editing_ = false;
+    // A wheel turn or a press on the field's arrows is stepping it.
+    bool pointerEditing_ = false;
+    // The key being handed to the field again, which the filter lets through.
+    bool passing_ = false;
+    // The refusal last said, and when a key was last refused.
+    QString saidRefusal_;
+    std::chrono::steady_clock::time_point refusedAt_;
 };
 
 }  // namespace lexmoor::app::design

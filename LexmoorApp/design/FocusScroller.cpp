@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,6 +14,7 @@
 #include <algorithm>
 
 #include "design/FocusRing.h"
+#include "design/WordCountField.h"
 
 namespace lexmoor::app::design {
 
@@ -185,9 +188,20 @@ void FocusScroller::reveal(QScrollArea& area, QWidget& widget) {
                                ? *ring->outline()
                                : widget;
     const QWidget& content = *area.widget();
+    QRect whole(shown.mapTo(&content, QPoint()), shown.size());
+    // A field refusing its text shows its word under it: the word is read with the field.
+    const auto* edit = qobject_cast<const QLineEdit*>(&widget);
+    if (edit == nullptr && qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr) {
+        edit = widget.findChild<const QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    if (const WordCountField* count = edit != nullptr ? WordCountField::of(*edit) : nullptr;
+        count != nullptr && count->isRefusing() && count->message().isVisible() &&
+        content.isAncestorOf(&count->message())) {
+        const QLabel& word = count->message();
+        whole |= QRect(word.mapTo(&content, QPoint()), word.size());
+    }
     const QRect wanted =
-        QRect(shown.mapTo(&content, QPoint()), shown.size())
-            .adjusted(-kRevealMargin, -kRevealMargin, kRevealMargin, kRevealMargin);
+        whole.adjusted(-kRevealMargin, -kRevealMargin, kRevealMargin, kRevealMargin);
     const QRect seen(-content.pos(), area.viewport()->size());
     const auto follow = [](QScrollBar& bar, int wantedStart, int wantedEnd, int seenStart,
                            int seenEnd) {

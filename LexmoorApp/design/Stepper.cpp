@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdint>
@@ -141,6 +142,69 @@ Stepper::Stepper(QWidget* parent) : QSpinBox(parent) {
     installAccessibleInterface<Stepper, StepperAccessible>();
 }
 
+void Stepper::setLabel(const QString& label) {
+    if (label == label_) {
+        return;
+    }
+    if (label_.isEmpty()) {
+        // The editor paints the label over its own painting, in its margin.
+        lineEdit()->installEventFilter(this);
+    }
+    label_ = label;
+    placeLabel();
+}
+
+int Stepper::labelWidth() const {
+    // The editor clips its text 2 px before where it starts it: a figure scrolled to its end
+    // would come that close to the label. Those 2 px keep the space between them whole.
+    return label_.isEmpty()
+               ? 0
+               : QFontMetrics(lineEdit()->font()).horizontalAdvance(label_ + QLatin1Char(' ')) + 2;
+}
+
+void Stepper::placeLabel() {
+    const QMargins margins = lineEdit()->textMargins();
+    lineEdit()->setTextMargins(labelWidth(), margins.top(), margins.right(), margins.bottom());
+    updateGeometry();
+    lineEdit()->update();
+}
+
+QSize Stepper::sizeHint() const {
+    return QSpinBox::sizeHint() + QSize(labelWidth(), 0);
+}
+
+QSize Stepper::minimumSizeHint() const {
+    return QSpinBox::minimumSizeHint() + QSize(labelWidth(), 0);
+}
+
+void Stepper::changeEvent(QEvent* event) {
+    QSpinBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !label_.isEmpty()) {
+        placeLabel();
+    }
+}
+
+bool Stepper::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != lineEdit() || event->type() != QEvent::Paint || label_.isEmpty()) {
+        return QSpinBox::eventFilter(watched, event);
+    }
+    // The editor paints first (its event() passes no filter), then the label in the margin
+    // left for it, on the text's own baseline, as the editor places a line of text.
+    QLineEdit& edit = *lineEdit();
+    static_cast<QObject&>(edit).event(event);
+    QPainter painter(&edit);
+    painter.setFont(edit.font());
+    painter.setPen(edit.palette().color(edit.isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                        QPalette::Text));
+    const QFontMetrics metrics(edit.font());
+    // QLineEdit's own insets: 2 px across, 1 px down, inside its text margins.
+    const QRect line = edit.contentsRect().adjusted(2, edit.textMargins().top() + 1, 0,
+                                                    -edit.textMargins().bottom() - 1);
+    const int down = (line.height() - metrics.height() + 1) / 2;
+    painter.drawText(QPoint(line.left(), line.top() + down + metrics.ascent()), label_);
+    return true;
+}
+
 QString Stepper::spokenText() const {
     return lineEdit()->text().mid(spokenStart());
 }
@@ -160,8 +224,7 @@ WordCountField& Stepper::refuseOtherText(const QString& refusal, bool answersAtO
     if (first) {
         // The editor has no accessible interface of its own: the stepper says the refusal.
         connect(typed_, &WordCountField::refusingChanged, this, [this](bool refusing) {
-            setAccessibleDescription(refusing && !typed_.isNull() ? typed_->message().text()
-                                                                  : QString());
+            setAccessibleDescription(refusing && !typed_.isNull() ? typed_->refusal() : QString());
         });
         connect(this, &QSpinBox::valueChanged, this, &Stepper::dropStaleRefusal);
     }

@@ -23,6 +23,12 @@ class Stepper final : public QSpinBox {
     explicit Stepper(QWidget* parent = nullptr);
 
     QLineEdit* editor() const { return lineEdit(); }
+    // The word that says what the field counts ("Hours:"), drawn ahead of the figure in the
+    // field's own font and colour but no part of its text: the caret, a selection, BackSpace and
+    // typing never reach it, and a figure longer than the field scrolls beside it, never over
+    // it. Unlike a prefix, which the stock spin box keeps in the text.
+    void setLabel(const QString& label);
+    QString label() const { return label_; }
     // What the field shows after its prefix: the figure and its suffix.
     QString spokenText() const;
     // Where that starts in the field's text.
@@ -41,6 +47,8 @@ class Stepper final : public QSpinBox {
     text::TypedCount typedCount(const QString& text) const;
 
     void stepBy(int steps) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
     QValidator::State validate(QString& input, int& pos) const override;
@@ -50,6 +58,8 @@ class Stepper final : public QSpinBox {
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     bool holdsRefusedText() const;
@@ -57,7 +67,12 @@ class Stepper final : public QSpinBox {
     // refusal of the text it replaced goes here.
     void dropStaleRefusal();
 
+    // The room the label takes ahead of the text, its trailing space included.
+    int labelWidth() const;
+    void placeLabel();
+
     QPointer<WordCountField> typed_;
+    QString label_;
 };
 
 }  // namespace lexmoor::app::design

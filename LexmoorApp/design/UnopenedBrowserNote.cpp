@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
 #include "design/TextStyle.h"
 
 namespace lexmoor::app::design {
@@ -39,8 +40,14 @@ UnopenedBrowserNote::UnopenedBrowserNote(const QString& note, const QString& add
     auto* copy = brandButton(QStringLiteral("Copy"), false, this);
     copy->setObjectName(QStringLiteral("copyAddressButton"));
     copy->setSymbol("doc.on.doc");
-    connect(copy, &QAbstractButton::clicked, this,
-            [this] { QGuiApplication::clipboard()->setText(address_->text()); });
+    // "Copy" alone would not say what goes on the clipboard.
+    copy->setAccessibleName(QStringLiteral("Copy address"));
+    copy->setAccessibleDescription(address);
+    connect(copy, &QAbstractButton::clicked, this, [this, copy] {
+        QGuiApplication::clipboard()->setText(address_->text());
+        // Nothing on the screen changes: the writer hears that it was done.
+        speakNoticeInPlace(*copy, QStringLiteral("Address copied"));
+    });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -52,6 +59,10 @@ UnopenedBrowserNote::UnopenedBrowserNote(const QString& note, const QString& add
     row->addWidget(copy, 0, Qt::AlignVCenter);
     row->addStretch(1);
     column->addLayout(row);
+}
+
+QString UnopenedBrowserNote::spokenText() const {
+    return note_->text() + QLatin1Char(' ') + address_->text();
 }
 
 }  // namespace lexmoor::app::design

@@ -7,12 +7,38 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "design/BrandedSheet.h"
+#include "design/FocusRing.h"
+#include "design/FocusScroller.h"
 #include "design/PaletteFollowing.h"
+#include "design/RefusalSpeech.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 
 namespace lexmoor::app::design {
+
+namespace {
+
+// The refusal as shown: the range it closes with ("0 to 24", "2000 to 2100", "0 or more") never
+// breaks across lines, where a narrow field's word wraps ("Enter whole hours, 0 / to 24").
+QString shownWord(const QString& refusal) {
+    const qsizetype comma = refusal.lastIndexOf(QStringLiteral(", "));
+    if (comma < 0) {
+        return refusal;
+    }
+    QString tail = refusal.mid(comma + 2);
+    const bool range = tail.count(QLatin1Char(' ')) <= 2 &&
+                       std::any_of(tail.begin(), tail.end(), [](QChar c) { return c.isDigit(); });
+    if (!range) {
+        return refusal;
+    }
+    tail.replace(QLatin1Char(' '), QChar(0x00A0));
+    return refusal.left(comma + 2) + tail;
+}
+
+}  // namespace
 
 WordCountField* WordCountField::attach(QLineEdit& field, Options options) {
     if (WordCountField* existing = of(field)) {
@@ -28,6 +54,13 @@ WordCountField* WordCountField::of(const QLineEdit& field) {
 }
 
 text::TypedCount WordCountField::readCount(const QString& typed, std::int64_t lowest) {
+    // Where a comma is the decimal point, "12,000" is twelve with a fraction, no thousands: a
+    // count has none, as a goal's or a minutes field reads it there.
+    const QLocale locale;
+    if (locale.decimalPoint() == QStringLiteral(",") &&
+        locale.groupSeparator() != QStringLiteral(",") && typed.contains(QLatin1Char(','))) {
+        return {text::TypedNumberState::unreadable, 0};
+    }
     return text::readTypedCount(typed.toStdString(), localeSeparator(), lowest);
 }
 
@@ -59,12 +92,18 @@ WordCountField::WordCountField(QLineEdit& field, Options options)
     message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
     // The label holds the field's word from the start, hidden until the text is refused.
-    message_->setText(options_.refusal);
+    message_->setText(shownWord(options_.refusal));
+    // As wide as the field's glass, never wider: a longer word wraps under the field rather than
+    // widen the column, which would move the field's text and the controls beside it.
+    message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     message_->hide();
     styleAsRefusal(*message_);
     description_ = field.accessibleDescription();
     connect(&field, &QLineEdit::textChanged, this, &WordCountField::follow);
     field.installEventFilter(this);
+    message_->installEventFilter(this);
+    // From the start: leaving the field is what may bring its word.
+    RefusalSpeech::attach(field);
 }
 
 WordCountField::~WordCountField() {
@@ -81,7 +120,11 @@ QWidget* WordCountField::withMessage(QWidget* glass) const {
     column->setObjectName(QStringLiteral("wordCountColumn"));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    // Clear of the focus ring around the glass, whose band would cross the word's first line.
+    layout->setSpacing(FocusRing::kReach + 4);
+    // The field keeps its height when the word comes: a form short of room gives up the room
+    // below, never the field's own.
+    glass->setSizePolicy(glass->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     layout->addWidget(glass);
     layout->addWidget(message_);
     return column;
@@ -112,9 +155,10 @@ bool WordCountField::confirm() {
         // Already on the field (Return typed there), the writer would hear nothing: the focus
         // does not move, and the word under it came as the text was typed. It is said.
         if (field_->hasFocus()) {
-            speakNoticeInPlace(*field_, message_->text());
+            RefusalSpeech::attach(*field_).say();
         }
         field_->setFocus(Qt::OtherFocusReason);
+        revealWithWord();
     }
     return false;
 }
@@ -124,6 +168,9 @@ bool WordCountField::isRefusing() const {
 }
 
 bool WordCountField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == message_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        fitMessage();
+    }
     if (watched == field_ && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<const QFocusEvent&>(*event).reason();
         // Another window or a menu taking the keys is no leaving of the field.
@@ -134,10 +181,24 @@ bool WordCountField::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+void WordCountField::fitMessage() {
+    // A layout that places the column by its size hint (one aligned in its row, say) never asks
+    // the wrapped word's height for its width: the word's lines are its least height, lest the
+    // field's row squeeze it under the field and its ring.
+    if (message_.isNull() || !message_->isVisible()) {
+        return;
+    }
+    const int lines = message_->heightForWidth(message_->width());
+    if (lines > 0 && message_->minimumHeight() != lines) {
+        message_->setMinimumHeight(lines);
+    }
+}
+
 void WordCountField::follow() {
     // New options may bring a new word (a goal's metric changed): the label always holds it.
-    if (!message_.isNull() && message_->text() != options_.refusal) {
-        message_->setText(options_.refusal);
+    if (!message_.isNull() && message_->text() != shownWord(options_.refusal)) {
+        message_->setText(shownWord(options_.refusal));
+        fitMessage();
     }
     if (accepts()) {
         setRefusing(false);
@@ -153,11 +214,14 @@ void WordCountField::setRefusing(bool refusing) {
     }
     if (refusing) {
         // The options may have changed the word while it showed.
-        message_->setText(options_.refusal);
+        message_->setText(shownWord(options_.refusal));
+        fitMessage();
         if (field_->accessibleDescription() != options_.refusal) {
             field_->setAccessibleDescription(options_.refusal);
         }
     }
+    // A screen reader hears the description only as the focus arrives: the word is said.
+    RefusalSpeech::attach(*field_).setRefusal(refusing ? options_.refusal : QString());
     if (refusing == refusing_) {
         return;
     }
@@ -168,6 +232,20 @@ void WordCountField::setRefusing(bool refusing) {
         field_->setAccessibleDescription(description_);
     }
     Q_EMIT refusingChanged(refusing);
+    if (refusing) {
+        revealWithWord();
+    }
+}
+
+void WordCountField::revealWithWord() {
+    // The word comes under the field the writer is at: the page scrolls to show it too, lest the
+    // window's edge cut it. (A spin box's editor holds the focus through the box.)
+    if (field_.isNull() || message_.isNull() || !field_->hasFocus() || !message_->isVisible()) {
+        return;
+    }
+    if (QWidget* focused = field_->window()->focusWidget()) {
+        FocusScroller::revealOnceSettled(*focused);
+    }
 }
 
 }  // namespace lexmoor::app::design

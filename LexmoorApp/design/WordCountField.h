@@ -54,7 +54,8 @@ class WordCountField final : public QObject {
     static WordCountField* attach(QLineEdit& field, Options options = {});
     static WordCountField* of(const QLineEdit& field);
 
-    // A count read as this field reads one, with the locale's separator, `lowest` or more.
+    // A count read as this field reads one, with the locale's separator, `lowest` or more; where
+    // the locale's decimal point is a comma, a comma is a fraction's, which no count has.
     static text::TypedCount readCount(const QString& typed, std::int64_t lowest = 0);
     // The default locale's digit group separator, UTF-8.
     static std::string localeSeparator();
@@ -77,6 +78,8 @@ class WordCountField final : public QObject {
     bool check();
     bool isRefusing() const;
     QLabel& message() const { return *message_; }
+    // The refusal's word as said (the message shows it with its closing range kept on one line).
+    QString refusal() const { return options_.refusal; }
     // The column the form's row holds: the field's glass, and the refusal's place under it.
     QWidget* withMessage(QWidget* glass) const;
 
@@ -92,6 +95,10 @@ class WordCountField final : public QObject {
 
     void follow();
     void setRefusing(bool refusing);
+    // Keeps the word's wrapped lines its least height.
+    void fitMessage();
+    // Scrolls the page to the field and its word, when the field has the focus.
+    void revealWithWord();
 
     QPointer<QLineEdit> field_;
     Options options_;

@@ -391,6 +391,8 @@ QWidget* SprintView::buildSetupCard() {
     start_->setObjectName(QStringLiteral("startSprint"));
     start_->setSymbol("play.fill");
     connect(start_, &QAbstractButton::clicked, this, &SprintView::start);
+    // Return in the target acts as in any form's field: it starts the sprint, or says why not.
+    connect(target_, &QLineEdit::returnPressed, start_, &QAbstractButton::click);
     startLayout->addWidget(start_);
     content->addWidget(startRow);
 

@@ -281,9 +281,32 @@ class AppState final : public QObject {
     void addBook(std::string source, FailureCompletion done = {});
     WriterCardData writerCardData() const;
     void removeCardOGImage(FailureCompletion done = {});
-    // The profile editor's save: the service's whole profile replaces `myProfile`, also when
-    // the editor has closed meanwhile; "Couldn't save your profile." when the error has no text.
-    void saveCommunityProfile(AccountService::ProfileChanges changes, FailureCompletion done = {});
+    // The profile editor's Save: a username typed but not yet claimed, then the whole form.
+    struct ProfileSave {
+        std::optional<std::string> username;
+        AccountService::ProfileChanges changes;
+    };
+    struct ProfileSaveResult {
+        // The claim's refusal ("This username is taken.").
+        std::optional<std::string> usernameRefusal;
+        // Why the profile was not stored; "Couldn't save your profile." when the error has no
+        // text. None when it was stored, or when the save stopped at the refusal.
+        std::optional<std::string> failure;
+        // False when the save stopped at the refusal and sent nothing more.
+        bool profileSent = true;
+    };
+    // Asked when the claim is refused: whether the profile is still to be sent.
+    using RefusalDecision = std::function<bool(const std::string& refusal)>;
+    // Saves run one after the other in the order made, each claim then its profile, so a later
+    // Save is what the service keeps; the editor closing meanwhile does not stop one. A claim
+    // is skipped when the profile already has that username by then. The service's whole
+    // profile replaces `myProfile` as soon as each call returns it. Without `sendAfterRefusal`
+    // a refused username stops the save. After a switch of data scope the queue is void.
+    void saveCommunityProfile(ProfileSave save, RefusalDecision sendAfterRefusal = {},
+                              std::function<void(ProfileSaveResult)> done = {});
+    // The values of the latest Save not yet answered, which a reopened editor starts from.
+    const std::optional<ProfileSave>& pendingProfileSave() const { return pendingProfileSave_; }
+    bool profileSaveUnderWay() const { return pendingProfileSave_.has_value(); }
 
     // Posts, discover and notifications.
     void loadMyPosts(Completion done = {});
@@ -501,6 +524,8 @@ class AppState final : public QObject {
     void challengesChanged();
     void duosChanged();
     void globalGoalChanged();
+    // A profile Save was queued, or the last one queued ended (pendingProfileSave).
+    void pendingProfileSaveChanged();
     // The publication wrote the own profile to the local community file, which no published
     // field reports: the community screen reads that file again.
     void localCommunityWritten();
@@ -590,6 +615,12 @@ class AppState final : public QObject {
         FailureCompletion done;
         std::uint64_t epoch = 0;
     };
+    struct QueuedProfileSave {
+        ProfileSave save;
+        RefusalDecision sendAfterRefusal;
+        std::function<void(ProfileSaveResult)> done;
+        std::uint64_t epoch = 0;
+    };
 
     std::optional<PublicIdentity> currentPublicIdentity() const;
     bool communitySignedIn() const { return accountState_.isSignedIn(); }
@@ -609,6 +640,9 @@ class AppState final : public QObject {
     void finishPublicationAtShutdown();
     void enqueueLinkEdit(LinkEdit edit, FailureCompletion done);
     void runNextLinkEdit();
+    void runNextProfileSave();
+    void sendQueuedProfile(QueuedProfileSave queued, std::optional<std::string> usernameRefusal);
+    void profileSaveEnded(const QueuedProfileSave& queued, ProfileSaveResult result);
     std::string currentLinkId(const std::string& named) const;
     void recordLinkRenames(const std::vector<AuthorLink>& sent,
                            const std::vector<AuthorLink>& saved);
@@ -742,6 +776,13 @@ class AppState final : public QObject {
     // Link edits waiting for the one in flight.
     std::deque<QueuedLinkEdit> linkEdits_;
     bool linkEditInFlight_ = false;
+    // Profile saves waiting for the one in flight, and the values of the latest not answered.
+    std::deque<QueuedProfileSave> profileSaves_;
+    bool profileSaveInFlight_ = false;
+    std::optional<ProfileSave> pendingProfileSave_;
+    // Counts the own profiles the service returned from a change; a refresh begun before one
+    // brings an older profile and does not replace it.
+    std::uint64_t profileStores_ = 0;
     // Identifiers the saves of the current run of edits replaced, old to new.
     std::map<std::string, std::string> linkIdRenames_;
     // "buddy:" or "duo:" and the username of each invitation on its way.

@@ -67,8 +67,9 @@ void AppState::refreshCommunityProfile(Completion done) {
             reply.second = service->followingUsernames(stop);
             return reply;
         },
-        [this, done = std::move(done)](Reply reply) {
-            if (reply.first.value) {
+        [this, done = std::move(done), stores = profileStores_](Reply reply) {
+            // A change stored meanwhile, or a save still on its way, is newer than this read.
+            if (reply.first.value && stores == profileStores_ && !profileSaveUnderWay()) {
                 publish(myProfile_, std::move(reply.first.value), &AppState::myProfileChanged);
             }
             // An unread set keeps what was known rather than showing nobody followed.
@@ -237,6 +238,7 @@ void AppState::runNextLinkEdit() {
                 if (sameScope) {
                     if (outcome.value) {
                         recordLinkRenames(sent, outcome.value->links);
+                        ++profileStores_;
                         publish(myProfile_, std::move(outcome.value), &AppState::myProfileChanged);
                         finish(done, std::nullopt);
                     } else {
@@ -258,6 +260,7 @@ void AppState::changeUsername(std::string username, FailureCompletion done) {
                 finish(done, outcome.failureText("Couldn't change your username."));
                 return;
             }
+            ++profileStores_;
             publish(myProfile_, std::move(outcome.value), &AppState::myProfileChanged);
             finish(done, std::nullopt);
         },
@@ -403,21 +406,97 @@ void AppState::removeCardOGImage(FailureCompletion done) {
         ReplyScope::startingScope);
 }
 
-void AppState::saveCommunityProfile(AccountService::ProfileChanges changes,
-                                    FailureCompletion done) {
-    runRequest<Outcome<MyCommunityProfile>>(
+void AppState::saveCommunityProfile(ProfileSave save, RefusalDecision sendAfterRefusal,
+                                    std::function<void(ProfileSaveResult)> done) {
+    pendingProfileSave_ = save;
+    profileSaves_.push_back(QueuedProfileSave{std::move(save), std::move(sendAfterRefusal),
+                                              std::move(done), scopeEpoch_});
+    Q_EMIT pendingProfileSaveChanged();
+    runNextProfileSave();
+}
+
+// Each save replaces the whole form at the service, so two on their way at once would leave
+// whichever answered last, not the writer's latest: a later Save waits for the one before.
+void AppState::runNextProfileSave() {
+    while (!profileSaveInFlight_ && !profileSaves_.empty()) {
+        QueuedProfileSave next = std::move(profileSaves_.front());
+        profileSaves_.pop_front();
+        if (next.epoch != scopeEpoch_) {
+            continue;  // meant for the other account's profile
+        }
+        profileSaveInFlight_ = true;
+        // An earlier save of this queue may have claimed the same name by now.
+        if (!next.save.username || (myProfile_ && myProfile_->username == next.save.username)) {
+            sendQueuedProfile(std::move(next), std::nullopt);
+            return;
+        }
+        std::string username = *next.save.username;
+        runCommunityRequest<Outcome<MyCommunityProfile>>(
+            [service = accountService_.get(),
+             username = std::move(username)](std::stop_token stop) {
+                return attempt([&] { return service->changeUsername(username, stop); });
+            },
+            [this, queued = std::move(next)](Outcome<MyCommunityProfile> outcome,
+                                             bool sameScope) mutable {
+                if (!sameScope) {
+                    profileSaveInFlight_ = false;
+                    runNextProfileSave();
+                    return;
+                }
+                if (outcome.value) {
+                    ++profileStores_;
+                    publish(myProfile_, std::move(outcome.value), &AppState::myProfileChanged);
+                    sendQueuedProfile(std::move(queued), std::nullopt);
+                    return;
+                }
+                std::string refusal = outcome.failureText("Couldn't change your username.");
+                if (!queued.sendAfterRefusal || !queued.sendAfterRefusal(refusal)) {
+                    profileSaveEnded(queued, {std::move(refusal), std::nullopt, false});
+                    return;
+                }
+                sendQueuedProfile(std::move(queued), std::move(refusal));
+            });
+        return;
+    }
+    if (!profileSaveInFlight_ && profileSaves_.empty() && pendingProfileSave_) {
+        pendingProfileSave_.reset();
+        Q_EMIT pendingProfileSaveChanged();
+    }
+}
+
+void AppState::sendQueuedProfile(QueuedProfileSave queued,
+                                 std::optional<std::string> usernameRefusal) {
+    AccountService::ProfileChanges changes = queued.save.changes;
+    runCommunityRequest<Outcome<MyCommunityProfile>>(
         [service = accountService_.get(), changes = std::move(changes)](std::stop_token stop) {
             return attempt([&] { return service->updateCommunityProfile(changes, stop); });
         },
-        [this, done = std::move(done)](Outcome<MyCommunityProfile> outcome) {
-            if (!outcome.value) {
-                finish(done, outcome.failureText("Couldn't save your profile."));
+        [this, queued = std::move(queued), usernameRefusal = std::move(usernameRefusal)](
+            Outcome<MyCommunityProfile> outcome, bool sameScope) mutable {
+            if (!sameScope) {
+                profileSaveInFlight_ = false;
+                runNextProfileSave();
                 return;
             }
-            publish(myProfile_, std::move(outcome.value), &AppState::myProfileChanged);
-            finish(done, std::nullopt);
-        },
-        ReplyScope::startingScope);
+            ProfileSaveResult result{std::move(usernameRefusal), std::nullopt, true};
+            if (outcome.value) {
+                ++profileStores_;
+                publish(myProfile_, std::move(outcome.value), &AppState::myProfileChanged);
+            } else {
+                result.failure = outcome.failureText("Couldn't save your profile.");
+            }
+            profileSaveEnded(queued, std::move(result));
+        });
+}
+
+void AppState::profileSaveEnded(const QueuedProfileSave& queued, ProfileSaveResult result) {
+    profileSaveInFlight_ = false;
+    // Told before the next save starts, and before the pending values go, so that a screen
+    // asking at the end finds the queue as it now stands.
+    if (queued.done) {
+        queued.done(std::move(result));
+    }
+    runNextProfileSave();
 }
 
 // --- Posts, discover, comments and notifications ---

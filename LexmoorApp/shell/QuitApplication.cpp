@@ -1,11 +1,38 @@
 #include "shell/QuitApplication.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace lexmoor::app {
 
+namespace {
+
+QuitGuard& installedGuard() {
+    static QuitGuard guard;
+    return guard;
+}
+
+void runGuarded(bool mayAsk) {
+    const auto exit = [] { QCoreApplication::exit(0); };
+    if (!installedGuard()) {
+        exit();
+        return;
+    }
+    installedGuard()(mayAsk, exit);
+}
+
+}  // namespace
+
+void setQuitGuard(QuitGuard guard) {
+    installedGuard() = std::move(guard);
+}
+
 void quitApplication() {
-    QCoreApplication::exit(0);
+    runGuarded(true);
+}
+
+void endApplication() {
+    runGuarded(false);
 }
 
 }  // namespace lexmoor::app

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,8 +27,8 @@
 #include "design/Format.h"
 #include "design/linux/PortalColorSchemeSource.h"
 #include "live/LiveTray.h"
-#include "model/LexmoorError.h"
 #include "model/EndingThreads.h"
+#include "model/LexmoorError.h"
 #include "model/Log.h"
 #include "model/ProcessSignals.h"
 #include "shell/AppState.h"
@@ -39,6 +40,7 @@
 #include "shell/linux/SingleInstance.h"
 #include "shell/linux/TrayHostWatcher.h"
 #include "shell/views/ApplicationAppearance.h"
+#include "shell/views/QuitChecks.h"
 #include "shell/views/TrayIcon.h"
 #include "store/linux/ProcessAppPathsEnvironment.h"
 
@@ -256,7 +258,7 @@ int main(int argc, char** argv) {
         char buffer[16];
         while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
         }
-        quitApplication();
+        endApplication();
     });
 
     ProductionEnvironment production = makeProductionEnvironment(&application);
@@ -282,6 +284,13 @@ int main(int argc, char** argv) {
                          }
                      });
 
+    // Every quit first asks about a typed post and waits for a profile save on its way.
+    views::QuitChecks quitChecks(*state,
+                                 [&dashboard]() -> QWidget* { return dashboard->window(); });
+    setQuitGuard([&quitChecks](bool mayAsk, std::function<void()> proceed) {
+        quitChecks.check(mayAsk, std::move(proceed));
+    });
+
     ShutdownWatchdog watchdog;
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
                      [&state, &watchdog] {
@@ -290,8 +299,20 @@ int main(int argc, char** argv) {
                      });
     // Logging out may end the X connection, and with it the process, before aboutToQuit: the
     // open session is ended and written while the session manager still waits.
+    // Where the session manager lets the writer be asked, a typed post is asked about as a
+    // quit asks, and Keep Editing cancels the logout; a profile save on its way is waited for.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
-                     [&state](QSessionManager&) { endSessionAndFlush(*state); });
+                     [&state, &quitChecks](QSessionManager& manager) {
+                         const bool mayAsk = manager.allowsInteraction();
+                         if (!quitChecks.checkNow(mayAsk)) {
+                             manager.cancel();
+                             return;
+                         }
+                         if (mayAsk) {
+                             manager.release();
+                         }
+                         endSessionAndFlush(*state);
+                     });
     // A logout or shutdown through logind waits on its delay inhibitor until the same is done.
     LogindShutdownInhibitor logind([&state] { endSessionAndFlush(*state); });
     logind.start();
@@ -320,6 +341,7 @@ int main(int argc, char** argv) {
     }
 
     const int status = QApplication::exec();
+    setQuitGuard({});
     // The state, its containers, databases and request threads go before the application
     // object, whose destructor then ends the thread pools.
     state.reset();

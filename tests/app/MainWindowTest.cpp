@@ -369,10 +369,12 @@ struct AlertRig {
         harness.settle();
         return state;
     }
-    QMessageBox* box() const { return window->alerts().shown(); }
-    QString text() const { return box() == nullptr ? QStringLiteral("(none)") : box()->text(); }
+    QDialog* box() const { return window->alerts().shown(); }
+    QString text() const {
+        return box() == nullptr ? QStringLiteral("(none)") : WindowAlerts::text(*box());
+    }
     void press(const QString& label) {
-        for (QAbstractButton* button : box()->buttons()) {
+        for (QAbstractButton* button : box()->findChildren<QAbstractButton*>()) {
             if (button->text() == label) {
                 QTest::mouseClick(button, Qt::LeftButton);
                 QCoreApplication::processEvents();
@@ -383,8 +385,10 @@ struct AlertRig {
     }
     QStringList buttons() const {
         QStringList labels;
-        for (QAbstractButton* button : box()->buttons()) {
-            labels << button->text();
+        for (QAbstractButton* button : box()->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(box())) {
+                labels << button->text();
+            }
         }
         labels.sort();
         return labels;
@@ -407,7 +411,8 @@ TEST(MainWindowAlerts, TheGeneralAlertShowsTheTextAsItIsAndOkClearsIt) {
     EXPECT_EQ(rig.box()->windowModality(), Qt::WindowModal);
     state.setAlertMessage("<b>x</b>");
     EXPECT_EQ(rig.text(), QStringLiteral("<b>x</b>"));
-    EXPECT_EQ(rig.box()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(rig.box()->findChild<QLabel*>(QStringLiteral("alertMessage"))->textFormat(),
+              Qt::PlainText);
     EXPECT_EQ(rig.buttons(), QStringList{QStringLiteral("OK")});
     rig.press(QStringLiteral("OK"));
     EXPECT_EQ(state.alertMessage(), std::nullopt);

@@ -73,10 +73,12 @@ std::shared_ptr<ScriptedTransport> accountService() {
 }
 
 // The window's content over the harness's state: signed in (on the account page, the
-// onboarding done) or signed out.
+// onboarding done) or signed out; `browserStarts` false: as a desktop with no browser to open
+// the sign-in page in.
 struct AccountRig {
-    explicit AccountRig(bool signedIn) {
+    explicit AccountRig(bool signedIn, bool browserStarts = true) {
         harness.accountTransport = accountService();
+        harness.urlOpener->starts = browserStarts;
         if (signedIn) {
             harness.secrets->set("token", AccountService::kTokenKey);
         }
@@ -135,11 +137,13 @@ TEST(OnboardingBusWindow, DISABLED_ShowsTheOnboardingUntilTold) {
 }
 
 // The window of an account, QUORVANE_BUS_SECTION saying which: "signed-in" (on the account page,
-// for signing out) or anything else, signed out (the welcome screen).
+// for signing out), "no-browser" (signed out on a desktop whose browser does not start) or
+// anything else, signed out (the welcome screen).
 TEST(WelcomeBusWindow, DISABLED_ShowsTheWelcomeUntilTold) {
     qtTestApplication();
     pinFonts();
-    AccountRig rig(qgetenv("QUORVANE_BUS_SECTION") == "signed-in");
+    const QByteArray section = qgetenv("QUORVANE_BUS_SECTION");
+    AccountRig rig(section == "signed-in", section != "no-browser");
     rig.showActive();
     accessibility_bus::runUntilTold([&] { rig.settle(); });
 }
@@ -274,9 +278,10 @@ struct StepArrival {
     const char* focused;  // the object name of what takes the focus; the page's own when empty
 };
 
-// Each step, after Continue or Back pressed by keys, takes the focus into itself: a screen
-// reader says the step's title (the panel the focus entered), then the control it landed on.
-// A step with no control of its own takes the focus itself, and Return there goes on.
+// The dialog opens on its first step, and each step, after Continue or Back pressed by keys,
+// takes the focus into itself: a screen reader says the step's title (the panel the focus
+// entered), then the control it landed on. A step with no control of its own takes the focus
+// itself, and Return there goes on.
 TEST(OnboardingSteps, EachStepTakesTheFocusUnderItsTitleAfterContinueAndBack) {
     OnboardingRig rig;
     ASSERT_NE(rig.view, nullptr);
@@ -305,6 +310,8 @@ TEST(OnboardingSteps, EachStepTakesTheFocusUnderItsTitleAfterContinueAndBack) {
         EXPECT_EQ(panel->text(QAccessible::Name), QString::fromLatin1(step.title));
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(focused)->state().focused);
     };
+    // The dialog opens with the focus on its first step, as a later step arrives.
+    expectArrived({"welcomeStep", "Track your writing without changing where you write", ""});
     for (const StepArrival& step : onward) {
         rig.press(*rig.forward);
         expectArrived(step);
@@ -509,6 +516,8 @@ TEST(OnboardingSteps, AModesExplanationIsItsDescription) {
 namespace bus = accessibility_bus;
 constexpr atspi::Role kPanel = static_cast<atspi::Role>(39);
 constexpr atspi::Role kRadioButton = static_cast<atspi::Role>(44);
+// AT-SPI's notification role (atspi-constants.h), which Orca speaks as it shows.
+constexpr atspi::Role kNotification = static_cast<atspi::Role>(101);
 constexpr std::uint32_t kReturn = 0xff0d;
 
 // The nearest named panel at or around `object`, as a screen reader says it on entering.
@@ -527,21 +536,31 @@ std::optional<atspi::Object> panelAround(atspi::AtspiListener& ear, const atspi:
     return std::nullopt;
 }
 
-// From the first step to the dashboard by keys (Continue, then Return wherever each step put the
-// focus): each step's first focus report after the key is inside the step, under a panel named
-// by its title, and the control it names comes after it.
+// From the first step to the dashboard by keys (Return wherever each step put the focus): the
+// dialog opens on its first step, heard by its title; each later step's first focus report
+// after the key is inside the step, under a panel named by its title, and the control it names
+// comes after it.
 TEST(OnboardingBus, EachStepIsHeardByItsTitleAndThenItsControlAsItArrives) {
     qtTestApplication();
     bus::BusWindow window("", "OnboardingBusWindow.DISABLED_*");
     ASSERT_EQ(window.failure(), "");
     atspi::AtspiListener& ear = window.ear();
-    const auto onContinue = [&](const atspi::Object& object) {
-        return ear.role(object) == atspi::Role::pushButton &&
-               (ear.name(object) == "Continue" || ear.name(object) == "Get Started");
-    };
     const std::optional<atspi::Object> start = ear.focusSince(0);
     ASSERT_TRUE(start.has_value());
-    ASSERT_TRUE(onContinue(*start)) << "the dialog opened on " << ear.name(*start);
+    const std::optional<atspi::Object> first = panelAround(ear, *start);
+    ASSERT_TRUE(first.has_value()) << "the dialog opened on " << ear.name(*start);
+    EXPECT_EQ(*first, *start) << "the dialog opened on " << ear.name(*start);
+    EXPECT_EQ(ear.name(*first), "Track your writing without changing where you write");
+    // Its text is its description, said after the title; no loose label of it, which the dialog
+    // opening would read out before the title, and the step again after it.
+    EXPECT_TRUE(ear.description(*first).starts_with("Quorvane runs quietly"))
+        << ear.description(*first);
+    for (int index = 0; index < ear.childCount(*first); ++index) {
+        const atspi::Object child = ear.child(*first, index);
+        if (ear.name(child).starts_with("Quorvane runs quietly")) {
+            EXPECT_NE(ear.role(child), atspi::Role::label) << "the text is a loose label";
+        }
+    }
 
     const struct {
         const char* title;
@@ -555,9 +574,8 @@ TEST(OnboardingBus, EachStepIsHeardByItsTitleAndThenItsControlAsItArrives) {
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.title);
-        const std::optional<atspi::Object> focused =
-            window.pressForFocus(&step == &steps[0] ? bus::kSpace : kReturn);
-        ASSERT_TRUE(focused.has_value()) << "no focus report after Continue";
+        const std::optional<atspi::Object> focused = window.pressForFocus(kReturn);
+        ASSERT_TRUE(focused.has_value()) << "no focus report after Return";
         const std::optional<atspi::Object> panel = panelAround(ear, *focused);
         ASSERT_TRUE(panel.has_value()) << ear.name(*focused) << " is in no named panel";
         EXPECT_EQ(ear.name(*panel), step.title);
@@ -611,6 +629,55 @@ TEST(WelcomeBus, TheWindowStartsOnSignInAndTheCodeIsSaidWithOpenBrowser) {
     EXPECT_EQ(ear.name(*open), "Open Browser");
     EXPECT_NE(ear.description(*open).find(kSpokenCode), std::string::npos)
         << ear.description(*open);
+}
+
+// Where no browser starts, the focus stays on Open Browser as the address appears: it says the
+// code, why the address is shown and the address. Copy, just before it, says what it copies,
+// and pressing it is heard.
+TEST(WelcomeBus, WithNoBrowserOpenBrowserSaysTheAddressAndCopyIsHeard) {
+    qtTestApplication();
+    bus::BusWindow window("no-browser", "WelcomeBusWindow.DISABLED_*");
+    ASSERT_EQ(window.failure(), "");
+    atspi::AtspiListener& ear = window.ear();
+    const char* const address = "https://service.example/device";
+    const std::optional<atspi::Object> open = window.pressForFocus(kReturn);
+    ASSERT_TRUE(open.has_value()) << "Return did not sign in";
+    ASSERT_EQ(ear.name(*open), "Open Browser");
+    // The note may come a moment after the code: the new Open Browser then takes the focus.
+    const auto said = [&](const atspi::Object& object) {
+        const std::string description = ear.description(object);
+        return description.find(kSpokenCode) != std::string::npos &&
+               description.find("The browser could not be opened.") != std::string::npos &&
+               description.find(address) != std::string::npos;
+    };
+    EXPECT_TRUE(window.waitUntil([&] {
+        const std::optional<atspi::Object> focused = ear.focusSince(0);
+        return focused && ear.name(*focused) == "Open Browser" && said(*focused);
+    })) << ear.description(*ear.focusSince(0));
+
+    std::string trail;
+    const std::optional<atspi::Object> copy = window.tabTo(
+        [&](const atspi::Object& object) {
+            return ear.role(object) == atspi::Role::pushButton &&
+                   ear.name(object).starts_with("Copy");
+        },
+        20, trail);
+    ASSERT_TRUE(copy.has_value()) << "Tab never reached Copy:" << trail;
+    EXPECT_EQ(ear.name(*copy), "Copy address");
+    EXPECT_EQ(ear.description(*copy), address);
+    window.press(bus::kSpace);
+    const std::size_t from = window.lastPress();
+    EXPECT_TRUE(window.waitUntil([&] {
+        for (std::size_t index = from; index < ear.events().size(); ++index) {
+            const atspi::Event& event = ear.events()[index];
+            if (event.name == "object:state-changed:showing" && event.detail1 == 1 &&
+                ear.role(event.source) == kNotification &&
+                ear.name(event.source) == "Address copied") {
+                return true;
+            }
+        }
+        return false;
+    })) << "no notice that the address was copied";
 }
 
 // Signing out is heard: the focus lands on Sign in, inside a screen called "Signed out".

@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -245,6 +248,59 @@ TEST(DesktopUrlOpener, WithoutXdgOpenTheSignInShowsTheAddressToCopy) {
         QTest::qWaitFor([&] { return labelNamed(flow, "verificationAddress") != nullptr; }, 20000));
     EXPECT_EQ(labelNamed(flow, "verificationAddress")->text(), kComplete);
     EXPECT_NE(flow.findChild<QAbstractButton*>("copyAddressButton"), nullptr);
+}
+
+// Where the browser does not start, Open Browser, which keeps the focus as the note appears,
+// says why and where to go after the code; Copy says what it copies, and that it did.
+TEST(WelcomeScreen, WithNoBrowserOpenBrowserSaysTheAddressAndCopySaysWhatItCopies) {
+    AppStateHarness harness;
+    harness.accountTransport = pendingService();
+    harness.urlOpener->starts = false;
+    AppState& state = harness.make();
+    state.start();
+    harness.settle();
+    QWidget window;
+    auto* flow = new SignInFlowView(state, &window);
+    (new QVBoxLayout(&window))->addWidget(flow);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    state.beginDeviceSignIn();
+    harness.settle();
+    ASSERT_TRUE(flow->showsCode());
+    ASSERT_NE(labelNamed(*flow, "verificationAddress"), nullptr) << "no address shown";
+
+    const auto spoken = [&](const char* name, QAccessible::Text kind) {
+        auto* button = flow->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return button == nullptr ? QStringLiteral("(no %1)").arg(QLatin1String(name))
+                                 : QAccessible::queryAccessibleInterface(button)->text(kind);
+    };
+    EXPECT_EQ(spoken("openBrowserButton", QAccessible::Description),
+              QStringLiteral("Enter this code in your browser to approve this computer: "
+                             "B C D F, G H J K. The browser could not be opened. Open this "
+                             "address in a browser to approve this computer: ") +
+                  QString::fromLatin1(kComplete));
+    EXPECT_EQ(spoken("copyAddressButton", QAccessible::Name), QStringLiteral("Copy address"));
+    EXPECT_EQ(spoken("copyAddressButton", QAccessible::Description),
+              QString::fromLatin1(kComplete));
+
+    QGuiApplication::clipboard()->clear();
+    auto* copy = flow->findChild<QAbstractButton*>(QStringLiteral("copyAddressButton"));
+    ASSERT_NE(copy, nullptr);
+    copy->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(copy, Qt::Key_Space);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(kComplete));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto notices = window.findChildren<QWidget*>(QStringLiteral("spokenNotice"));
+        for (const QWidget* notice : notices) {
+            if (notice->isVisible() &&
+                notice->accessibleName() == QStringLiteral("Address copied")) {
+                return true;
+            }
+        }
+        return false;
+    })) << "no notice that the address was copied";
+    EXPECT_EQ(QApplication::focusWidget(), copy);
 }
 
 }  // namespace

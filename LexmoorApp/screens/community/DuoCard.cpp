@@ -70,7 +70,13 @@ DuoCard::DuoCard(CommunityModel& model, QWidget* parent)
             model_->invite();
         }
     });
-    connect(field_, &QLineEdit::returnPressed, invite_, &QAbstractButton::click);
+    // An invite goes to someone else: Return in a half-typed name must not send it. It moves
+    // on to Invite, which sends only when pressed.
+    connect(field_, &QLineEdit::returnPressed, this, [this] {
+        if (invite_->isEnabled()) {
+            invite_->setFocus(Qt::TabFocusReason);
+        }
+    });
     connect(&model, &CommunityModel::duoUsernameChanged, this, &DuoCard::followUsername);
     connect(&model.state(), &AppState::duosChanged, this, &DuoCard::render);
     followUsername();

@@ -25,6 +25,7 @@
 #include "model/DurationFormatter.h"
 #include "screens/ScreenPieces.h"
 #include "screens/daily/DashboardModel.h"
+#include "screens/work/GoalsView.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::screens {
@@ -400,7 +401,7 @@ QWidget* DashboardView::goalsCard() {
         tileLayout->addWidget(caption);
         QLabel* figures =
             textLabel(truncatedFigure(progress.currentValue) + QStringLiteral(" / ") +
-                          truncatedFigure(progress.goal.target),
+                          goalTargetFigure(progress.goal.target),
                       TextStyle::caption2, TextTone::secondary, tile, "goalTileFigures");
         figures->setAlignment(Qt::AlignHCenter);
         tileLayout->addWidget(figures);

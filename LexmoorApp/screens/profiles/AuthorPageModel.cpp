@@ -60,11 +60,12 @@ AuthorPageModel::AuthorPageModel(AppState& state, std::string username, bool isO
 
 std::string AuthorPageModel::displayName() const {
     const auto& mine = state_.myProfile();
-    if (isOwn_) {
-        if (mine && mine->penName && !mine->penName->empty()) {
-            return *mine->penName;
-        }
-    } else if (profile_) {
+    if (isOwn_ && mine) {
+        // The stored own profile, which a save replaces at once; the public profile loaded
+        // with the page keeps the names it had then.
+        return writerName(mine->penName, mine->displayName);
+    }
+    if (!isOwn_ && profile_) {
         return writerName(profile_->penName, profile_->displayName);
     }
     if (profile_) {
@@ -87,14 +88,20 @@ AuthorPageModel::Header AuthorPageModel::header() const {
         }
         return fallBack ? fromMine : Field();
     };
+    // What the writer edits comes from the stored own profile on the own page: a save stores
+    // it there at once, and a cleared bio or avatar is cleared, not filled from the public
+    // profile loaded before the save.
+    const auto edited = [&](const auto& fromProfile, const auto& fromMine) {
+        return fallBack ? fromMine : pick(fromProfile, fromMine);
+    };
     static const CommunityPublicProfile noProfile;
     static const MyCommunityProfile noMine;
     const CommunityPublicProfile& loaded = profile_ ? *profile_ : noProfile;
     const MyCommunityProfile& own = mine ? *mine : noMine;
-    header.avatarURL = pick(loaded.avatarURL, own.avatarURL);
-    header.username = pick(loaded.username, own.username);
+    header.avatarURL = edited(loaded.avatarURL, own.avatarURL);
+    header.username = edited(loaded.username, own.username);
     header.identity = pick(loaded.identity, own.identity);
-    header.bio = pick(loaded.bio, own.bio);
+    header.bio = edited(loaded.bio, own.bio);
     return header;
 }
 

@@ -53,8 +53,8 @@ class AuthorPageModel final : public QObject {
         std::optional<PublicIdentity> identity;
         std::optional<std::string> bio;
     };
-    // The pen name (own profile's on the own page, even empty), the profile's display name,
-    // the own display name, then the username.
+    // On the own page the stored own profile's name (its pen name, else its display name);
+    // elsewhere the loaded profile's; without either, the username.
     std::string displayName() const;
     Header header() const;
     std::vector<AuthorLink> displayedLinks() const;

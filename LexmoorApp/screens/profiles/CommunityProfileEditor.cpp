@@ -251,23 +251,49 @@ void CommunityProfileEditor::select(QComboBox& picker, const std::string& value)
 }
 
 void CommunityProfileEditor::load() {
-    const auto& profile = state_->myProfile();
-    if (!profile) {
+    const auto& stored = state_->myProfile();
+    const auto& pending = state_->pendingProfileSave();
+    if (!stored && !pending) {
         return;
     }
-    username_->setText(QString::fromStdString(profile->username.value_or(std::string())));
-    displayName_->setText(QString::fromStdString(profile->displayName));
-    penName_->setText(QString::fromStdString(profile->penName.value_or(std::string())));
-    bio_->setPlainText(QString::fromStdString(profile->bio.value_or(std::string())));
-    avatarURL_->setText(QString::fromStdString(profile->avatarURL.value_or(std::string())));
-    profileVisibility_ = profile->profileVisibility;
-    statsVisibility_ = profile->statsVisibility;
-    leaderboardVisibility_ = profile->leaderboardVisibility;
+    // A Save still on its way is what the service will hold: the sheet reopened meanwhile
+    // starts from it, so that saving again does not bring back the values it replaces.
+    MyCommunityProfile profile = stored ? *stored : MyCommunityProfile();
+    if (pending) {
+        const AccountService::ProfileChanges& changes = pending->changes;
+        if (pending->username) {
+            profile.username = pending->username;
+        }
+        profile.displayName = changes.displayName.value_or(profile.displayName);
+        if (changes.penName) {
+            profile.penName = changes.penName;
+        }
+        if (changes.bio) {
+            profile.bio = changes.bio;
+        }
+        if (changes.avatarURL) {
+            profile.avatarURL = changes.avatarURL;
+        }
+        profile.profileVisibility = changes.profileVisibility.value_or(profile.profileVisibility);
+        profile.statsVisibility = changes.statsVisibility.value_or(profile.statsVisibility);
+        profile.leaderboardVisibility =
+            changes.leaderboardVisibility.value_or(profile.leaderboardVisibility);
+        profile.allowFollowing = changes.allowFollowing.value_or(profile.allowFollowing);
+        profile.analyticsEnabled = changes.analyticsEnabled.value_or(profile.analyticsEnabled);
+    }
+    username_->setText(QString::fromStdString(profile.username.value_or(std::string())));
+    displayName_->setText(QString::fromStdString(profile.displayName));
+    penName_->setText(QString::fromStdString(profile.penName.value_or(std::string())));
+    bio_->setPlainText(QString::fromStdString(profile.bio.value_or(std::string())));
+    avatarURL_->setText(QString::fromStdString(profile.avatarURL.value_or(std::string())));
+    profileVisibility_ = profile.profileVisibility;
+    statsVisibility_ = profile.statsVisibility;
+    leaderboardVisibility_ = profile.leaderboardVisibility;
     select(*profilePicker_, profileVisibility_);
     select(*statsPicker_, statsVisibility_);
     select(*leaderboardPicker_, leaderboardVisibility_);
-    allowFollowing_->setChecked(profile->allowFollowing);
-    analytics_->setChecked(profile->analyticsEnabled);
+    allowFollowing_->setChecked(profile.allowFollowing);
+    analytics_->setChecked(profile.analyticsEnabled);
 }
 
 void CommunityProfileEditor::syncChangeButton() {
@@ -398,72 +424,57 @@ void CommunityProfileEditor::save() {
     changes.allowFollowing = allowFollowing_->isChecked();
     changes.analyticsEnabled = analytics_->isChecked();
 
-    std::optional<std::string> username = unclaimedUsername();
-    if (!username) {
-        sendProfile(this, *state_, std::move(changes), std::nullopt);
-        return;
-    }
     // A username typed but never claimed with "Change" would be dropped without a word, the
-    // page still asking for one. Claimed first: where the service refuses it, nothing else is
-    // sent and the sheet stays with every edit, so one answer covers the whole press. The
-    // edits are values from here on: a sheet closed meanwhile does not stop the save.
-    state_->changeUsername(
-        *username, [self = QPointer(this), state = state_, changes = std::move(changes),
-                    name = *username](std::optional<std::string> failure) mutable {
-            if (isOpen(self)) {
-                const bool refused = failure.has_value();
-                self->setUsernameMessage(std::move(failure));
-                if (refused) {
-                    self->setMessage(std::nullopt);
-                    self->endSaving();
-                    self->username_->setFocus(Qt::OtherFocusReason);
-                    return;
-                }
-                sendProfile(self, *self->state_, std::move(changes), std::nullopt);
-                return;
+    // page still asking for one: it is claimed first. Where the service refuses it while the
+    // sheet is open, nothing else is sent and the sheet stays with every edit, so one answer
+    // covers the whole press. The edits are values from here on, carried by the state: a sheet
+    // closed meanwhile does not stop the save, and a later Save goes out after this one.
+    AppState::ProfileSave sent{unclaimedUsername(), std::move(changes)};
+    const std::optional<std::string> claimed = sent.username;
+    const QPointer<CommunityProfileEditor> self(this);
+    state_->saveCommunityProfile(
+        std::move(sent),
+        [self](const std::string& refusal) {
+            if (!isOpen(self)) {
+                // No sheet is left to keep the edits in: they are sent all the same, and the
+                // refusal is said with the profile's answer.
+                return true;
             }
-            if (state.isNull()) {
-                return;
-            }
-            // No sheet is left to keep the edits in: they are sent whatever the username's
-            // answer, and a refusal is said with the profile's.
-            std::optional<std::string> refusal;
-            if (failure) {
-                refusal = "The username \u201c" + name + "\u201d was not saved: " + *failure;
-            }
-            sendProfile(nullptr, *state, std::move(changes), std::move(refusal));
-        });
-}
-
-void CommunityProfileEditor::sendProfile(QPointer<CommunityProfileEditor> self, AppState& state,
-                                         AccountService::ProfileChanges changes,
-                                         std::optional<std::string> usernameRefusal) {
-    state.saveCommunityProfile(std::move(changes), [self, state = QPointer(&state),
-                                                    usernameRefusal = std::move(usernameRefusal)](
-                                                       std::optional<std::string> failure) mutable {
-        if (isOpen(self)) {
-            const bool saved = !failure.has_value();
-            self->setMessage(std::move(failure));
+            self->setUsernameMessage(refusal);
+            self->setMessage(std::nullopt);
             self->endSaving();
-            if (saved) {
-                design::speakNotice(*self, QStringLiteral("Profile saved"));
-                Q_EMIT self->finished();
+            self->username_->setFocus(Qt::OtherFocusReason);
+            return false;
+        },
+        [self, state = state_, claimed](AppState::ProfileSaveResult result) {
+            if (!result.profileSent) {
+                return;
             }
-            return;
-        }
-        if (state.isNull() || (!failure && !usernameRefusal)) {
-            return;
-        }
-        // The sheet closed while the save was on its way: what did not reach the service
-        // is said in the window's alert, as other failed saves are.
-        std::string said;
-        if (usernameRefusal) {
-            said = *usernameRefusal + "\n";
-        }
-        said += failure ? "Your profile changes were not saved: " + *failure
-                        : std::string("Your other profile changes were saved.");
-        state->setAlertMessage(std::move(said));
-    });
+            if (isOpen(self)) {
+                const bool saved = !result.failure.has_value();
+                self->setUsernameMessage(std::nullopt);
+                self->setMessage(std::move(result.failure));
+                self->endSaving();
+                if (saved) {
+                    design::speakNotice(*self, QStringLiteral("Profile saved"));
+                    Q_EMIT self->finished();
+                }
+                return;
+            }
+            if (state.isNull() || (!result.failure && !result.usernameRefusal)) {
+                return;
+            }
+            // The sheet closed while the save was on its way: what did not reach the service
+            // is said in the window's alert, as other failed saves are.
+            std::string said;
+            if (result.usernameRefusal) {
+                said = "The username \u201c" + claimed.value_or(std::string()) +
+                       "\u201d was not saved: " + *result.usernameRefusal + "\n";
+            }
+            said += result.failure ? "Your profile changes were not saved: " + *result.failure
+                                   : std::string("Your other profile changes were saved.");
+            state->setAlertMessage(std::move(said));
+        });
 }
 
 void CommunityProfileEditor::endSaving() {

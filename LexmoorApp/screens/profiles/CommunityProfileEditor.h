@@ -31,9 +31,10 @@ namespace lexmoor::app::screens {
 // The own community profile in a sheet: the username (changed on its own, at once), names,
 // bio, avatar address, the three visibilities, following and insights, plus the Gravatar page
 // and the writer-card link preview. The fields are a copy of the state's profile taken when
-// the editor is made; "Save" sends the copy in one call, after claiming a username typed but
-// not yet claimed with "Change". A refused username is said beside its field until the field
-// changes. A save goes on to its end when the sheet closes meanwhile.
+// the editor is made (with a Save still on its way, its values); "Save" sends the copy in one
+// call, after claiming a username typed but not yet claimed with "Change". A refused username
+// is said beside its field until the field changes. A save goes on to its end when the sheet
+// closes meanwhile; what then did not reach the service is said in the window's alert.
 class CommunityProfileEditor final : public QWidget {
     Q_OBJECT
 
@@ -100,12 +101,6 @@ class CommunityProfileEditor final : public QWidget {
     void setUsernameMessage(std::optional<std::string> message);
     // The username field's text, trimmed, when it names another username than the profile's.
     std::optional<std::string> unclaimedUsername() const;
-    // Sends the edits taken at "Save". The answer goes to `self` while its sheet is open; once
-    // it has closed, what did not reach the service (with `usernameRefusal`, the claim's
-    // refusal) is said in the window's alert.
-    static void sendProfile(QPointer<CommunityProfileEditor> self, AppState& state,
-                            AccountService::ProfileChanges changes,
-                            std::optional<std::string> usernameRefusal);
     void endSaving();
     void setLinkPreviewMessage(std::optional<std::string> message);
     static void select(QComboBox& picker, const std::string& value);

@@ -290,6 +290,8 @@ design::BrandedSheet* PostEditorView::present(AppState& state, QWidget* parent) 
                                            "square.and.pencil", 900, 720, false, parent);
     sheet->setObjectName(QStringLiteral("postEditorSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    // Publish shows the post to every reader: Return in the title goes on to the text.
+    sheet->setSendsToOthers(true);
     auto* editor = new PostEditorView(state, sheet);
     sheet->setContent(editor);
     sheet->setCancelButton(&editor->cancelButton());
@@ -625,6 +627,16 @@ void PostEditorView::requestClose() {
         return;
     }
     askToDiscard();
+}
+
+void PostEditorView::askBeforeQuit(std::function<void(bool mayQuit)> answer) {
+    if (isSaving_ || !isChanged()) {
+        answer(true);
+        return;
+    }
+    askToDiscard();
+    connect(discardQuestion_, &QDialog::finished, this,
+            [answer = std::move(answer)](int result) { answer(result == QDialog::Accepted); });
 }
 
 void PostEditorView::closeNow() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextEdit>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -118,6 +119,10 @@ class PostEditorView final : public QWidget {
     bool isChanged() const;
     // The open "Discard this post?" question, if any.
     design::BrandedSheet* discardQuestion() const { return discardQuestion_; }
+    // The application is quitting: as requestClose(), but the answer says whether the quit may
+    // go on; true at once when nothing would be lost, else the writer's answer to the question
+    // (Discard closes the editor and answers true, Keep Editing keeps it and answers false).
+    void askBeforeQuit(std::function<void(bool mayQuit)> answer);
 
     // Why a body written as `fragment` can't be published, or nothing when it can: the reader
     // would read it only in part (or, past its size limit, as the empty body), or a body view

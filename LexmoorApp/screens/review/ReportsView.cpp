@@ -163,7 +163,7 @@ ReportsView::ReportsView(AppState& state, QWidget* parent)
     year_ = year;
     year_->setObjectName(QStringLiteral("reportYear"));
     year_->setRange(ReportsModel::kMinimumYear, ReportsModel::kMaximumYear);
-    year_->setPrefix(QStringLiteral("Year: "));
+    year->setLabel(QStringLiteral("Year:"));
     year_->setAccessibleName(QStringLiteral("Year"));
     year_->setGroupSeparatorShown(false);
     // Typed digits count once the field is left or Return is pressed, not one load per digit.

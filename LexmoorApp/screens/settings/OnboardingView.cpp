@@ -221,6 +221,30 @@ class StepStackAccessible final : public QAccessibleWidget {
     QWidget* shown() const { return static_cast<StepStack*>(widget())->currentWidget(); }
 };
 
+// A step's text that its page says as its description. To a screen reader it is a paragraph,
+// not a loose label: a dialog opening reads its loose labels out after its name, and the page
+// taking the focus would then say them again after its title.
+class StepText final : public QLabel {
+  public:
+    StepText() {
+        design::installAccessibleInterface<StepText, StepTextAccessible>();
+        design::forgetToolkitInterface<StepTextAccessible>(*this);
+    }
+
+  private:
+    class StepTextAccessible final : public QAccessibleWidget {
+      public:
+        explicit StepTextAccessible(StepText* text)
+            : QAccessibleWidget(text, QAccessible::Paragraph) {}
+        QString text(QAccessible::Text kind) const override {
+            if (kind == QAccessible::Name) {
+                return static_cast<const QLabel*>(widget())->text();
+            }
+            return QAccessibleWidget::text(kind);
+        }
+    };
+};
+
 // The shared layout of the welcome, word and ready steps: a centred column of the symbol, the
 // title, the body and up to two buttons.
 struct StepLayout {
@@ -230,8 +254,10 @@ struct StepLayout {
     design::BrandButton* secondary = nullptr;
 };
 
+// `describing`: the body is the page's description (StepText), for the step the dialog opens on.
 StepLayout stepLayout(std::string_view symbol, const QString& title, const QString& body,
-                      const QString& primary = {}, const QString& secondary = {}) {
+                      const QString& primary = {}, const QString& secondary = {},
+                      bool describing = false) {
     StepLayout step;
     step.page = new StepPage(title);
     auto* outer = new QVBoxLayout(step.page);
@@ -244,8 +270,19 @@ StepLayout stepLayout(std::string_view symbol, const QString& title, const QStri
                               design::TextTone::primary, "stepTitle");
     heading->setAlignment(Qt::AlignHCenter);
     outer->addWidget(heading);
-    step.body = wrapped(body, design::font(design::TextStyle::body), design::TextTone::secondary,
-                        "stepBody");
+    if (describing) {
+        auto* text = new StepText;
+        design::PlainText::setText(*text, body);
+        text->setFont(design::font(design::TextStyle::body));
+        text->setForegroundRole(QPalette::PlaceholderText);
+        text->setWordWrap(true);
+        text->setObjectName(QStringLiteral("stepBody"));
+        step.page->setAccessibleDescription(body);
+        step.body = text;
+    } else {
+        step.body = wrapped(body, design::font(design::TextStyle::body),
+                            design::TextTone::secondary, "stepBody");
+    }
     step.body->setAlignment(Qt::AlignHCenter);
     // Centred by stretches, not by an alignment, so the wrapped text gets its full height.
     step.body->setMaximumWidth(460);
@@ -513,7 +550,8 @@ void OnboardingView::keyPressEvent(QKeyEvent* event) {
 
 void OnboardingView::followStep() {
     const OnboardingPage now = model_->page();
-    const bool arrived = shownPage_.has_value() && *shownPage_ != now;
+    const bool opening = !shownPage_.has_value();
+    const bool arrived = !opening && *shownPage_ != now;
     shownPage_ = now;
     // The writer is in the flow when the focus is in it, or was on a control gone with the
     // step: the focus then follows into the new step. Elsewhere (an alert over the dialog) it
@@ -531,7 +569,9 @@ void OnboardingView::followStep() {
         pages_->setCurrentIndex(static_cast<int>(now));
         // Before the footer changes: the Back button the focus may be on goes on the first
         // step, and the toolkit would pass its focus on to the forward button first.
-        if (lead) {
+        // The first step is where the dialog gives the focus as it opens, under its title as
+        // every later step takes it (the footer's button would be said with no step around it).
+        if (lead || opening) {
             focusStep();
         }
     }
@@ -562,7 +602,8 @@ QWidget* OnboardingView::buildWelcome() {
                        "Obsidian and Google Docs. It records activity, timing, and the exact "
                        "word-count changes of Google Docs without storing your manuscript.\n\n"
                        "• No manuscript text\n• No keystrokes\n• No screenshots\n"
-                       "• Data stays on your computer"));
+                       "• Data stays on your computer"),
+        QString(), QString(), true);
     step.page->setObjectName(QStringLiteral("welcomeStep"));
     return step.page;
 }

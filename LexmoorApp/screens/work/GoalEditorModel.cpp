@@ -46,19 +46,41 @@ struct GoalTargetReading {
 
 GoalTargetReading readTarget(std::string_view typed, GoalMetric metric) {
     const bool whole = metric != GoalMetric::activeMinutes;
-    // Without fractions a "." is the point of none, so a locale grouping with it groups here.
+    // The point and the grouping as the writer's locale writes them, for every metric alike:
+    // where a comma is the decimal point and a full stop groups, the two trade places, as the
+    // grammar below takes a full stop as the point and a comma as grouping.
+    const QLocale locale;
+    QString text = QString::fromUtf8(typed.data(), static_cast<qsizetype>(typed.size()));
+    QString group = locale.groupSeparator();
+    if (locale.decimalPoint() == QStringLiteral(",")) {
+        for (QChar& c : text) {
+            if (c == QLatin1Char(',')) {
+                c = QLatin1Char('.');
+            } else if (c == QLatin1Char('.')) {
+                c = QLatin1Char(',');
+            }
+        }
+        if (group == QStringLiteral(".")) {
+            group = QStringLiteral(",");
+        }
+    }
     const text::PlainNumberText plain =
-        text::plainNumberText(typed, QLocale().groupSeparator().toStdString(), !whole);
+        text::plainNumberText(text.toStdString(), group.toStdString(), true);
     if (!plain.text.empty() && plain.text.front() == '-') {
         return {text::TypedNumberState::unreadable, 0};
     }
     if (plain.state != text::TypedNumberState::complete) {
         return {plain.state, 0};
     }
+    // A whole count has no decimal point, as in every word-count field ("12.0" is refused there).
+    if (whole && plain.text.find('.') != std::string::npos) {
+        return {text::TypedNumberState::unreadable, 0};
+    }
     const std::optional<double> value = parseGoalTarget(plain.text);
-    // A whole target stays within the counts a word-count field reads.
+    // A whole target stays within the counts a word-count field reads. No goal is reached by
+    // nothing: a target of 0 would be complete before a word is written.
     constexpr double kBeyondCounts = 0x1p63;
-    if (!value || *value < 0 ||
+    if (!value || *value <= 0 ||
         (whole && (std::trunc(*value) != *value || *value >= kBeyondCounts))) {
         return {text::TypedNumberState::unreadable, 0};
     }
@@ -82,11 +104,11 @@ QString goalTargetRefusal(GoalMetric metric) {
         case GoalMetric::words:
             break;
         case GoalMetric::activeMinutes:
-            return QStringLiteral("Enter a number of minutes, 0 or more");
+            return QStringLiteral("Enter a number of minutes above 0");
         case GoalMetric::sessions:
-            return QStringLiteral("Enter a whole number of sessions, 0 or more");
+            return QStringLiteral("Enter a whole number of sessions, 1 or more");
     }
-    return QStringLiteral("Enter a whole number of words, 0 or more");
+    return QStringLiteral("Enter a whole number of words, 1 or more");
 }
 
 GoalEditorModel::GoalEditorModel(AppState& state, QObject* parent)

@@ -23,13 +23,13 @@ namespace lexmoor::app::screens {
 // empty text fail. Infinity, not-a-number and numbers beyond the double range are refused too:
 // nothing could show them as a target.
 std::optional<double> parseGoalTarget(std::string_view text);
-// A goal's target as typed or pasted (UTF-8) for a goal counting `metric`: never below 0, so a
-// "-" is unreadable at once. Words and sessions are whole: their digits grouped as the
-// word-count field groups a count (a comma, a space or the locale's separator, a "." too where
-// the locale groups thousands with it, so "12.000" is 12000 there), then read by
-// parseGoalTarget, which keeps "1e3" a thousand; "2.5" is refused. Active minutes may have
-// fractions: the grouping of the digits before the point taken out, the point read as the C
-// locale's. Complete when it gives a target.
+// A goal's target as typed or pasted (UTF-8) for a goal counting `metric`: above 0, so a "-" is
+// unreadable at once and "0" refused. The decimal point and the grouping are the writer's
+// locale's, for every metric alike (where "," is the point and "." groups, "12.000" is 12000
+// and "2,5" two and a half), the digits grouped as the word-count field groups a count (a
+// comma or full stop as the locale has it, a space); then read by parseGoalTarget, which keeps
+// "1e3" a thousand. Words and sessions are whole: a decimal point is refused, as in every
+// count field. Active minutes may have fractions. Complete when it gives a target.
 text::TypedNumberState goalTargetState(std::string_view typed, GoalMetric metric);
 std::optional<double> readGoalTarget(std::string_view typed, GoalMetric metric);
 // The word under the target field while it refuses its text, for a goal counting `metric`.

@@ -78,9 +78,16 @@ GoalEditorView::GoalEditorView(AppState& state, QWidget* parent)
     });
     connect(metric_, &QComboBox::currentIndexChanged, this, [this] {
         model_->metric = static_cast<GoalMetric>(metric_->currentData().toInt());
+        const QString before = targetCount_->isRefusing() ? targetCount_->refusal() : QString();
         // The target reads by the metric's grammar and says the metric's word.
         design::WordCountField::attach(*target_, targetOptions());
         sync();
+        // The writer is on the metric: a target the new metric refuses is said where they are,
+        // not only shown under a field they are not in.
+        if (targetCount_->isRefusing() && targetCount_->refusal() != before &&
+            !target_->hasFocus()) {
+            design::speakNoticeInPlace(*metric_, targetCount_->refusal());
+        }
     });
     connect(target_, &QLineEdit::textChanged, this, [this](const QString& text) {
         model_->target = text.toStdString();

@@ -2,9 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "design/BrandButton.h"
 #include "design/BrandHeader.h"
@@ -31,9 +33,25 @@ const QColor kGreen(52, 168, 83);
 
 }  // namespace
 
+QString goalTargetFigure(double target) {
+    if (!std::isfinite(target) || std::trunc(target) == target) {
+        return truncatedFigure(target);
+    }
+    const QLocale locale;
+    QString shown = locale.toString(target, 'f', 2);
+    // "1.50" reads "1.5"; "2.00" (1.999 rounded) reads "2".
+    while (shown.endsWith(QLatin1Char('0'))) {
+        shown.chop(1);
+    }
+    if (shown.endsWith(locale.decimalPoint())) {
+        shown.chop(locale.decimalPoint().size());
+    }
+    return shown;
+}
+
 QString goalAmounts(const GoalProgress& progress) {
     return truncatedFigure(progress.currentValue) + QStringLiteral(" of ") +
-           truncatedFigure(progress.goal.target) + QLatin1Char(' ') +
+           goalTargetFigure(progress.goal.target) + QLatin1Char(' ') +
            QString::fromUtf8(unit(progress.goal.metric));
 }
 

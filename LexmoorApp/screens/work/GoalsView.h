@@ -16,8 +16,14 @@ namespace lexmoor::app::screens {
 
 class GoalsModel;
 
-// "{current} of {target} {unit}": both truncated toward zero and grouped, each "—" when it has
-// no 64-bit value (an infinite target stored before targets were checked, a huge value).
+// A goal's target as the goals screen and the dashboard show it: grouped, and with its fraction
+// to two places where it has one (a minutes goal of 1.5 reads "1.5", never "1"); "—" when it
+// has no 64-bit value.
+QString goalTargetFigure(double target);
+
+// "{current} of {target} {unit}": the current value truncated toward zero, the target as
+// goalTargetFigure shows it, both grouped, each "—" when it has no 64-bit value (an infinite
+// target stored before targets were checked, a huge value).
 QString goalAmounts(const GoalProgress& progress);
 
 // The goals screen: a card per enabled goal with its progress and a delete button, and "New

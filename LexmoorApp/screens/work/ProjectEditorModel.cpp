@@ -21,6 +21,11 @@ std::string errorText(const std::exception& error) {
     return error.what();
 }
 
+QDateTime localMoment(Date date) {
+    return QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(std::floor(date.secondsSince1970() * 1000)));
+}
+
 }  // namespace
 
 QString trimmedBlanks(const QString& text) {
@@ -65,25 +70,39 @@ void ProjectEditorModel::load() {
         hasDeadline = true;
         deadline_ = *project.deadline;
     }
+    opened_ = {title, description, target, startingWords};
+}
+
+text::TypedNumberState ProjectEditorModel::targetState(const QString& typed) const {
+    if (project_ && typed == opened_.target) {
+        return typed.isEmpty() ? text::TypedNumberState::empty : text::TypedNumberState::complete;
+    }
+    return readWordCount(typed).state;
+}
+
+text::TypedNumberState ProjectEditorModel::startingWordsState(const QString& typed) const {
+    if (project_ && typed == opened_.startingWords) {
+        return text::TypedNumberState::complete;
+    }
+    return readWordCount(typed).state;
 }
 
 bool ProjectEditorModel::targetReads() const {
-    return readWordCount(target).countOrNothing();
+    const text::TypedNumberState state = targetState(target);
+    return state == text::TypedNumberState::complete || state == text::TypedNumberState::empty;
 }
 
 bool ProjectEditorModel::startingWordsRead() const {
-    return readWordCount(startingWords).countOrNothing();
+    const text::TypedNumberState state = startingWordsState(startingWords);
+    return state == text::TypedNumberState::complete || state == text::TypedNumberState::empty;
 }
 
 QDate ProjectEditorModel::deadlineDay() const {
-    return QDateTime::fromMSecsSinceEpoch(
-               static_cast<qint64>(std::floor(deadline_.secondsSince1970() * 1000)))
-        .date();
+    return localMoment(deadline_).date();
 }
 
 void ProjectEditorModel::setDeadlineDay(const QDate& day) {
-    const QDateTime old = QDateTime::fromMSecsSinceEpoch(
-        static_cast<qint64>(std::floor(deadline_.secondsSince1970() * 1000)));
+    const QDateTime old = localMoment(deadline_);
     if (!day.isValid() || day == old.date()) {
         return;
     }
@@ -94,14 +113,30 @@ void ProjectEditorModel::setDeadlineDay(const QDate& day) {
 }
 
 Project ProjectEditorModel::edited(Project project) const {
-    project.title = title.toStdString();
+    // `project` is the one the sheet opened with (or just created): what the writer left as it
+    // opened stays as stored, down to an empty description that is not none.
+    const bool editing = project_.has_value();
+    if (!editing || title != opened_.title) {
+        project.title = title.toStdString();
+    }
     project.type = type;
     project.status = status;
-    project.description =
-        description.isEmpty() ? std::nullopt : std::optional(description.toStdString());
-    project.targetWordCount = parseWordCount(target);
-    project.startingWordCount = parseWordCount(startingWords).value_or(0);
-    project.deadline = hasDeadline ? std::optional(deadline_) : std::nullopt;
+    if (!editing || description != opened_.description) {
+        project.description =
+            description.isEmpty() ? std::nullopt : std::optional(description.toStdString());
+    }
+    if (!editing || target != opened_.target) {
+        project.targetWordCount = parseWordCount(target);
+    }
+    if (!editing || startingWords != opened_.startingWords) {
+        project.startingWordCount = parseWordCount(startingWords).value_or(0);
+    }
+    if (!hasDeadline) {
+        project.deadline = std::nullopt;
+    } else if (!project.deadline || deadlineDay() != localMoment(*project.deadline).date()) {
+        // On the day it opened on the stored moment stays, not one moved there and back.
+        project.deadline = deadline_;
+    }
     return project;
 }
 

@@ -24,7 +24,10 @@ text::TypedCount readWordCount(const QString& text);
 std::optional<std::int64_t> parseWordCount(const QString& text);
 
 // The project editor's fields and its save. Create mode stores a new project (default
-// milestones, the first project becoming current); edit mode stores the edited copy.
+// milestones, the first project becoming current); edit mode stores the edited copy, in which
+// a field left with the text it opened with keeps its stored value exactly: a target or
+// starting words below 0 (older data, or the engine's signed adjustment) stay, and are refused
+// only once retyped; a deadline on the day it opened on keeps its time to the fraction.
 class ProjectEditorModel final : public QObject {
     Q_OBJECT
 
@@ -43,10 +46,14 @@ class ProjectEditorModel final : public QObject {
     // Fills the fields from the project (edit mode); nothing in create mode.
     void load();
     bool canSave() const { return !trimmedBlanks(title).isEmpty(); }
-    // Whether each number field is a count or empty (no target; 0 starting words). A save
-    // refuses any other text rather than store it as no target.
+    // Whether each number field is a count or empty (no target; 0 starting words), or the
+    // text it opened with (the stored number). A save refuses any other text rather than store
+    // it as no target.
     bool targetReads() const;
     bool startingWordsRead() const;
+    // The number field's text as read for the field: complete for the text it opened with.
+    text::TypedNumberState targetState(const QString& typed) const;
+    text::TypedNumberState startingWordsState(const QString& typed) const;
 
     // The deadline: picking a day keeps the time of day it had.
     Date deadline() const { return deadline_; }
@@ -62,8 +69,17 @@ class ProjectEditorModel final : public QObject {
   private:
     Project edited(Project project) const;
 
+    // The fields' texts as load() filled them; empty in create mode.
+    struct Opened {
+        QString title;
+        QString description;
+        QString target;
+        QString startingWords;
+    };
+
     QPointer<AppState> state_;
     std::optional<Project> project_;
+    Opened opened_;
     Date deadline_;
 };
 

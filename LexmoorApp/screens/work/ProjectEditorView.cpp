@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "design/BrandButton.h"
@@ -63,13 +64,21 @@ ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> pro
 
     target_ = new QLineEdit(this);
     target_->setObjectName(QStringLiteral("projectTargetField"));
-    // Empty is no target; the starting words of an empty field are 0.
-    targetCount_ = design::WordCountField::attach(*target_);
+    // Empty is no target; the starting words of an empty field are 0. The text a field opened
+    // with is the stored number, taken whatever it is until the writer types there.
+    targetCount_ = design::WordCountField::attach(
+        *target_, {.reader = [model = QPointer(model_)](const QString& text) {
+            return model.isNull() ? text::TypedNumberState::unreadable : model->targetState(text);
+        }});
     design::GlassLabeled::addRow(*form_, QStringLiteral("Target words"),
                                  targetCount_->withMessage(design::glassField(target_, this)));
     starting_ = new QLineEdit(this);
     starting_->setObjectName(QStringLiteral("projectStartingField"));
-    startingCount_ = design::WordCountField::attach(*starting_);
+    startingCount_ = design::WordCountField::attach(
+        *starting_, {.reader = [model = QPointer(model_)](const QString& text) {
+            return model.isNull() ? text::TypedNumberState::unreadable
+                                  : model->startingWordsState(text);
+        }});
     design::GlassLabeled::addRow(*form_, QStringLiteral("Starting words"),
                                  startingCount_->withMessage(design::glassField(starting_, this)));
 

@@ -14,7 +14,15 @@ namespace {
 
 // A session may remove words: any signed count reads, not only counts of 0 or more.
 text::TypedCount readManualWords(std::string_view text) {
-    return text::readTypedCount(text, QLocale().groupSeparator().toStdString(),
+    // Where a comma is the decimal point, it makes a fraction, which no count has: read as every
+    // word-count field reads it there.
+    const QLocale locale;
+    if (locale.decimalPoint() == QStringLiteral(",") &&
+        locale.groupSeparator() != QStringLiteral(",") &&
+        text.find(',') != std::string_view::npos) {
+        return {text::TypedNumberState::unreadable, 0};
+    }
+    return text::readTypedCount(text, locale.groupSeparator().toStdString(),
                                 std::numeric_limits<std::int64_t>::min());
 }
 

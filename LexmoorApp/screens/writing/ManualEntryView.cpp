@@ -61,13 +61,13 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
         auto* field = new design::Stepper(this);
         field->setObjectName(QString::fromLatin1(name));
         field->setRange(0, maximum);
-        field->setPrefix(label + QStringLiteral(": "));
-        // Its prefix shows what it counts; a screen reader needs it as the name.
+        field->setLabel(label + QLatin1Char(':'));
+        // Its label shows what it counts; a screen reader needs it as the name.
         field->setAccessibleName(label);
         field->setValue(value);
         QWidget* glass = design::glassControl(field, this);
         QWidget* column = field->refuseOtherText(refusal).withMessage(glass);
-        // The refusal may be wider than the stepper, which keeps its own width.
+        // The stepper keeps its own width; its refusal wraps under it.
         column->layout()->setAlignment(glass, Qt::AlignLeft);
         steppers->addWidget(column, 0, Qt::AlignTop);
         return field;

@@ -21,6 +21,12 @@ namespace {
 // Half the last decimal the field shows: the text of a stored time may round up past it.
 constexpr double kShownMinutesSlack = 0.005;
 
+// The minute a date field shows for `date`. Time zones differ from UTC by whole minutes, so
+// the minutes since 1970 part where the shown ones do.
+double shownMinute(Date date) {
+    return std::floor(date.secondsSince1970() / 60.0);
+}
+
 }  // namespace
 
 TypedMinutes readTypedMinutes(const QString& typed) {
@@ -104,6 +110,7 @@ SessionDetailModel::SessionDetailModel(AppState& state, Session session, QObject
       activeMinutes(session.activeSeconds / 60.0),
       notes(session.notes.value_or(std::string())),
       builtAt_(endedAt),
+      openingMinutesText_(typedMinutesText(activeMinutes)),
       state_(&state),
       session_(std::move(session)) {
     try {
@@ -123,6 +130,24 @@ bool SessionDetailModel::hasChanges() const {
            notes != session_.notes.value_or(std::string());
 }
 
+void SessionDetailModel::editStart(Date shown) {
+    startedAt = shownMinute(shown) == shownMinute(session_.startedAt) ? session_.startedAt : shown;
+}
+
+void SessionDetailModel::editEnd(Date shown) {
+    const Date opened = session_.endedAt.value_or(builtAt_);
+    endedAt = shownMinute(shown) == shownMinute(opened) ? opened : shown;
+}
+
+bool SessionDetailModel::timesChanged() const {
+    return startedAt != session_.startedAt || endedAt != session_.endedAt.value_or(builtAt_) ||
+           isOpen != session_.isOpen();
+}
+
+bool SessionDetailModel::endsBeforeStart() const {
+    return !isOpen && timesChanged() && shownMinute(endedAt) < shownMinute(startedAt);
+}
+
 double SessionDetailModel::activeMinutesLimit() const {
     const Date end =
         isOpen && !state_.isNull() ? state_->container().dateProvider()->now() : endedAt;
@@ -131,11 +156,24 @@ double SessionDetailModel::activeMinutesLimit() const {
 }
 
 text::TypedNumberState SessionDetailModel::activeMinutesState(const QString& typed) const {
+    if (typed == openingMinutesText_) {
+        // The stored seconds, unrounded: kept as they are while the times are.
+        if (!timesChanged() || endsBeforeStart()) {
+            return text::TypedNumberState::complete;
+        }
+        const double stored = session_.activeSeconds / 60.0;
+        return stored >= 0 && stored <= activeMinutesLimit() ? text::TypedNumberState::complete
+                                                             : text::TypedNumberState::unreadable;
+    }
     const TypedMinutes minutes = readTypedMinutes(typed);
     if (minutes.state != text::TypedNumberState::complete) {
         return minutes.state;
     }
-    return minutes.value >= 0 && minutes.value <= activeMinutesLimit() + kShownMinutesSlack
+    if (minutes.value < 0) {
+        return text::TypedNumberState::unreadable;
+    }
+    // The times say what is wrong; the minutes are checked once they are mended.
+    return endsBeforeStart() || minutes.value <= activeMinutesLimit() + kShownMinutesSlack
                ? text::TypedNumberState::complete
                : text::TypedNumberState::unreadable;
 }
@@ -174,6 +212,10 @@ bool SessionDetailModel::save() {
     if (!hasChanges()) {
         return true;
     }
+    if (endsBeforeStart()) {
+        // The sheet holds Save and says why; nothing is stored that it does not show.
+        return false;
+    }
     AppContainer& container = state_->container();
     Session edited = session_;
     try {
@@ -202,11 +244,10 @@ bool SessionDetailModel::save() {
         if (startedAt != session_.startedAt) {
             edited.startedAt = startedAt;
         }
-        const bool timesChanged = startedAt != session_.startedAt ||
-                                  endedAt != session_.endedAt.value_or(builtAt_) ||
-                                  isOpen != session_.isOpen();
         // Still "In progress": the store's end stays (the engine's, when it just ended it).
-        if (!isOpen && timesChanged) {
+        // Times left as they opened keep the stored ones, and with them the recorded ranges.
+        if (!isOpen && timesChanged()) {
+            // In the start's minute: the fields show the two alike, and so are they stored.
             edited.endedAt = std::max(startedAt, endedAt);
         }
         if (!(activeMinutes == session_.activeSeconds / 60.0)) {

@@ -39,7 +39,9 @@ QString typedMinutesText(double minutes);
 // store may be the engine's live one, whose counts and times move on while the sheet is open,
 // so the engine ends it first (when it still holds it) and the fields not edited keep the
 // engine's final values. With nothing changed a save writes nothing, and a live session runs
-// on.
+// on. A field left as it opened keeps its stored value exactly: times to the fraction of a
+// second (the fields show minutes) and, with them, the recorded activity and focus ranges;
+// active seconds the store holds beyond the session's length.
 class SessionDetailModel final : public QObject {
     Q_OBJECT
 
@@ -53,6 +55,7 @@ class SessionDetailModel final : public QObject {
     // Empty: Unassigned.
     std::string projectID;
     SessionType sessionType;
+    // Set through editStart() and editEnd() from what a field shows.
     Date startedAt;
     // For a session open when the sheet was built: the moment it was built.
     Date endedAt;
@@ -66,11 +69,30 @@ class SessionDetailModel final : public QObject {
     bool canChangeInProgress() const { return session_.isOpen(); }
     bool hasChanges() const;
 
+    // A time as its field shows it, to the minute: one showing the minute the field opened
+    // with stands for the time it opened with, seconds and all, so a field typed back to what
+    // it showed moves nothing.
+    void editStart(Date shown);
+    void editEnd(Date shown);
+    // Whether the start or the end differs from what the sheet opened with, "In progress"
+    // included.
+    bool timesChanged() const;
+    // The edited end comes before the edited start, as the fields show them (a whole minute or
+    // more): no save stores it until one of them is mended. An end in the start's minute is
+    // stored as the start, which the fields show it as. Never for times left as they opened.
+    bool endsBeforeStart() const;
+
     // The longest active time the edited times hold, in minutes: from the start to the end, or
     // to now while "In progress" is on; the store keeps no more than that.
     double activeMinutesLimit() const;
+    // The minutes the field opens with: the stored seconds at the field's two decimals.
+    const QString& openingMinutesText() const { return openingMinutesText_; }
     // The active minutes as typed: complete only from 0 to the limit (allowing for the two
-    // decimals the field shows), so no save shortens them in silence.
+    // decimals the field shows), so no save shortens them in silence. The text the field opened
+    // with stands for the stored seconds, which the edited times are checked against only once
+    // they differ from the stored ones: untouched, the stored time is kept, whatever its length.
+    // While the end comes before the start the times are refused instead, and any minutes from
+    // 0 up are taken until the times are mended.
     text::TypedNumberState activeMinutesState(const QString& typed) const;
 
     // Every project, archived ones too, in the service's order; empty when the read fails.
@@ -87,13 +109,15 @@ class SessionDetailModel final : public QObject {
     void setRibbonStyleRaw(const std::string& raw);
 
     // Stores the changes and refreshes the state (nothing with no change): true, the sheet
-    // closes. True as well when the engine discarded the session on ending it. A failing
-    // store sets the state's alert: false, the fields as they were.
+    // closes. True as well when the engine discarded the session on ending it. An end before
+    // the start stores nothing: false, the fields say why. A failing store sets the state's
+    // alert: false, the fields as they were.
     bool save();
     bool deleteSession();
 
   private:
     Date builtAt_;
+    QString openingMinutesText_;
     QPointer<AppState> state_;
     const Session session_;
     std::vector<PickerChoice> projects_;

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "charts/SessionRibbonView.h"
@@ -21,6 +22,7 @@
 #include "design/Format.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
+#include "design/RefusalSpeech.h"
 #include "design/SymbolCatalogue.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
@@ -141,7 +143,13 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     start_ = dateField(model_->startedAt, "detailStart", page);
     addRow(QStringLiteral("Start"), design::glassControl(start_, page), start_);
 
-    auto* endRow = new QWidget(page);
+    // The end's row, with the word under it while the end comes before the start.
+    auto* endColumn = new QWidget(page);
+    auto* endColumnLayout = new QVBoxLayout(endColumn);
+    endColumnLayout->setContentsMargins(0, 0, 0, 0);
+    // As a refused number's word: clear of the focus ring around the field.
+    endColumnLayout->setSpacing(design::FocusRing::kReach + 4);
+    auto* endRow = new QWidget(endColumn);
     auto* endLayout = new QHBoxLayout(endRow);
     endLayout->setContentsMargins(0, 0, 0, 0);
     endLayout->setSpacing(10);
@@ -153,10 +161,19 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     inProgress_->setChecked(model_->isOpen);
     inProgress_->setEnabled(model_->canChangeInProgress());
     endLayout->addWidget(inProgress_);
-    addRow(QStringLiteral("End"), endRow, end_);
+    endColumnLayout->addWidget(endRow);
+    endRefusal_ = new QLabel(QStringLiteral("The end is before the start"), endColumn);
+    endRefusal_->setObjectName(QStringLiteral("detailEndRefusal"));
+    endRefusal_->setTextFormat(Qt::PlainText);
+    endRefusal_->setWordWrap(true);
+    design::WordCountField::styleAsRefusal(*endRefusal_);
+    endRefusal_->hide();
+    endColumnLayout->addWidget(endRefusal_);
+    startDescription_ = start_->accessibleDescription();
+    endDescription_ = end_->accessibleDescription();
+    addRow(QStringLiteral("End"), endColumn, end_);
 
-    shownActiveMinutes_ = typedMinutesText(model_->activeMinutes);
-    activeMinutes_ = new QLineEdit(shownActiveMinutes_, page);
+    activeMinutes_ = new QLineEdit(model_->openingMinutesText(), page);
     activeMinutes_->setObjectName(QStringLiteral("detailActiveMinutes"));
     answerActiveMinutes();
     auto* minutesSurface = design::glassField(activeMinutes_, page);
@@ -268,30 +285,30 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     // The fields write the model only when edited, so untouched times keep their seconds.
     // The times bound the active minutes: the refusal follows them.
     connect(start_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
-        model_->startedAt = dateOf(value);
-        answerActiveMinutes();
+        model_->editStart(dateOf(value));
+        answerTimes();
         Q_EMIT subtitleChanged(subtitle());
     });
     connect(end_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
-        model_->endedAt = dateOf(value);
-        answerActiveMinutes();
+        model_->editEnd(dateOf(value));
+        answerTimes();
         Q_EMIT subtitleChanged(subtitle());
     });
     connect(inProgress_, &design::GlassToggle::toggled, this, [this](bool on) {
         model_->isOpen = on;
         end_->setEnabled(!on);
-        answerActiveMinutes();
+        answerTimes();
         Q_EMIT subtitleChanged(subtitle());
     });
     connect(activeMinutes_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text == shownActiveMinutes_) {
+        if (text == model_->openingMinutesText()) {
             // The text it opened with stands for the stored time, unrounded.
             model_->activeMinutes = model_->session().activeSeconds / 60.0;
         } else if (const TypedMinutes typed = readTypedMinutes(text);
                    typed.state == text::TypedNumberState::complete) {
             model_->activeMinutes = typed.value;
         }
-        save_->setEnabled(activeCount_->accepts());
+        holdSave();
     });
     connect(notes_, &QPlainTextEdit::textChanged, this,
             [this] { model_->notes = notes_->toPlainText().toStdString(); });
@@ -301,6 +318,11 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     });
     connect(cancel_, &QAbstractButton::clicked, this, &SessionDetailView::finished);
     connect(save_, &QAbstractButton::clicked, this, [this] {
+        if (model_->endsBeforeStart()) {
+            end_->setFocus(Qt::OtherFocusReason);
+            design::RefusalSpeech::attach(*end_).say();
+            return;
+        }
         if (!activeCount_->confirm()) {
             return;
         }
@@ -309,11 +331,37 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
         }
     });
     connect(delete_, &QAbstractButton::clicked, this, &SessionDetailView::confirmDelete);
-    save_->setEnabled(activeCount_->accepts());
+    holdSave();
+}
+
+void SessionDetailView::holdSave() {
+    if (save_ != nullptr) {
+        save_->setEnabled(!model_->endsBeforeStart() && activeCount_->accepts());
+    }
+}
+
+void SessionDetailView::answerTimes() {
+    const bool refused = model_->endsBeforeStart();
+    if (refused == endRefusal_->isHidden()) {
+        endRefusal_->setVisible(refused);
+        // The word shows under the end, and is heard in whichever of the two times the writer
+        // typed to bring it, as every refusal is.
+        start_->setAccessibleDescription(refused ? endRefusal_->text() : startDescription_);
+        end_->setAccessibleDescription(refused ? endRefusal_->text() : endDescription_);
+        for (QDateTimeEdit* field : {start_, end_}) {
+            design::RefusalSpeech::attach(*field).setRefusal(refused ? endRefusal_->text()
+                                                                     : QString());
+        }
+    }
+    answerActiveMinutes();
 }
 
 void SessionDetailView::answerActiveMinutes() {
-    const QString limit = typedMinutesText(model_->activeMinutesLimit());
+    // The range in whole minutes, as the writer types them; under a minute, as the field shows.
+    const double longest = model_->activeMinutesLimit();
+    const QString limit = longest >= 1
+                              ? design::Format::int_(static_cast<std::int64_t>(std::floor(longest)))
+                              : typedMinutesText(longest);
     const QString refusal = limit == QStringLiteral("0")
                                 ? QStringLiteral("Enter 0: the session lasts no time")
                                 : QStringLiteral("Enter active minutes, 0 to ") + limit;
@@ -331,9 +379,7 @@ void SessionDetailView::answerActiveMinutes() {
         // A refusal already shown keeps its first words on its own: the range has moved.
         activeMinutes_->setAccessibleDescription(refusal);
     }
-    if (save_ != nullptr) {
-        save_->setEnabled(activeCount_->accepts());
-    }
+    holdSave();
 }
 
 QString SessionDetailView::subtitle() const {

@@ -53,8 +53,12 @@ class SessionDetailView final : public QWidget {
     QDateTimeEdit& startField() const { return *start_; }
     QDateTimeEdit& endField() const { return *end_; }
     design::GlassToggle& inProgressToggle() const { return *inProgress_; }
+    // Shown under the end, and the accessible description of both times, while the end comes
+    // before the start; Save is held until one of them is mended.
+    QLabel& endRefusal() const { return *endRefusal_; }
     // Refused (Save held, a word under it) while its text is no number of minutes from 0 to
-    // the session's length.
+    // the session's length; the text it opened with only once the edited times are too short
+    // for the stored time.
     QLineEdit& activeMinutesField() const { return *activeMinutes_; }
     design::WordCountField& activeMinutesCount() const { return *activeCount_; }
     QPlainTextEdit& notesField() const { return *notes_; }
@@ -81,8 +85,12 @@ class SessionDetailView final : public QWidget {
     void showRibbon();
     void showAnatomy();
     void confirmDelete();
+    // Refuses an end before the start, then answers the active minutes.
+    void answerTimes();
     // Reads the active minutes against the edited times, and says their range when refused.
     void answerActiveMinutes();
+    // Save is enabled while the times and the minutes are taken.
+    void holdSave();
 
     SessionDetailModel* model_;
     QComboBox* project_;
@@ -90,9 +98,12 @@ class SessionDetailView final : public QWidget {
     QDateTimeEdit* start_;
     QDateTimeEdit* end_;
     design::GlassToggle* inProgress_;
+    QLabel* endRefusal_;
+    // The time fields' own descriptions, given back when the refusal goes.
+    QString startDescription_;
+    QString endDescription_;
     QLineEdit* activeMinutes_;
     design::WordCountField* activeCount_ = nullptr;
-    QString shownActiveMinutes_;
     QPlainTextEdit* notes_;
     QComboBox* ribbonStyle_;
     charts::SessionRibbonView* ribbon_;

@@ -93,13 +93,14 @@ QSize SignInFlowView::sizeHint() const {
     return hint;
 }
 
-void SignInFlowView::addUnopenedBrowserNote(const QString& address) {
+design::UnopenedBrowserNote* SignInFlowView::addUnopenedBrowserNote(const QString& address) {
     auto* note = new design::UnopenedBrowserNote(
         QStringLiteral("The browser could not be opened. Open this address in a browser to "
                        "approve this computer:"),
         address, this);
     note->address().setObjectName("verificationAddress");
     layout_->addWidget(note);
+    return note;
 }
 
 void SignInFlowView::redraw() {
@@ -159,17 +160,23 @@ void SignInFlowView::redraw() {
                                  TextTone::secondary, this, "keyringWait"));
     }
     const std::optional<std::string> address = state.verificationAddress();
+    const design::UnopenedBrowserNote* unopened = nullptr;
     if (state.verificationPageOpenFailed() && address) {
-        addUnopenedBrowserNote(qt(*address));
+        unopened = addUnopenedBrowserNote(qt(*address));
     }
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
     auto* open = design::brandButton(QStringLiteral("Open Browser"), false, this);
     open->setObjectName("openBrowserButton");
-    // The prompt and the code, after the button's name: what the writer must type there.
-    open->setAccessibleDescription(prompt + QLatin1Char(' ') +
-                                   spokenCode(qt(authorization->userCode)));
+    // The prompt and the code, after the button's name: what the writer must type there; then,
+    // when the browser could not be opened, why and where to go instead, as the focus stays
+    // here when that note appears.
+    QString described = prompt + QLatin1Char(' ') + spokenCode(qt(authorization->userCode));
+    if (unopened != nullptr) {
+        described += QStringLiteral(". ") + unopened->spokenText();
+    }
+    open->setAccessibleDescription(described);
     connect(open, &QAbstractButton::clicked, &state, [&state] { state.openVerificationPage(); });
     auto* cancel = design::brandButton(QStringLiteral("Cancel"), false, this);
     cancel->setObjectName("cancelButton");

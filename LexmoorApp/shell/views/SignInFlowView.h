@@ -9,6 +9,10 @@
 
 #include "shell/AppState.h"
 
+namespace lexmoor::app::design {
+class UnopenedBrowserNote;
+}  // namespace lexmoor::app::design
+
 namespace lexmoor::app::views {
 
 // Drives the sign-in by device authorization, drawn from the state alone: the sign-in button
@@ -16,7 +20,8 @@ namespace lexmoor::app::views {
 // Browser, Cancel and a busy indicator (with the error below). When the browser could not be
 // started, the code is followed by a word saying so and the address to open, selectable, with
 // a Copy button. The code is not a Tab stop: Open Browser, which takes the focus as the code
-// shows, says it. Keeps only what it last drew, so a redraw to the same view leaves it be.
+// shows, says it, and the word and the address after it once they show. Keeps only what it
+// last drew, so a redraw to the same view leaves it be.
 class SignInFlowView final : public QWidget {
     Q_OBJECT
 
@@ -43,7 +48,7 @@ class SignInFlowView final : public QWidget {
     // What a redraw would draw now, in one comparable value; none without a state.
     std::optional<QString> drawing() const;
     void addError();
-    void addUnopenedBrowserNote(const QString& address);
+    design::UnopenedBrowserNote* addUnopenedBrowserNote(const QString& address);
 
     QPointer<AppState> state_;
     QVBoxLayout* layout_;

@@ -1,8 +1,15 @@
 #include "shell/views/WindowAlerts.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
 #include "design/PlainText.h"
+#include "design/TextPieces.h"
+#include "design/TextStyle.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::views {
@@ -12,6 +19,41 @@ namespace {
 // Service messages and update notes are shown as the text they are, never as markup.
 void setPlainMessage(QMessageBox& box, const QString& text) {
     design::PlainText::setMessage(box, text);
+}
+
+// Wide enough for a service's sentence on two or three lines.
+constexpr int kNoticeWidth = 440;
+
+// The general alert in the app's own look: a branded sheet under the brand mark, the message as
+// the text it is, and OK, the default, which Escape presses too.
+design::BrandedSheet* makeNotice(const QString& text, QWidget* parent) {
+    auto* sheet = new design::BrandedSheet(QStringLiteral("Quorvane"), std::nullopt, std::nullopt,
+                                           kNoticeWidth, std::nullopt, false, parent);
+    auto* content = new QWidget(sheet);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    QLabel* message = design::toneLabel(QString(), design::font(design::TextStyle::body),
+                                        design::TextTone::primary, content);
+    message->setObjectName(QStringLiteral("alertMessage"));
+    message->setTextFormat(Qt::PlainText);
+    message->setText(text);
+    // Heard as the sheet opens, before its button.
+    sheet->setAccessibleDescription(text);
+    message->setWordWrap(true);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(message);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    design::BrandButton* ok = design::brandButton(QStringLiteral("OK"), true, content);
+    ok->setObjectName(QStringLiteral("alertOK"));
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    sheet->setContent(content);
+    sheet->setCancelButton(ok);
+    QObject::connect(ok, &QAbstractButton::clicked, sheet, &QDialog::accept);
+    ok->setFocus(Qt::OtherFocusReason);
+    return sheet;
 }
 
 }  // namespace
@@ -72,10 +114,11 @@ void WindowAlerts::changed(Kind kind) {
         if (!pending(kind)) {
             withdraw();
         } else if (kind == Kind::general) {
-            // A new text replaces the one shown.
-            setPlainMessage(*box_, qt(*state_->alertMessage()));
+            // A new text replaces the one shown, in a sheet made to its measure.
+            withdraw();
         } else if (kind == Kind::update) {
-            setPlainMessage(*box_, updateMessage(*state_->availableUpdate()));
+            setPlainMessage(*qobject_cast<QMessageBox*>(box_.data()),
+                            updateMessage(*state_->availableUpdate()));
         }
         return;
     }
@@ -95,7 +138,28 @@ void WindowAlerts::showNext() {
     }
 }
 
-QMessageBox* WindowAlerts::open(Kind kind, QWidget* parent) {
+QString WindowAlerts::text(const QDialog& alert) {
+    if (const auto* box = qobject_cast<const QMessageBox*>(&alert)) {
+        return box->text();
+    }
+    const QLabel* message = alert.findChild<QLabel*>(QStringLiteral("alertMessage"));
+    return message != nullptr ? message->text() : QString();
+}
+
+QDialog* WindowAlerts::open(Kind kind, QWidget* parent) {
+    if (kind == Kind::general) {
+        design::BrandedSheet* notice = makeNotice(qt(*state_->alertMessage()), parent);
+        notice->setObjectName(QStringLiteral("windowAlert"));
+        if (palette_) {
+            notice->setPalette(*palette_);
+        }
+        download_ = nullptr;
+        openSettings_ = nullptr;
+        connect(notice, &QDialog::finished, this,
+                [this, notice] { finished(Kind::general, notice); });
+        notice->open();
+        return notice;
+    }
     auto* box = new QMessageBox(parent);
     box->setObjectName(QStringLiteral("windowAlert"));
     box->setWindowModality(Qt::WindowModal);
@@ -105,14 +169,8 @@ QMessageBox* WindowAlerts::open(Kind kind, QWidget* parent) {
     download_ = nullptr;
     openSettings_ = nullptr;
     switch (kind) {
-        case Kind::general: {
-            box->setWindowTitle(QStringLiteral("Quorvane"));
-            setPlainMessage(*box, qt(*state_->alertMessage()));
-            QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-            box->setEscapeButton(ok);
-            box->setDefaultButton(ok);
+        case Kind::general:
             break;
-        }
         case Kind::automation: {
             box->setIcon(QMessageBox::Warning);
             box->setWindowTitle(QString::fromUtf8(kAutomationTitle));
@@ -143,12 +201,13 @@ QMessageBox* WindowAlerts::open(Kind kind, QWidget* parent) {
     return box;
 }
 
-void WindowAlerts::finished(Kind kind, QMessageBox* box) {
-    QAbstractButton* clicked = box->clickedButton();
+void WindowAlerts::finished(Kind kind, QDialog* alert) {
+    auto* box = qobject_cast<QMessageBox*>(alert);
+    QAbstractButton* clicked = box != nullptr ? box->clickedButton() : nullptr;
     const bool download = clicked != nullptr && clicked == download_;
     const bool openSettings = clicked != nullptr && clicked == openSettings_;
-    box->disconnect(this);
-    box->deleteLater();
+    alert->disconnect(this);
+    alert->deleteLater();
     box_ = nullptr;
     if (state_.isNull()) {
         return;
@@ -184,7 +243,7 @@ void WindowAlerts::reopenAwayFrom(const QWidget* closing) {
 }
 
 void WindowAlerts::withdraw() {
-    QMessageBox* box = box_;
+    QDialog* box = box_;
     box_ = nullptr;
     box->disconnect(this);
     box->done(QDialog::Rejected);

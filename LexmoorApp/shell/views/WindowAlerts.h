@@ -11,7 +11,8 @@
 namespace lexmoor::app::views {
 
 // The dashboard's three alerts, each up while its field of the state is set: the general
-// message, the blocked word-count automation and the update offer. One at a time, in that
+// message (a branded sheet with the brand mark and OK), the blocked word-count automation and
+// the update offer. One at a time, in that
 // order; the next opens when one closes, so none is lost. Window-modal, opened with open(),
 // never a nested event loop.
 class WindowAlerts final : public QObject {
@@ -30,7 +31,11 @@ class WindowAlerts final : public QObject {
                  QObject* parent = nullptr);
     ~WindowAlerts() override;
 
-    QMessageBox* shown() const { return box_; }
+    // The alert up: a QMessageBox for the automation and update alerts, the app's own sheet
+    // for the general one.
+    QDialog* shown() const { return box_; }
+    // What the alert says.
+    static QString text(const QDialog& alert);
     std::optional<Kind> shownKind() const {
         return box_.isNull() ? std::nullopt : std::optional<Kind>(kind_);
     }
@@ -50,14 +55,14 @@ class WindowAlerts final : public QObject {
     bool pending(Kind kind) const;
     void changed(Kind kind);
     void showNext();
-    QMessageBox* open(Kind kind, QWidget* parent);
-    void finished(Kind kind, QMessageBox* box);
+    QDialog* open(Kind kind, QWidget* parent);
+    void finished(Kind kind, QDialog* alert);
     // Closes the shown alert without its closing action: its field fell elsewhere.
     void withdraw();
 
     QPointer<AppState> state_;
     std::function<QWidget*()> parentForAlert_;
-    QPointer<QMessageBox> box_;
+    QPointer<QDialog> box_;
     Kind kind_ = Kind::general;
     QPushButton* download_ = nullptr;
     QPushButton* openSettings_ = nullptr;

@@ -282,6 +282,38 @@ TEST(CommunityDuos, InvitationsAndActiveDuosAsTheServiceSendsThem) {
                                   "POST /v1/duos/live/end", "GET /v1/duos"}));
 }
 
+TEST(CommunityDuos, ReturnInTheNameMovesToInviteAndOnlyInviteSends) {
+    Hub hub;
+    hub.scripted.service.answer("GET", "/v1/duos", HTTPResponse{200, R"({"duos":[]})"});
+    CommunityView& view = hub.show();
+    auto* card = view.duoCard();
+    ASSERT_NE(card, nullptr);
+    auto* field = card->findChild<QLineEdit*>(QStringLiteral("duoUsername"));
+    auto* invite = card->findChild<QAbstractButton*>(QStringLiteral("duoInvite"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(invite, nullptr);
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, QStringLiteral("bo"));
+    ASSERT_TRUE(invite->isEnabled());
+    const auto invitations = [&] {
+        std::size_t count = 0;
+        for (const std::string& request : hub.scripted.sent("/v1/duos")) {
+            count += request == "POST /v1/duos" ? 1 : 0;
+        }
+        return count;
+    };
+
+    // A half-typed name: Return must not invite "bo".
+    QTest::keyClick(field, Qt::Key_Return);
+    hub.scripted.settle();
+    EXPECT_EQ(invitations(), 0U);
+    EXPECT_EQ(invite->window()->focusWidget(), invite) << "Return moves on to the button that sends";
+
+    QTest::keyClick(invite, Qt::Key_Return);
+    hub.scripted.settle();
+    EXPECT_EQ(invitations(), 1U) << "Invite itself still sends on Return";
+}
+
 TEST(CommunityDuos, TheInvitationNameIsTrimmedOfHorizontalSpaceOnly) {
     using Model = app::screens::CommunityModel;
     EXPECT_EQ(Model::trimmedUsername(QStringLiteral(" \tbob\u00A0\u2003")), QStringLiteral("bob"));

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QTest>
@@ -103,6 +104,27 @@ TEST_P(CalendarLook, EveryTextAndArrowReads) {
         auto* button = calendar->findChild<QToolButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
         expectReads(name, inPopup(*button, button->rect()), 4.5);
+    }
+    // The month's name alone on its button, no menu arrow after it: the ink on the button
+    // spans the name's width and no more.
+    {
+        auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        ASSERT_NE(month, nullptr);
+        const QRect area = inPopup(*month, month->rect().adjusted(2, 2, -2, -2));
+        const QColor ground = mostCommonColour(image, area);
+        int first = area.right() + 1;
+        int last = area.left() - 1;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                if (contrastRatio(QColor(image.pixel(x, y)), ground) >= 1.5) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        const int nameWidth = QFontMetrics(month->font()).horizontalAdvance(month->text());
+        EXPECT_LE(last - first + 1, nameWidth + 2)
+            << month->text().toStdString() << ": ink " << first << ".." << last;
     }
     for (const char* name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
         auto* arrow = calendar->findChild<QToolButton*>(QString::fromLatin1(name));

@@ -1,7 +1,8 @@
 // A date or date-time field takes one Tab stop: Tab and Shift+Tab leave it in one press, the
 // arrows move between its parts and change them, and a move between parts is heard with the
-// field's name. Once the writer types a part, Tab goes on to the part after it, wherever the
-// toolkit moved by itself; Alt+Down and F4 open the calendar and no key steps a part unasked.
+// field's name. Once the writer types a part, Tab and Shift+Tab go a part on or back from where
+// the keys are; a digit a part cannot take is not lost; Alt+Down and F4 open the calendar and
+// no key steps a part unasked.
 // Over a small form, and over every date field a writer meets in the app.
 
 #include <gtest/gtest.h>
@@ -222,6 +223,53 @@ void pressDateKeys(const QString& keys) {
     }
 }
 
+// A click in the text of Reports' "Reference date" selects the part it falls in, as the arrows
+// do: digits typed next fill that part whole, rather than land beside the year's four and be
+// refused.
+TEST(DateFieldKeys, AClickSelectsThePartItFallsIn) {
+    qtTestApplication();
+    ZoneAndLocale zone("UTC", QStringLiteral("en_US"));
+    ScreenFixture ground;
+    app::screens::ReportsView view(ground.state());
+    view.resize(1100, 800);
+    showDateFormActive(view);
+    nextTurns();
+    auto* field = view.findChild<QDateTimeEdit*>(QStringLiteral("referenceDate"));
+    ASSERT_NE(field, nullptr);
+    field->setDate(QDate(2026, 12, 16));
+    auto* text = field->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    const auto clickAt = [&](const QString& before) {
+        // Where the caret stands after the characters `before`; the click comes from elsewhere.
+        text->setCursorPosition(static_cast<int>(before.size()));
+        const QPoint at = text->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        text->setCursorPosition(0);
+        text->deselect();
+        QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, at);
+    };
+
+    const struct {
+        QString before;
+        QString selected;
+        const char* keys;
+        QDate date;
+    } clicks[] = {
+        {"Dec 16, 20", "2026", "11", {2011, 12, 16}},
+        {"Dec 16, 2026", "2026", "11", {2011, 12, 16}},
+        {"Dec 1", "16", "4", {2026, 12, 4}},
+        {"D", "Dec", "3", {2026, 3, 16}},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.before.toStdString());
+        field->setDate(QDate(2026, 12, 16));
+        field->setFocus(Qt::TabFocusReason);
+        clickAt(click.before);
+        QTRY_COMPARE(text->selectedText(), click.selected);
+        pressDateKeys(QString::fromLatin1(click.keys));
+        EXPECT_EQ(field->date(), click.date) << field->date().toString(Qt::ISODate).toStdString();
+    }
+}
+
 // The date fields of the app filled by keys: a date-time field with the day's half (the manual
 // entry's "Date"), a date field (a project's deadline) and a field without a calendar. Each
 // row starts on a fresh field reached by Tab, on its first part, and ends with the field's
@@ -243,6 +291,7 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
             ->setChecked(true);
         return view;
     };
+    const Make reports = [&] { return new app::screens::ReportsView(state); };
     const Make plainForm = [] {
         auto* window = new QWidget;
         auto* form = new QFormLayout(window);
@@ -266,26 +315,51 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
         Section part;
         bool calendarOpen = false;
     } rows[] = {
-        // Each part typed and Tab after it, though the toolkit moved on after "Jun", "30",
-        // "2027" and "45" by itself: Tab lands on the part after the one typed, never past it.
+        // Once a part is typed, Tab and Shift+Tab go a part on or back from the part the keys
+        // are on, though the toolkit moved there by itself after a whole part ("Jun", "2027"),
+        // and leave the field past its last part or before its first.
         {"date and time",
          &manualEntry,
          "manualDate",
-         "Jun{Tab}30{Tab}2027{Tab}11{Tab}45{Tab}p",
+         "1{Tab}3{Tab}2027{Tab}5{Tab}p",
+         {{2027, 1, 3}, {21, 5}},
+         QDateTimeEdit::AmPmSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "1{Tab}3{Tab}2027{Tab}5{Tab}p{Tab}",
+         {{2027, 1, 3}, {21, 5}},
+         kLeft},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "Jun{Tab}2027",
+         {{2027, 6, 15}, {9, 30, 56}},
+         QDateTimeEdit::HourSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "Jun302027 1145p",
          {{2027, 6, 30}, {23, 45}},
          QDateTimeEdit::AmPmSection},
         {"date and time",
          &manualEntry,
          "manualDate",
-         "Jun{Tab}30{Tab}2027{Tab}11{Tab}45{Tab}p{Tab}",
-         {{2027, 6, 30}, {23, 45}},
-         kLeft},
-        // A day of one digit is whole ("4"): the toolkit is on the year already, and Tab stays.
+         "11{Backtab}",
+         {{2026, 11, 15}, {9, 30, 56}},
+         QDateTimeEdit::MonthSection},
         {"date and time",
          &manualEntry,
          "manualDate",
-         "{Right}4{Tab}2027",
-         {{2027, 3, 4}, {9, 30, 56}},
+         "11{Backtab}{Backtab}",
+         {{2026, 11, 15}, {9, 30, 56}},
+         kLeft},
+        // A day of one digit is whole ("4"): the toolkit is on the year already, and Tab goes on.
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}4{Tab}",
+         {{2026, 3, 4}, {9, 30, 56}},
          QDateTimeEdit::HourSection},
         {"date and time",
          &manualEntry,
@@ -298,13 +372,13 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          "manualDate",
          "{Right}30{Backtab}",
          {{2026, 3, 30}, {9, 30, 56}},
-         QDateTimeEdit::MonthSection},
+         QDateTimeEdit::DaySection},
         {"date and time",
          &manualEntry,
          "manualDate",
          "Jun{Backtab}",
          {{2026, 6, 15}, {9, 30, 56}},
-         kLeft},
+         QDateTimeEdit::MonthSection},
         // Typed as it reads: each separator is the move the toolkit has already made, or one.
         {"date and time",
          &manualEntry,
@@ -323,10 +397,11 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          &manualEntry,
          "manualDate",
          "{Right}{Right}{Right}{Right}{Right}P7xa",
-         {{2026, 3, 15}, {9, 30}},
+         {{2026, 3, 15}, {9, 30, 56}},
          QDateTimeEdit::AmPmSection},
         // The month by its number: a digit that can only start one month takes it and moves on;
-        // "1" waits for a second digit, as "0" does; a number that is no month is not taken.
+        // "1" waits for a second digit, as "0" does; a second digit that makes no month starts
+        // the month afresh.
         {"date and time",
          &manualEntry,
          "manualDate",
@@ -361,13 +436,13 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          &manualEntry,
          "manualDate",
          "13",
-         {{2026, 1, 15}, {9, 30, 56}},
-         QDateTimeEdit::MonthSection},
+         {{2026, 3, 15}, {9, 30, 56}},
+         QDateTimeEdit::DaySection},
         {"date and time",
          &manualEntry,
          "manualDate",
          "132",
-         {{2026, 12, 15}, {9, 30, 56}},
+         {{2026, 3, 2}, {9, 30, 56}},
          QDateTimeEdit::DaySection},
         {"date and time", &manualEntry, "manualDate", "00", start, QDateTimeEdit::MonthSection},
         {"date and time", &manualEntry, "manualDate", "0{Tab}", start, QDateTimeEdit::DaySection},
@@ -390,24 +465,70 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          "11 30, 2027 8:30 pm",
          {{2027, 11, 30}, {20, 30}},
          QDateTimeEdit::AmPmSection},
+        // A digit a part of digits cannot take where it is starts the part afresh.
         {"date and time",
          &manualEntry,
          "manualDate",
-         "11{Tab}30{Tab}2027{Tab}8{Tab}30{Tab}p{Tab}",
-         {{2027, 11, 30}, {20, 30}},
-         kLeft},
-        // A time typed or stepped is the minute shown, though the same hour typed again.
+         "{Right}35",
+         {{2026, 3, 5}, {9, 30, 56}},
+         QDateTimeEdit::YearSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}{Right}13",
+         {{2026, 3, 15}, {3, 30}},
+         QDateTimeEdit::MinuteSection},
+        // A year typed by its last two digits is the one nearest the year shown, taken as the
+        // keys leave it; four digits are the year as typed.
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}11{Tab}",
+         {{2011, 3, 15}, {9, 30, 56}},
+         QDateTimeEdit::HourSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}99{Left}",
+         {{1999, 3, 15}, {9, 30, 56}},
+         QDateTimeEdit::DaySection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}1999",
+         {{1999, 3, 15}, {9, 30, 56}},
+         QDateTimeEdit::HourSection},
+        // A time typed or stepped to another hour or minute is the minute shown; the same hour
+        // typed again, or a step and its way back, keeps the time to the second.
         {"date and time",
          &manualEntry,
          "manualDate",
          "{Right}{Right}{Right}9",
-         {{2026, 3, 15}, {9, 30}},
+         {{2026, 3, 15}, {9, 30, 56}},
          QDateTimeEdit::MinuteSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}{Right}8",
+         {{2026, 3, 15}, {8, 30}},
+         QDateTimeEdit::MinuteSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}{Right}{Right}{Right}a",
+         {{2026, 3, 15}, {9, 30, 56}},
+         QDateTimeEdit::AmPmSection},
         {"date and time",
          &manualEntry,
          "manualDate",
          "{Right}{Right}{Right}{Up}",
          {{2026, 3, 15}, {10, 30}},
+         QDateTimeEdit::HourSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "{Right}{Right}{Right}{Up}{Down}",
+         {{2026, 3, 15}, {9, 30, 56}},
          QDateTimeEdit::HourSection},
         {"date and time",
          &manualEntry,
@@ -462,15 +583,21 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
         {"date",
          &projectEditor,
          "projectDeadlinePicker",
-         "Jun{Tab}30{Tab}2027",
+         "Jun302027",
          {{2027, 6, 30}, {}},
          QDateTimeEdit::YearSection},
         {"date",
          &projectEditor,
          "projectDeadlinePicker",
-         "Jun{Tab}30{Tab}2027{Tab}",
+         "Jun302027{Tab}",
          {{2027, 6, 30}, {}},
          kLeft},
+        {"date",
+         &projectEditor,
+         "projectDeadlinePicker",
+         "Jun302027{Backtab}",
+         {{2027, 6, 30}, {}},
+         QDateTimeEdit::DaySection},
         {"date",
          &projectEditor,
          "projectDeadlinePicker",
@@ -486,8 +613,37 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
         {"date",
          &projectEditor,
          "projectDeadlinePicker",
-         "12{Tab}25{Tab}2027",
+         "12{Tab}2027{Backtab}25",
          {{2027, 12, 25}, {}},
+         QDateTimeEdit::YearSection},
+        // The year's last two digits, taken as the keys leave the field.
+        {"date",
+         &projectEditor,
+         "projectDeadlinePicker",
+         "{Right}{Right}11{Tab}",
+         {{2011, 3, 15}, {}},
+         kLeft},
+        // A field whose first year is 1752 cannot show "11" as typed: the two digits are the
+        // year as soon as they are typed, and "0" waits for the digit after it.
+        {"reference date",
+         &reports,
+         "referenceDate",
+         "{Right}{Right}11",
+         {{2011, 3, 15}, {}},
+         QDateTimeEdit::YearSection},
+        {"reference date",
+         &reports,
+         "referenceDate",
+         "{Right}{Right}09",
+         {{2009, 3, 15}, {}},
+         QDateTimeEdit::YearSection},
+        {"reference date", &reports, "referenceDate", "{Right}{Right}0", start,
+         QDateTimeEdit::YearSection},
+        {"reference date",
+         &reports,
+         "referenceDate",
+         "{Right}{Right}2027",
+         {{2027, 3, 15}, {}},
          QDateTimeEdit::YearSection},
         // A deadline opened on and closed again stays the day it was.
         {"date", &projectEditor, "projectDeadlinePicker", "{Alt+Down}{Alt+Up}", start,
@@ -509,7 +665,7 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          "plainDate",
          "7{Tab}{Tab}",
          {{2026, 3, 7}, {9, 30, 56}},
-         QDateTimeEdit::YearSection},
+         QDateTimeEdit::HourSection},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.where) + ": " + row.keys);
@@ -561,6 +717,37 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
     }
 }
 
+// A key no part takes is not lost in silence: the bell, and the screen reader hears why.
+TEST(DateFieldKeys, AKeyNoPartTakesIsSaid) {
+    qtTestApplication();
+    ZoneAndLocale zone("UTC", QStringLiteral("en_US"));
+    ScreenFixture ground;
+    app::screens::ManualEntryView view(ground.state());
+    view.resize(1100, 800);
+    showDateFormActive(view);
+    nextTurns();
+    auto* field = view.findChild<QDateTimeEdit*>(QStringLiteral("manualDate"));
+    ASSERT_NE(field, nullptr);
+    const QDateTime was = field->dateTime();
+    field->setFocus(Qt::TabFocusReason);
+    pressDateKeys(QStringLiteral("{Right}{Right}{Right}{Right}{Right}7"));
+    EXPECT_EQ(field->dateTime(), was);
+    EXPECT_EQ(field->currentSection(), QDateTimeEdit::AmPmSection);
+    const auto notice = [&]() -> QString {
+        const QList<QWidget*> notices = view.findChildren<QWidget*>(QStringLiteral("spokenNotice"));
+        if (notices.isEmpty()) {
+            return {};
+        }
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(notices.back());
+        return heard != nullptr && heard->role() == QAccessible::Notification
+                   ? heard->text(QAccessible::Name)
+                   : QString();
+    };
+    QTRY_COMPARE(notice(), QStringLiteral("AM or PM: type A or P"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description),
+              QStringLiteral("Date, AM or PM: type A or P"));
+}
+
 // Types `keys` into the date field `name` of `view`, shown and active, from its first part.
 void typeInto(QWidget& view, const char* name, const char* keys) {
     view.resize(1100, 800);
@@ -573,9 +760,10 @@ void typeInto(QWidget& view, const char* name, const char* keys) {
     pressDateKeys(QString::fromLatin1(keys));
 }
 
-// What the views store from their date fields: a time the writer typed or stepped is the
-// minute shown, with no seconds; a field whose time the writer left keeps the seconds it had
-// (the moment the sheet opened, a session's recorded start), its day typed or not.
+// What the views store from their date fields: a time the writer typed or stepped to another
+// hour or minute is the minute shown, with no seconds; a field whose shown time the writer left
+// as it was keeps the seconds it had (the moment the sheet opened, a session's recorded start),
+// its day typed or not, its hour typed over with the same.
 TEST(DateFieldKeys, AStoredTimeIsTheMinuteTypedAndAnUntouchedOneKeepsItsSeconds) {
     qtTestApplication();
     ZoneAndLocale zone("UTC", QStringLiteral("en_US"));
@@ -593,6 +781,7 @@ TEST(DateFieldKeys, AStoredTimeIsTheMinuteTypedAndAnUntouchedOneKeepsItsSeconds)
         {"11 30, 2024 8:30 pm", utc(2024, 11, 30, QTime(20, 30))},
         {"{Right}{Right}{Right}{Right}{Up}", utc(2025, 3, 12, QTime(9, 31))},
         {"{Right}{Right}{Right}{Right}{Right}p", utc(2025, 3, 12, QTime(21, 30))},
+        {"{Right}{Right}{Right}9", utc(2025, 3, 12, QTime(9, 30, 56, 250))},
         {"2 1, 2025", utc(2025, 2, 1, QTime(9, 30, 56, 250))},
         {"", utc(2025, 3, 12, QTime(9, 30, 56, 250))},
     };
@@ -622,7 +811,10 @@ TEST(DateFieldKeys, AStoredTimeIsTheMinuteTypedAndAnUntouchedOneKeepsItsSeconds)
     } details[] = {
         // A step never carries into the next part: the hour stepped down, its minute kept.
         {"{Right}{Right}{Right}{Down}", utc(2025, 3, 10, QTime(13, 0))},
-        {"{Right}{Right}{Right}2", utc(2025, 3, 10, QTime(14, 0))},
+        // The hour shown typed again ("2" over "2:00 PM") changes nothing.
+        {"{Right}{Right}{Right}2", utc(2025, 3, 10, QTime(14, 0, 7, 500))},
+        {"{Right}{Right}{Right}1", utc(2025, 3, 10, QTime(13, 0))},
+        {"{Right}{Right}{Right}{Right}{Right}p", utc(2025, 3, 10, QTime(14, 0, 7, 500))},
         {"{Right}9", utc(2025, 3, 9, QTime(14, 0, 7, 500))},
         {"", utc(2025, 3, 10, QTime(14, 0, 7, 500))},
     };
@@ -670,7 +862,7 @@ TEST(DateFieldKeys, AStoredTimeIsTheMinuteTypedAndAnUntouchedOneKeepsItsSeconds)
 }
 
 // The Add manual entry sheet over the sessions at 1280 x 800 and 1366 x 768, in either scheme, with
-// the keys in its "Date": once on the day after the month typed ("Jun", Tab), its ring around the
+// the keys in its "Date": once on the day after the month typed ("Jun"), its ring around the
 // field, then with the calendar opened by Alt+Down, drawn where it opens under the field, then
 // with "11" typed over its month.
 TEST(DateFieldKeys, PicturesOfTheManualEntrysDateByTheKeys) {
@@ -697,7 +889,7 @@ TEST(DateFieldKeys, PicturesOfTheManualEntrysDateByTheKeys) {
             ASSERT_NE(field, nullptr);
             field->setDateTime(QDateTime(QDate(2026, 3, 15), QTime(9, 30)));
             field->setFocus(Qt::TabFocusReason);
-            pressDateKeys(QStringLiteral("Jun{Tab}"));
+            pressDateKeys(QStringLiteral("Jun"));
             ASSERT_EQ(field->currentSection(), QDateTimeEdit::DaySection);
             EXPECT_TRUE(app::design::showsFocusRing(*field));
 

@@ -2,16 +2,21 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "app/QtTestApplication.h"
 #include "design/Stepper.h"
+#include "design/WordCountField.h"
 
 namespace lexmoor::testing {
 namespace {
 
 using app::design::Stepper;
+using app::design::WordCountField;
 
 // A screen reader says a spin box's name, then the text of its field: a stepper's field starts
 // after its prefix, which shows its name to the eye, so the name is heard once, then the figure
@@ -70,6 +75,71 @@ TEST(Stepper, IsHeardByItsNameThenItsFigureOnce) {
         EXPECT_EQ(stepper.value(), c.value + 1);
         EXPECT_EQ(text->text(0, text->characterCount()), QString::number(c.value + 1) + c.suffix);
     }
+}
+
+// The label says what the field counts and is no part of its text: emptied twice over, BackSpace
+// pressed at the start of the figure, or a long figure typed, the field holds only what was
+// typed, the label stays whole ahead of it, and a figure typed then reads.
+TEST(Stepper, ItsLabelNeverBecomesItsText) {
+    qtTestApplication();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* hours = new Stepper;
+    hours->setRange(0, 24);
+    hours->setLabel(QStringLiteral("Hours:"));
+    hours->setAccessibleName(QStringLiteral("Hours"));
+    hours->setValue(1);
+    WordCountField& count = hours->refuseOtherText(QStringLiteral("Enter whole hours, 0 to 24"));
+    layout->addWidget(count.withMessage(hours));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    hours->setFocus(Qt::TabFocusReason);
+
+    const auto selectAllAndErase = [](Stepper& field) {
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+    };
+    const auto eraseAtStart = [](Stepper& field) {
+        QTest::keyClick(&field, Qt::Key_Home);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+    };
+    const struct {
+        const char* name;
+        std::function<void(Stepper&)> keys;
+        QString text;
+        bool accepted;
+    } steps[] = {
+        {"emptied", selectAllAndErase, "", false},
+        {"emptied again", selectAllAndErase, "", false},
+        {"BackSpace before nothing", eraseAtStart, "", false},
+        {"a figure typed", [](Stepper& field) { QTest::keyClicks(&field, "0"); }, "0", true},
+        {"BackSpace at the figure's start", eraseAtStart, "0", true},
+        {"a long figure typed",
+         [](Stepper& field) {
+             field.selectAll();
+             QTest::keyClicks(&field, "12,000,000,000");
+         },
+         "12,000,000,000", false},
+    };
+    // The label and a space, and the 2 px the editor may scroll its text into.
+    const int labelRoom = QFontMetrics(hours->editor()->font()).horizontalAdvance("Hours: ") + 2;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.keys(*hours);
+        EXPECT_EQ(hours->editor()->text(), step.text);
+        EXPECT_EQ(hours->spokenText(), step.text);
+        EXPECT_EQ(hours->label(), QStringLiteral("Hours:"));
+        EXPECT_EQ(count.accepts(), step.accepted);
+        // The text starts after the label, however far a long figure scrolls.
+        EXPECT_EQ(hours->editor()->textMargins().left(), labelRoom);
+    }
+    // The last figure read on the way: "12" of the long one, refused whole.
+    EXPECT_EQ(hours->value(), 12);
+    // The field is as wide as its label and its widest figure need.
+    Stepper bare;
+    bare.setRange(0, 24);
+    EXPECT_EQ(hours->sizeHint().width(), bare.sizeHint().width() + labelRoom);
 }
 
 }  // namespace

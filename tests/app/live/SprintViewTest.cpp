@@ -14,6 +14,7 @@
 #include <QTest>
 #include <limits>
 #include <set>
+#include <string_view>
 
 #include "app/QtTestApplication.h"
 #include "app/support/Grab.h"
@@ -269,6 +270,47 @@ TEST(SprintView, TheLiveCardShowsTheTargetTheProjectAndTheSignedWords) {
         snapshot.netWords = words;
         rig.state().sprint().setSnapshot(snapshot);
         EXPECT_EQ(labelText(rig.view.activeCard(), "writtenValue"), text);
+    }
+}
+
+// Return in the word target acts as Start Sprint, as every form's field acts on Return: a target
+// that reads starts the sprint, one that does not starts nothing and keeps its word under the
+// field. The word never moves the field, its text or the pickers beside it.
+TEST(SprintView, ReturnInTheTargetStartsTheSprint) {
+    const struct {
+        const char* typed;
+        bool starts;
+    } cases[] = {{"750", true}, {"", true}, {"abc", false}, {"12,0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PageRig rig;
+        QLineEdit& target = rig.view.targetField();
+        const QPoint fieldAt = target.mapTo(&rig.view, QPoint());
+        const QPoint projectAt = rig.view.projectPicker().mapTo(&rig.view, QPoint());
+        target.setFocus();
+        QTest::keyClicks(&target, QString::fromUtf8(c.typed));
+        QTest::keyClick(&target, Qt::Key_Return);
+        rig.ground.settle();
+        nextTurn();
+        EXPECT_EQ(rig.snapshot().isActive, c.starts);
+        if (c.starts) {
+            continue;
+        }
+        const auto& count = *app::design::WordCountField::of(target);
+        EXPECT_TRUE(count.isRefusing());
+        EXPECT_TRUE(count.message().isVisible());
+        EXPECT_EQ(target.mapTo(&rig.view, QPoint()), fieldAt);
+        EXPECT_EQ(rig.view.projectPicker().mapTo(&rig.view, QPoint()), projectAt);
+        EXPECT_LE(count.message().width(), target.parentWidget()->width());
+        for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+            if (std::string_view(c.typed) == "abc") {
+                saveLightAndDark(rig.view,
+                                 QStringLiteral("live-sprint-target-refused-%1x%2")
+                                     .arg(size.width())
+                                     .arg(size.height()),
+                                 size);
+            }
+        }
     }
 }
 

@@ -16,6 +16,8 @@
 #include "design/BrandedSheet.h"
 #include "design/GlassSwitch.h"
 #include "model/Json.h"
+#include "screens/profiles/AuthorPageModel.h"
+#include "screens/profiles/AuthorPageView.h"
 #include "screens/profiles/CommunityProfileEditor.h"
 #include "screens/profiles/MyProfileView.h"
 #include "shell/AppState.h"
@@ -351,6 +353,136 @@ TEST(ProfileSaveLost, AfterTheSheetClosedIsSaidInTheAlert) {
     nextTurns();
     EXPECT_EQ(ground.state().alertMessage(),
               std::optional<std::string>("Your profile changes were not saved: Try later."));
+}
+
+// The stand-in's stored value of one column of Ann's profile.
+std::optional<std::string> storedColumn(StandInFixture& ground, const char* column) {
+    return ground.serviceText(std::string("SELECT ") + column + " FROM profiles WHERE user_id = ?;",
+                              {SQLValue::text(ground.ann().userID)});
+}
+
+// The display names the profile calls carried, in the order the stand-in took them.
+std::vector<std::string> sentDisplayNames(const StandInFixture& ground) {
+    std::vector<std::string> names;
+    for (const auto& request : ground.standIn().requests()) {
+        if (request.method == "PATCH" && request.target.starts_with("/v1/me/profile")) {
+            const json::Value body = json::parse(request.body);
+            if (body.contains("display_name")) {
+                names.push_back(body.at("display_name").get<std::string>());
+            }
+        }
+    }
+    return names;
+}
+
+// Save with a new username, the sheet closed while the claim is held; the sheet opened again
+// shows what is on its way, not the old stored values, and a second Save waits behind the
+// first: once the claim answers, the first profile call goes, then the second, whose values
+// are what the service keeps. The second sheet closes on its own answer.
+TEST(ProfileSaveKept, ASecondSaveGoesAfterTheFirstAndTheLatestEditIsKept) {
+    qtTestApplication();
+    StandInFixture ground;
+    MyProfileView view(ground.state());
+    showAndSettle(ground, view);
+    ground.standIn().clearRequests();
+    view.editProfile();
+    ground.processEvents();
+    QPointer<app::design::BrandedSheet> first = view.editorSheet();
+    ASSERT_FALSE(first.isNull());
+    auto* editor = first->findChild<app::screens::CommunityProfileEditor*>();
+    editor->usernameField().setText(QStringLiteral("ann_writes"));
+    editor->displayNameField().setText(QStringLiteral("Ann Writes"));
+    editor->bioField().setPlainText(QStringLiteral("Nights, mostly."));
+    editor->analyticsToggle().setChecked(true);
+    auto held = ground.standIn().holdNext("POST", "/v1/me/username");
+    editor->saveButton().click();
+    ASSERT_TRUE(held->waitUntilArrived());
+    editor->cancelButton().click();
+    ground.processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first.isNull());
+    EXPECT_TRUE(ground.state().profileSaveUnderWay());
+
+    view.editProfile();
+    ground.processEvents();
+    QPointer<app::design::BrandedSheet> second = view.editorSheet();
+    ASSERT_FALSE(second.isNull());
+    editor = second->findChild<app::screens::CommunityProfileEditor*>();
+    EXPECT_EQ(editor->usernameField().text(), QStringLiteral("ann_writes"));
+    EXPECT_EQ(editor->displayNameField().text(), QStringLiteral("Ann Writes"));
+    EXPECT_EQ(editor->bioField().toPlainText(), QStringLiteral("Nights, mostly."));
+    EXPECT_TRUE(editor->analyticsToggle().isChecked());
+
+    editor->displayNameField().setText(QStringLiteral("Ann at Night"));
+    editor->saveButton().click();
+    ground.processEvents();
+    EXPECT_TRUE(sentDisplayNames(ground).empty()) << "a profile call went out beside the claim";
+    EXPECT_TRUE(second->isVisible());
+
+    held->release();
+    ASSERT_TRUE(ground.waitUntil([&] { return !ground.state().profileSaveUnderWay(); }));
+    ground.settle();
+    nextTurns();
+    EXPECT_EQ(sentDisplayNames(ground), (std::vector<std::string>{"Ann Writes", "Ann at Night"}));
+    EXPECT_EQ(storedColumn(ground, "username"), std::optional<std::string>("ann_writes"));
+    EXPECT_EQ(storedColumn(ground, "display_name"), std::optional<std::string>("Ann at Night"));
+    EXPECT_EQ(storedColumn(ground, "bio"), std::optional<std::string>("Nights, mostly."));
+    EXPECT_EQ(ground.state().myProfile()->displayName, "Ann at Night");
+    EXPECT_TRUE(second.isNull() || !second->isVisible());
+    EXPECT_EQ(ground.state().alertMessage(), std::nullopt);
+}
+
+// The own author page shows what was stored the moment it is stored: names and bio from the
+// profile the save returned, not from the public profile the page loaded before it (a cleared
+// pen name gives the new display name, a cleared bio shows none).
+TEST(ProfileSaveKept, TheOwnPageHeaderShowsWhatWasStoredAtOnce) {
+    qtTestApplication();
+    StandInFixture ground;
+    ground.serviceText("UPDATE profiles SET pen_name = NULL, bio = 'Mornings.' WHERE user_id = ?;",
+                       {SQLValue::text(ground.ann().userID)});
+    ground.state().refreshCommunityProfile();
+    ground.settle();
+    MyProfileView view(ground.state());
+    showAndSettle(ground, view);
+    auto* page = qobject_cast<app::screens::AuthorPageView*>(view.authorPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->bioLabel().text(), QStringLiteral("Mornings."));
+    const std::uint64_t loads = page->model().loadsStarted();
+
+    struct Edit {
+        const char* name;
+        QString displayName;
+        QString bio;
+        QString shownName;
+    };
+    const Edit edits[] = {
+        {"new names and bio", QStringLiteral("Ann Writes"), QStringLiteral("Nights, mostly."),
+         QStringLiteral("Ann Writes")},
+        {"bio cleared", QStringLiteral("Ann Again"), QString(), QStringLiteral("Ann Again")},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        view.editProfile();
+        ground.processEvents();
+        QPointer<app::design::BrandedSheet> sheet = view.editorSheet();
+        ASSERT_FALSE(sheet.isNull());
+        auto* editor = sheet->findChild<app::screens::CommunityProfileEditor*>();
+        editor->displayNameField().setText(edit.displayName);
+        editor->bioField().setPlainText(edit.bio);
+        auto held = ground.standIn().holdNext("PATCH", "/v1/me/profile");
+        editor->saveButton().click();
+        ASSERT_TRUE(held->waitUntilArrived());
+        editor->cancelButton().click();
+        ground.processEvents();
+        held->release();
+        ground.settle();
+        nextTurns();
+        ASSERT_EQ(qobject_cast<app::screens::AuthorPageView*>(view.authorPage()), page);
+        EXPECT_EQ(page->nameLabel().text(), edit.shownName);
+        EXPECT_EQ(page->bioLabel().text(), edit.bio);
+        EXPECT_EQ(page->bioLabel().isVisibleTo(page), !edit.bio.isEmpty());
+    }
+    EXPECT_EQ(page->model().loadsStarted(), loads) << "shown by a reload, not by the store";
 }
 
 // What the writer sees, light and dark: the own author page, and the prompt, which is made

@@ -27,6 +27,7 @@
 #include "shell/Navigation.h"
 #include "shell/views/MainWindowView.h"
 #include "shell/views/ScreenRegistry.h"
+#include "shell/views/WindowAlerts.h"
 #include "support/StandInService.h"
 
 namespace lexmoor::testing {
@@ -215,6 +216,66 @@ TEST(ProfileEditorSheet, PicturesOfATakenUsernameInLightAndDark) {
             }
             saveArtifact(picture, QStringLiteral("profiles-editor-taken-username-") + suffix);
         }
+    }
+}
+
+// Save with a taken username, the sheet closed while the claim is held: the other edits are
+// stored and the refusal is said in the window's alert, which is the app's own sheet (the brand
+// mark over the scheme's background, the text, OK) in either scheme, not a plain light box.
+// Kept among the artifacts over the window, light and dark.
+TEST(ProfileSaveLost, TheTakenNameAlertIsTheAppsOwnSheetInLightAndDark) {
+    qtTestApplication();
+    pinFonts();
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const bool dark = scheme == app::design::ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ScopedApplicationScheme applied(scheme);
+        ProfileSheetRig rig(false);
+        CommunityProfileEditor* editor = rig.openByKeys("editProfileButton");
+        ASSERT_NE(editor, nullptr);
+        QPointer<BrandedSheet> sheet = rig.sheet();
+        editor->usernameField().setText(QStringLiteral("bob"));
+        editor->bioField().setPlainText(QStringLiteral("I write at night."));
+        auto held = rig.ground.standIn().holdNext("POST", "/v1/me/username");
+        tabTo(editor->saveButton());
+        QTest::keyClick(&editor->saveButton(), Qt::Key_Return);
+        ASSERT_TRUE(held->waitUntilArrived());
+        QTest::keyClick(sheet.data(), Qt::Key_Escape);
+        rig.ground.processEvents();
+        ASSERT_TRUE(sheet.isNull() || !sheet->isVisible());
+        held->release();
+        rig.settle();
+
+        QDialog* alert = rig.window->alerts().shown();
+        ASSERT_NE(alert, nullptr);
+        auto* notice = qobject_cast<BrandedSheet*>(alert);
+        ASSERT_NE(notice, nullptr) << "a plain message box";
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(app::views::WindowAlerts::text(*notice),
+                  QStringLiteral("The username \u201cbob\u201d was not saved: This username is "
+                                 "taken.\nYour other profile changes were saved."));
+        const QImage picture = renderOpaque(*notice);
+        // The background follows the scheme: the corner inside the frame, below the header.
+        const QColor ground = picture.pixelColor(picture.width() / 2, picture.height() - 6);
+        EXPECT_EQ(ground.lightnessF() < 0.5, dark) << ground.name().toStdString();
+        saveArtifact(picture, QStringLiteral("profiles-taken-username-alert-") +
+                                  (dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        QImage over = grab(*rig.window, rig.window->size());
+        {
+            QPainter painter(&over);
+            painter.fillRect(over.rect(), QColor(0, 0, 0, 40));
+            painter.drawImage(notice->geometry().topLeft() - rig.window->geometry().topLeft(),
+                              picture);
+        }
+        saveArtifact(over, QStringLiteral("profiles-taken-username-alert-window-") +
+                               (dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        EXPECT_EQ(rig.ground.serviceText("SELECT bio FROM profiles WHERE user_id = ?;",
+                                         {SQLValue::text(rig.ground.ann().userID)}),
+                  std::optional<std::string>("I write at night."));
+        ASSERT_NE(notice->findChild<app::design::BrandButton*>(QStringLiteral("alertOK")), nullptr);
+        notice->findChild<app::design::BrandButton*>(QStringLiteral("alertOK"))->click();
+        rig.settle();
+        EXPECT_EQ(rig.ground.state().alertMessage(), std::nullopt);
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "design/WordCountField.h"
 #include "fakes/RecordingDatabase.h"
 #include "screens/ScreenPieces.h"
+#include "screens/daily/DashboardView.h"
 #include "screens/work/GoalEditorModel.h"
 #include "screens/work/GoalEditorView.h"
 #include "screens/work/GoalsModel.h"
@@ -63,6 +65,10 @@ TEST(GoalsScreen, AmountsAreTruncatedAndShowADashWithoutAWholeValue) {
              Case{-20.9, 500, GoalMetric::words, "-20 of 500 words"},
              Case{1'234'567.9, 2e6, GoalMetric::words, "1,234,567 of 2,000,000 words"},
              Case{12.7, 30, GoalMetric::activeMinutes, "12 of 30 min"},
+             // A minutes target keeps its fraction, to two places.
+             Case{0, 1.5, GoalMetric::activeMinutes, "0 of 1.5 min"},
+             Case{47, 12'000.25, GoalMetric::activeMinutes, "47 of 12,000.25 min"},
+             Case{47, 1.999, GoalMetric::activeMinutes, "47 of 2 min"},
              Case{3, inf, GoalMetric::sessions, "3 of — sessions"},
              Case{3, std::nan(""), GoalMetric::sessions, "3 of — sessions"},
              Case{1e19, 1e300, GoalMetric::words, "— of — words"},
@@ -168,8 +174,8 @@ TEST(GoalsScreen, OnlyDisabledOrOrphanedGoalsShowTheEmptyState) {
 }
 
 // The C grammar a goal's target is read by, and the target each metric takes from a typed text:
-// never below 0; whole words and sessions, grouped as a word count; minutes with fractions. The
-// sheet's Create follows, and the field's word names the metric.
+// above 0; whole words and sessions, grouped as a word count, with no decimal point; minutes
+// with fractions. The sheet's Create follows, and the field's word names the metric.
 TEST(GoalEditorKept, ATargetReadsAsItsMetricTakesIt) {
     qtTestApplication();
     ScreenFixture ground;
@@ -193,7 +199,10 @@ TEST(GoalEditorKept, ATargetReadsAsItsMetricTakesIt) {
              Case{"-50", -50, {}, {}},
              Case{"-0", -0.0, {}, {}},
              Case{"-", {}, {}, {}},
-             Case{"0", 0, 0, 0},
+             Case{"0", 0, {}, {}},
+             Case{"0.0", 0, {}, {}},
+             Case{"0.5", 0.5, {}, 0.5},
+             Case{"12.0", 12, {}, 12},
              Case{" 500", {}, 500, 500},
              Case{"500 ", {}, 500, 500},
              Case{"1,000", {}, 1000, 1000},
@@ -225,19 +234,20 @@ TEST(GoalEditorKept, ATargetReadsAsItsMetricTakesIt) {
             const auto* count = app::design::WordCountField::of(editor.targetField());
             ASSERT_NE(count, nullptr);
             EXPECT_EQ(count->isRefusing(), !taken.has_value());
-            EXPECT_EQ(count->message().text(), app::screens::goalTargetRefusal(metric));
+            EXPECT_EQ(count->refusal(), app::screens::goalTargetRefusal(metric));
         }
     }
     EXPECT_EQ(app::screens::goalTargetRefusal(GoalMetric::words),
-              QStringLiteral("Enter a whole number of words, 0 or more"));
+              QStringLiteral("Enter a whole number of words, 1 or more"));
     EXPECT_EQ(app::screens::goalTargetRefusal(GoalMetric::sessions),
-              QStringLiteral("Enter a whole number of sessions, 0 or more"));
+              QStringLiteral("Enter a whole number of sessions, 1 or more"));
     EXPECT_EQ(app::screens::goalTargetRefusal(GoalMetric::activeMinutes),
-              QStringLiteral("Enter a number of minutes, 0 or more"));
+              QStringLiteral("Enter a number of minutes above 0"));
 }
 
-// Where thousands are grouped with a ".", a whole target reads its digits as every word-count
-// field does: "12.000" is twelve thousand, and "2.5" no whole number. Minutes keep the point.
+// Where thousands are grouped with a "." and the decimal point is a ",", every metric reads the
+// text so: "12.000" is twelve thousand for a minutes goal as for a words goal, "2,5" two and a
+// half minutes and no whole number.
 TEST(GoalEditorKept, AGermanGroupingReadsAsAWordCount) {
     qtTestApplication();
     ScreenFixture berlin({.timeZone = "Europe/Berlin", .locale = "de_DE"});
@@ -247,11 +257,14 @@ TEST(GoalEditorKept, AGermanGroupingReadsAsAWordCount) {
         std::optional<double> minutes;
     };
     for (const Case& row : {
-             Case{"12.000", 12000, 12},
-             Case{"1.234.567", 1234567, {}},
-             Case{"12,000", 12000, 12000},
-             Case{"2.5", {}, 2.5},
-             Case{"12.00", {}, 12},
+             Case{"12.000", 12000, 12000},
+             Case{"1.234.567", 1234567, 1234567},
+             Case{"12,000", {}, 12},
+             Case{"2,5", {}, 2.5},
+             Case{"1.000,5", {}, 1000.5},
+             Case{"2.5", {}, {}},
+             Case{"12.00", {}, {}},
+             Case{"0,0", {}, {}},
              Case{"-1.000", {}, {}},
          }) {
         SCOPED_TRACE(row.text);
@@ -259,6 +272,63 @@ TEST(GoalEditorKept, AGermanGroupingReadsAsAWordCount) {
         EXPECT_EQ(app::screens::readGoalTarget(row.text, GoalMetric::sessions), row.whole);
         EXPECT_EQ(app::screens::readGoalTarget(row.text, GoalMetric::activeMinutes), row.minutes);
     }
+}
+
+// The metric changed with a target in place reads the text anew: what the new metric cannot
+// take is refused with its word, never taken as another value.
+TEST(GoalEditorKept, AMetricChangeReadsTheTargetAgain) {
+    qtTestApplication();
+    ScreenFixture ground;
+    GoalEditorView editor(ground.state());
+    const auto& count = *app::design::WordCountField::of(editor.targetField());
+    editor.metricPicker().setCurrentIndex(static_cast<int>(GoalMetric::activeMinutes));
+    editor.targetField().setText(QStringLiteral("1.5"));
+    EXPECT_FALSE(count.isRefusing());
+    EXPECT_TRUE(editor.createButton().isEnabled());
+    const auto lastNotice = [&editor] {
+        const QList<QWidget*> notices =
+            editor.findChildren<QWidget*>(QStringLiteral("spokenNotice"));
+        return notices.isEmpty()
+                   ? QString()
+                   : QAccessible::queryAccessibleInterface(notices.back())->text(QAccessible::Name);
+    };
+    for (const GoalMetric metric : {GoalMetric::words, GoalMetric::sessions}) {
+        editor.metricPicker().setCurrentIndex(static_cast<int>(metric));
+        EXPECT_TRUE(count.isRefusing());
+        EXPECT_EQ(count.refusal(), app::screens::goalTargetRefusal(metric));
+        EXPECT_FALSE(editor.createButton().isEnabled());
+        // Said where the writer is, on the metric.
+        EXPECT_EQ(lastNotice(), app::screens::goalTargetRefusal(metric));
+    }
+    editor.metricPicker().setCurrentIndex(static_cast<int>(GoalMetric::activeMinutes));
+    EXPECT_FALSE(count.isRefusing());
+    EXPECT_TRUE(editor.createButton().isEnabled());
+}
+
+// A minutes goal of a minute and a half reads so on its card and on the dashboard's tile.
+TEST(GoalsScreen, AFractionOfAMinuteShowsAsTyped) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const Goal made =
+        ground.container().goals()->createGoal(GoalPeriod::daily, GoalMetric::activeMinutes, 1.5,
+                                               std::nullopt, ground.clock().now(), std::nullopt);
+    ground.state().refresh();
+    GoalsView view(ground.state());
+    showScreen(view);
+    const QWidget* card = cardFor(view, made.id);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(cardText(*card, "goalAmounts").endsWith(QStringLiteral(" of 1.5 min")))
+        << cardText(*card, "goalAmounts").toStdString();
+
+    app::screens::DashboardView dashboard(ground.state());
+    showScreen(dashboard);
+    QString tile;
+    for (QWidget* shown : visibleNamed(dashboard, QStringLiteral("goalTile"))) {
+        if (shown->property("goalID").toString().toStdString() == made.id) {
+            tile = cardText(*shown, "goalTileFigures");
+        }
+    }
+    EXPECT_TRUE(tile.endsWith(QStringLiteral(" / 1.5"))) << tile.toStdString();
 }
 
 TEST(GoalEditor, AHiddenProjectChoiceGoesWithADailyGoal) {

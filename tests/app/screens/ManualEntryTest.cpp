@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -126,8 +127,8 @@ TEST(ManualEntry, TheSteppersStopAtTheirBoundsAndNotesAreKeptVerbatim) {
     ScreenFixture ground;
     const std::vector<Session> before = ground.container().sessions()->allSessions();
     ManualEntryView view(ground.state());
-    EXPECT_EQ(view.hoursField().prefix(), QStringLiteral("Hours: "));
-    EXPECT_EQ(view.minutesField().prefix(), QStringLiteral("Minutes: "));
+    EXPECT_EQ(view.hoursField().label(), QStringLiteral("Hours:"));
+    EXPECT_EQ(view.minutesField().label(), QStringLiteral("Minutes:"));
     view.hoursField().setValue(30);
     view.minutesField().setValue(75);
     EXPECT_EQ(view.hoursField().value(), 24);
@@ -237,7 +238,7 @@ TEST(ManualEntry, TypedFiguresAreKeptOrRefused) {
         EXPECT_EQ(figure, stepper != nullptr ? stepper->spokenText() : editor.text());
         if (stepper != nullptr) {
             const QString refusal = stepper == &view.hoursField() ? hoursRefusal : minutesRefusal;
-            EXPECT_EQ(count.message().text(), refusal);
+            EXPECT_EQ(count.refusal(), refusal);
             // Leaving the field keeps the text: the stock spin box would put its value back.
             QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
             QCoreApplication::sendEvent(stepper, &leaving);
@@ -251,7 +252,7 @@ TEST(ManualEntry, TypedFiguresAreKeptOrRefused) {
         } else {
             EXPECT_EQ(
                 QAccessible::queryAccessibleInterface(&editor)->text(QAccessible::Description),
-                count.message().text());
+                count.refusal());
         }
 
         // Mended, the word goes and Add records the figure.
@@ -276,43 +277,61 @@ TEST(ManualEntry, TypedFiguresAreKeptOrRefused) {
     }
 }
 
-// Each refused figure says so under its own field, the others staying as they were.
+// Each refused figure says so under its own field, whole, its range on one line, the fields
+// staying where they were, at 1280 × 800 and 1366 × 768, light and dark.
 TEST(ManualEntry, PicturesOfRefusedHoursKept) {
     qtTestApplication();
     ScreenFixture ground;
-    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
-        ScopedApplicationScheme applied(scheme);
-        app::screens::SessionsView list(ground.state());
-        list.resize(1366, 768);
-        list.show();
-        nextTurns();
-        list.openManualEntry();
-        nextTurns();
-        app::design::BrandedSheet* sheet = list.manualEntrySheet();
-        ASSERT_NE(sheet, nullptr);
-        auto* view = sheet->findChild<ManualEntryView*>();
-        ASSERT_NE(view, nullptr);
-        view->hoursField().selectAll();
-        QTest::keyClicks(&view->hoursField(), QStringLiteral("1.5"));
-        nextTurns();
-        EXPECT_TRUE(view->hoursField().editor()->text().endsWith(QStringLiteral("1.5")));
-        EXPECT_TRUE(app::design::WordCountField::of(*view->hoursField().editor())->isRefusing());
-        QImage picture = renderOpaque(list);
-        const QImage over = renderOpaque(*sheet);
-        {
-            QPainter painter(&picture);
-            painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
-            painter.drawImage(QPoint((picture.width() - over.width()) / 2,
-                                     std::max(0, (picture.height() - over.height()) / 2)),
-                              over);
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        for (const auto scheme :
+             {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+            ScopedApplicationScheme applied(scheme);
+            app::screens::SessionsView list(ground.state());
+            list.resize(size);
+            list.show();
+            nextTurns();
+            list.openManualEntry();
+            nextTurns();
+            app::design::BrandedSheet* sheet = list.manualEntrySheet();
+            ASSERT_NE(sheet, nullptr);
+            auto* view = sheet->findChild<ManualEntryView*>();
+            ASSERT_NE(view, nullptr);
+            const QPoint minutesAt = view->minutesField().mapTo(sheet, QPoint());
+            for (const auto& [field, typed] :
+                 {std::pair{&view->hoursField(), "1.5"}, std::pair{&view->minutesField(), "75"}}) {
+                field->selectAll();
+                QTest::keyClicks(field, QString::fromLatin1(typed));
+                nextTurns();
+                EXPECT_EQ(field->editor()->text(), QString::fromLatin1(typed));
+                const auto& count = *app::design::WordCountField::of(*field->editor());
+                EXPECT_TRUE(count.isRefusing());
+                const QLabel& word = count.message();
+                ASSERT_TRUE(word.isVisible());
+                EXPECT_GE(word.height(), word.heightForWidth(word.width())) << "every line shows";
+                EXPECT_TRUE(word.text().contains(QChar(0x00A0))) << "the range kept on one line";
+                EXPECT_TRUE(QRect(QPoint(), sheet->size())
+                                .contains(QRect(word.mapTo(sheet, QPoint()), word.size())));
+            }
+            EXPECT_EQ(view->minutesField().mapTo(sheet, QPoint()), minutesAt);
+            QImage picture = renderOpaque(list);
+            const QImage over = renderOpaque(*sheet);
+            {
+                QPainter painter(&picture);
+                painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
+                painter.drawImage(QPoint((picture.width() - over.width()) / 2,
+                                         std::max(0, (picture.height() - over.height()) / 2)),
+                                  over);
+            }
+            saveArtifact(
+                picture,
+                QStringLiteral("screens-sessions-manual-entry-refused-hours-%1x%2-%3")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                  : QStringLiteral("light")));
+            sheet->reject();
+            nextTurns();
         }
-        saveArtifact(picture,
-                     QStringLiteral("screens-sessions-manual-entry-refused-hours-"
-                                    "1366x768-%1")
-                         .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
-                                                                       : QStringLiteral("light")));
-        sheet->reject();
-        nextTurns();
     }
 }
 

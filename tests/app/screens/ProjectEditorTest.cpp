@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 
 #include "app/QtTestApplication.h"
 #include "app/screens/ScreenTestSupport.h"
@@ -10,6 +13,7 @@
 #include "app/support/ScreenFixture.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/WordCountField.h"
 #include "fakes/RecordingDatabase.h"
 #include "screens/work/ProjectEditorModel.h"
 #include "screens/work/ProjectEditorView.h"
@@ -170,6 +174,106 @@ TEST(ProjectEditor, EditingKeepsACountTheEngineStoredMeanwhile) {
     EXPECT_EQ(stored.startingWordCount, 5);
     // The day picker leaves the stored time of day alone.
     EXPECT_EQ(stored.deadline, alpha.deadline);
+}
+
+// A project as older data or the engine's signed adjustment leave it: a target and starting
+// words below 0, a description that is empty rather than none, a deadline at a fraction of a
+// second.
+Project unevenProject(ScreenFixture& ground) {
+    ProjectService& projects = *ground.container().projects();
+    Project project = *projects.project(ground.ground().alpha);
+    project.targetWordCount = -500;
+    project.startingWordCount = -40;
+    project.description = std::string();
+    project.deadline = ground.local(2025, 6, 20, 17, 30) + 12.375;
+    project.status = ProjectStatus::drafting;
+    projects.update(project);
+    const Project stored = *projects.project(project.id);
+    EXPECT_EQ(stored.targetWordCount, std::optional<std::int64_t>(-500));
+    EXPECT_EQ(stored.description, std::optional<std::string>(""));
+    return stored;
+}
+
+// Save with a field left as it opened keeps that field's stored value exactly, whatever the
+// field would refuse if typed: one other field changed, every other column reads back as it
+// was. A number is refused only once the writer types in its field, and then with its word.
+TEST(ProjectEditor, UntouchedFieldsKeepTheirStoredValues) {
+    qtTestApplication();
+    ScreenFixture ground;
+    struct Case {
+        const char* name;
+        std::function<void(ProjectEditorView&)> edit;
+        std::function<void(Project& expected, const Project& after)> expected;
+    };
+    const std::vector<Case> cases{
+        {"title",
+         [](ProjectEditorView& editor) { editor.titleField().setText(QStringLiteral("Renamed")); },
+         [](Project& expected, const Project&) { expected.title = "Renamed"; }},
+        {"status",
+         [](ProjectEditorView& editor) {
+             editor.statusPicker().setCurrentIndex(
+                 editor.statusPicker().findData(static_cast<int>(ProjectStatus::revising)));
+         },
+         [](Project& expected, const Project&) { expected.status = ProjectStatus::revising; }},
+        {"type",
+         [](ProjectEditorView& editor) {
+             editor.typePicker().setCurrentIndex(
+                 editor.typePicker().findData(static_cast<int>(ProjectType::academic)));
+         },
+         [](Project& expected, const Project&) { expected.type = ProjectType::academic; }},
+        {"description",
+         [](ProjectEditorView& editor) {
+             editor.descriptionField().setPlainText(QStringLiteral("About"));
+         },
+         [](Project& expected, const Project&) { expected.description = "About"; }},
+        {"deadline a day later, and back",
+         [](ProjectEditorView& editor) {
+             const QDate day = editor.deadlinePicker().date();
+             editor.deadlinePicker().setDate(day.addDays(1));
+             editor.deadlinePicker().setDate(day);
+             editor.titleField().setText(QStringLiteral("Renamed"));
+         },
+         [](Project& expected, const Project&) { expected.title = "Renamed"; }},
+        {"deadline a day later",
+         [](ProjectEditorView& editor) {
+             editor.deadlinePicker().setDate(editor.deadlinePicker().date().addDays(1));
+         },
+         [](Project& expected, const Project& after) {
+             ASSERT_TRUE(after.deadline.has_value());
+             EXPECT_EQ(*after.deadline - *expected.deadline, 86'400.0);
+             expected.deadline = after.deadline;
+         }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const Project before = unevenProject(ground);
+        ProjectEditorView editor(ground.state(), before);
+        EXPECT_EQ(editor.targetField().text(), QStringLiteral("-500"));
+        for (QLineEdit* field : {&editor.targetField(), &editor.startingField()}) {
+            EXPECT_FALSE(app::design::WordCountField::of(*field)->isRefusing())
+                << "not typed, not refused";
+        }
+        row.edit(editor);
+        ASSERT_TRUE(editor.saveButton().isEnabled());
+        QTest::mouseClick(&editor.saveButton(), Qt::LeftButton);
+        const Project after = *ground.container().projects()->project(before.id);
+        Project expected = before;
+        row.expected(expected, after);
+        EXPECT_EQ(after, expected);
+    }
+
+    // Typed, a number below 0 is refused with its word, and nothing is stored.
+    const Project before = unevenProject(ground);
+    ProjectEditorView editor(ground.state(), before);
+    editor.titleField().setText(QStringLiteral("Renamed"));
+    QLineEdit& target = editor.targetField();
+    target.selectAll();
+    QTest::keyClicks(&target, QStringLiteral("-50"));
+    app::design::WordCountField& count = *app::design::WordCountField::of(target);
+    EXPECT_TRUE(count.isRefusing());
+    EXPECT_FALSE(count.message().text().isEmpty());
+    QTest::mouseClick(&editor.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(*ground.container().projects()->project(before.id), before);
 }
 
 TEST(ProjectEditor, AFailingInsertKeepsTheSheetOpenWithTheAlert) {

@@ -2,11 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -16,8 +19,10 @@
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "app/support/ZoneAndLocale.h"
+#include "design/FocusRing.h"
 #include "design/Format.h"
 #include "design/SmallViews.h"
 #include "design/Stepper.h"
@@ -151,7 +156,9 @@ TEST(ReportsScreen, EveryKindDrawn) {
     }
     EXPECT_EQ(kinds, (QStringList{"Weekly", "Monthly", "Yearly", "Year in Review", "Compare"}));
     EXPECT_EQ(view.yearStepper().value(), 2025);
-    EXPECT_EQ(view.yearStepper().text(), QStringLiteral("Year: 2025"));
+    EXPECT_EQ(view.yearStepper().text(), QStringLiteral("2025"));
+    EXPECT_EQ(static_cast<app::design::Stepper&>(view.yearStepper()).label(),
+              QStringLiteral("Year:"));
     EXPECT_EQ(view.referenceDatePicker().date(), QDate(2025, 3, 12));
 
     struct Step {
@@ -337,7 +344,7 @@ TEST(ReportsScreen, TheYearStepperStopsAtItsEnds) {
         year.stepBy(asked < 2000 ? -1 : 1);
         nextTurns();
         EXPECT_EQ(year.value(), kept);
-        EXPECT_EQ(year.text(), QStringLiteral("Year: ") + QString::number(kept));
+        EXPECT_EQ(year.text(), QString::number(kept));
     }
     view.model().setYear(1'000'000);
     EXPECT_EQ(view.model().year(), 2100);
@@ -379,15 +386,56 @@ TEST(ReportsScreen, TypedYearsAreKeptOrRefused) {
         }
         EXPECT_EQ(year.spokenText(), QString::fromUtf8(row.text)) << "kept as typed";
         EXPECT_TRUE(count.isRefusing());
-        EXPECT_EQ(count.message().text(), QStringLiteral("Enter a year, 2000 to 2100"));
+        EXPECT_EQ(count.refusal(), QStringLiteral("Enter a year, 2000 to 2100"));
         EXPECT_EQ(QAccessible::queryAccessibleInterface(&year)->text(QAccessible::Description),
-                  count.message().text());
+                  count.refusal());
         EXPECT_EQ(view.model().year(), 2030);
         // Leaving keeps it too.
         QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(&year, &leaving);
         EXPECT_EQ(year.spokenText(), QString::fromUtf8(row.text));
         EXPECT_EQ(view.model().year(), 2030);
+    }
+}
+
+// "1999" refused on Return: the year's word stands whole under its field, clear of the focus
+// ring around it and within the window, and the field keeps its place, at 1280 × 800 and
+// 1366 × 768, light and dark.
+TEST(ReportsScreen, ARefusedYearShowsItsWordWholeBesideTheRing) {
+    qtTestApplication();
+    ScreenFixture ground;
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        ReportsView view(ground.state());
+        view.resize(size);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        chooseKind(view, ReportKind::yearly);
+        auto& year = static_cast<app::design::Stepper&>(view.yearStepper());
+        const app::design::WordCountField& count = *app::design::WordCountField::of(*year.editor());
+        QWidget& glass = *year.parentWidget();
+        const QPoint glassAt = glass.mapTo(&view, QPoint());
+        year.setFocus(Qt::TabFocusReason);
+        year.selectAll();
+        QTest::keyClicks(&year, QStringLiteral("1999"));
+        QTest::keyClick(&year, Qt::Key_Return);
+        nextTurns();
+        ASSERT_TRUE(count.isRefusing());
+        EXPECT_TRUE(app::design::showsFocusRing(year));
+        const QLabel& word = count.message();
+        ASSERT_TRUE(word.isVisible());
+        EXPECT_EQ(glass.mapTo(&view, QPoint()), glassAt);
+        const QRect wordAt(word.mapTo(&view, QPoint()), word.size());
+        EXPECT_GT(wordAt.top(), glassAt.y() + glass.height() + app::design::FocusRing::kReach)
+            << "below the ring's band";
+        EXPECT_TRUE(view.rect().contains(wordAt));
+        EXPECT_GE(word.height(), word.heightForWidth(word.width()));
+        saveLightAndDark(view,
+                         QStringLiteral("screens-reports-year-refused-%1x%2")
+                             .arg(size.width())
+                             .arg(size.height()),
+                         size);
     }
 }
 

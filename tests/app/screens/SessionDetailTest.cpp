@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -33,6 +34,7 @@
 #include "design/WordCountField.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/DateProviding.h"
+#include "model/TimeRange.h"
 #include "screens/writing/SessionDetailModel.h"
 #include "screens/writing/SessionDetailView.h"
 #include "screens/writing/SessionsView.h"
@@ -71,14 +73,6 @@ TEST(SessionDetail, SavesFollowTheEditedFields) {
         std::function<void(const Session& before, const Session& after)> check;
     };
     const std::vector<Case> cases{
-        {"an end before the start saves the start",
-         [](SessionDetailView& view) {
-             view.endField().setDateTime(view.startField().dateTime().addSecs(-3'600));
-         },
-         [](const Session& before, const Session& after) {
-             EXPECT_EQ(after.startedAt, before.startedAt);
-             EXPECT_EQ(after.endedAt, std::optional<Date>(before.startedAt));
-         }},
         {"12.5 minutes save 750 seconds",
          [](SessionDetailView& view) { view.activeMinutesField().setText(QStringLiteral("12.5")); },
          [](const Session&, const Session& after) { EXPECT_EQ(after.activeSeconds, 750.0); }},
@@ -134,17 +128,269 @@ TEST(SessionDetail, SavesFollowTheEditedFields) {
     }
 }
 
+// A comma and a point are read as the writer's locale reads them, as in every number field:
+// the point groups where the comma is the decimal point. The text stays as typed.
 TEST(SessionDetail, MinutesAreReadInTheUsersLocale) {
     qtTestApplication();
-    ScreenFixture berlin({.timeZone = "Europe/Berlin", .locale = "de_DE"});
-    const Session before = closedSession(berlin);
-    SessionDetailView view(berlin.state(), before);
-    QLineEdit* line = &view.activeMinutesField();
-    EXPECT_EQ(line->text(), QStringLiteral("20,58"));
-    line->selectAll();
-    QTest::keyClicks(line, QStringLiteral("12,5"));
-    ASSERT_TRUE(view.model().save());
-    EXPECT_EQ(stored(berlin, before.id).activeSeconds, 750.0);
+    struct Case {
+        const char* locale;
+        const char* typed;
+        // Refused: none.
+        std::optional<double> seconds;
+    };
+    for (const Case& row : {
+             Case{"de_DE", "12,5", 750.0},
+             Case{"de_DE", "7,", 420.0},
+             Case{"de_DE", "12.5", std::nullopt},
+             Case{"en_US", "12.5", 750.0},
+             Case{"en_US", "12,5", std::nullopt},
+             Case{"en_US", "7,", std::nullopt},
+             Case{"en_US", "1,5", std::nullopt},
+         }) {
+        SCOPED_TRACE(std::string(row.locale) + " " + row.typed);
+        ScreenFixture ground(
+            {.timeZone = "Europe/Berlin", .locale = QString::fromUtf8(row.locale)});
+        const Session before = closedSession(ground);
+        SessionDetailView view(ground.state(), before);
+        QLineEdit* line = &view.activeMinutesField();
+        EXPECT_EQ(line->text(), std::string_view(row.locale) == "de_DE" ? QStringLiteral("20,58")
+                                                                        : QStringLiteral("20.58"));
+        line->selectAll();
+        QTest::keyClicks(line, QString::fromUtf8(row.typed));
+        EXPECT_EQ(line->text(), QString::fromUtf8(row.typed));
+        EXPECT_EQ(view.activeMinutesCount().isRefusing(), !row.seconds);
+        EXPECT_EQ(view.saveButton().isEnabled(), row.seconds.has_value());
+        QTest::mouseClick(&view.saveButton(), Qt::LeftButton);
+        EXPECT_EQ(stored(ground, before.id).activeSeconds, row.seconds.value_or(1'234.567));
+    }
+}
+
+// The range under the field is in whole minutes, though the times keep their seconds.
+TEST(SessionDetail, TheMinutesRangeIsWholeMinutes) {
+    qtTestApplication();
+    ScreenFixture ground;
+    // 14:00:13.2 to 14:30: 29.78 minutes.
+    const Session made = ground.container().sessions()->addManualSession(
+        ground.ground().alpha, ground.local(2025, 3, 10, 14, 0) + 13.2, 420, 1'786.8,
+        SessionType::editing, std::nullopt);
+    SessionDetailView view(ground.state(), stored(ground, made.id));
+    QLineEdit& field = view.activeMinutesField();
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("45"));
+    ASSERT_TRUE(view.activeMinutesCount().isRefusing());
+    EXPECT_EQ(view.activeMinutesCount().refusal(), QStringLiteral("Enter active minutes, 0 to 29"));
+    field.setText(QStringLiteral("29.5"));
+    EXPECT_FALSE(view.activeMinutesCount().isRefusing());
+}
+
+// What the fields show when the writer stops typing, to the minute: a date field drops the
+// seconds once its time is edited.
+QDateTime shownMinute(const QDateTime& value) {
+    return value.addMSecs(-(value.time().second() * 1'000 + value.time().msec()));
+}
+
+// An end before the start, however it came (a day mistyped, a start typed past the end), is
+// refused at the end with a word, heard with the field, and Save is held: nothing is stored
+// that the sheet does not show. Ends in the start's minute show as the start, and are stored so.
+TEST(SessionDetail, AnEndBeforeTheStartIsRefusedNotStored) {
+    qtTestApplication();
+    ScreenFixture ground;
+    // 14:00:07.5 to 14:30:07.5.
+    const Date start = ground.local(2025, 3, 10, 14, 0) + 7.5;
+    struct Case {
+        const char* name;
+        // Minutes from 14:00 and 14:30 of the fields' new values; none: left as opened.
+        std::optional<int> startMinutes;
+        std::optional<int> endMinutes;
+        // Typed in Active minutes, for a span shorter than the stored 30; null: left as opened.
+        const char* minutes;
+        // What is stored, as seconds from the stored start; none: refused, nothing stored.
+        std::optional<std::pair<double, double>> storedTimes;
+    };
+    const QString refusal = QStringLiteral("The end is before the start");
+    for (const Case& row : {
+             Case{"the end's day a day early", std::nullopt, -24 * 60, nullptr, std::nullopt},
+             Case{"the start typed past the end", 60, std::nullopt, nullptr, std::nullopt},
+             Case{"the end a minute before the start", std::nullopt, -31, nullptr, std::nullopt},
+             Case{"the end in the start's minute", std::nullopt, -30, "0", std::pair(0.0, 0.0)},
+             Case{"the end the minute after", std::nullopt, -29, "0.5", std::pair(0.0, 52.5)},
+             Case{"the start an hour earlier", -60, std::nullopt, nullptr,
+                  std::pair(-3'607.5, 1'800.0)},
+             Case{"both moved, in order", 60, 31, "1", std::pair(3'592.5, 3'652.5)},
+         }) {
+        SCOPED_TRACE(row.name);
+        const Session made = ground.container().sessions()->addManualSession(
+            ground.ground().alpha, start, 420, 1'800.0, SessionType::editing, std::nullopt);
+        const Session before = stored(ground, made.id);
+        SessionDetailView view(ground.state(), before);
+        const QDateTime openedStart = view.startField().dateTime();
+        const QDateTime openedEnd = view.endField().dateTime();
+        if (row.startMinutes) {
+            view.startField().setDateTime(shownMinute(openedStart).addSecs(*row.startMinutes * 60));
+        }
+        if (row.endMinutes) {
+            view.endField().setDateTime(shownMinute(openedEnd).addSecs(*row.endMinutes * 60));
+        }
+        if (row.minutes != nullptr) {
+            view.activeMinutesField().setText(QString::fromUtf8(row.minutes));
+        }
+        QAccessibleInterface* end = QAccessible::queryAccessibleInterface(&view.endField());
+        QLabel& word = view.endRefusal();
+        if (!row.storedTimes) {
+            EXPECT_TRUE(view.model().endsBeforeStart());
+            EXPECT_FALSE(word.isHidden());
+            EXPECT_EQ(word.text(), refusal);
+            EXPECT_EQ(end->text(QAccessible::Description), refusal);
+            EXPECT_FALSE(view.saveButton().isEnabled());
+            EXPECT_FALSE(view.activeMinutesCount().isRefusing()) << "the times say what is wrong";
+            EXPECT_FALSE(view.model().save());
+            EXPECT_EQ(stored(ground, before.id), before) << "nothing stored";
+
+            // Mended, the word goes and Save stores what the fields show.
+            view.startField().setDateTime(openedStart);
+            view.endField().setDateTime(shownMinute(openedEnd).addSecs(60));
+            EXPECT_TRUE(word.isHidden());
+            EXPECT_NE(end->text(QAccessible::Description), refusal);
+            ASSERT_TRUE(view.saveButton().isEnabled());
+            QTest::mouseClick(&view.saveButton(), Qt::LeftButton);
+            const Session after = stored(ground, before.id);
+            EXPECT_EQ(after.startedAt, start);
+            EXPECT_EQ(after.endedAt, std::optional<Date>(start + 1'852.5));
+            continue;
+        }
+        EXPECT_TRUE(word.isHidden());
+        ASSERT_TRUE(view.saveButton().isEnabled());
+        QTest::mouseClick(&view.saveButton(), Qt::LeftButton);
+        const Session after = stored(ground, before.id);
+        EXPECT_EQ(after.startedAt, start + row.storedTimes->first);
+        EXPECT_EQ(after.endedAt, std::optional<Date>(start + row.storedTimes->second));
+    }
+}
+
+// A session as older data or the engine leave it: its start 7.5 s past the minute, its
+// activity and focus recorded in two ranges each, and more active time than its span.
+Session unevenSession(ScreenFixture& ground) {
+    SessionService& sessions = *ground.container().sessions();
+    const Date start = ground.local(2025, 3, 10, 14, 0) + 7.5;
+    Session session =
+        stored(ground, sessions
+                           .addManualSession(ground.ground().alpha, start, 420, 1'800.0,
+                                             SessionType::editing, std::string("first"))
+                           .id);
+    session.activeRanges = {TimeRange(start, start + 600), TimeRange(start + 600, start + 1'800)};
+    session.focusRanges = {TimeRange(start + 60, start + 300), TimeRange(start + 900, start + 960)};
+    sessions.updateSession(session);
+    ground.database().execute("UPDATE sessions SET active_seconds = 2400.25 WHERE id = ?;",
+                              {SQLValue::text(session.id)});
+    Session uneven = stored(ground, session.id);
+    EXPECT_EQ(uneven.activeRanges, session.activeRanges);
+    EXPECT_EQ(uneven.activeSeconds, 2'400.25);
+    return uneven;
+}
+
+// Save with a field left as it opened keeps that field's stored value exactly, whatever the
+// field would refuse if typed: one other field changed, every other column and the recorded
+// ranges read back as they were.
+TEST(SessionDetail, UntouchedFieldsKeepTheirStoredValues) {
+    qtTestApplication();
+    ScreenFixture ground;
+    struct Case {
+        const char* name;
+        std::function<void(SessionDetailView&)> edit;
+        // The stored session as the edit should leave it.
+        std::function<void(Session&)> expected;
+    };
+    const std::vector<Case> cases{
+        {"notes",
+         [](SessionDetailView& view) { view.notesField().setPlainText(QStringLiteral("second")); },
+         [](Session& session) { session.notes = "second"; }},
+        {"type",
+         [](SessionDetailView& view) {
+             const int index = view.typePicker().findText(QStringLiteral("Planning"));
+             view.typePicker().setCurrentIndex(index);
+             Q_EMIT view.typePicker().activated(index);
+         },
+         [](Session& session) { session.sessionType = SessionType::planning; }},
+        {"project",
+         [](SessionDetailView& view) {
+             view.projectPicker().setCurrentIndex(0);
+             Q_EMIT view.projectPicker().activated(0);
+         },
+         [](Session& session) { session.projectID = std::nullopt; }},
+        {"start retyped to the minute it shows, and notes",
+         [](SessionDetailView& view) {
+             view.startField().setDateTime(shownMinute(view.startField().dateTime()));
+             view.notesField().setPlainText(QStringLiteral("second"));
+         },
+         [](Session& session) { session.notes = "second"; }},
+        {"end retyped to the minute it shows, and notes",
+         [](SessionDetailView& view) {
+             view.endField().setDateTime(shownMinute(view.endField().dateTime()));
+             view.notesField().setPlainText(QStringLiteral("second"));
+         },
+         [](Session& session) { session.notes = "second"; }},
+        {"minutes typed and typed back, and notes",
+         [](SessionDetailView& view) {
+             QLineEdit& field = view.activeMinutesField();
+             const QString opened = field.text();
+             field.setText(QStringLiteral("20"));
+             field.setText(opened);
+             view.notesField().setPlainText(QStringLiteral("second"));
+         },
+         [](Session& session) { session.notes = "second"; }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const Session before = unevenSession(ground);
+        SessionDetailView view(ground.state(), before);
+        EXPECT_EQ(view.activeMinutesField().text(), QStringLiteral("40"));
+        EXPECT_FALSE(view.activeMinutesCount().isRefusing()) << "not typed, not refused";
+        EXPECT_TRUE(view.saveButton().isEnabled());
+        row.edit(view);
+        EXPECT_TRUE(view.endRefusal().isHidden());
+        ASSERT_TRUE(view.saveButton().isEnabled());
+        QTest::mouseClick(&view.saveButton(), Qt::LeftButton);
+        Session expected = before;
+        row.expected(expected);
+        EXPECT_EQ(stored(ground, before.id), expected);
+    }
+
+    // Typed, the minutes are held to the span, with their word.
+    const Session before = unevenSession(ground);
+    SessionDetailView view(ground.state(), before);
+    QLineEdit& field = view.activeMinutesField();
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("35"));
+    EXPECT_TRUE(view.activeMinutesCount().isRefusing());
+    EXPECT_EQ(view.activeMinutesCount().refusal(), QStringLiteral("Enter active minutes, 0 to 30"));
+    EXPECT_FALSE(view.saveButton().isEnabled());
+}
+
+// Cancel, or Escape on the sheet, writes nothing, whatever was edited.
+TEST(SessionDetail, CancelAndEscapeStoreNothing) {
+    qtTestApplication();
+    ScreenFixture ground;
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        const Session before = unevenSession(ground);
+        QWidget window;
+        QPointer<app::design::BrandedSheet> sheet =
+            SessionDetailView::makeSheet(ground.state(), before, &window);
+        auto* view = sheet->findChild<SessionDetailView*>();
+        ASSERT_NE(view, nullptr);
+        view->notesField().setPlainText(QStringLiteral("edited"));
+        view->endField().setDateTime(shownMinute(view->endField().dateTime()).addSecs(60));
+        view->activeMinutesField().setText(QStringLiteral("12"));
+        ground.database().mark();
+        if (escape) {
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(&view->cancelButton(), Qt::LeftButton);
+        }
+        EXPECT_EQ(ground.database().statementsSinceMark(), 0u);
+        EXPECT_EQ(stored(ground, before.id), before);
+        delete sheet;
+    }
 }
 
 // What the writer types or pastes as the active minutes of a 90-minute session is saved as
@@ -202,7 +448,7 @@ TEST(SessionDetail, TypedMinutesAreKeptOrRefused) {
         EXPECT_EQ(stored(ground, before.id).activeSeconds, 5'400.0) << "nothing saved";
         ASSERT_TRUE(count.isRefusing());
         EXPECT_FALSE(count.message().isHidden());
-        EXPECT_EQ(count.message().text(), refusal);
+        EXPECT_EQ(count.refusal(), refusal);
         EXPECT_EQ(field.text(), QString::fromUtf8(row.text));
         QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&field);
         EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Active minutes"));
@@ -232,8 +478,7 @@ TEST(SessionDetail, TypedMinutesFollowTheEditedLengthKept) {
     const QDateTime end = view.endField().dateTime();
     view.endField().setDateTime(end.addSecs(-3'600));
     ASSERT_TRUE(view.activeMinutesCount().isRefusing());
-    EXPECT_EQ(view.activeMinutesCount().message().text(),
-              QStringLiteral("Enter active minutes, 0 to 30"));
+    EXPECT_EQ(view.activeMinutesCount().refusal(), QStringLiteral("Enter active minutes, 0 to 30"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&field)->text(QAccessible::Description),
               QStringLiteral("Enter active minutes, 0 to 30"));
     EXPECT_EQ(field.text(), QStringLiteral("45"));
@@ -565,6 +810,31 @@ TEST(SessionDetail, PicturesOfRefusedMinutesKept) {
         EXPECT_TRUE(view->activeMinutesCount().isRefusing());
         saveArtifact(shown.picture(),
                      QStringLiteral("screens-sessions-detail-refused-minutes-1366x768-%1")
+                         .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                       : QStringLiteral("light")));
+        shown.sheet->reject();
+        nextTurns();
+    }
+}
+
+// An end before the start, refused with its word under the end, Save held.
+TEST(SessionDetail, PicturesOfARefusedEnd) {
+    qtTestApplication();
+    ScreenFixture ground;
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        ScopedApplicationScheme applied(scheme);
+        DetailOverList shown(ground);
+        ASSERT_NE(shown.sheet, nullptr);
+        auto* view = shown.sheet->findChild<SessionDetailView*>();
+        ASSERT_NE(view, nullptr);
+        QDateTimeEdit& end = view->endField();
+        tabTo(end);
+        end.setDateTime(shownMinute(view->startField().dateTime()).addDays(-1));
+        nextTurns();
+        EXPECT_FALSE(view->endRefusal().isHidden());
+        EXPECT_FALSE(view->saveButton().isEnabled());
+        saveArtifact(shown.picture(),
+                     QStringLiteral("screens-sessions-detail-refused-end-1366x768-%1")
                          .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
                                                                        : QStringLiteral("light")));
         shown.sheet->reject();

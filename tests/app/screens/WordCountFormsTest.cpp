@@ -88,8 +88,8 @@ bool wordCountRefusing(QLineEdit& field) {
     }
     // Heard with the field, as seen under it.
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&field);
-    return face != nullptr && face->text(QAccessible::Description) == count->message().text() &&
-           !count->message().text().isEmpty();
+    return face != nullptr && face->text(QAccessible::Description) == count->refusal() &&
+           !count->refusal().isEmpty();
 }
 
 // The project whose sheet is edited: a target of 80,000 and 1,000 starting words stored.
@@ -319,6 +319,9 @@ TEST(WordCountFieldKept, TypedAndPastedInputs) {
             {"goal: an exponent", F::goalTarget, E::typed, "1e3", true, 1000},
             {"goal: a fraction", F::goalTarget, E::typed, "1.5", false, std::nullopt},
             {"goal: below zero", F::goalTarget, E::typed, "-50", false, std::nullopt},
+            // No goal is met by nothing written.
+            {"goal: zero", F::goalTarget, E::typed, "0", false, std::nullopt},
+            {"goal: minutes zero", F::goalTarget, E::typed, "0.0", false, std::nullopt, kMinutes},
             {"goal: letters", F::goalTarget, E::typed, "abc", false, std::nullopt},
             {"goal: sessions in a fraction", F::goalTarget, E::typed, "1.5", false, std::nullopt,
              GoalMetric::sessions},
@@ -378,7 +381,8 @@ TEST(WordCountFieldKept, TheRefusedTargetOnALaptopScreen) {
     ASSERT_FALSE(sheet.isNull());
     const QLabel& message = WordCountField::of(editor->targetField())->message();
     ASSERT_TRUE(message.isVisible());
-    EXPECT_EQ(message.text(), QStringLiteral("Enter a whole number of words, 0 or more"));
+    EXPECT_EQ(WordCountField::of(editor->targetField())->refusal(),
+              QStringLiteral("Enter a whole number of words, 0 or more"));
     const QRect said(message.mapTo(sheet, QPoint()), message.size());
     const QRect field(editor->targetField().parentWidget()->mapTo(sheet, QPoint()),
                       editor->targetField().parentWidget()->size());
@@ -438,7 +442,8 @@ TEST(WordCountFieldKept, TheRefusalsRedReadsOnTheSheetInBothSchemes) {
         ASSERT_FALSE(sheet.isNull());
         ASSERT_TRUE(wordCountRefusing(editor->targetField()));
         const QLabel& message = WordCountField::of(editor->targetField())->message();
-        EXPECT_EQ(message.text(), QStringLiteral("Enter a whole number of words, 0 or more"));
+        EXPECT_EQ(WordCountField::of(editor->targetField())->refusal(),
+                  QStringLiteral("Enter a whole number of words, 0 or more"));
         saveArtifact(wordCountSheetOverWindow(window, *sheet, size),
                      QStringLiteral("word-count-refused-negative-target-1366x768-") +
                          (dark ? QStringLiteral("dark") : QStringLiteral("light")));
@@ -467,8 +472,9 @@ TEST(WordCountFieldKept, TheRefusalsRedReadsOnTheSheetInBothSchemes) {
 }
 
 // A target below zero stored before, or by the engine, loads into the sheet as stored and is
-// refused there at once; nothing is saved until the writer gives a count, and then it is.
-TEST(WordCountFieldKept, AStoredTargetBelowZeroLoadsAndIsRefusedUntilChanged) {
+// kept by a save of the other fields; typed over, it is refused like any other text until the
+// writer gives a count, and then that is saved.
+TEST(WordCountFieldKept, AStoredTargetBelowZeroIsKeptUntilTypedOver) {
     qtTestApplication();
     ScreenFixture ground;
     Project project = wordCountProject(ground);
@@ -483,14 +489,28 @@ TEST(WordCountFieldKept, AStoredTargetBelowZeroLoadsAndIsRefusedUntilChanged) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     auto* editor = sheet->findChild<app::screens::ProjectEditorView*>();
     EXPECT_EQ(editor->targetField().text(), QStringLiteral("-50"));
-    EXPECT_TRUE(wordCountRefusing(editor->targetField()));
+    EXPECT_FALSE(wordCountRefusing(editor->targetField()));
+    editor->titleField().setText(QStringLiteral("Kept"));
+    QTest::mouseClick(&editor->saveButton(), Qt::LeftButton);
+    nextTurns();
+    EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
+    const Project kept = *ground.container().projects()->project(project.id);
+    EXPECT_EQ(kept.title, "Kept");
+    EXPECT_EQ(kept.targetWordCount, -50);
+    delete sheet.data();
+
+    sheet = app::screens::ProjectEditorView::openSheet(ground.state(), kept, &laptop.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    editor = sheet->findChild<app::screens::ProjectEditorView*>();
     editor->titleField().setText(QStringLiteral("Renamed"));
+    wordCountEnter(editor->targetField(), WordCountEntry::typed, "-5");
+    EXPECT_TRUE(wordCountRefusing(editor->targetField()));
     QTest::mouseClick(&editor->saveButton(), Qt::LeftButton);
     nextTurns();
     ASSERT_FALSE(sheet.isNull());
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), &editor->targetField());
-    EXPECT_EQ(ground.container().projects()->project(project.id)->title, project.title);
+    EXPECT_EQ(ground.container().projects()->project(project.id)->title, "Kept");
 
     wordCountEnter(editor->targetField(), WordCountEntry::typed, "50");
     QTest::mouseClick(&editor->saveButton(), Qt::LeftButton);

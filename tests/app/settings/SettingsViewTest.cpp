@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -526,7 +528,7 @@ TEST(SettingsView, CustomWordsAreWrittenOnlyWhenTheyReadAsANumberElseKept) {
         EXPECT_EQ(state.settings().streakCustomWords, 250);
         EXPECT_EQ(field.text(), bad) << "kept as typed";
         EXPECT_TRUE(count.isRefusing());
-        EXPECT_EQ(count.message().text(), QStringLiteral("Enter whole words, 0 or more"));
+        EXPECT_EQ(count.refusal(), QStringLiteral("Enter whole words, 0 or more"));
     }
     commit(field, "1.000");
     EXPECT_FALSE(count.isRefusing());
@@ -537,6 +539,45 @@ TEST(SettingsView, CustomWordsAreWrittenOnlyWhenTheyReadAsANumberElseKept) {
     choose(page.child<QComboBox>("streakThresholdKind"), StreakThresholdKind::anyWriting);
     EXPECT_FALSE(field.isVisibleTo(&page.view));
     EXPECT_EQ(state.settings().streakCustomWords, 1000);
+}
+
+// The custom words at the window's bottom edge, "abc" typed: the page scrolls to show the word
+// under the field whole, not the field alone, at 1280 × 800 and 1366 × 768, light and dark.
+TEST(SettingsView, ARefusedCustomCountScrollsItsWordIntoSight) {
+    qtTestApplication();
+    ScreenFixture ground;
+    ground.state().changeSettings(
+        [](UserSettings& s) { s.streakThresholdKind = StreakThresholdKind::custom; });
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        SettingsPage page(ground.state());
+        page.view.resize(size);
+        page.view.show();
+        QApplication::setActiveWindow(&page.view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.view));
+        auto& field = page.child<QLineEdit>("streakCustomWords");
+        QScrollArea& area = page.view.scrollArea();
+        // The field's glass just inside the bottom edge, as Tab leaves it coming from above.
+        area.verticalScrollBar()->setValue(0);
+        area.ensureWidgetVisible(field.parentWidget(), 0, 4);
+        nextTurns();
+        field.setFocus(Qt::TabFocusReason);
+        field.selectAll();
+        QTest::keyClicks(&field, QStringLiteral("abc"));
+        const auto& count = *app::design::WordCountField::of(field);
+        ASSERT_TRUE(count.isRefusing());
+        const QLabel& word = count.message();
+        const auto wordShows = [&] {
+            const QRect at(word.mapTo(area.viewport(), QPoint()), word.size());
+            return area.viewport()->rect().contains(at);
+        };
+        QTRY_VERIFY(wordShows());
+        saveLightAndDark(page.view,
+                         QStringLiteral("settings-streak-custom-refused-%1x%2")
+                             .arg(size.width())
+                             .arg(size.height()),
+                         size);
+    }
 }
 
 // A settings change elsewhere (another control, a refresh of the state) while the writer is

@@ -36,6 +36,7 @@ enum class Role : std::uint32_t {
     window = 69,
     application = 75,
     entry = 79,
+    notification = 101,
 };
 
 enum class State : std::uint32_t {

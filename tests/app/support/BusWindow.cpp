@@ -16,6 +16,8 @@
 #include "app/QtTestApplication.h"
 #include "app/support/Grab.h"
 #include "app/support/SectionTour.h"
+#include "screens/work/GoalsView.h"
+#include "screens/writing/SessionsView.h"
 
 namespace lexmoor::testing::accessibility_bus {
 namespace {
@@ -41,8 +43,38 @@ std::optional<SidebarSection> sectionFromEnvironment() {
     return std::nullopt;
 }
 
+// Opens the sheet QUORVANE_BUS_SHEET names over the section shown, as its button does:
+// "manual-entry" and "session-detail" (of the first row) over Sessions, "new-goal" over Goals.
+// False for a sheet unknown, or whose section is not shown.
+bool openSheetFromEnvironment(QWidget& window) {
+    const QByteArray name = qgetenv("QUORVANE_BUS_SHEET").trimmed().toLower();
+    if (name.isEmpty()) {
+        return true;
+    }
+    if (name == "manual-entry" || name == "session-detail") {
+        auto* sessions = window.findChild<app::screens::SessionsView*>();
+        if (sessions == nullptr) {
+            return false;
+        }
+        if (name == "manual-entry") {
+            sessions->openManualEntry();
+        } else {
+            sessions->openDetail(0);
+        }
+        return true;
+    }
+    if (name == "new-goal") {
+        auto* goals = window.findChild<app::screens::GoalsView*>();
+        if (goals != nullptr) {
+            goals->openEditor();
+        }
+        return goals != nullptr;
+    }
+    return false;
+}
+
 // The signed-in window over the fixture's history, shown and active on the section the
-// environment names, until the file QUORVANE_BUS_UNTIL names appears. Its standard output says
+// environment names (with the sheet it names open over it), until the file QUORVANE_BUS_UNTIL names appears. Its standard output says
 // "window shown" once the window is active, for whoever started it to go on.
 TEST(AccessibilityBusWindow, DISABLED_ShowsTheWindowUntilTold) {
     qtTestApplication();
@@ -57,6 +89,11 @@ TEST(AccessibilityBusWindow, DISABLED_ShowsTheWindowUntilTold) {
     rig.settle();
     rig.window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(rig.window()));
+    ASSERT_TRUE(openSheetFromEnvironment(*rig.window()))
+        << "no sheet " << qgetenv("QUORVANE_BUS_SHEET").toStdString() << " over the section";
+    if (QWidget* sheet = QApplication::activeModalWidget()) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    }
     runUntilTold([&] {
         // What the keys change (a setting saved, a page loaded) goes through the engine's queue.
         rig.settle();

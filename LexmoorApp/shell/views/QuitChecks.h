@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/BrandedSheet.h"
+
+class QTimer;
+class QWidget;
+
+namespace lexmoor::app {
+class AppState;
+}
+
+namespace lexmoor::app::screens {
+class PostEditorView;
+}
+
+namespace lexmoor::app::views {
+
+// What a quit goes through before the application ends (the quit guard). A post with typed
+// text open asks "Discard this post?" as closing it does, over the dashboard brought to the
+// front; Keep Editing cancels the quit. Then a profile save on its way is waited for, up to
+// `saveWait`. A save that did not reach the service by then, or whose failure was said while
+// waiting, is said in a sheet over the dashboard (Quit, or Don't Quit to keep Quorvane open).
+// Without a writer to ask (the session or a signal ends the application) nothing is asked:
+// the save is still waited for, and what it left unsaved is written to the log.
+class QuitChecks final : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr std::chrono::milliseconds kSaveWait{5000};
+
+    // `window` names the window a question opens over at the moment it opens.
+    QuitChecks(AppState& state, std::function<QWidget*()> window,
+               std::chrono::milliseconds saveWait = kSaveWait, QObject* parent = nullptr);
+    ~QuitChecks() override;
+
+    // Runs the checks; `proceed` is called once they let the application end, never when the
+    // writer keeps it open. A quit asked for while one is being checked joins it.
+    void check(bool mayAsk, std::function<void()> proceed);
+    // As check(), waiting here until the checks end: for the session manager, which wants its
+    // answer before its call returns. True when the session may end.
+    bool checkNow(bool mayAsk);
+
+    bool isChecking() const { return stage_ != Stage::idle; }
+    // The sheet that says a save was not finished, while it is open.
+    design::BrandedSheet* unsavedNotice() const { return notice_; }
+
+  Q_SIGNALS:
+    // The checks ended: the application may end (`proceed` was called), or it stays.
+    void ended(bool mayQuit);
+
+  private:
+    enum class Stage { idle, posts, saves, notice };
+
+    void askAboutPosts();
+    void waitForSaves();
+    // Ends the checks, or says first what the saves left unsaved.
+    void afterSaves(bool stillOnItsWay);
+    void end(bool mayQuit);
+
+    QPointer<AppState> state_;
+    std::function<QWidget*()> window_;
+    std::chrono::milliseconds saveWait_;
+    Stage stage_ = Stage::idle;
+    bool mayAsk_ = false;
+    // Answers of an earlier round of checks are void.
+    std::uint64_t generation_ = 0;
+    std::vector<std::function<void()>> proceed_;
+    // Editors whose post the writer chose to discard; they close on a later turn.
+    QSet<screens::PostEditorView*> discarded_;
+    QTimer* saveTimer_;
+    QMetaObject::Connection saveWatch_;
+    std::optional<std::string> alertBefore_;
+    QPointer<design::BrandedSheet> notice_;
+};
+
+}  // namespace lexmoor::app::views

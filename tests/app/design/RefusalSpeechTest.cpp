@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QChildEvent>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+
+#include "app/QtTestApplication.h"
+#include "design/Glass.h"
+#include "design/RefusalSpeech.h"
+#include "design/Stepper.h"
+#include "design/WordCountField.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using app::design::RefusalSpeech;
+using app::design::Stepper;
+using app::design::WordCountField;
+
+const QString kWords = QStringLiteral("Enter a whole number of words, 0 or more");
+const QString kHours = QStringLiteral("Enter whole hours, 0 to 24");
+
+// Hears the notices shown over a window, in order, however soon each goes again.
+class NoticeEar final : public QObject {
+  public:
+    QStringList heard;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // A notice is polished as it shows, its words set.
+        if (event->type() == QEvent::ChildPolished) {
+            const QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->objectName() == QStringLiteral("spokenNotice")) {
+                heard << static_cast<const QWidget*>(child)->accessibleName();
+            }
+        }
+        return false;
+    }
+};
+
+// A form with a word-count field, a stepper for hours that refuses other text, and a plain
+// field to leave them for.
+struct RefusingForm {
+    NoticeEar ear;
+    QWidget window;
+    QLineEdit* field = new QLineEdit;
+    Stepper* hours = new Stepper;
+    QLineEdit* other = new QLineEdit;
+    WordCountField* count = nullptr;
+
+    RefusingForm() {
+        count = WordCountField::attach(*field);
+        hours->setRange(0, 24);
+        hours->setAccessibleName(QStringLiteral("Hours"));
+        WordCountField& typed = hours->refuseOtherText(kHours);
+        window.installEventFilter(&ear);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(count->withMessage(app::design::glassField(field)));
+        layout->addWidget(typed.withMessage(hours));
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // What the notices shown over the window said, in order.
+    QStringList said() const { return ear.heard; }
+
+    // Waits until `count` notices were made; false after a generous wait.
+    bool waitForSaid(int count) const {
+        return QTest::qWaitFor([&] { return said().size() >= count; }, 5000);
+    }
+
+    // Runs the loop past the pause after typing: a word due then has been said.
+    static void pastThePause() {
+        QTest::qWait(static_cast<int>(RefusalSpeech::kPause.count()) * 2);
+    }
+
+    void typeHours(const QString& text) {
+        hours->setFocus(Qt::TabFocusReason);
+        hours->editor()->selectAll();
+        QTest::keyClicks(hours, text);
+    }
+};
+
+// The word is said once it stands still as typing pauses: not with each key that keeps it, and
+// not at all when it went before the pause. Gone and back, it is new again.
+TEST(RefusalSpeech, TheWordIsSaidOnceWhenTypingPauses) {
+    qtTestApplication();
+    RefusingForm form;
+    form.field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form.field, QStringLiteral("12x"));
+    ASSERT_TRUE(form.count->isRefusing());
+    EXPECT_TRUE(form.said().isEmpty()) << "said before typing paused";
+    ASSERT_TRUE(form.waitForSaid(1));
+    QTest::keyClicks(form.field, QStringLiteral("y"));
+    RefusingForm::pastThePause();
+    EXPECT_EQ(form.said(), QStringList{kWords}) << "the same word again";
+
+    // Mended and refused again: said again.
+    QTest::keyClick(form.field, Qt::Key_Backspace);
+    QTest::keyClick(form.field, Qt::Key_Backspace);
+    ASSERT_FALSE(form.count->isRefusing());
+    QTest::keyClicks(form.field, QStringLiteral("z"));
+    ASSERT_TRUE(form.waitForSaid(2));
+    EXPECT_EQ(form.said(), (QStringList{kWords, kWords}));
+
+    // A word that goes before the pause is never said.
+    QTest::keyClick(form.field, Qt::Key_Backspace);
+    QTest::keyClicks(form.field, QStringLiteral("q"));
+    QTest::keyClick(form.field, Qt::Key_Backspace);
+    ASSERT_FALSE(form.count->isRefusing());
+    RefusingForm::pastThePause();
+    EXPECT_EQ(form.said().size(), 2);
+}
+
+// Return in a refused field says its word at once, whatever the form does with the key (the
+// form may refuse to act, do nothing, or ask the field, which says it itself); Tab out of a
+// refused field says it after the focus has moved on. Each is said once; a field that takes its
+// text says nothing.
+TEST(RefusalSpeech, ReturnAndLeavingARefusedFieldSayItsWordOnce) {
+    qtTestApplication();
+    const struct {
+        const char* name;
+        bool stepper;
+        QString text;
+        Qt::Key key;
+        // The form confirms on Return, as a sheet whose Save stays enabled does.
+        bool formConfirms;
+        QStringList said;
+    } cases[] = {
+        {"Return, a form that holds its action", false, "12x", Qt::Key_Return, false, {kWords}},
+        {"Return, a form that asks the field", false, "12x", Qt::Key_Return, true, {kWords}},
+        {"Enter on the keypad", false, "-", Qt::Key_Enter, false, {kWords}},
+        {"Return, the field taking its text", false, "1200", Qt::Key_Return, true, {}},
+        {"Tab away", false, "12x", Qt::Key_Tab, false, {kWords}},
+        {"Tab away from text left unfinished", false, "12,0", Qt::Key_Tab, false, {kWords}},
+        {"Tab away, the field taking its text", false, "12", Qt::Key_Tab, false, {}},
+        {"Return in a stepper", true, "1.5", Qt::Key_Return, false, {kHours}},
+        {"Tab away from a stepper", true, "1.5", Qt::Key_Tab, false, {kHours}},
+        {"Tab away from a stepper taking its text", true, "15", Qt::Key_Tab, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefusingForm form;
+        if (c.formConfirms) {
+            QObject::connect(form.field, &QLineEdit::returnPressed, form.count,
+                             [&form] { form.count->confirm(); });
+        }
+        QWidget* typedIn = form.field;
+        if (c.stepper) {
+            form.typeHours(c.text);
+            typedIn = form.hours;
+        } else {
+            form.field->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(form.field, c.text);
+        }
+        QTest::keyClick(typedIn, c.key);
+        if (c.key == Qt::Key_Tab) {
+            EXPECT_TRUE(form.other->hasFocus() || form.hours->hasFocus());
+        }
+        if (!c.said.isEmpty() && c.key != Qt::Key_Tab) {
+            // Said with the key, well before a pause would say it (leaving stops the pause).
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !form.said().isEmpty(); },
+                                        static_cast<int>(RefusalSpeech::kPause.count()) / 2));
+        }
+        RefusingForm::pastThePause();
+        EXPECT_EQ(form.said(), c.said);
+    }
+}
+
+// Arriving in a refused field says nothing more: its description comes with the focus. A
+// refusal that changes while the writer is there is said in its new words.
+TEST(RefusalSpeech, ArrivingSaysNothingMoreAndANewWordIsSaid) {
+    qtTestApplication();
+    RefusingForm form;
+    form.other->setFocus(Qt::TabFocusReason);
+    // Refused while the writer is elsewhere (a form checking its fields), then come back to.
+    form.field->setText(QStringLiteral("abc"));
+    ASSERT_TRUE(form.count->isRefusing());
+    form.field->setFocus(Qt::BacktabFocusReason);
+    RefusingForm::pastThePause();
+    EXPECT_TRUE(form.said().isEmpty());
+
+    const QString sessions = QStringLiteral("Enter a whole number of sessions, 0 or more");
+    WordCountField::Options options;
+    options.refusal = sessions;
+    WordCountField::attach(*form.field, options);
+    ASSERT_TRUE(form.waitForSaid(1));
+    EXPECT_EQ(form.said(), QStringList{sessions});
+}
+
+// A form's own refusal, outside any word-count field, is said the same way through the field's
+// speech.
+TEST(RefusalSpeech, AFormsOwnRefusalIsSaidOnReturn) {
+    qtTestApplication();
+    RefusingForm form;
+    form.other->setFocus(Qt::TabFocusReason);
+    const QString late = QStringLiteral("End after the start");
+    RefusalSpeech::attach(*form.other).setRefusal(late);
+    QTest::keyClick(form.other, Qt::Key_Return);
+    ASSERT_TRUE(form.waitForSaid(1));
+    EXPECT_EQ(form.said(), QStringList{late});
+    RefusalSpeech::attach(*form.other).setRefusal(QString());
+    QTest::keyClick(form.other, Qt::Key_Return);
+    RefusingForm::pastThePause();
+    EXPECT_EQ(form.said().size(), 1);
+}
+
+}  // namespace
+}  // namespace lexmoor::testing

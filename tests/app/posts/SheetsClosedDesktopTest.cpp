@@ -1,0 +1,239 @@
+// Where the keys go when two sheets close in one go, on a real X server under a real window
+// manager (a laptop's 1366 × 768 screen managed by openbox): Profile → New post, a title and
+// text typed, Escape, then Discard, all by keys typed through the server. The question and the
+// post editor beneath it close in the same turn; the window manager alone may then give the
+// keys to the editor just going, and on to nothing. The window runs in a second process of this
+// test program (SheetsClosedDesktopProcess below), on the platform the application uses, and
+// types to itself through XTEST, so every key goes wherever the server sends it.
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/QtTestApplication.h"
+#include "app/TrayDesktop.h"
+#include "app/support/SectionTour.h"
+#include "design/BrandedSheet.h"
+#include "platform/PlatformHarness.h"
+#include "platform/TestXClient.h"
+#include "platform/Waiting.h"
+#include "screens/profiles/PostEditorView.h"
+
+namespace lexmoor::testing {
+namespace {
+
+using tray::DesktopProgram;
+using tray::pumpUntil;
+
+// Rounds of the whole discard in one run: the fault showed in about one run of eight.
+constexpr int kRounds = 20;
+
+TEST(SheetsClosedDesktop, DiscardingAPostByKeysLeavesTheKeysOnNewPost) {
+    qtTestApplication();
+    std::string reason;
+    const auto display = PlatformHarness::instance().laptopDisplay(reason);
+    ASSERT_TRUE(display) << reason;
+    DesktopProgram window(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_also_run_disabled_tests",
+         "--gtest_filter=SheetsClosedDesktopProcess.DISABLED_DiscardsPostsByKeys"},
+        DesktopProgram::desktopEnvironment(*display, {}), true);
+    // A few seconds a round, longer on a loaded machine.
+    ASSERT_TRUE(
+        pumpUntil([&] { return window.output().contains("sheets: "); }, std::chrono::minutes(4)))
+        << window.output().toStdString();
+    EXPECT_TRUE(window.output().contains("sheets: every check held\n"))
+        << window.output().toStdString();
+}
+
+// --- The window's process ---
+
+constexpr std::uint32_t kTab = 0xff09;
+constexpr std::uint32_t kEscape = 0xff1b;
+constexpr std::uint32_t kSpace = 0x20;
+constexpr std::uint32_t kShift = 0xffe1;
+
+// The window that has the X server's keyboard focus, as the window manager left it.
+xcb_window_t keyboardFocus(TestXClient& server) {
+    auto* reply =
+        xcb_get_input_focus_reply(server.get(), xcb_get_input_focus(server.get()), nullptr);
+    xcb_window_t focus = XCB_WINDOW_NONE;
+    if (reply != nullptr) {
+        focus = reply->focus;
+    }
+    std::free(reply);
+    return focus;
+}
+
+QString describe(const QWidget* widget) {
+    if (widget == nullptr) {
+        return QStringLiteral("nothing");
+    }
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+// Keys typed through the server. Its auto-repeat is off meanwhile: on a loaded machine the
+// release may reach it late enough for a letter to repeat.
+class KeysByServer {
+  public:
+    explicit KeysByServer(TestXClient& server) : server_(server) { setAutoRepeat(false); }
+    ~KeysByServer() { setAutoRepeat(true); }
+    KeysByServer(const KeysByServer&) = delete;
+    KeysByServer& operator=(const KeysByServer&) = delete;
+
+    void tap(std::uint32_t keysym) { server_.tap(server_.keycodeFor(keysym)); }
+    void shiftTap(std::uint32_t keysym) {
+        const xcb_keycode_t shift = server_.keycodeFor(kShift);
+        server_.press(shift);
+        tap(keysym);
+        server_.release(shift);
+    }
+    void type(const char* letters) {
+        for (const char* letter = letters; *letter != '\0'; ++letter) {
+            tap(static_cast<std::uint32_t>(*letter));
+        }
+    }
+
+  private:
+    void setAutoRepeat(bool on) {
+        const std::uint32_t mode = on ? XCB_AUTO_REPEAT_MODE_ON : XCB_AUTO_REPEAT_MODE_OFF;
+        xcb_change_keyboard_control(server_.get(), XCB_KB_AUTO_REPEAT_MODE, &mode);
+        server_.sync();
+    }
+
+    TestXClient& server_;
+};
+
+// The shown sheet named `name`, active: the server gave it the keys.
+app::design::BrandedSheet* activeSheet(const char* name) {
+    auto* sheet = qobject_cast<app::design::BrandedSheet*>(QApplication::activeWindow());
+    return sheet != nullptr && sheet->isVisible() && sheet->objectName() == QLatin1String(name)
+               ? sheet
+               : nullptr;
+}
+
+// One round: New post by Space, a title and text typed, Escape, Discard by Shift+Tab and Space.
+// Empty when every step went as a writer would see it; else what went wrong.
+std::optional<std::string> discardOnce(QWidget& window, KeysByServer& keys, TestXClient& server) {
+    const auto fail = [](const QString& what) { return std::optional(what.toStdString()); };
+    keys.tap(kSpace);
+    if (!pumpUntil([] { return activeSheet("postEditorSheet") != nullptr; })) {
+        return fail(
+            QStringLiteral("Space opened no active editor; active: %1, focus on %2, the "
+                           "server's focus %3 (the window is %4)")
+                .arg(describe(QApplication::activeWindow()), describe(QApplication::focusWidget()))
+                .arg(keyboardFocus(server))
+                .arg(window.winId()));
+    }
+    auto* editor = activeSheet("postEditorSheet")->findChild<app::screens::PostEditorView*>();
+    if (editor == nullptr) {
+        return fail(QStringLiteral("the sheet holds no post editor"));
+    }
+    if (!pumpUntil([&] { return QApplication::focusWidget() == &editor->titleField(); })) {
+        return fail(QStringLiteral("the editor opened on ") +
+                    describe(QApplication::focusWidget()));
+    }
+    keys.type("dawn");
+    if (!pumpUntil([&] { return editor->titleField().text() == QStringLiteral("dawn"); })) {
+        return fail(QStringLiteral("the title reads \"") + editor->titleField().text() + '"');
+    }
+    QWidget* body = &editor->editor();
+    for (int stop = 0; stop < 4 && QApplication::focusWidget() != body; ++stop) {
+        keys.tap(kTab);
+        QWidget* before = QApplication::focusWidget();
+        pumpUntil([&] { return QApplication::focusWidget() != before; });
+    }
+    if (QApplication::focusWidget() != body) {
+        return fail(QStringLiteral("Tab never reached the text; on ") +
+                    describe(QApplication::focusWidget()));
+    }
+    keys.type("tide");
+    if (!pumpUntil([&] { return editor->editor().toPlainText() == QStringLiteral("tide"); })) {
+        return fail(QStringLiteral("the text reads \"") + editor->editor().toPlainText() + '"');
+    }
+
+    keys.tap(kEscape);
+    if (!pumpUntil([] { return activeSheet("discardPostConfirmation") != nullptr; })) {
+        return fail(QStringLiteral("Escape asked no active question; active: ") +
+                    describe(QApplication::activeWindow()));
+    }
+    keys.shiftTap(kTab);
+    if (!pumpUntil([] {
+            return QApplication::focusWidget() != nullptr &&
+                   QApplication::focusWidget()->objectName() == QStringLiteral("confirmDiscard");
+        })) {
+        return fail(QStringLiteral("Shift+Tab went to ") + describe(QApplication::focusWidget()));
+    }
+    keys.tap(kSpace);
+
+    // Both sheets gone, the window active on the server and in the toolkit, the focus back on
+    // New post, the button that opened them.
+    const xcb_window_t own = static_cast<xcb_window_t>(window.winId());
+    const bool back = pumpUntil([&] {
+        server.sync();
+        const QWidget* focused = QApplication::focusWidget();
+        return window.findChildren<app::design::BrandedSheet*>().isEmpty() &&
+               keyboardFocus(server) == own && QApplication::activeWindow() == &window &&
+               focused != nullptr && focused->objectName() == QStringLiteral("newPost");
+    });
+    if (!back) {
+        return fail(QStringLiteral("after Discard: sheets left %1, the server's focus %2 "
+                                   "(the window is %3), active %4, focus on %5")
+                        .arg(window.findChildren<app::design::BrandedSheet*>().size())
+                        .arg(keyboardFocus(server))
+                        .arg(own)
+                        .arg(describe(QApplication::activeWindow()),
+                             describe(QApplication::focusWidget())));
+    }
+    return std::nullopt;
+}
+
+TEST(SheetsClosedDesktopProcess, DISABLED_DiscardsPostsByKeys) {
+    qtTestApplication();
+    section_tour::TourRig rig(
+        {section_tour::Place::section, app::SidebarSection::profile, AppAppearance::light});
+    ASSERT_NE(rig.window(), nullptr);
+    // A writer who has a profile is past the onboarding, which would hold every key.
+    rig.state().completeOnboarding();
+    rig.settle();
+    TestXClient server(qgetenv("DISPLAY").toStdString());
+    ASSERT_TRUE(server.connected());
+    KeysByServer keys(server);
+    // The page is drawn again as its posts arrive: the New post shown.
+    QAbstractButton* newPost = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        rig.settle();
+        for (QAbstractButton* button :
+             rig.window()->findChildren<QAbstractButton*>(QStringLiteral("newPost"))) {
+            if (button->isVisible() && button->isEnabled()) {
+                newPost = button;
+            }
+        }
+        return newPost != nullptr;
+    })) << "the profile page shows no New post";
+    newPost->setFocus(Qt::TabFocusReason);
+    std::string outcome = "every check held";
+    for (int round = 1; round <= kRounds; ++round) {
+        if (const std::optional<std::string> wrong = discardOnce(*rig.window(), keys, server)) {
+            outcome = "round " + std::to_string(round) + ": " + *wrong;
+            break;
+        }
+        rig.settle();
+    }
+    std::printf("sheets: %s\n", outcome.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+}  // namespace lexmoor::testing
