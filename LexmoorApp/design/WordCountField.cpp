@@ -16,6 +16,7 @@
 #include "design/RefusalSpeech.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "model/LocaleNumber.h"
 
 namespace lexmoor::app::design {
 
@@ -57,11 +58,8 @@ text::TypedCount WordCountField::readCount(const QString& typed, std::int64_t lo
     // Where a comma is the decimal point, "12,000" is twelve with a fraction, no thousands: a
     // count has none, as a goal's or a minutes field reads it there.
     const QLocale locale;
-    if (locale.decimalPoint() == QStringLiteral(",") &&
-        locale.groupSeparator() != QStringLiteral(",") && typed.contains(QLatin1Char(','))) {
-        return {text::TypedNumberState::unreadable, 0};
-    }
-    return text::readTypedCount(typed.toStdString(), localeSeparator(), lowest);
+    return text::readTypedCountInLocale(typed.toStdString(), locale.decimalPoint().toStdString(),
+                                        localeSeparator(), lowest);
 }
 
 std::string WordCountField::localeSeparator() {

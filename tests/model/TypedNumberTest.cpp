@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "model/LocaleNumber.h"
 #include "model/TypedNumber.h"
 
 namespace lexmoor {
@@ -151,6 +152,37 @@ TEST(TypedCountKept, GroupingBeforeAPointIsTakenOut) {
         EXPECT_STREQ(typedStateName(plain.state), typedStateName(row.state));
         EXPECT_EQ(plain.text, row.text);
     }
+}
+
+// Every number field reads a comma and a full stop as the writer's locale writes them.
+TEST(LocaleNumberText, ThePointAndGroupingFollowTheLocale) {
+    struct Row {
+        const char* typed;
+        const char* point;
+        const char* group;
+        const char* text;
+        const char* passedGroup;
+    };
+    const Row rows[] = {
+        {"12,000.5", ".", ",", "12,000.5", ","},             // English: as typed
+        {"12.000,5", ",", ".", "12,000.5", ","},             // German: the two trade places
+        {"1\u202f000,5", ",", "\u202f", "1\u202f000.5", "\u202f"},  // French: the space groups
+        {"7,", ",", ".", "7.", ","},
+        {"1\u066b5", "\u066b", "\u066c", "1.5", "\u066c"},       // Arabic decimal separator
+    };
+    for (const Row& row : rows) {
+        const text::LocaleNumberText read = text::numberTextInLocale(row.typed, row.point, row.group);
+        EXPECT_EQ(read.text, row.text) << row.typed;
+        EXPECT_EQ(read.group, row.passedGroup) << row.typed;
+    }
+}
+
+TEST(LocaleNumberText, ACommaIsNoCountWhereItIsTheDecimalPoint) {
+    EXPECT_EQ(text::readTypedCountInLocale("12,000", ".", ",").count(), 12000);
+    EXPECT_EQ(text::readTypedCountInLocale("12.000", ",", ".").count(), 12000);
+    EXPECT_EQ(text::readTypedCountInLocale("12,000", ",", ".").state, TypedNumberState::unreadable);
+    // A locale whose grouping is a comma keeps reading it as grouping.
+    EXPECT_EQ(text::readTypedCountInLocale("12,000", ",", ",").count(), 12000);
 }
 
 }  // namespace

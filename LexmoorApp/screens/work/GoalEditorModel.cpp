@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/LocaleNumber.h"
 #include "services/GoalService.h"
 #include "services/ProjectService.h"
 
@@ -46,26 +47,11 @@ struct GoalTargetReading {
 
 GoalTargetReading readTarget(std::string_view typed, GoalMetric metric) {
     const bool whole = metric != GoalMetric::activeMinutes;
-    // The point and the grouping as the writer's locale writes them, for every metric alike:
-    // where a comma is the decimal point and a full stop groups, the two trade places, as the
-    // grammar below takes a full stop as the point and a comma as grouping.
+    // The point and the grouping as the writer's locale writes them, for every metric alike.
     const QLocale locale;
-    QString text = QString::fromUtf8(typed.data(), static_cast<qsizetype>(typed.size()));
-    QString group = locale.groupSeparator();
-    if (locale.decimalPoint() == QStringLiteral(",")) {
-        for (QChar& c : text) {
-            if (c == QLatin1Char(',')) {
-                c = QLatin1Char('.');
-            } else if (c == QLatin1Char('.')) {
-                c = QLatin1Char(',');
-            }
-        }
-        if (group == QStringLiteral(".")) {
-            group = QStringLiteral(",");
-        }
-    }
-    const text::PlainNumberText plain =
-        text::plainNumberText(text.toStdString(), group.toStdString(), true);
+    const text::LocaleNumberText text = text::numberTextInLocale(
+        typed, locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString());
+    const text::PlainNumberText plain = text::plainNumberText(text.text, text.group, true);
     if (!plain.text.empty() && plain.text.front() == '-') {
         return {text::TypedNumberState::unreadable, 0};
     }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "model/LocaleNumber.h"
 #include "services/AppContainer.h"
 #include "services/ProjectService.h"
 #include "services/SessionService.h"
@@ -17,13 +18,9 @@ text::TypedCount readManualWords(std::string_view text) {
     // Where a comma is the decimal point, it makes a fraction, which no count has: read as every
     // word-count field reads it there.
     const QLocale locale;
-    if (locale.decimalPoint() == QStringLiteral(",") &&
-        locale.groupSeparator() != QStringLiteral(",") &&
-        text.find(',') != std::string_view::npos) {
-        return {text::TypedNumberState::unreadable, 0};
-    }
-    return text::readTypedCount(text, locale.groupSeparator().toStdString(),
-                                std::numeric_limits<std::int64_t>::min());
+    return text::readTypedCountInLocale(text, locale.decimalPoint().toStdString(),
+                                        locale.groupSeparator().toStdString(),
+                                        std::numeric_limits<std::int64_t>::min());
 }
 
 }  // namespace

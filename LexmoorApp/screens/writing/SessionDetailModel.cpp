@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "analytics/SessionRibbonBuilder.h"
+#include "model/LocaleNumber.h"
 #include "model/NumberText.h"
 #include "services/AppContainer.h"
 #include "services/ProjectService.h"
@@ -31,27 +32,10 @@ double shownMinute(Date date) {
 
 TypedMinutes readTypedMinutes(const QString& typed) {
     const QLocale locale;
-    QString text = typed;
-    QString group = locale.groupSeparator();
-    const QString point = locale.decimalPoint();
-    if (point == QStringLiteral(",")) {
-        // A comma is a decimal point here and a full stop groups: the grammar below reads a
-        // full stop as the point and a comma as grouping, so the two trade places.
-        for (QChar& c : text) {
-            if (c == QLatin1Char(',')) {
-                c = QLatin1Char('.');
-            } else if (c == QLatin1Char('.')) {
-                c = QLatin1Char(',');
-            }
-        }
-        if (group == QStringLiteral(".")) {
-            group = QStringLiteral(",");
-        }
-    } else if (point != QStringLiteral(".")) {
-        text.replace(point, QStringLiteral("."));
-    }
-    const text::PlainNumberText plain =
-        text::plainNumberText(text.toStdString(), group.toStdString(), true);
+    const text::LocaleNumberText text = text::numberTextInLocale(
+        typed.toStdString(), locale.decimalPoint().toStdString(),
+        locale.groupSeparator().toStdString());
+    const text::PlainNumberText plain = text::plainNumberText(text.text, text.group, true);
     if (plain.state != text::TypedNumberState::complete) {
         return {plain.state, 0};
     }
