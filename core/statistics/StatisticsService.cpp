@@ -689,11 +689,14 @@ std::vector<GoalProgress> StatisticsService::goalProgress() {
         if (!value) {
             continue;
         }
+        // A target of 0 or below (stored by older versions) sets nothing to reach: it is shown
+        // at 0 %, and so never as complete, on every screen alike.
+        const bool hasTarget = goal.target > 0;
         result.push_back(
             GoalProgress{.goal = goal,
                          .currentValue = *value,
-                         .fraction = goal.target > 0 ? std::min(*value / goal.target, 1.0) : 0.0,
-                         .isComplete = *value >= goal.target});
+                         .fraction = hasTarget ? std::min(*value / goal.target, 1.0) : 0.0,
+                         .isComplete = hasTarget && *value >= goal.target});
     }
     return result;
 }

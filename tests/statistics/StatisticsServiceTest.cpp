@@ -288,6 +288,17 @@ TEST_F(StatisticsServiceTest, GoalProgressCases) {
     }
 }
 
+// A stored target of 0 reaches nothing: neither complete on Goals nor a full bar on the dashboard.
+TEST_F(StatisticsServiceTest, GoalProgressOfAStoredZeroTargetIsNeverComplete) {
+    goal("zero", GoalPeriod::daily, GoalMetric::words, 0, utc(2024, 5, 1));
+    day(june(7), 47);
+    const auto progress = service().goalProgress();
+    ASSERT_EQ(progress.size(), 1U);
+    EXPECT_EQ(progress[0].currentValue, 47);
+    EXPECT_EQ(progress[0].fraction, 0.0);
+    EXPECT_FALSE(progress[0].isComplete);
+}
+
 TEST_F(StatisticsServiceTest, GoalProgressPeriodsAndProjects) {
     ProjectRepository(database).insert(Project{.id = "p1",
                                                .title = "Draft",
