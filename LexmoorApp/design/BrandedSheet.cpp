@@ -62,7 +62,7 @@ bool leavesReturnToSheet(QWidget* focused) {
 // Whether `widget` is a field the writer types into or sets: a one-line field (not the text of
 // a picker or a stepper, which go with their control), a date field, a stepper, or a
 // multi-line field that can be edited. Buttons, pickers and switches are passed over.
-bool takesTyping(const QWidget& widget) {
+bool isPlaceToType(const QWidget& widget) {
     if (qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr) {
         return true;
     }
@@ -500,7 +500,7 @@ void BrandedSheet::moveOnFrom(QWidget& field) {
     for (QWidget* next = field.nextInFocusChain(); next != nullptr && next != &field;
          next = next->nextInFocusChain()) {
         if (content_->isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() &&
-            (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && takesTyping(*next)) {
+            (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && isPlaceToType(*next)) {
             // As Tab brings it: ringed, and heard as a screen reader hears a move by Tab.
             next->setFocus(Qt::TabFocusReason);
             return;

@@ -35,10 +35,10 @@ const FrontmostApplicationInfo kEditor{.bundleIdentifier = "org.xfce.mousepad",
 const FrontmostApplicationInfo kOther{.bundleIdentifier = "org.gnome.Calculator",
                                       .localizedName = "Calculator",
                                       .processIdentifier = kOtherPid};
-const FrontmostApplicationInfo kNoWindow{
+const FrontmostApplicationInfo kNothingInFront{
     .bundleIdentifier = std::nullopt, .localizedName = "Unknown", .processIdentifier = 0};
 
-std::shared_ptr<const ApplicationIdentityResolving> makeResolver() {
+std::shared_ptr<const ApplicationIdentityResolving> makeDesktopResolver() {
     return std::make_shared<fakes::FakeApplicationIdentityResolver>(
         std::map<std::string, ResolvedApplicationIdentity>{
             {"Mousepad", {"org.xfce.mousepad", "Mousepad"}},
@@ -89,7 +89,7 @@ struct Desk {
     void startMonitor(std::chrono::milliseconds noWindowGrace =
                           FrontmostApplicationMonitor::defaultNoWindowGrace) {
         monitor =
-            std::make_unique<FrontmostApplicationMonitor>(makeResolver(), display, noWindowGrace);
+            std::make_unique<FrontmostApplicationMonitor>(makeDesktopResolver(), display, noWindowGrace);
         monitor->setOnFrontmostChanged(
             [this](const FrontmostApplicationInfo& info) { reports.add(info); });
         monitor->start();
@@ -124,9 +124,9 @@ TEST(ConcurrencyFrontmostUnderWindowManager, TheEditorGoingAwayLeavesNoWindowInF
         c.goAway(desk);
         ASSERT_TRUE(desk.reports.waitFor(2)) << "the editor's leaving was never reported";
         EXPECT_EQ(desk.reports.values(),
-                  (std::vector<FrontmostApplicationInfo>{kEditor, kNoWindow}));
+                  (std::vector<FrontmostApplicationInfo>{kEditor, kNothingInFront}));
         // What a manual start or a wake reads.
-        EXPECT_EQ(desk.monitor->current(), kNoWindow);
+        EXPECT_EQ(desk.monitor->current(), kNothingInFront);
     }
 }
 
