@@ -73,6 +73,12 @@ ScreenView::ScreenView(const QString& title, QWidget* parent) : QWidget(parent) 
 
 ScreenView::~ScreenView() = default;
 
+void ScreenView::detachControls() {
+    for (QObject* control : findChildren<QObject*>()) {
+        QObject::disconnect(control, nullptr, this, nullptr);
+    }
+}
+
 void ScreenView::addToolbarLeading(QWidget* item) {
     toolbar_->insertWidget(leadingCount_++, item);
 }

@@ -33,6 +33,10 @@ class ScreenView : public QWidget {
     void addToolbarTrailing(QWidget* item);
 
   protected:
+    // For a page's destructor. A page shown as a window of its own closes that window only once
+    // its own part is gone, and the focused control's leaving (a field or a date committing what
+    // was typed) must not reach the page's handlers then: its controls are cut off from it.
+    void detachControls();
     // Connects the model; call once from the subclass's constructor.
     void attach(ScreenModel& model);
     // Draws from the model's data; runs after each load.

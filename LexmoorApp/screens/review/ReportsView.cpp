@@ -228,7 +228,9 @@ ReportsView::ReportsView(AppState& state, QWidget* parent)
     });
 }
 
-ReportsView::~ReportsView() = default;
+ReportsView::~ReportsView() {
+    detachControls();
+}
 
 void ReportsView::showControls() {
     const ReportKind kind = model_->kind();

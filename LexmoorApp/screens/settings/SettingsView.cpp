@@ -157,6 +157,10 @@ void SettingsView::render() {
     syncPalettes();
 }
 
+SettingsView::~SettingsView() {
+    detachControls();
+}
+
 SettingsView* SettingsView::makeForDesktop(AppState& state) {
     return new SettingsView(state, Dependencies{
                                        .revealer = std::make_shared<FileManagerRevealer>(),

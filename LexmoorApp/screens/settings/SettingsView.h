@@ -55,6 +55,7 @@ class SettingsView final : public screens::ScreenView {
     };
 
     SettingsView(AppState& state, Dependencies dependencies, QWidget* parent = nullptr);
+    ~SettingsView() override;
     // Over the desktop's file manager and the X keyboard.
     static SettingsView* makeForDesktop(AppState& state);
 
