@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "fakes/FakeApplicationIdentityResolver.h"
+#include "platform/FrontmostApplications.h"
 #include "platform/PlatformHarness.h"
 #include "platform/TestXClient.h"
 #include "platform/Waiting.h"
@@ -16,25 +16,11 @@ namespace {
 using testing::Reports;
 using testing::TestXClient;
 
-constexpr std::int32_t kWriterPid = 4242;
-constexpr std::int32_t kScrivenerPid = 5151;
-
-const FrontmostApplicationInfo kWriter{.bundleIdentifier = "org.libreoffice.script",
-                                       .localizedName = "LibreOffice Writer",
-                                       .processIdentifier = kWriterPid};
-const FrontmostApplicationInfo kScrivener{.bundleIdentifier = "com.literatureandlatte.scrivener3",
-                                          .localizedName = "Scrivener",
-                                          .processIdentifier = kScrivenerPid};
-const FrontmostApplicationInfo kNoWindow{
-    .bundleIdentifier = std::nullopt, .localizedName = "Unknown", .processIdentifier = 0};
-
-std::shared_ptr<const ApplicationIdentityResolving> makeResolver() {
-    return std::make_shared<fakes::FakeApplicationIdentityResolver>(
-        std::map<std::string, ResolvedApplicationIdentity>{
-            {"libreoffice-writer", {"org.libreoffice.script", "LibreOffice Writer"}},
-            {"Scrivener", {"com.literatureandlatte.scrivener3", "Scrivener"}},
-        });
-}
+using testing::kNoWindow;
+using testing::kScrivener;
+using testing::kScrivenerPid;
+using testing::kWriter;
+using testing::kWriterPid;
 
 // The test plays the window manager: it makes the windows and sets _NET_ACTIVE_WINDOW.
 class ConcurrencyFrontmostApplicationMonitor : public ::testing::Test {
@@ -57,7 +43,8 @@ class ConcurrencyFrontmostApplicationMonitor : public ::testing::Test {
         }
         x_->setActiveWindow(writer_);
         x_->sync();
-        monitor_ = std::make_unique<FrontmostApplicationMonitor>(makeResolver(), display_);
+        monitor_ = std::make_unique<FrontmostApplicationMonitor>(testing::makeFrontmostResolver(),
+                                                                 display_);
         monitor_->setOnFrontmostChanged(
             [this](const FrontmostApplicationInfo& info) { reports_.add(info); });
     }
@@ -139,6 +126,18 @@ TEST_F(ConcurrencyFrontmostApplicationMonitor, AWindowNamedActiveCountsOnlyWhile
     EXPECT_EQ(reports_.values(),
               (std::vector<FrontmostApplicationInfo>{kWriter, kNoWindow, kScrivener, kNoWindow}));
     EXPECT_EQ(monitor_->current(), kNoWindow);
+}
+
+// A window manager may name the root while the desktop has the focus: no window in front, and
+// the property is still watched afterwards.
+TEST_F(ConcurrencyFrontmostApplicationMonitor, TheRootNamedActiveIsNoWindow) {
+    monitor_->start();
+    x_->setActiveWindow(x_->root());
+    ASSERT_TRUE(reports_.waitFor(2));
+    x_->setActiveWindow(scrivener_);
+    ASSERT_TRUE(reports_.waitFor(3));
+    EXPECT_EQ(reports_.values(),
+              (std::vector<FrontmostApplicationInfo>{kWriter, kNoWindow, kScrivener}));
 }
 
 TEST_F(ConcurrencyFrontmostApplicationMonitor, CurrentFollowsTheActiveWindowProperty) {

@@ -13,39 +13,22 @@
 #include <thread>
 #include <vector>
 
-#include "fakes/FakeApplicationIdentityResolver.h"
+#include "platform/FrontmostApplications.h"
 #include "platform/PlatformHarness.h"
 #include "platform/TestXClient.h"
 #include "platform/Waiting.h"
-#include "tracking/OwnApplication.h"
 #include "tracking/linux/FrontmostApplicationMonitor.h"
 
 namespace lexmoor {
 namespace {
 
+using testing::kNoWindow;
+using testing::kScrivener;
+using testing::kScrivenerPid;
+using testing::kWriter;
+using testing::kWriterPid;
 using testing::Reports;
 using testing::TestXClient;
-
-constexpr std::int32_t kEditorPid = 4242;
-constexpr std::int32_t kOtherPid = 5151;
-
-const FrontmostApplicationInfo kEditor{.bundleIdentifier = "org.xfce.mousepad",
-                                       .localizedName = "Mousepad",
-                                       .processIdentifier = kEditorPid};
-const FrontmostApplicationInfo kOther{.bundleIdentifier = "org.gnome.Calculator",
-                                      .localizedName = "Calculator",
-                                      .processIdentifier = kOtherPid};
-const FrontmostApplicationInfo kNothingInFront{
-    .bundleIdentifier = std::nullopt, .localizedName = "Unknown", .processIdentifier = 0};
-
-std::shared_ptr<const ApplicationIdentityResolving> makeDesktopResolver() {
-    return std::make_shared<fakes::FakeApplicationIdentityResolver>(
-        std::map<std::string, ResolvedApplicationIdentity>{
-            {"Mousepad", {"org.xfce.mousepad", "Mousepad"}},
-            {"Gnome-calculator", {"org.gnome.Calculator", "Calculator"}},
-            {"quorvane", {std::string(kOwnBundleIdentifier), std::string(kOwnApplicationName)}},
-        });
-}
 
 // Polls `condition` until it holds or the generous timeout passes.
 bool eventually(const std::function<bool()>& condition) {
@@ -72,7 +55,7 @@ struct Desk {
         const xcb_window_t panel = own->createWindow("quorvane", "quorvane", 9000);
         own->refuseFocus(panel);
         own->map(panel);
-        editor = editorClient->createWindow("mousepad", "Mousepad", kEditorPid);
+        editor = editorClient->createWindow("libreoffice", "libreoffice-writer", kWriterPid);
         editorClient->map(editor);
         bringToFront(*editorClient, editor);
     }
@@ -88,12 +71,12 @@ struct Desk {
 
     void startMonitor(std::chrono::milliseconds noWindowGrace =
                           FrontmostApplicationMonitor::defaultNoWindowGrace) {
-        monitor =
-            std::make_unique<FrontmostApplicationMonitor>(makeDesktopResolver(), display, noWindowGrace);
+        monitor = std::make_unique<FrontmostApplicationMonitor>(testing::makeFrontmostResolver(),
+                                                                display, noWindowGrace);
         monitor->setOnFrontmostChanged(
             [this](const FrontmostApplicationInfo& info) { reports.add(info); });
         monitor->start();
-        ASSERT_EQ(reports.values(), std::vector<FrontmostApplicationInfo>{kEditor});
+        ASSERT_EQ(reports.values(), std::vector<FrontmostApplicationInfo>{kWriter});
     }
 
     std::string display;
@@ -124,9 +107,9 @@ TEST(ConcurrencyFrontmostUnderWindowManager, TheEditorGoingAwayLeavesNoWindowInF
         c.goAway(desk);
         ASSERT_TRUE(desk.reports.waitFor(2)) << "the editor's leaving was never reported";
         EXPECT_EQ(desk.reports.values(),
-                  (std::vector<FrontmostApplicationInfo>{kEditor, kNothingInFront}));
+                  (std::vector<FrontmostApplicationInfo>{kWriter, kNoWindow}));
         // What a manual start or a wake reads.
-        EXPECT_EQ(desk.monitor->current(), kNothingInFront);
+        EXPECT_EQ(desk.monitor->current(), kNoWindow);
     }
 }
 
@@ -136,22 +119,23 @@ TEST(ConcurrencyFrontmostUnderWindowManager, ClosingOneOfTheEditorsWindowsIsNoLe
     LEXMOOR_REQUIRE_DESKTOP_DISPLAY(display);
     Desk desk;
     ASSERT_NO_FATAL_FAILURE(desk.open(display));
-    const xcb_window_t second = desk.editorClient->createWindow("mousepad", "Mousepad", kEditorPid);
+    const xcb_window_t second =
+        desk.editorClient->createWindow("libreoffice", "libreoffice-writer", kWriterPid);
     desk.editorClient->map(second);
     ASSERT_NO_FATAL_FAILURE(desk.bringToFront(*desk.editorClient, desk.editor));
-    // A grace longer than any wait here: a moment without a window is reported only if the
-    // monitor took the close for the editor leaving.
+    // A grace longer than any wait here, so that openbox naming the other window late makes no
+    // gap: a moment without a window is reported only if the monitor took the close for the
+    // editor leaving and reported it at once.
     ASSERT_NO_FATAL_FAILURE(desk.startMonitor(testing::kGenerousTimeout * 2));
 
     desk.editorClient->destroy(desk.editor);
     ASSERT_TRUE(eventually([&] { return desk.own->activeWindow() == second; }));
     TestXClient otherClient(display);
-    const xcb_window_t other =
-        otherClient.createWindow("gnome-calculator", "Gnome-calculator", kOtherPid);
+    const xcb_window_t other = otherClient.createWindow("scrivener", "Scrivener", kScrivenerPid);
     otherClient.map(other);
     ASSERT_NO_FATAL_FAILURE(desk.bringToFront(otherClient, other));
     ASSERT_TRUE(desk.reports.waitFor(2));
-    EXPECT_EQ(desk.reports.values(), (std::vector<FrontmostApplicationInfo>{kEditor, kOther}));
+    EXPECT_EQ(desk.reports.values(), (std::vector<FrontmostApplicationInfo>{kWriter, kScrivener}));
 }
 
 }  // namespace

@@ -366,6 +366,11 @@ void FrontmostApplicationMonitor::handleActiveWindowChange() {
 
 bool FrontmostApplicationMonitor::watchActiveWindow(std::uint32_t window) {
     xcb_connection_t* const c = watch_->get();
+    // The root named is the desktop, no window; and selecting on it would replace the
+    // property watch, which is this connection's selection there.
+    if (window == watch_->display.root) {
+        window = XCB_WINDOW_NONE;
+    }
     if (window != watchedWindow_) {
         if (watchedWindow_ != XCB_WINDOW_NONE) {
             // Unchecked: a window gone meanwhile answers with an error the event loop skips.
