@@ -11,11 +11,9 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,6 +23,7 @@
 #include "design/BrandBackground.h"
 #include "design/BrandButton.h"
 #include "design/ControlPainting.h"
+#include "design/FocusRing.h"
 #include "design/FocusScroller.h"
 #include "design/Glass.h"
 #include "design/QuorvaneMark.h"
@@ -63,21 +62,17 @@ bool leavesReturnToSheet(QWidget* focused) {
 // a picker or a stepper, which go with their control), a date field, a stepper, or a
 // multi-line field that can be edited. Buttons, pickers and switches are passed over.
 bool isPlaceToType(const QWidget& widget) {
-    if (qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr) {
-        return true;
-    }
-    if (const auto* line = qobject_cast<const QLineEdit*>(&widget)) {
-        const QWidget* owner = line->parentWidget();
-        return !line->isReadOnly() && qobject_cast<const QComboBox*>(owner) == nullptr &&
-               qobject_cast<const QAbstractSpinBox*>(owner) == nullptr;
-    }
-    if (const auto* text = qobject_cast<const QTextEdit*>(&widget)) {
-        return !text->isReadOnly();
-    }
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget)) {
-        return !plain->isReadOnly();
-    }
-    return false;
+    const QWidget* owner = widget.parentWidget();
+    const bool partOfControl = qobject_cast<const QLineEdit*>(&widget) != nullptr &&
+                               (qobject_cast<const QComboBox*>(owner) != nullptr ||
+                                qobject_cast<const QAbstractSpinBox*>(owner) != nullptr);
+    return takesTyping(widget) && !partOfControl &&
+           qobject_cast<const QComboBox*>(&widget) == nullptr;
+}
+
+// The window `window` stands over (a sheet's, a question's), or null for a window of its own.
+QWidget* windowBeneath(const QWidget& window) {
+    return window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
 }
 
 // The sheet's header: it paints the icon (tile or mark) itself, so the tile's shadow and the
@@ -214,8 +209,7 @@ class SpokenNotice final : public QWidget {
 // anywhere.
 bool holdsKeys(const QWidget& sheet) {
     const QWidget* active = QApplication::activeWindow();
-    for (const QWidget* window = active; window != nullptr;
-         window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr) {
+    for (const QWidget* window = active; window != nullptr; window = windowBeneath(*window)) {
         if (window == &sheet) {
             return true;
         }
@@ -232,7 +226,7 @@ void handBackKeys(const QPointer<QWidget>& beneath) {
     QTimer::singleShot(0, beneath.data(), [beneath] {
         QWidget* window = beneath.data();
         while (window != nullptr && !window->isVisible()) {
-            window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+            window = windowBeneath(*window);
         }
         if (window == nullptr) {
             return;
@@ -269,11 +263,9 @@ void speakNoticeInPlace(QWidget& widget, const QString& sentence) {
     // under the field among them: from a sheet, the notice stands over the window the sheet
     // covers, where it is heard alone, at once, while the writer stays in the sheet.
     QWidget* in = widget.window();
-    QWidget* over = in;
-    if (qobject_cast<QDialog*>(in) != nullptr && in->parentWidget() != nullptr) {
-        over = in->parentWidget()->window();
-    }
-    new SpokenNotice(sentence, *over, std::chrono::steady_clock::now(), in);
+    QWidget* beneath = qobject_cast<QDialog*>(in) != nullptr ? windowBeneath(*in) : nullptr;
+    new SpokenNotice(sentence, beneath != nullptr ? *beneath : *in, std::chrono::steady_clock::now(),
+                     in);
 }
 
 BrandedSheet::BrandedSheet(const QString& title, std::optional<QString> subtitle,
@@ -424,9 +416,8 @@ void BrandedSheet::setVisible(bool visible) {
     }
     // Going while it has the keys (or a question over it has them): the keys go back to the
     // window beneath.
-    const bool handsBack = !visible && isVisible() && parentWidget() != nullptr &&
-                           holdsKeys(*this);
-    QPointer<QWidget> beneath = handsBack ? parentWidget()->window() : nullptr;
+    QPointer<QWidget> beneath =
+        !visible && isVisible() && holdsKeys(*this) ? windowBeneath(*this) : nullptr;
     QDialog::setVisible(visible);
     if (!beneath.isNull()) {
         handBackKeys(beneath);

@@ -90,15 +90,6 @@ void dressCalendar(QCalendarWidget& calendar, const QPalette& scheme) {
         next->setIcon(monthArrow(leftToRight, text));
         next->setIconSize({kArrowSize, kArrowSize});
     }
-    // The month button opens its menu on a click, as the year's opens its field: the style's
-    // menu arrow between the month and the year only reads as a stray mark.
-    if (auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))) {
-        month->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-        // A sheet of its own stops the bar's colours reaching the button: they are given again.
-        if (const QWidget* bar = month->parentWidget()) {
-            month->setPalette(bar->palette());
-        }
-    }
     // The month's menu is a window of its own: it takes the calendar's scheme.
     if (auto* months = calendar.findChild<QMenu*>()) {
         months->setPalette(palette);

@@ -348,6 +348,16 @@ void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOption
         paintGlassField(*option, control, *painter, control == CC_ComboBox || showsButtons(widget));
         return;
     }
+    // A calendar's month opens its menu on a click, as the year opens its field: the menu
+    // arrow between the month and the year would only read as a stray mark.
+    if (const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        control == CC_ToolButton && button != nullptr && widget != nullptr &&
+        widget->objectName() == QLatin1String("qt_calendar_monthbutton")) {
+        QStyleOptionToolButton plain = *button;
+        plain.features &= ~QStyleOptionToolButton::HasMenu;
+        QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+        return;
+    }
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control != CC_ScrollBar || bar == nullptr) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);

@@ -12,7 +12,7 @@ namespace lexmoor::app::design {
 //   wheel goes on to what holds it, so a page scrolls past its controls without changing them;
 // - a picker's list is at least as wide as its widest item; it, a date field's calendar and
 //   the date-range menu wear the colour scheme of the window their control stands in, and the
-//   calendar the design's colours (CalendarLook);
+//   calendar the design's colours (CalendarLook), its month's button without a menu arrow;
 // - scroll bars are thin thumbs in the text colour, without arrow buttons;
 // - a menu's items are drawn as the rows of the pickers' lists (PickerList): the item under the
 //   pointer or the keys on their rounded highlight, whose text reads on it as on the plain

@@ -44,6 +44,12 @@ QString shownWord(const QString& refusal) {
 WordCountField* WordCountField::attach(QLineEdit& field, Options options) {
     if (WordCountField* existing = of(field)) {
         existing->options_ = std::move(options);
+        // New options may bring a new word (a goal's metric changed), shown or not: the label
+        // always holds it.
+        if (!existing->message_.isNull()) {
+            existing->message_->setText(shownWord(existing->options_.refusal));
+            existing->fitMessage();
+        }
         existing->follow();
         return existing;
     }
@@ -193,11 +199,6 @@ void WordCountField::fitMessage() {
 }
 
 void WordCountField::follow() {
-    // New options may bring a new word (a goal's metric changed): the label always holds it.
-    if (!message_.isNull() && message_->text() != shownWord(options_.refusal)) {
-        message_->setText(shownWord(options_.refusal));
-        fitMessage();
-    }
     if (accepts()) {
         setRefusing(false);
     } else if (options_.answersAtOnce || state() == text::TypedNumberState::unreadable) {
@@ -212,8 +213,6 @@ void WordCountField::setRefusing(bool refusing) {
     }
     if (refusing) {
         // The options may have changed the word while it showed.
-        message_->setText(shownWord(options_.refusal));
-        fitMessage();
         if (field_->accessibleDescription() != options_.refusal) {
             field_->setAccessibleDescription(options_.refusal);
         }

@@ -241,6 +241,12 @@ void AppState::activateDataScope(const std::optional<std::string>& accountKey) {
     }
     windDownScope();
     ++scopeEpoch_;
+    // A profile save of the account left is none of this one's: its editor must not start from
+    // it, nor a refresh of this profile wait behind it. Its reply is dropped as it comes.
+    if (pendingProfileSave_) {
+        pendingProfileSave_.reset();
+        Q_EMIT pendingProfileSaveChanged();
+    }
     resetGoogleDocs();
     ScopeContainer made = makeContainer(accountKey);
     container_ = std::move(made.container);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/CommunityHarness.h"
 #include "fakes/CapturingLogSink.h"
 #include "service-client/InMemorySecretStore.h"
@@ -462,6 +465,45 @@ TEST(AppStateCommunityLoads, AnUnreadFollowingListKeepsTheKnownSet) {
     harness.settle();
     EXPECT_EQ(state.followingUsernames(), std::set<std::string>{"bea"});
     EXPECT_EQ(state.myProfile()->username, "ann");
+}
+
+// A profile save still on its way when the data scope changes belongs to the account left: the
+// next one's editor does not start from it, and its refresh is not held back for it.
+TEST(AppStateCommunityLifecycle, AProfileSaveOfTheScopeLeftIsNoneOfTheNextOnes) {
+    StandInAppState app;
+    AppState& state = app.state();
+    const auto held = app.standIn.holdNext("PATCH", "/v1/me/profile");
+    AccountService::ProfileChanges changes;
+    changes.bio = "Written before the switch.";
+    state.saveCommunityProfile({std::nullopt, changes});
+    ASSERT_TRUE(held->waitUntilArrived());
+    ASSERT_TRUE(state.profileSaveUnderWay());
+
+    state.activateDataScope("another-account");
+    EXPECT_FALSE(state.profileSaveUnderWay());
+    EXPECT_FALSE(state.pendingProfileSave().has_value());
+    const auto elsewhere = otherWriter(app.standIn, "ann@example.com", "ann");
+    AccountService::ProfileChanges fresh;
+    fresh.bio = "Stored meanwhile.";
+    elsewhere->updateCommunityProfile(fresh);
+    // settle() would wait for the held call too: the main thread's work is run until the
+    // refresh has ended.
+    bool refreshed = false;
+    state.refreshCommunityProfile([&] { refreshed = true; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!refreshed && std::chrono::steady_clock::now() < deadline) {
+        app.harness.queue->advance(0);
+        if (app.harness.main->runAll() == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ASSERT_TRUE(refreshed);
+    ASSERT_TRUE(state.myProfile().has_value());
+    EXPECT_EQ(state.myProfile()->bio, std::optional<std::string>("Stored meanwhile."));
+
+    held->release();
+    app.harness.settle();
+    EXPECT_FALSE(state.profileSaveUnderWay());
 }
 
 TEST(AppStateCommunityLifecycle, DestroyingTheStateMidRequestIsClean) {

@@ -131,6 +131,33 @@ TEST(QuitWithTypedPost, AsksAndKeepEditingCancelsTheQuitWhileDiscardQuits) {
     delete sheet.data();
 }
 
+// An alert that comes while the writer is asked about a post, with no profile save on its way,
+// is about something else: Discard quits, and the alert is not said as unsaved profile changes.
+TEST(QuitWithTypedPost, AnAlertMeanwhileIsNoUnsavedProfile) {
+    qtTestApplication();
+    StandInFixture ground;
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.resize(1366, 768);
+    host.show();
+    QuitChecks checks(ground.state(), [&host] { return &host; });
+    int quits = 0;
+    QPointer<BrandedSheet> sheet = PostEditorView::present(ground.state(), &host);
+    auto* editor = sheet->findChild<PostEditorView*>();
+    nextTurns();
+    QTest::keyClicks(&editor->titleField(), QStringLiteral("Notes"));
+
+    checks.check(true, [&quits] { ++quits; });
+    nextTurns();
+    ASSERT_NE(editor->discardQuestion(), nullptr);
+    ground.state().setAlertMessage("Your report was sent.");
+    buttonIn(editor->discardQuestion(), "confirmDiscard")->click();
+    settleTurns();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(checks.unsavedNotice(), nullptr);
+    EXPECT_EQ(ground.state().alertMessage(), std::optional<std::string>("Your report was sent."));
+}
+
 // The writer's profile edits, saved with the sheet closed and the profile's call held.
 struct HeldProfileSave {
     explicit HeldProfileSave(StandInFixture& ground, std::chrono::milliseconds wait)

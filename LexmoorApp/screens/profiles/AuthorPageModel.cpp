@@ -65,14 +65,8 @@ std::string AuthorPageModel::displayName() const {
         // with the page keeps the names it had then.
         return writerName(mine->penName, mine->displayName);
     }
-    if (!isOwn_ && profile_) {
-        return writerName(profile_->penName, profile_->displayName);
-    }
     if (profile_) {
-        return profile_->displayName;
-    }
-    if (isOwn_ && mine) {
-        return mine->displayName;
+        return writerName(profile_->penName, profile_->displayName);
     }
     return username_;
 }

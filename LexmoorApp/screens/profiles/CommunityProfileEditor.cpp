@@ -260,26 +260,22 @@ void CommunityProfileEditor::load() {
     // starts from it, so that saving again does not bring back the values it replaces.
     MyCommunityProfile profile = stored ? *stored : MyCommunityProfile();
     if (pending) {
+        const auto take = [](auto& field, const auto& change) {
+            if (change) {
+                field = *change;
+            }
+        };
         const AccountService::ProfileChanges& changes = pending->changes;
-        if (pending->username) {
-            profile.username = pending->username;
-        }
-        profile.displayName = changes.displayName.value_or(profile.displayName);
-        if (changes.penName) {
-            profile.penName = changes.penName;
-        }
-        if (changes.bio) {
-            profile.bio = changes.bio;
-        }
-        if (changes.avatarURL) {
-            profile.avatarURL = changes.avatarURL;
-        }
-        profile.profileVisibility = changes.profileVisibility.value_or(profile.profileVisibility);
-        profile.statsVisibility = changes.statsVisibility.value_or(profile.statsVisibility);
-        profile.leaderboardVisibility =
-            changes.leaderboardVisibility.value_or(profile.leaderboardVisibility);
-        profile.allowFollowing = changes.allowFollowing.value_or(profile.allowFollowing);
-        profile.analyticsEnabled = changes.analyticsEnabled.value_or(profile.analyticsEnabled);
+        take(profile.username, pending->username);
+        take(profile.displayName, changes.displayName);
+        take(profile.penName, changes.penName);
+        take(profile.bio, changes.bio);
+        take(profile.avatarURL, changes.avatarURL);
+        take(profile.profileVisibility, changes.profileVisibility);
+        take(profile.statsVisibility, changes.statsVisibility);
+        take(profile.leaderboardVisibility, changes.leaderboardVisibility);
+        take(profile.allowFollowing, changes.allowFollowing);
+        take(profile.analyticsEnabled, changes.analyticsEnabled);
     }
     username_->setText(QString::fromStdString(profile.username.value_or(std::string())));
     displayName_->setText(QString::fromStdString(profile.displayName));

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "model/LexmoorError.h"
+#include "model/LocaleNumber.h"
 #include "model/PermissionKind.h"
 #include "model/ProjectType.h"
 #include "model/TypedNumber.h"
@@ -221,7 +222,10 @@ QString OnboardingModel::trimmedSpacesAndTabs(const QString& text) {
 namespace {
 
 text::TypedCount readTarget(const QString& text) {
-    return text::readTypedCount(text.toStdString(), QLocale().groupSeparator().toStdString());
+    // As every word-count field reads it: where a comma is the decimal point, it is no grouping.
+    const QLocale locale;
+    return text::readTypedCountInLocale(text.toStdString(), locale.decimalPoint().toStdString(),
+                                        locale.groupSeparator().toStdString());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "model/LocaleNumber.h"
 #include "services/ProjectService.h"
 
 namespace lexmoor::app::screens {
@@ -26,6 +27,18 @@ QDateTime localMoment(Date date) {
         static_cast<qint64>(std::floor(date.secondsSince1970() * 1000)));
 }
 
+// The text a field opened with stands for the stored number, whatever it is (none opens empty).
+text::TypedNumberState openedOrRead(const QString& typed, const QString& opened) {
+    if (!typed.isEmpty() && typed == opened) {
+        return text::TypedNumberState::complete;
+    }
+    return readWordCount(typed).state;
+}
+
+bool readsAsCountOrNothing(text::TypedNumberState state) {
+    return state == text::TypedNumberState::complete || state == text::TypedNumberState::empty;
+}
+
 }  // namespace
 
 QString trimmedBlanks(const QString& text) {
@@ -41,7 +54,10 @@ QString trimmedBlanks(const QString& text) {
 }
 
 text::TypedCount readWordCount(const QString& text) {
-    return text::readTypedCount(text.toStdString(), QLocale().groupSeparator().toStdString());
+    // As every word-count field reads it: where a comma is the decimal point, it is no grouping.
+    const QLocale locale;
+    return text::readTypedCountInLocale(text.toStdString(), locale.decimalPoint().toStdString(),
+                                        locale.groupSeparator().toStdString());
 }
 
 std::optional<std::int64_t> parseWordCount(const QString& text) {
@@ -74,27 +90,19 @@ void ProjectEditorModel::load() {
 }
 
 text::TypedNumberState ProjectEditorModel::targetState(const QString& typed) const {
-    if (project_ && typed == opened_.target) {
-        return typed.isEmpty() ? text::TypedNumberState::empty : text::TypedNumberState::complete;
-    }
-    return readWordCount(typed).state;
+    return openedOrRead(typed, opened_.target);
 }
 
 text::TypedNumberState ProjectEditorModel::startingWordsState(const QString& typed) const {
-    if (project_ && typed == opened_.startingWords) {
-        return text::TypedNumberState::complete;
-    }
-    return readWordCount(typed).state;
+    return openedOrRead(typed, opened_.startingWords);
 }
 
 bool ProjectEditorModel::targetReads() const {
-    const text::TypedNumberState state = targetState(target);
-    return state == text::TypedNumberState::complete || state == text::TypedNumberState::empty;
+    return readsAsCountOrNothing(targetState(target));
 }
 
 bool ProjectEditorModel::startingWordsRead() const {
-    const text::TypedNumberState state = startingWordsState(startingWords);
-    return state == text::TypedNumberState::complete || state == text::TypedNumberState::empty;
+    return readsAsCountOrNothing(startingWordsState(startingWords));
 }
 
 QDate ProjectEditorModel::deadlineDay() const {

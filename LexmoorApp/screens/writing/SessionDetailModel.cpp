@@ -32,9 +32,9 @@ double shownMinute(Date date) {
 
 TypedMinutes readTypedMinutes(const QString& typed) {
     const QLocale locale;
-    const text::LocaleNumberText text = text::numberTextInLocale(
-        typed.toStdString(), locale.decimalPoint().toStdString(),
-        locale.groupSeparator().toStdString());
+    const text::LocaleNumberText text =
+        text::numberTextInLocale(typed.toStdString(), locale.decimalPoint().toStdString(),
+                                 locale.groupSeparator().toStdString());
     const text::PlainNumberText plain = text::plainNumberText(text.text, text.group, true);
     if (plain.state != text::TypedNumberState::complete) {
         return {plain.state, 0};
@@ -121,6 +121,15 @@ void SessionDetailModel::editStart(Date shown) {
 void SessionDetailModel::editEnd(Date shown) {
     const Date opened = session_.endedAt.value_or(builtAt_);
     endedAt = shownMinute(shown) == shownMinute(opened) ? opened : shown;
+}
+
+void SessionDetailModel::editActiveMinutes(const QString& typed) {
+    if (typed == openingMinutesText_) {
+        activeMinutes = session_.activeSeconds / 60.0;
+    } else if (const TypedMinutes minutes = readTypedMinutes(typed);
+               minutes.state == text::TypedNumberState::complete) {
+        activeMinutes = minutes.value;
+    }
 }
 
 bool SessionDetailModel::timesChanged() const {

@@ -60,7 +60,7 @@ class SessionDetailModel final : public QObject {
     // For a session open when the sheet was built: the moment it was built.
     Date endedAt;
     bool isOpen;
-    // Not rounded: the stored seconds are kept unless this is edited.
+    // Not rounded: the stored seconds are kept unless this is edited (editActiveMinutes()).
     double activeMinutes;
     std::string notes;
 
@@ -87,6 +87,9 @@ class SessionDetailModel final : public QObject {
     double activeMinutesLimit() const;
     // The minutes the field opens with: the stored seconds at the field's two decimals.
     const QString& openingMinutesText() const { return openingMinutesText_; }
+    // The active minutes as the field shows them: the text it opened with stands for the
+    // stored seconds, unrounded; text that reads no number leaves the last one.
+    void editActiveMinutes(const QString& typed);
     // The active minutes as typed: complete only from 0 to the limit (allowing for the two
     // decimals the field shows), so no save shortens them in silence. The text the field opened
     // with stands for the stored seconds, which the edited times are checked against only once

@@ -301,13 +301,7 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
         Q_EMIT subtitleChanged(subtitle());
     });
     connect(activeMinutes_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text == model_->openingMinutesText()) {
-            // The text it opened with stands for the stored time, unrounded.
-            model_->activeMinutes = model_->session().activeSeconds / 60.0;
-        } else if (const TypedMinutes typed = readTypedMinutes(text);
-                   typed.state == text::TypedNumberState::complete) {
-            model_->activeMinutes = typed.value;
-        }
+        model_->editActiveMinutes(text);
         holdSave();
     });
     connect(notes_, &QPlainTextEdit::textChanged, this,
@@ -318,11 +312,6 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     });
     connect(cancel_, &QAbstractButton::clicked, this, &SessionDetailView::finished);
     connect(save_, &QAbstractButton::clicked, this, [this] {
-        if (model_->endsBeforeStart()) {
-            end_->setFocus(Qt::OtherFocusReason);
-            design::RefusalSpeech::attach(*end_).say();
-            return;
-        }
         if (!activeCount_->confirm()) {
             return;
         }

@@ -62,6 +62,7 @@ void QuitChecks::check(bool mayAsk, std::function<void()> proceed) {
     }
     mayAsk_ = mayAsk;
     alertBefore_ = state_.isNull() ? std::nullopt : state_->alertMessage();
+    saveSeen_ = !state_.isNull() && state_->profileSaveUnderWay();
     ++generation_;
     if (mayAsk) {
         askAboutPosts();
@@ -129,6 +130,7 @@ void QuitChecks::waitForSaves() {
         afterSaves(false);
         return;
     }
+    saveSeen_ = true;
     saveWatch_ = connect(state_.data(), &AppState::pendingProfileSaveChanged, this, [this] {
         if (!state_->profileSaveUnderWay()) {
             saveTimer_->stop();
@@ -141,9 +143,10 @@ void QuitChecks::waitForSaves() {
 
 void QuitChecks::afterSaves(bool stillOnItsWay) {
     // A failed save says so in the window's alert; one said while the quit waited would go
-    // unread with the window.
+    // unread with the window. Without a save on its way, a new alert is about something else.
     std::optional<std::string> said;
-    if (!state_.isNull() && state_->alertMessage() && state_->alertMessage() != alertBefore_) {
+    if (saveSeen_ && !state_.isNull() && state_->alertMessage() &&
+        state_->alertMessage() != alertBefore_) {
         said = state_->alertMessage();
     }
     if (!stillOnItsWay && !said) {

@@ -80,6 +80,8 @@ class QuitChecks final : public QObject {
     QTimer* saveTimer_;
     QMetaObject::Connection saveWatch_;
     std::optional<std::string> alertBefore_;
+    // A profile save was on its way during these checks: only then is a new alert its word.
+    bool saveSeen_ = false;
     QPointer<design::BrandedSheet> notice_;
 };
 

@@ -3,9 +3,11 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <functional>
 
 #include "app/QtTestApplication.h"
@@ -129,10 +131,26 @@ TEST(Stepper, ItsLabelNeverBecomesItsText) {
         step.keys(*hours);
         EXPECT_EQ(hours->editor()->text(), step.text);
         EXPECT_EQ(hours->spokenText(), step.text);
-        EXPECT_EQ(hours->label(), QStringLiteral("Hours:"));
         EXPECT_EQ(count.accepts(), step.accepted);
         // The text starts after the label, however far a long figure scrolls.
         EXPECT_EQ(hours->editor()->textMargins().left(), labelRoom);
+        // And the label is drawn there, in the field's text colour (short of the 2 px the
+        // figure may reach): more of it stands nearer the text's colour than the ground's.
+        const QImage drawn = hours->editor()->grab().toImage();
+        const QColor ink = hours->editor()->palette().color(QPalette::Text);
+        const QColor ground = drawn.pixelColor(0, 0);
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        int inked = 0;
+        for (int x = 0; x < labelRoom - 2; ++x) {
+            for (int y = 0; y < drawn.height(); ++y) {
+                const QColor seen = drawn.pixelColor(x, y);
+                inked += distance(seen, ink) < distance(seen, ground);
+            }
+        }
+        EXPECT_GT(inked, 40) << "no label drawn ahead of the figure";
     }
     // The last figure read on the way: "12" of the long one, refused whole.
     EXPECT_EQ(hours->value(), 12);

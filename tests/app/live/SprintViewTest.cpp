@@ -302,14 +302,15 @@ TEST(SprintView, ReturnInTheTargetStartsTheSprint) {
         EXPECT_EQ(target.mapTo(&rig.view, QPoint()), fieldAt);
         EXPECT_EQ(rig.view.projectPicker().mapTo(&rig.view, QPoint()), projectAt);
         EXPECT_LE(count.message().width(), target.parentWidget()->width());
+        if (std::string_view(c.typed) != "abc") {
+            continue;
+        }
         for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
-            if (std::string_view(c.typed) == "abc") {
-                saveLightAndDark(rig.view,
-                                 QStringLiteral("live-sprint-target-refused-%1x%2")
-                                     .arg(size.width())
-                                     .arg(size.height()),
-                                 size);
-            }
+            saveLightAndDark(rig.view,
+                             QStringLiteral("live-sprint-target-refused-%1x%2")
+                                 .arg(size.width())
+                                 .arg(size.height()),
+                             size);
         }
     }
 }

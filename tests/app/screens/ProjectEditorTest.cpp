@@ -15,6 +15,7 @@
 #include "design/BrandedSheet.h"
 #include "design/WordCountField.h"
 #include "fakes/RecordingDatabase.h"
+#include "screens/settings/OnboardingModel.h"
 #include "screens/work/ProjectEditorModel.h"
 #include "screens/work/ProjectEditorView.h"
 #include "screens/work/ProjectsView.h"
@@ -62,6 +63,24 @@ TEST(ProjectEditor, WordCountsParseAsDecimalIntegersOfZeroOrMoreOnly) {
          }) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(app::screens::parseWordCount(QString::fromUtf8(row.text)), row.value);
+    }
+}
+
+// Where the decimal point is a comma, a count's comma is a fraction, as in every word-count
+// field: the project's target and starting words, and the onboarding's first project, alike.
+TEST(ProjectEditor, ACommaIsNoGroupingWhereTheLocaleMakesItThePoint) {
+    qtTestApplication();
+    ScreenFixture berlin({.timeZone = "Europe/Berlin", .locale = "de_DE"});
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    for (const Case& row : {Case{"12.000", 12000}, Case{"12,000", std::nullopt},
+                            Case{"1,5", std::nullopt}, Case{"12 000", 12000}}) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(app::screens::parseWordCount(QString::fromUtf8(row.text)), row.value);
+        EXPECT_EQ(app::settings::OnboardingModel::parseTarget(QString::fromUtf8(row.text)),
+                  row.value);
     }
 }
 

@@ -344,7 +344,8 @@ TEST(WordCountFieldKept, TypedAndPastedInputs) {
 }
 
 // Where thousands are grouped with a ".", "12.000" is twelve thousand in every form, the goal's
-// words target too, and "1.5" a grouping left unfinished.
+// words target too, and "1.5" a grouping left unfinished; the comma is the decimal point there,
+// so "12,000" is no count in any of them.
 TEST(WordCountFieldKept, AGroupingWithAPointReadsAlikeInEveryForm) {
     qtTestApplication();
     ScreenFixture berlin({.timeZone = "Europe/Berlin", .locale = "de_DE"});
@@ -361,6 +362,10 @@ TEST(WordCountFieldKept, AGroupingWithAPointReadsAlikeInEveryForm) {
             {"goal: a fraction", F::goalTarget, E::typed, "1.5", false, std::nullopt},
             {"goal: sessions", F::goalTarget, E::typed, "1.000", true, 1000, GoalMetric::sessions},
             {"first project", F::onboardingTarget, E::typed, "12.000", true, 12000},
+            {"target: a comma", F::projectTarget, E::pasted, "12,000", false, 80000},
+            {"starting: a comma", F::startingWords, E::typed, "12,000", false, 1000},
+            {"first project: a comma", F::onboardingTarget, E::typed, "12,000", false,
+             std::nullopt},
         });
 }
 
