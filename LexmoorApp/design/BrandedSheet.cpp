@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 
@@ -27,6 +28,7 @@
 #include "design/FocusScroller.h"
 #include "design/Glass.h"
 #include "design/QuorvaneMark.h"
+#include "design/RefusalSpeech.h"
 #include "design/TextPieces.h"
 
 namespace lexmoor::app::design {
@@ -204,9 +206,55 @@ class SpokenNotice final : public QWidget {
     bool coming_ = false;
 };
 
+// Where the keys went when no window of the app has them. Qt says only that none has: the same
+// while the writer is in another application and, for a moment, while a window of the app goes
+// (a question and the sheet it asked about, closing in one turn). Which it was is told by the
+// window that had them last: still shown, it lost them to the outside; hidden or gone, they went
+// with it. One per application, made with the first sheet.
+class KeysWatch final : public QObject {
+  public:
+    static KeysWatch& instance() {
+        // Made again for an application made again (in tests); goes with the application.
+        static QPointer<KeysWatch> watch;
+        if (watch.isNull()) {
+            watch = new KeysWatch(*qGuiApp);
+        }
+        return *watch;
+    }
+
+    // Whether the app had the keys and lost them only because the window holding them went:
+    // then they are the app's to give back. Never after the writer went elsewhere, nor before the
+    // app ever had them.
+    bool wentWithAWindow() const { return everHeld_ && !wentOutside_; }
+
+  private:
+    explicit KeysWatch(QGuiApplication& application) : QObject(&application) {
+        follow(QGuiApplication::focusWindow());
+        connect(&application, &QGuiApplication::focusWindowChanged, this, &KeysWatch::follow);
+    }
+
+    void follow(QWindow* focused) {
+        if (focused != nullptr) {
+            holder_ = focused;
+            everHeld_ = true;
+            wentOutside_ = false;
+            return;
+        }
+        // None has them now. Still shown, the window that had them lost them to another
+        // application; hidden, it took them with it.
+        wentOutside_ = !holder_.isNull() && holder_->isVisible();
+    }
+
+    // The window of the app that had the keys last. One destroyed with them says nothing (Qt
+    // moves the keys off it without a signal): the watch reads that as keys gone with a window.
+    QPointer<QWindow> holder_;
+    bool everHeld_ = false;
+    bool wentOutside_ = false;
+};
+
 // Whether `sheet` has the keys: it is the active window, a window over it is (a question it
-// asked, going in the same turn), or none is, as when the window manager has not yet given them
-// anywhere.
+// asked, going in the same turn), or none is because the window that had them went. Not when
+// the writer is in another application: the app has no keys there to give back.
 bool holdsKeys(const QWidget& sheet) {
     const QWidget* active = QApplication::activeWindow();
     for (const QWidget* window = active; window != nullptr; window = windowBeneath(*window)) {
@@ -214,7 +262,7 @@ bool holdsKeys(const QWidget& sheet) {
             return true;
         }
     }
-    return active == nullptr;
+    return active == nullptr && KeysWatch::instance().wentWithAWindow();
 }
 
 // Gives the keys back to `beneath` (or, gone too, to the window under it) once the sheet above
@@ -231,11 +279,13 @@ void handBackKeys(const QPointer<QWidget>& beneath) {
         if (window == nullptr) {
             return;
         }
-        // A window opened meanwhile, or one the writer went to, keeps them.
+        // A window opened meanwhile, or one the writer went to, of the app or another, keeps
+        // them.
         const QWidget* modal = QApplication::activeModalWidget();
         const QWidget* active = QApplication::activeWindow();
         if ((modal != nullptr && modal != window) ||
-            (active != nullptr && active != window && active->isVisible())) {
+            (active != nullptr && active != window && active->isVisible()) ||
+            (active == nullptr && !KeysWatch::instance().wentWithAWindow())) {
             return;
         }
         window->activateWindow();
@@ -264,8 +314,8 @@ void speakNoticeInPlace(QWidget& widget, const QString& sentence) {
     // covers, where it is heard alone, at once, while the writer stays in the sheet.
     QWidget* in = widget.window();
     QWidget* beneath = qobject_cast<QDialog*>(in) != nullptr ? windowBeneath(*in) : nullptr;
-    new SpokenNotice(sentence, beneath != nullptr ? *beneath : *in, std::chrono::steady_clock::now(),
-                     in);
+    new SpokenNotice(sentence, beneath != nullptr ? *beneath : *in,
+                     std::chrono::steady_clock::now(), in);
 }
 
 BrandedSheet::BrandedSheet(const QString& title, std::optional<QString> subtitle,
@@ -278,6 +328,8 @@ BrandedSheet::BrandedSheet(const QString& title, std::optional<QString> subtitle
       body_(new QWidget()),
       bodyLayout_(new QVBoxLayout(body_)) {
     setWindowModality(Qt::WindowModal);
+    // Where the keys go from here on is known when the sheet closes.
+    KeysWatch::instance();
     // A window takes nothing from its parent by default: a sheet wears the scheme the writer
     // chose for the window it covers.
     setAttribute(Qt::WA_WindowPropagation);
@@ -415,7 +467,8 @@ void BrandedSheet::setVisible(bool visible) {
         }
     }
     // Going while it has the keys (or a question over it has them): the keys go back to the
-    // window beneath.
+    // window beneath. Going while the writer is in another application, as when a reply closes
+    // it, it leaves them there.
     QPointer<QWidget> beneath =
         !visible && isVisible() && holdsKeys(*this) ? windowBeneath(*this) : nullptr;
     QDialog::setVisible(visible);
@@ -460,10 +513,10 @@ void BrandedSheet::keyPressEvent(QKeyEvent* event) {
     if (enter) {
         // A focused button takes it. Return in a one-line field confirms, as in a desktop
         // dialog: it presses the default button, as a click would (a form that refuses its
-        // text then refuses it the same way); in a sheet that sends to others it goes on to the
-        // next field, since a Return typed to end a line must not publish a half-written text.
-        // Anywhere else it is no choice: above all it must never press Cancel and drop every
-        // edit.
+        // text then refuses it the same way, and one held by a refusal says why); in a sheet
+        // that sends to others it goes on to the next field, since a Return typed to end a line
+        // must not publish a half-written text. Anywhere else it is no choice: above all it must
+        // never press Cancel and drop every edit.
         QWidget* focused = focusWidget();
         if (auto* button = qobject_cast<QPushButton*>(focused);
             button != nullptr && button->isEnabled()) {
@@ -472,9 +525,8 @@ void BrandedSheet::keyPressEvent(QKeyEvent* event) {
                    modifiers == Qt::NoModifier && isVisible() && leavesReturnToSheet(focused)) {
             if (sendsToOthers_) {
                 moveOnFrom(*focused);
-            } else if (QAbstractButton* confirm = defaultButton();
-                       confirm != nullptr && confirm->isEnabled()) {
-                confirm->click();
+            } else if (QAbstractButton* confirm = defaultButton(); confirm != nullptr) {
+                RefusalSpeech::pressForReturn(*content_, *focused, *confirm);
             }
         }
         event->accept();

@@ -1,13 +1,22 @@
 #include "design/RefusalSpeech.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWidget>
+#include <cstdint>
 
 #include "design/BrandedSheet.h"
 
 namespace lexmoor::app::design {
+
+namespace {
+
+// Words said so far, by every field (main thread only): whether a form's action said one itself.
+std::uint64_t wordsSaid = 0;
+
+}  // namespace
 
 RefusalSpeech& RefusalSpeech::attach(QWidget& field) {
     if (RefusalSpeech* existing = of(field)) {
@@ -69,6 +78,44 @@ void RefusalSpeech::say() {
     speak();
 }
 
+RefusalSpeech* RefusalSpeech::firstRefusing(const QWidget& form) {
+    QWidget* window = form.window();
+    for (QWidget* widget = window->nextInFocusChain(); widget != nullptr && widget != window;
+         widget = widget->nextInFocusChain()) {
+        if (!form.isAncestorOf(widget) || !widget->isVisibleTo(&form)) {
+            continue;
+        }
+        if (RefusalSpeech* speech = of(*widget); speech != nullptr && !speech->refusal_.isEmpty()) {
+            return speech;
+        }
+    }
+    return nullptr;
+}
+
+void RefusalSpeech::pressForReturn(QWidget& form, QWidget& typedIn, QAbstractButton& action) {
+    if (action.isEnabled()) {
+        const QPointer<QWidget> formLeft(&form);
+        const QPointer<QWidget> typedLeft(&typedIn);
+        const std::uint64_t saidBefore = wordsSaid;
+        action.click();
+        // Acted (the form went), or answered the key itself: a word said, or the focus sent to
+        // the field to mend, whose description comes with it.
+        if (formLeft.isNull() || typedLeft.isNull() || !form.isVisible() || !typedIn.hasFocus() ||
+            wordsSaid != saidBefore) {
+            return;
+        }
+    }
+    for (const RefusalSpeech* speech : form.findChildren<RefusalSpeech*>()) {
+        // Said by the field's own watch on the key, once the form has answered it.
+        if (speech->holder() == &typedIn && !speech->refusal_.isEmpty()) {
+            return;
+        }
+    }
+    if (RefusalSpeech* first = firstRefusing(form)) {
+        first->say();
+    }
+}
+
 void RefusalSpeech::sayAfterThisTurn(bool leaving) {
     if (queued_) {
         return;
@@ -99,6 +146,7 @@ void RefusalSpeech::sayAfterThisTurn(bool leaving) {
 void RefusalSpeech::speak() {
     pause_.stop();
     said_ = refusal_;
+    ++wordsSaid;
     speakNoticeInPlace(*field_, refusal_);
 }
 
@@ -108,6 +156,11 @@ bool RefusalSpeech::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (event->type()) {
         case QEvent::KeyPress: {
+            // A word waiting for typing to pause waits on: said among the keys still coming, the
+            // screen reader's echo of the next would cut it off.
+            if (pause_.isActive()) {
+                pause_.start();
+            }
             const auto& key = static_cast<const QKeyEvent&>(*event);
             const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
             if (enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <chrono>
 
+class QAbstractButton;
+
 namespace lexmoor::app::design {
 
 // How a screen reader hears a field refuse its text. The word under a refused field is also its
@@ -14,10 +16,12 @@ namespace lexmoor::app::design {
 // reports the change without its words), and Return in a field whose form holds its action
 // meanwhile, or Tab away from it, would say nothing of why. So the word is said, in words, as a
 // notice (speakNoticeInPlace):
-// - once when it appears or changes while the writer is in the field, after typing has paused
-//   for kPause, so that a word that comes and goes with each key is not said at each;
+// - once when it appears or changes while the writer is in the field, kPause after the last key
+//   typed there (each key restarts the wait, one that keeps the word too), so that it is neither
+//   said at each key nor cut off by the screen reader's echo of the keys still coming;
 // - when the writer presses Return in the field while it refuses, whatever the form's action
-//   then does (once, even when the form asks for it too);
+//   then does (once, even when the form asks for it too); Return in another field of a form
+//   whose action the refusal holds says it too (pressForReturn);
 // - when the writer leaves the refused field by the keyboard or a click, after the screen reader
 //   has said where the focus went.
 // A word that goes before it was said is never said; once it is gone, the next refusal is said
@@ -26,7 +30,8 @@ namespace lexmoor::app::design {
 // Every field that refuses what is typed uses this: WordCountField (and so Stepper's
 // refuseOtherText) calls setRefusal itself; a form with a refusal of its own calls
 //   RefusalSpeech::attach(field).setRefusal(words)   // QString() once it accepts
-// and, where its action is refused with the focus on the field, say().
+// and, where its action is refused with the focus on the field, say(). A form whose Return
+// presses its default button does so through pressForReturn.
 class RefusalSpeech final : public QObject {
     Q_OBJECT
 
@@ -49,11 +54,22 @@ class RefusalSpeech final : public QObject {
     // on the field. A say on its way for the same key (Return, Tab) is then dropped.
     void say();
 
+    // Return in `typedIn`, a field of `form`, meant for the form's default button `action`:
+    // pressed when enabled. Where the form holds its action (the button disabled, or its action
+    // refused to go, leaving the focus where it was and saying nothing) the writer hears why:
+    // the word of the form's first refusing field in Tab order, the focus left where it is. A
+    // refusing `typedIn` says its own word instead, as Return in it always does.
+    static void pressForReturn(QWidget& form, QWidget& typedIn, QAbstractButton& action);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     explicit RefusalSpeech(QWidget& field);
+
+    // The refusing field of `form` that Tab reaches first (the form's widgets as the focus chain
+    // orders them), shown; null when none refuses.
+    static RefusalSpeech* firstRefusing(const QWidget& form);
 
     // The widget the focus and keys go to for the field.
     QWidget* holder() const;

@@ -1,5 +1,6 @@
 #include "live/BuddySprintsSection.h"
 
+#include <QAccessibleWidget>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,14 +11,17 @@
 #include <charconv>
 #include <vector>
 
+#include "design/AccessibleFactory.h"
 #include "design/BrandButton.h"
 #include "design/Format.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
+#include "design/ReturnMovesOn.h"
 #include "design/Stepper.h"
 #include "design/TextPieces.h"
 #include "design/TextStyle.h"
 #include "design/Theme.h"
+#include "screens/ShownMinute.h"
 #include "services/SprintService.h"
 #include "shell/AppState.h"
 #include "shell/views/ViewSupport.h"
@@ -67,6 +71,23 @@ Date dateOf(const QDateTime& moment) {
     return Date(static_cast<double>(moment.toMSecsSinceEpoch()) / 1000.0);
 }
 
+// "sprint with Inkwell at 9:40 AM on Mar 12": names the row a button acts on, as a screen
+// reader hears it (the row's own line separates with dots, which a reader says or drops).
+QString spokenSprint(const BuddySprint& sprint) {
+    return QStringLiteral("sprint with ") + nameOf(sprint) + QStringLiteral(" at ") +
+           Format::time(sprint.startsAt) + QStringLiteral(" on ") +
+           Format::shortDay(sprint.startsAt);
+}
+
+// The card to a screen reader: a group named by its title, which a screen reader says as the
+// focus enters it, so that its fields (its Length beside the sprint page's own) are heard as
+// the card's. The card itself never takes the focus, where a group's loose texts would be read.
+class BuddySprintsAccessible final : public QAccessibleWidget {
+  public:
+    explicit BuddySprintsAccessible(QWidget* card)
+        : QAccessibleWidget(card, QAccessible::Grouping) {}
+};
+
 }  // namespace
 
 // --- Texts ---
@@ -108,7 +129,10 @@ double BuddySprintsSection::localSprintSeconds(std::int64_t durationSeconds) {
 
 BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     : design::GlassSurface(14, std::nullopt, parent), state_(&state) {
+    design::installAccessibleInterface<BuddySprintsSection, BuddySprintsAccessible>();
+    design::forgetToolkitInterface<BuddySprintsAccessible>(*this);
     setObjectName(QStringLiteral("buddySprints"));
+    setAccessibleName(QStringLiteral("Sprint with a friend"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
@@ -134,8 +158,8 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     start_->setFrame(false);
     start_->setDisplayFormat(Format::dateTimeFieldFormat());
     start_->setAccessibleName(QStringLiteral("Start time"));
-    start_->setDateTime(
-        Format::localDateTime(state.container().dateProvider()->now() + kStartLead));
+    start_->setDateTime(Format::localDateTime(
+        screens::shownMinute(state.container().dateProvider()->now() + kStartLead)));
     formLayout->addWidget(design::glassControl(start_), 0, Qt::AlignVCenter);
 
     length_ = new design::Stepper;
@@ -145,7 +169,8 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     length_->setSingleStep(kMinutesStep);
     length_->setValue(kDefaultMinutes);
     length_->setSuffix(QStringLiteral(" min"));
-    length_->setAccessibleName(QStringLiteral("Length"));
+    // The sprint page has a Length of its own, above this card.
+    length_->setAccessibleName(QStringLiteral("Friend sprint length"));
     // A stepper: the value moves by its arrows and keys, never by typing.
     if (auto* edit = length_->findChild<QLineEdit*>()) {
         edit->setReadOnly(true);
@@ -156,6 +181,9 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     invite_ = design::brandButton(QStringLiteral("Invite"), true);
     invite_->setObjectName(QStringLiteral("buddyInvite"));
     connect(invite_, &QAbstractButton::clicked, this, &BuddySprintsSection::invite);
+    // An invitation goes to someone else: Return in a half-typed name moves on to Invite,
+    // which alone sends.
+    design::returnMovesOnTo(*username_, *invite_);
     formLayout->addWidget(invite_, 0, Qt::AlignVCenter);
     layout->addWidget(form);
 
@@ -333,10 +361,13 @@ QWidget* BuddySprintsSection::incomingRow(const BuddySprint& sprint) {
     BrandButton* decline = design::brandButton(QStringLiteral("Decline"), false);
     decline->setObjectName(QStringLiteral("buddyDecline"));
     decline->setEnabled(!busy);
+    // Each row has its Decline and Accept: their names say which invitation they answer.
+    decline->setAccessibleName(QStringLiteral("Decline ") + spokenSprint(sprint));
     connect(decline, &QAbstractButton::clicked, this, [this, sprint] { respond(sprint, false); });
     BrandButton* accept = design::brandButton(QStringLiteral("Accept"), true);
     accept->setObjectName(QStringLiteral("buddyAccept"));
     accept->setEnabled(!busy);
+    accept->setAccessibleName(QStringLiteral("Accept ") + spokenSprint(sprint));
     connect(accept, &QAbstractButton::clicked, this, [this, sprint] { respond(sprint, true); });
     layout->addWidget(decline, 0, Qt::AlignVCenter);
     layout->addWidget(accept, 0, Qt::AlignVCenter);
@@ -374,11 +405,13 @@ QWidget* BuddySprintsSection::plannedRow(const BuddySprint& sprint) {
     }
     BrandButton* start = design::brandButton(QStringLiteral("Start"), false);
     start->setObjectName(QStringLiteral("buddyStartSprint"));
+    start->setAccessibleName(QStringLiteral("Start ") + spokenSprint(sprint));
     connect(start, &QAbstractButton::clicked, this, [this, sprint] { startLocalSprint(sprint); });
     layout->addWidget(start, 0, Qt::AlignVCenter);
     if (!sprint.yourCompleted) {
         BrandButton* done = design::brandButton(QStringLiteral("Mark done"), true);
         done->setObjectName(QStringLiteral("buddyMarkDone"));
+        done->setAccessibleName(QStringLiteral("Mark done, ") + spokenSprint(sprint));
         done->setEnabled(!busy_.contains(sprint.id));
         connect(done, &QAbstractButton::clicked, this, [this, sprint] { complete(sprint); });
         layout->addWidget(done, 0, Qt::AlignVCenter);

@@ -8,6 +8,7 @@
 #include "design/BrandButton.h"
 #include "design/Format.h"
 #include "design/Headers.h"
+#include "design/ReturnMovesOn.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
 #include "screens/community/CommunityData.h"
@@ -72,11 +73,7 @@ DuoCard::DuoCard(CommunityModel& model, QWidget* parent)
     });
     // An invite goes to someone else: Return in a half-typed name must not send it. It moves
     // on to Invite, which sends only when pressed.
-    connect(field_, &QLineEdit::returnPressed, this, [this] {
-        if (invite_->isEnabled()) {
-            invite_->setFocus(Qt::TabFocusReason);
-        }
-    });
+    design::returnMovesOnTo(*field_, *invite_);
     connect(&model, &CommunityModel::duoUsernameChanged, this, &DuoCard::followUsername);
     connect(&model.state(), &AppState::duosChanged, this, &DuoCard::render);
     followUsername();

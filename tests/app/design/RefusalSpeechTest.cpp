@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <QChildEvent>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QChildEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <chrono>
 #include <functional>
+#include <vector>
 
 #include "app/QtTestApplication.h"
+#include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
 #include "design/Glass.h"
 #include "design/RefusalSpeech.h"
 #include "design/Stepper.h"
@@ -17,6 +24,7 @@
 namespace lexmoor::testing {
 namespace {
 
+using app::design::BrandedSheet;
 using app::design::RefusalSpeech;
 using app::design::Stepper;
 using app::design::WordCountField;
@@ -170,6 +178,169 @@ TEST(RefusalSpeech, ReturnAndLeavingARefusedFieldSayItsWordOnce) {
         }
         RefusingForm::pastThePause();
         EXPECT_EQ(form.said(), c.said);
+    }
+}
+
+// The word waits for the writer to stop typing: keys every 150 ms for two seconds, the word
+// standing from the first, are heard once, after the last key, whether they change the text
+// or only move the caret.
+TEST(RefusalSpeech, TheWordWaitsForTheLastKey) {
+    qtTestApplication();
+    constexpr std::chrono::milliseconds kGap{150};
+    constexpr int kKeys = 2000 / 150 + 1;
+    const struct {
+        const char* name;
+        bool stepper;
+        QString refused;
+        std::vector<Qt::Key> keys;
+        QString said;
+    } cases[] = {
+        {"letters that keep the word", false, "12x", {Qt::Key_Y, Qt::Key_Z}, kWords},
+        {"caret keys in a stepper", true, "1.5", {Qt::Key_Left, Qt::Key_Right}, kHours},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefusingForm form;
+        QWidget* typedIn = form.field;
+        if (c.stepper) {
+            form.typeHours(c.refused);
+            typedIn = form.hours;
+        } else {
+            form.field->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(form.field, c.refused);
+        }
+        const QWidget& refusing =
+            c.stepper ? static_cast<QWidget&>(*form.hours->editor()) : *form.field;
+        ASSERT_EQ(RefusalSpeech::of(refusing)->refusal(), c.said) << "no word waiting";
+
+        QTimer keys;
+        keys.setInterval(kGap);
+        int sent = 0;
+        qsizetype heardWhileTyping = -1;
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            QTest::keyClick(typedIn, c.keys[static_cast<std::size_t>(sent) % c.keys.size()]);
+            if (++sent == kKeys) {
+                keys.stop();
+                heardWhileTyping = form.said().size();
+            }
+        });
+        keys.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sent == kKeys && !form.said().isEmpty(); },
+                                    static_cast<int>(kGap.count()) * kKeys + 5000));
+        EXPECT_EQ(heardWhileTyping, 0) << "said while the keys were still coming";
+        RefusingForm::pastThePause();
+        EXPECT_EQ(form.said(), QStringList{c.said});
+    }
+}
+
+// A sheet over its window, its form's fields in Tab order: a word count, hours that refuse
+// other text, a plain field; and its Save, which Return in a field presses.
+struct HeldSheet {
+    NoticeEar ear;
+    QWidget window;
+    QPointer<BrandedSheet> sheet = new BrandedSheet(
+        QStringLiteral("Sheet"), std::nullopt, std::nullopt, 420, std::nullopt, false, &window);
+    QWidget* content = new QWidget;
+    QLineEdit* field = new QLineEdit(content);
+    Stepper* hours = new Stepper(content);
+    QLineEdit* plain = new QLineEdit(content);
+    WordCountField* count = WordCountField::attach(*field);
+    WordCountField* typedHours = nullptr;
+    QAbstractButton* save = app::design::brandButton(QStringLiteral("Save"), true, content);
+
+    HeldSheet() {
+        window.resize(800, 600);
+        window.installEventFilter(&ear);
+        hours->setRange(0, 24);
+        typedHours = &hours->refuseOtherText(kHours);
+        auto* layout = new QVBoxLayout(content);
+        layout->addWidget(count->withMessage(field));
+        layout->addWidget(typedHours->withMessage(hours));
+        layout->addWidget(plain);
+        layout->addWidget(save);
+        // Its action, as a form's: it goes only with every field taking its text, and a field
+        // refusing keeps the focus where the writer is.
+        QObject::connect(save, &QAbstractButton::clicked, sheet, [this] {
+            if (count->check() && typedHours->check()) {
+                sheet->accept();
+            }
+        });
+        sheet->setContent(content);
+    }
+
+    // Shows the sheet with `hoursText` typed in the hours (a stepper puts its own text back in
+    // place of other text set unfocused), then the focus on `typedIn`, put there by the form,
+    // not the writer: none of the refusals is said on the way.
+    void show(const QString& hoursText, QWidget& typedIn) {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        sheet->show();
+        QApplication::setActiveWindow(sheet);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        hours->setFocus(Qt::OtherFocusReason);
+        hours->editor()->selectAll();
+        QTest::keyClicks(hours, hoursText);
+        typedIn.setFocus(Qt::OtherFocusReason);
+    }
+};
+
+// Return in a field of a form held by a refusal elsewhere says that refusal, once, where the
+// writer is: the first of the form's in Tab order, or the field's own when it refuses too. The
+// focus stays. A form that acts on Return says nothing.
+TEST(RefusalSpeech, ReturnHeldByAnotherFieldSaysThatFieldsWord) {
+    qtTestApplication();
+    enum class Save { held, refuses };
+    enum class In { count, hours, plain };
+    const struct {
+        const char* name;
+        QString count;
+        QString hours;
+        // Tab reaches the hours before the count.
+        bool hoursFirst;
+        Save save;
+        In in;
+        QStringList said;
+    } cases[] = {
+        {"Save held, Return in a plain field", "12x", "3", false, Save::held, In::plain, {kWords}},
+        {"Save held, Return in a stepper", "12x", "3", false, Save::held, In::hours, {kWords}},
+        {"Save's action refusing", "12x", "3", false, Save::refuses, In::plain, {kWords}},
+        {"the first of two in Tab order", "12x", "1.5", true, Save::held, In::plain, {kHours}},
+        {"Return in the later of two", "12x", "1.5", true, Save::held, In::count, {kWords}},
+        {"nothing refused, the form acts", "12", "3", false, Save::refuses, In::plain, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldSheet form;
+        if (c.hoursFirst) {
+            QWidget::setTabOrder(form.hours, form.field);
+            QWidget::setTabOrder(form.field, form.plain);
+        }
+        form.field->setText(c.count);
+        form.save->setEnabled(c.save != Save::held);
+        QWidget* typedIn = c.in == In::count   ? static_cast<QWidget*>(form.field)
+                           : c.in == In::hours ? static_cast<QWidget*>(form.hours)
+                                               : form.plain;
+        form.show(c.hours, *typedIn);
+        ASSERT_TRUE(typedIn->hasFocus());
+        const bool refused = form.count->isRefusing() || form.typedHours->isRefusing();
+        ASSERT_EQ(form.typedHours->isRefusing(), c.hours == QStringLiteral("1.5"));
+        RefusingForm::pastThePause();
+        ASSERT_TRUE(form.ear.heard.isEmpty()) << "said before Return";
+
+        QTest::keyClick(typedIn, Qt::Key_Return);
+        if (!c.said.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !form.ear.heard.isEmpty(); },
+                                        static_cast<int>(RefusalSpeech::kPause.count()) / 2))
+                << "nothing said with the key";
+        }
+        RefusingForm::pastThePause();
+        EXPECT_EQ(form.ear.heard, c.said);
+        if (refused) {
+            EXPECT_TRUE(typedIn->hasFocus()) << "the focus moved";
+            EXPECT_TRUE(form.sheet->isVisible());
+        } else {
+            EXPECT_FALSE(form.sheet->isVisible()) << "the form did not act";
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 // What Return does in a sheet's one-line field, date field or stepper depends on what the sheet's
 // default button does. Where it is the writer's own edit, put back by editing again (a
-// project's, a goal's, a session's Save, Add manual entry, the own profile's Save), Return
-// does what a click on that button does, a refused number included. Where it publishes or
-// sends to someone else (a post's Publish), Return moves on to the next field and nothing
+// project's, a goal's, a session's Save, Add manual entry), Return does what a click on that
+// button does, a refused number included. Where it publishes or sends to someone else (a
+// post's Publish, the community profile's Save), Return moves on to the next field and nothing
 // leaves. A multi-line field and a picker keep their Return.
 
 #include <gtest/gtest.h>
@@ -224,6 +224,17 @@ bool postSent(const StandInFixture& ground) {
     return false;
 }
 
+// Whether anything was sent to claim a username or to change the profile.
+bool profileSent(const StandInFixture& ground) {
+    for (const auto& request : ground.standIn().requests()) {
+        if ((request.method == "POST" && request.rawPath == "/v1/me/username") ||
+            (request.method == "PATCH" && request.rawPath == "/v1/me/profile")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<SheetCase> sheetCases() {
     return {
         {"new project", "title (one line)", OnReturn::confirms,
@@ -362,20 +373,24 @@ std::vector<SheetCase> sheetCases() {
              };
              return rig;
          }},
-        // The writer's own page, put back by editing again: nothing goes to anyone.
-        {"community profile", "display name (one line)", OnReturn::confirms,
+        // The profile other writers see, and a new username whose claim gives up the old one
+        // to anyone: Return in the username goes on to the display name, nothing claimed.
+        {"community profile", "username (one line)", OnReturn::movesOn,
          [] {
              auto rig = onlineRig();
              rig->sheet = app::screens::CommunityProfileEditor::present(rig->online->state(),
                                                                         rig->window.get());
              auto& editor = *rig->sheet->findChild<app::screens::CommunityProfileEditor*>();
              editor.displayNameField().setText(QStringLiteral("Ann of the Isles"));
-             rig->field = &editor.displayNameField();
+             editor.usernameField().setText(QStringLiteral("ann_isles"));
+             rig->field = &editor.usernameField();
              rig->button = &editor.saveButton();
+             rig->next = &editor.displayNameField();
              rig->done = [&ground = *rig->online] {
-                 return ground.serviceText("SELECT display_name FROM profiles WHERE user_id = ?;",
+                 return profileSent(ground) ||
+                        ground.serviceText("SELECT display_name FROM profiles WHERE user_id = ?;",
                                            {SQLValue::text(ground.ann().userID)}) ==
-                        "Ann of the Isles";
+                            "Ann of the Isles";
              };
              return rig;
          }},

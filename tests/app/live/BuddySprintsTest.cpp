@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 
 #include "app/CommunityHarness.h"
 #include "app/support/Grab.h"
@@ -215,6 +218,75 @@ TEST(BuddySprintsSection, RowsFollowTheListAndOtherWritersNamesStayPlain) {
     EXPECT_EQ(body.value("duration_seconds", 0), 1500);
 }
 
+// To a screen reader the card is a group named by its title, which it says as the focus enters
+// the card; each row's buttons name the sprint they act on, so that two rows' Mark done never
+// sound alike.
+TEST(BuddySprintsSection, TheCardAndItsRowsButtonsSayWhatTheyActOn) {
+    ZoneAndLocale zone("America/New_York", QStringLiteral("en_US"));
+    ScriptedCard rig(sprintJSON("in", "guest", "invited", "ann") + "," +
+                     sprintJSON("acc", "host", "accepted", "bea") + "," +
+                     sprintJSON("acc2", "guest", "accepted", "cy"));
+    BuddySprintsSection& card = *rig.card;
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&card);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Sprint with a friend"));
+
+    // Every sprint starts at 2026-05-28 21:00 UTC, 5:00 PM in New York.
+    const struct {
+        const char* row;
+        std::size_t index;
+        const char* button;
+        const char* name;
+    } buttons[] = {
+        {"incomingInvite", 0, "buddyDecline", "Decline sprint with ann at 5:00 PM on May 28"},
+        {"incomingInvite", 0, "buddyAccept", "Accept sprint with ann at 5:00 PM on May 28"},
+        {"acceptedSprint", 0, "buddyStartSprint", "Start sprint with bea at 5:00 PM on May 28"},
+        {"acceptedSprint", 0, "buddyMarkDone", "Mark done, sprint with bea at 5:00 PM on May 28"},
+        {"acceptedSprint", 1, "buddyMarkDone", "Mark done, sprint with cy at 5:00 PM on May 28"},
+    };
+    for (const auto& expected : buttons) {
+        SCOPED_TRACE(expected.name);
+        const auto rows = rowsNamed(card, expected.row);
+        ASSERT_LT(expected.index, rows.size());
+        app::design::BrandButton* button = buttonIn(*rows[expected.index], expected.button);
+        ASSERT_NE(button, nullptr);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+        EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8(expected.name));
+        EXPECT_EQ(spoken->role(), QAccessible::Button);
+    }
+}
+
+// An invitation goes to another writer: Return in the name never sends it. With a name it moves
+// on to Invite (with none, Invite would not act and the keys stay); Invite itself sends, on
+// Return as on a click.
+TEST(BuddySprintsSection, ReturnInTheNameMovesToInviteAndOnlyInviteSends) {
+    ScriptedCard rig("");
+    // A card of its own in an active window: the keys and the ring as the writer has them.
+    BuddySprintsSection card(*rig.harness.state);
+    card.resize(900, 240);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    QLineEdit& name = card.usernameField();
+    name.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&name, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), &name) << "no name: nothing to move on to";
+
+    QTest::keyClicks(&name, QStringLiteral("ink"));
+    QTest::keyClick(&name, Qt::Key_Return);
+    rig.harness.settle();
+    EXPECT_TRUE(requestsTo(rig.harness, "POST", "/v1/sprints").empty()) << "sent on Return";
+    EXPECT_EQ(QApplication::focusWidget(), &card.inviteButton());
+    // The keys on Invite, ringed as after Tab.
+    saveArtifact(grab(card, card.size()), QStringLiteral("live-buddy-return-moves-to-invite"));
+
+    QTest::keyClick(&card.inviteButton(), Qt::Key_Return);
+    rig.harness.settle();
+    const auto sent = requestsTo(rig.harness, "POST", "/v1/sprints");
+    ASSERT_EQ(sent.size(), 1u) << "Invite itself sends on Return";
+    EXPECT_EQ(json::parse(sent[0].body.value_or("{}")).value("username", ""), "ink");
+}
+
 TEST(BuddySprintsSection, ControlsWaitForTheirCallAndLateRepliesTouchNoWidget) {
     ScriptedCard rig(sprintJSON("in", "guest", "invited", "ann") + "," +
                      sprintJSON("acc", "host", "accepted", "bea"));
@@ -251,6 +323,24 @@ TEST(BuddySprintsSection, ControlsWaitForTheirCallAndLateRepliesTouchNoWidget) {
     rig.harness.settle();
     nextTurn();
     EXPECT_TRUE(rig.harness.state->buddySprints().empty()) << "the state still takes the reply";
+}
+
+// The start field opens ten minutes on, at the minute it shows, and the invitation says that
+// minute: the clock's 40 seconds are not sent unseen.
+TEST(BuddySprintsSection, TheStartOpensOnTheMinuteItShows) {
+    ScriptedCard rig("");
+    ASSERT_EQ(rig.harness.clock->now(), Date(AppStateHarness::kStart)) << "20:26:40 UTC";
+    BuddySprintsSection& card = *rig.card;
+    EXPECT_EQ(card.startEdit().dateTime().toUTC(),
+              QDateTime(QDate(2026, 5, 28), QTime(20, 36), Qt::UTC));
+    card.usernameField().setText(QStringLiteral("cy"));
+    card.inviteButton().click();
+    rig.harness.settle();
+    const std::vector<HTTPRequest> sent = requestsTo(rig.harness, "POST", "/v1/sprints");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_TRUE(sent[0].body.has_value());
+    EXPECT_NE(sent[0].body->find(R"("starts_at":"2026-05-28T20:36:00Z")"), std::string::npos)
+        << *sent[0].body;
 }
 
 // Another writer at the stand-in, signed in with a username of their own.

@@ -1,10 +1,12 @@
-// Where the keys go when two sheets close in one go, on a real X server under a real window
-// manager (a laptop's 1366 × 768 screen managed by openbox): Profile → New post, a title and
-// text typed, Escape, then Discard, all by keys typed through the server. The question and the
-// post editor beneath it close in the same turn; the window manager alone may then give the
-// keys to the editor just going, and on to nothing. The window runs in a second process of this
-// test program (SheetsClosedDesktopProcess below), on the platform the application uses, and
-// types to itself through XTEST, so every key goes wherever the server sends it.
+// Where the keys go when sheets close, on a real X server under a real window manager (a
+// laptop's 1366 × 768 screen managed by openbox). Profile → New post, a title and text typed,
+// Escape, then Discard, all by keys typed through the server: the question and the post editor
+// beneath it close in the same turn; the window manager alone may then give the keys to the
+// editor just going, and on to nothing. And a sheet that closes by itself (a reply arriving)
+// while the writer types in another application leaves the keys there. The window runs in a
+// second process of this test program (SheetsClosedDesktopProcess below), on the platform the
+// application uses, and types to itself through XTEST, so every key goes wherever the server
+// sends it.
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -14,15 +16,19 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "app/QtTestApplication.h"
 #include "app/TrayDesktop.h"
 #include "app/support/SectionTour.h"
+#include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "platform/PlatformHarness.h"
 #include "platform/TestXClient.h"
@@ -37,16 +43,19 @@ using tray::pumpUntil;
 
 // Rounds of the whole discard in one run: the fault showed in about one run of eight.
 constexpr int kRounds = 20;
+// Rounds of a sheet closing while the writer is away, with and without a question over it.
+constexpr int kAwayRounds = 6;
 
-TEST(SheetsClosedDesktop, DiscardingAPostByKeysLeavesTheKeysOnNewPost) {
-    qtTestApplication();
+// Runs the window's process `test` on the laptop's display, which says at its end that every
+// check held or which one failed.
+void expectEveryCheckHeld(const char* test) {
     std::string reason;
     const auto display = PlatformHarness::instance().laptopDisplay(reason);
     ASSERT_TRUE(display) << reason;
     DesktopProgram window(
         QCoreApplication::applicationFilePath(),
         {"--gtest_also_run_disabled_tests",
-         "--gtest_filter=SheetsClosedDesktopProcess.DISABLED_DiscardsPostsByKeys"},
+         QStringLiteral("--gtest_filter=SheetsClosedDesktopProcess.") + QString::fromLatin1(test)},
         DesktopProgram::desktopEnvironment(*display, {}), true);
     // A few seconds a round, longer on a loaded machine.
     ASSERT_TRUE(
@@ -54,6 +63,19 @@ TEST(SheetsClosedDesktop, DiscardingAPostByKeysLeavesTheKeysOnNewPost) {
         << window.output().toStdString();
     EXPECT_TRUE(window.output().contains("sheets: every check held\n"))
         << window.output().toStdString();
+}
+
+TEST(SheetsClosedDesktop, DiscardingAPostByKeysLeavesTheKeysOnNewPost) {
+    qtTestApplication();
+    expectEveryCheckHeld("DISABLED_DiscardsPostsByKeys");
+}
+
+// The writer opened New post, maybe was asked whether to discard it, and went back to their
+// editor in another application; then the post's reply closes the sheet. The keys stay in the
+// editor: the dashboard neither comes forward nor takes them.
+TEST(SheetsClosedDesktop, ASheetClosingByItselfLeavesTheKeysInAnotherApplication) {
+    qtTestApplication();
+    expectEveryCheckHeld("DISABLED_ClosesSheetsWhileAway");
 }
 
 // --- The window's process ---
@@ -227,6 +249,160 @@ TEST(SheetsClosedDesktopProcess, DISABLED_DiscardsPostsByKeys) {
     for (int round = 1; round <= kRounds; ++round) {
         if (const std::optional<std::string> wrong = discardOnce(*rig.window(), keys, server)) {
             outcome = "round " + std::to_string(round) + ": " + *wrong;
+            break;
+        }
+        rig.settle();
+    }
+    std::printf("sheets: %s\n", outcome.c_str());
+    std::fflush(stdout);
+}
+
+xcb_atom_t atomNamed(TestXClient& server, const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        server.get(),
+        xcb_intern_atom(server.get(), 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    xcb_atom_t atom = XCB_ATOM_NONE;
+    if (reply != nullptr) {
+        atom = reply->atom;
+    }
+    std::free(reply);
+    return atom;
+}
+
+// Whether the window manager has marked `window` as kept above the others.
+bool keptAbove(TestXClient& server, xcb_window_t window) {
+    const xcb_atom_t above = atomNamed(server, "_NET_WM_STATE_ABOVE");
+    auto* reply = xcb_get_property_reply(
+        server.get(),
+        xcb_get_property(server.get(), 0, window, atomNamed(server, "_NET_WM_STATE"), XCB_ATOM_ATOM,
+                         0, 64),
+        nullptr);
+    bool found = false;
+    if (reply != nullptr) {
+        const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        found = std::find(states, states + count, above) != states + count;
+    }
+    std::free(reply);
+    return found;
+}
+
+// Waits until the window manager has handled every request made of it before this call (the
+// application's asking for the keys among them): it handles them in turn, so once it answers
+// one made now (turning `window`'s "kept above" over), the earlier ones are done.
+bool windowManagerCaughtUp(TestXClient& server, xcb_window_t window) {
+    const bool before = keptAbove(server, window);
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atomNamed(server, "_NET_WM_STATE");
+    event.data.data32[0] = 2;  // toggle
+    event.data.data32[1] = atomNamed(server, "_NET_WM_STATE_ABOVE");
+    event.data.data32[3] = 2;  // from a pager
+    xcb_send_event(server.get(), 0, server.root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    server.sync();
+    return pumpUntil([&] { return keptAbove(server, window) != before; });
+}
+
+// One round: New post opened (and, `asked`, a title typed and Cancel pressed, so that the
+// discard question is over it), the writer goes to `elsewhere`, then the post's reply closes
+// the sheet. Empty when the keys stayed in `elsewhere`; else what went wrong.
+std::optional<std::string> closeWhileAway(QWidget& window, QAbstractButton& newPost,
+                                          TestXClient& server, xcb_window_t elsewhere, bool asked) {
+    const auto fail = [](const QString& what) { return std::optional(what.toStdString()); };
+    const auto keysIn = [&](xcb_window_t x, const QWidget* active) {
+        return pumpUntil([&] {
+            server.sync();
+            return keyboardFocus(server) == x && QApplication::activeWindow() == active;
+        });
+    };
+    const xcb_window_t own = static_cast<xcb_window_t>(window.winId());
+    // The writer comes back to the dashboard and opens New post.
+    server.requestActivation(own);
+    if (!keysIn(own, &window)) {
+        return fail(QStringLiteral("the dashboard did not come back; the server's focus %1, "
+                                   "active %2")
+                        .arg(keyboardFocus(server))
+                        .arg(describe(QApplication::activeWindow())));
+    }
+    newPost.click();
+    if (!pumpUntil([] { return activeSheet("postEditorSheet") != nullptr; })) {
+        return fail(QStringLiteral("New post opened no active editor"));
+    }
+    auto* editor = activeSheet("postEditorSheet")->findChild<app::screens::PostEditorView*>();
+    if (editor == nullptr) {
+        return fail(QStringLiteral("the sheet holds no post editor"));
+    }
+    if (asked) {
+        editor->titleField().setText(QStringLiteral("dawn"));
+        editor->cancelButton().click();
+        if (!pumpUntil([] { return activeSheet("discardPostConfirmation") != nullptr; })) {
+            return fail(QStringLiteral("Cancel asked no active question"));
+        }
+    }
+
+    // Back to the other application; the app sees it has no window with the keys.
+    server.requestActivation(elsewhere);
+    if (!keysIn(elsewhere, nullptr)) {
+        return fail(QStringLiteral("the other application did not take the keys; active %1")
+                        .arg(describe(QApplication::activeWindow())));
+    }
+    // The reply: the editor is done and its sheet closes, with the question if one is open.
+    Q_EMIT editor->finished();
+    bool turned = false;
+    // Runs after whatever the closing left for the next turn.
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    if (!pumpUntil([&] {
+            return turned && window.findChildren<app::design::BrandedSheet*>().isEmpty();
+        })) {
+        return fail(QStringLiteral("the sheet did not close"));
+    }
+    if (!windowManagerCaughtUp(server, elsewhere)) {
+        return fail(QStringLiteral("the window manager did not answer"));
+    }
+    server.sync();
+    if (keyboardFocus(server) != elsewhere || QApplication::activeWindow() != nullptr) {
+        return fail(QStringLiteral("the keys left the other application (%1) for %2; active %3")
+                        .arg(elsewhere)
+                        .arg(keyboardFocus(server))
+                        .arg(describe(QApplication::activeWindow())));
+    }
+    return std::nullopt;
+}
+
+TEST(SheetsClosedDesktopProcess, DISABLED_ClosesSheetsWhileAway) {
+    qtTestApplication();
+    section_tour::TourRig rig(
+        {section_tour::Place::section, app::SidebarSection::profile, AppAppearance::light});
+    ASSERT_NE(rig.window(), nullptr);
+    rig.state().completeOnboarding();
+    rig.settle();
+    TestXClient server(qgetenv("DISPLAY").toStdString());
+    ASSERT_TRUE(server.connected());
+    // The writer's editor: a window of another client of the server, as another program's.
+    const xcb_window_t elsewhere = server.createWindow("editor", "Editor", std::nullopt);
+    server.map(elsewhere);
+    QAbstractButton* newPost = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        rig.settle();
+        for (QAbstractButton* button :
+             rig.window()->findChildren<QAbstractButton*>(QStringLiteral("newPost"))) {
+            if (button->isVisible() && button->isEnabled()) {
+                newPost = button;
+            }
+        }
+        return newPost != nullptr;
+    })) << "the profile page shows no New post";
+    std::string outcome = "every check held";
+    for (int round = 1; round <= kAwayRounds; ++round) {
+        const bool asked = round % 2 == 0;
+        if (const std::optional<std::string> wrong =
+                closeWhileAway(*rig.window(), *newPost, server, elsewhere, asked)) {
+            outcome = "round " + std::to_string(round) + (asked ? " (asked)" : "") + ": " + *wrong;
             break;
         }
         rig.settle();

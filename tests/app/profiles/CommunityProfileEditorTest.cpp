@@ -342,10 +342,11 @@ TEST(CommunityProfileEditor, AClearedPenNameGivesTheDisplayNameBack) {
     EXPECT_EQ(own.displayName(), ground.ann().displayName);
 }
 
-// Return in a one-line field confirms, as Save does: with Cancel as the dialog's default button
-// it closed the sheet and dropped every edit. Now what was typed is what is stored, the name
-// claimed first, and the sheet closes only once it is.
-TEST(CommunityProfileEditor, ReturnInAFieldSavesWhatWasTyped) {
+// Return in a one-line field neither saves nor drops anything (with Cancel as the dialog's
+// default button it closed the sheet and dropped every edit): the profile is what other writers
+// see, so only Save sends it, and then it sends every edit typed before the Return, the name
+// claimed first; the sheet closes only once it is.
+TEST(CommunityProfileEditor, ReturnInAFieldKeepsTheEditsForSave) {
     qtTestApplication();
     StandInFixture ground;
     QWidget host;
@@ -355,6 +356,13 @@ TEST(CommunityProfileEditor, ReturnInAFieldSavesWhatWasTyped) {
     editor.avatarURLField().setFocus();
     editor.avatarURLField().setText(QStringLiteral("https://example.com/a.png"));
     QTest::keyClick(&editor.avatarURLField(), Qt::Key_Return);
+    ground.settle();
+    EXPECT_TRUE(bodiesOf(ground, "POST", "/v1/me/username").empty());
+    EXPECT_TRUE(bodiesOf(ground, "PATCH", "/v1/me/profile").empty());
+    ASSERT_FALSE(opened.sheet.isNull());
+    EXPECT_TRUE(opened.sheet->isVisible());
+
+    editor.saveButton().click();
     ground.settle();
     const auto claims = bodiesOf(ground, "POST", "/v1/me/username");
     ASSERT_EQ(claims.size(), 1u);
