@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
@@ -25,12 +26,13 @@
 #include <utility>
 
 #include "design/BrandedSheet.h"
+#include "design/RefusalSpeech.h"
+#include "design/WordCountField.h"
 
 namespace lexmoor::app::design {
 
 namespace {
 
-constexpr const char* kAttachedProperty = "dateFieldKeys";
 constexpr const char* kCalendarWatchedProperty = "dateFieldKeysCalendar";
 
 // The toolkit moves the focus on Tab through the focused widget's focusNextPrevChild, which a
@@ -176,26 +178,108 @@ bool setYear(QDateTimeEdit& field, int year) {
 
 }  // namespace
 
-DateFieldKeys::DateFieldKeys(QDateTimeEdit& field) : QObject(&field) {
+DateFieldKeys::DateFieldKeys(QDateTimeEdit& field)
+    : QObject(&field),
+      givenDescription_(field.accessibleDescription()),
+      shownDescription_(givenDescription_) {
     field.installEventFilter(this);
     if (auto* text = field.findChild<QLineEdit*>()) {
         text->installEventFilter(this);
     }
-    // A moment set from elsewhere (the view, the calendar's day keeps the time) has seconds of
-    // its own: the ones kept from before no longer belong to it.
+    // From the start: leaving the field is what may bring its word.
+    RefusalSpeech::attach(field);
     connect(&field, &QDateTimeEdit::dateTimeChanged, this, [this, &field] {
-        if (!editing_ && !pointerEditing_ && field.time() != settledTime_) {
+        const bool fromElsewhere = !editing_ && !pointerEditing_ && !puttingBack_;
+        // A moment set from elsewhere (the view, the calendar's day keeps the time) has seconds
+        // of its own: the ones kept from before no longer belong to it.
+        if (fromElsewhere && field.time() != settledTime_) {
             keptTime_ = QTime();
+        }
+        // A refused year is mended by a day picked or set, or a year stepped to; not by another
+        // part typed, nor by the digits of a year still being typed, which are taken as they end.
+        if (!refusal_.isEmpty() && !puttingBack_ && !dayBeforeYear_.isValid() &&
+            (fromElsewhere || field.date().year(field.calendar()) != refusedYear_)) {
+            setRefusal(field, QString());
         }
     });
 }
 
-void DateFieldKeys::attach(QDateTimeEdit& field) {
-    if (field.property(kAttachedProperty).toBool()) {
+DateFieldKeys& DateFieldKeys::attach(QDateTimeEdit& field) {
+    if (DateFieldKeys* existing = of(field)) {
+        return *existing;
+    }
+    return *new DateFieldKeys(field);
+}
+
+DateFieldKeys* DateFieldKeys::of(const QDateTimeEdit& field) {
+    return field.findChild<DateFieldKeys*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool DateFieldKeys::confirm() {
+    auto* field = qobject_cast<QDateTimeEdit*>(parent());
+    if (refusal_.isEmpty() || field == nullptr) {
+        return true;
+    }
+    // Already on the field (Return typed there), the writer would hear nothing: the focus does
+    // not move, and the word came as the year was refused. It is said.
+    if (field->hasFocus()) {
+        RefusalSpeech::attach(*field).say();
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+QWidget* DateFieldKeys::withMessage(QWidget* glass) {
+    if (message_.isNull()) {
+        message_ = new QLabel(glass->parentWidget());
+        message_->setObjectName(parent()->objectName() + QStringLiteral("YearRefusal"));
+        message_->setTextFormat(Qt::PlainText);
+        message_->setWordWrap(true);
+        // As wide as the field's glass, never wider: the word wraps under the field rather than
+        // widen its column and move the controls beside it.
+        message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        message_->installEventFilter(this);
+        WordCountField::styleAsRefusal(*message_);
+    }
+    QWidget* column =
+        WordCountField::columnWithWord(glass, *message_, QStringLiteral("dateFieldColumn"));
+    message_->setText(refusal_);
+    message_->setVisible(!refusal_.isEmpty());
+    return column;
+}
+
+void DateFieldKeys::setRefusal(QDateTimeEdit& field, const QString& words) {
+    if (words == refusal_) {
         return;
     }
-    field.setProperty(kAttachedProperty, true);
-    new DateFieldKeys(field);
+    const QString was = std::exchange(refusal_, words);
+    refusedYear_ = field.date().year(field.calendar());
+    RefusalSpeech& speech = RefusalSpeech::attach(field);
+    // A refusal of the form's own on the field (set after this one) stays the form's to clear.
+    if (!words.isEmpty() || speech.refusal() == was) {
+        speech.setRefusal(words);
+    }
+    describe(field, QString());
+    if (!message_.isNull()) {
+        message_->setText(words);
+        message_->setVisible(!words.isEmpty());
+    }
+    Q_EMIT refusalChanged(words);
+}
+
+void DateFieldKeys::describe(QDateTimeEdit& field, const QString& passing) {
+    const QString now = field.accessibleDescription();
+    if (now != shownDescription_) {
+        // Set by the form since this last set one: the form's own.
+        givenDescription_ = now;
+    }
+    const QString wanted = !passing.isEmpty()    ? passing
+                           : !refusal_.isEmpty() ? refusal_
+                                                 : givenDescription_;
+    shownDescription_ = wanted;
+    if (now != wanted) {
+        field.setAccessibleDescription(wanted);
+    }
 }
 
 QString DateFieldKeys::partName(QDateTimeEdit::Section section) {
@@ -263,7 +347,7 @@ bool DateFieldKeys::selectPart(QDateTimeEdit& field, int index) {
     // Said before the part's text, which the selection then reads out.
     const QString name = spokenName(field);
     const QString said = partName(part);
-    field.setAccessibleDescription(name.isEmpty() ? said : name + QStringLiteral(", ") + said);
+    describe(field, name.isEmpty() ? said : name + QStringLiteral(", ") + said);
     field.setSelectedSection(part);
     return true;
 }
@@ -343,7 +427,7 @@ void DateFieldKeys::refuse(QDateTimeEdit& field, const QString& typed) {
                             ? QStringLiteral("AM or PM: type A or P")
                             : QStringLiteral("%1 does not fit the %2").arg(typed, partName(part));
     const QString name = spokenName(field);
-    field.setAccessibleDescription(name.isEmpty() ? why : name + QStringLiteral(", ") + why);
+    describe(field, name.isEmpty() ? why : name + QStringLiteral(", ") + why);
     // The changed description is not heard while the writer is in the field: the words are
     // said, once for keys refused in a row.
     const auto now = std::chrono::steady_clock::now();
@@ -381,6 +465,11 @@ void DateFieldKeys::typeDigit(QDateTimeEdit& field, const QKeyEvent& press) {
     const bool year = part == QDateTimeEdit::YearSection && writesWholeYear(field);
     // The digits of a year typed so far: one the part could not show, or the ones it shows.
     QString yearTyped = std::exchange(yearDigit_, QString());
+    if (year && !dayBeforeYear_.isValid()) {
+        // The field may take the digits on the way ("202" in a field from the year 100): the
+        // day is put back from here if the year ends refused.
+        dayBeforeYear_ = field.date();
+    }
     if (year && !yearTyped.isEmpty()) {
         typeYearDigit(field, yearTyped, press);
         return;
@@ -396,7 +485,15 @@ void DateFieldKeys::typeDigit(QDateTimeEdit& field, const QKeyEvent& press) {
             return;
         }
     }
+    // A year's four digits are whole: taken as the toolkit took them.
+    const auto yearWhole = [&] {
+        if (year && field.sectionText(QDateTimeEdit::YearSection).size() >= 4) {
+            dayBeforeYear_ = QDate();
+            setRefusal(field, QString());
+        }
+    };
     if (takes()) {
+        yearWhole();
         return;
     }
     if (year && yearTyped.size() == 1) {
@@ -408,6 +505,7 @@ void DateFieldKeys::typeDigit(QDateTimeEdit& field, const QKeyEvent& press) {
     // digits a part shows (after a click): it starts the part afresh, as over the part whole.
     field.setSelectedSection(part);
     if (takes()) {
+        yearWhole();
         return;
     }
     if (year) {
@@ -428,7 +526,10 @@ void DateFieldKeys::typeYearDigit(QDateTimeEdit& field, const QString& typed,
         return;
     }
     // The year's last two digits, which a field of four cannot show as typed.
-    if (!setYear(field, nearestYear(digits.toInt(), field.date().year(field.calendar())))) {
+    if (setYear(field, nearestYear(digits.toInt(), field.date().year(field.calendar())))) {
+        dayBeforeYear_ = QDate();
+        setRefusal(field, QString());
+    } else {
         refuse(field, digits);
     }
     field.setSelectedSection(QDateTimeEdit::YearSection);
@@ -436,6 +537,7 @@ void DateFieldKeys::typeYearDigit(QDateTimeEdit& field, const QString& typed,
 
 void DateFieldKeys::takeYearTyped(QDateTimeEdit& field) {
     QString typed = std::exchange(yearDigit_, QString());
+    const QDate before = std::exchange(dayBeforeYear_, QDate());
     if (!writesWholeYear(field) || field.isReadOnly()) {
         return;
     }
@@ -445,17 +547,34 @@ void DateFieldKeys::takeYearTyped(QDateTimeEdit& field) {
     if (typed.isEmpty() || typed.size() >= 4) {
         return;
     }
-    const int around = field.date().year(field.calendar());
-    // Two digits or fewer are a year's last two; three, a year as written.
-    const int year = typed.size() <= 2 ? nearestYear(typed.toInt(), around) : typed.toInt();
+    const QDate day = before.isValid() ? before : field.date();
     const QDateTimeEdit::Section part = field.currentSection();
+    if (typed.size() != 2) {
+        // "2" or "202" may be a year begun or a year long past: neither is guessed. The day it
+        // replaced is drawn whole again, and nothing else is stored until a year is given.
+        puttingBack_ = true;
+        field.setDate(day);
+        puttingBack_ = false;
+        setRefusal(field, QStringLiteral("Enter the year in full, such as ") +
+                              field.sectionText(QDateTimeEdit::YearSection));
+        field.setSelectedSection(part);
+        return;
+    }
+    // The year's last two digits: the year so ending nearest the one the field had.
+    const int around = day.year(field.calendar());
+    const int year = nearestYear(typed.toInt(), around);
     if (year == around || !setYear(field, year)) {
         // The year the field had, drawn whole again.
-        field.setDate(field.date());
+        puttingBack_ = true;
+        field.setDate(day);
+        puttingBack_ = false;
         if (year != around) {
             refuse(field, typed);
+            field.setSelectedSection(part);
+            return;
         }
     }
+    setRefusal(field, QString());
     field.setSelectedSection(part);
 }
 
@@ -556,8 +675,14 @@ bool DateFieldKeys::fieldKey(QDateTimeEdit& field, QKeyEvent& press) {
                 return false;
             }
             const bool forward = press.key() == Qt::Key_Tab && modifiers == Qt::NoModifier;
-            // Once typed in, a part at a time from the part the keys are on, wherever the
-            // toolkit moved them.
+            // The toolkit moved on from a whole part by itself: this Tab is the writer's move
+            // there, as a separator is ("Jun Tab 30" is the 30th, as "Jun/30").
+            if (forward && filledPart_ >= 0 && current != filledPart_) {
+                filledPart_ = current;
+                selectPart(field, current);
+                return true;
+            }
+            // Once typed in, a part at a time from the part the keys are on.
             if (filledPart_ >= 0 && selectPart(field, current + (forward ? 1 : -1))) {
                 filledPart_ = field.currentSectionIndex();
                 return true;
@@ -596,6 +721,21 @@ bool DateFieldKeys::fieldKey(QDateTimeEdit& field, QKeyEvent& press) {
         case Qt::Key_Delete:
             filledPart_ = current;
             passOn(field, press);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (refusal_.isEmpty() || modifiers != Qt::NoModifier) {
+                return false;
+            }
+            // The form hears the key as ever, and holds; the year is then selected for the
+            // writer to give, where the toolkit would select the whole text.
+            passOn(field, press);
+            if (field.hasFocus()) {
+                field.setSelectedSection(QDateTimeEdit::YearSection);
+                if (filledPart_ >= 0) {
+                    filledPart_ = field.currentSectionIndex();
+                }
+            }
             return true;
         default:
             break;
@@ -638,6 +778,7 @@ bool DateFieldKeys::fieldKey(QDateTimeEdit& field, QKeyEvent& press) {
     }
     if (filledPart_ >= 0 && current != filledPart_) {
         filledPart_ = current;
+        selectPart(field, current);
         return true;
     }
     if (selectPart(field, current + 1)) {
@@ -669,6 +810,11 @@ bool DateFieldKeys::textEvent(QDateTimeEdit& field, QEvent& event) {
                         const auto* edit = field.findChild<QLineEdit*>();
                         if (field.hasFocus() && edit != nullptr && !edit->hasSelectedText()) {
                             field.setSelectedSection(field.currentSection());
+                            // The part clicked is where the keys go on from, not the part the
+                            // toolkit last moved to.
+                            if (filledPart_ >= 0) {
+                                filledPart_ = field.currentSectionIndex();
+                            }
                         }
                     },
                     Qt::QueuedConnection);
@@ -685,6 +831,18 @@ bool DateFieldKeys::eventFilter(QObject* watched, QEvent* event) {
     if (field == nullptr) {
         return false;
     }
+    if (watched == message_.data()) {
+        // A layout that places the column by its size hint never asks the wrapped word's height
+        // for its width: its lines are its least height, lest the row squeeze it.
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+            message_->isVisible()) {
+            const int lines = message_->heightForWidth(message_->width());
+            if (lines > 0 && lines != message_->minimumHeight()) {
+                message_->setMinimumHeight(lines);
+            }
+        }
+        return false;
+    }
     if (watched != field) {
         if (watched->parent() == field && qobject_cast<QLineEdit*>(watched) != nullptr) {
             return textEvent(*field, *event);
@@ -695,8 +853,9 @@ bool DateFieldKeys::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut: {
-            // Landing on the field hears it whole; a part is named only once the arrows move.
-            field->setAccessibleDescription(QString());
+            // Landing on the field hears it whole, with the description its form gave it (a
+            // refusal); a part is named only once the arrows move.
+            describe(*field, QString());
             // The calendar's window takes the focus while it is open, and another window
             // while the writer is away: the filling goes on when the focus comes back.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

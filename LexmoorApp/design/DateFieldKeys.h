@@ -3,11 +3,13 @@
 #include <QDate>
 #include <QDateTimeEdit>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTime>
 #include <chrono>
 
 class QKeyEvent;
+class QLabel;
 
 namespace lexmoor::app::design {
 
@@ -16,17 +18,22 @@ namespace lexmoor::app::design {
 // and hears each as a bare number ("15 unselected, 2026 selected"). Attached:
 // - Tab and Shift+Tab leave the field in one press, to the next or previous control;
 // - once the writer types into a part (or clears it), Tab and Shift+Tab go to the part after
-//   or before the one the keys are on, and leave the field past the last or the first, though
-//   the toolkit moved on by itself once a typed part was whole. A separator typed after a whole
-//   part ("Jun 30") is that move, though, rather than one more;
+//   or before the one the keys are on, and leave the field past the last or the first. Where
+//   the toolkit moved on by itself once a typed part was whole ("Jun", "30"), the Tab or the
+//   separator typed next ("Jun 30", "6/3") is that move rather than one more, the part the keys
+//   are on selected and named: "Jun Tab 30 Tab 2027" is 30 June 2027, as "Jun/30/2027" is;
 // - a click in the text selects the part clicked, as the arrows do, so digits typed then fill
 //   that part rather than land beside the ones it shows;
 // - a digit that a part of digits cannot take where it is starts the part afresh ("35" in a day
 //   is the 5th, "13" in a month March); one no part of this field can begin, or a key that names
 //   neither AM nor PM in that part, is refused with the desktop's bell, and why is said to a
-//   screen reader and left in the field's description. A year is typed whole ("2027") or
-//   by its last two digits, "11" being the year ending in 11 nearest the one shown (2011): the
-//   two digits are taken as the writer goes on, as a field of four digits cannot show them;
+//   screen reader and left in the field's description while the keys are in it;
+// - a year is taken whole ("2027") or by its last two digits, "11" being the year ending in 11
+//   nearest the one shown (2011), the two taken as the writer goes on, as a field of four digits
+//   cannot show them. One or three digits ("2", "202") name no year for sure: the field puts
+//   back the year it had and refuses them (refusal(): a word under the field where the form
+//   placed withMessage(), the field's description, said as every refusal is) until the writer
+//   gives it a year, steps or picks one, and the form stores nothing meanwhile (confirm());
 // - Left and Right move between its parts (and stay at the first and the last), Up and Down
 //   change the part in place, as before;
 // - "a" and "p" (or the first letter of the locale's own words) in the AM/PM part set the
@@ -48,14 +55,34 @@ namespace lexmoor::app::design {
 //   part ("Date, month"), which a screen reader's Where Am I reads after the field; the move
 //   itself is heard as the selection's change ("Mar unselected, 12 selected"), since this
 //   toolkit's bridge reports a changed description without its text. Tab into the field hears
-//   it as a whole, by its name and text, with no part named.
+//   it as a whole, by its name and text, with no part named. The words for a part or a key are
+//   the field's only while the keys are in it: as the focus comes or goes, its description is
+//   the one its form gave it (a refusal of the form's, "The end is before the start"), or the
+//   year's refusal over it.
 class DateFieldKeys final : public QObject {
+    Q_OBJECT
+
   public:
-    // Once per field; attaching again does nothing.
-    static void attach(QDateTimeEdit& field);
+    // Once per field; attaching again returns the keys attached.
+    static DateFieldKeys& attach(QDateTimeEdit& field);
+    static DateFieldKeys* of(const QDateTimeEdit& field);
 
     // How a part is spoken: "day", "month", "year", "hour", "minute", "second", "AM or PM".
     static QString partName(QDateTimeEdit::Section section);
+
+    // Why the field refuses the year last typed in it ("Enter the year in full, such as 2026");
+    // empty while it refuses nothing.
+    const QString& refusal() const { return refusal_; }
+    // Before the form acts: true when the field refuses nothing. Otherwise the field takes the
+    // focus (said why, when it had it already) and false.
+    bool confirm();
+    // The column the form's row holds: the field's glass, and the refusal's place under it.
+    QWidget* withMessage(QWidget* glass);
+    // The refusal's word under the field; null until withMessage() placed it.
+    QLabel* message() const { return message_; }
+
+  Q_SIGNALS:
+    void refusalChanged(const QString& refusal);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,10 +112,16 @@ class DateFieldKeys final : public QObject {
     // it, shown or waiting): two digits are taken as a year.
     void typeYearDigit(QDateTimeEdit& field, const QString& typed, const QKeyEvent& press);
     // Takes a year typed in part ("11", or "0" waiting) before the keys leave it, as the year it
-    // names; the toolkit would drop it for the year the field had.
+    // names; the toolkit would drop it for the year the field had. One or three digits are
+    // refused, the year before them put back.
     void takeYearTyped(QDateTimeEdit& field);
     // The bell, and the reason in the field's description and said, for a key no part takes.
     void refuse(QDateTimeEdit& field, const QString& typed);
+    // Sets the year's refusal: under the field, its description, its speech; empty once mended.
+    void setRefusal(QDateTimeEdit& field, const QString& words);
+    // The field's description: `passing` (a part's name, a key refused) while the keys are in the
+    // field, else the year's refusal, else the description its form gave it.
+    void describe(QDateTimeEdit& field, const QString& passing);
     // A digit typed in a month part written as a name; `firstDigit` is the digit typed there
     // just before, still waiting for this one, or -1.
     void typeMonthDigit(QDateTimeEdit& field, int digit, int firstDigit);
@@ -129,6 +162,20 @@ class DateFieldKeys final : public QObject {
     // The refusal last said, and when a key was last refused.
     QString saidRefusal_;
     std::chrono::steady_clock::time_point refusedAt_;
+    // The field's day before the writer began typing its year, put back if the year is refused;
+    // null while no year is being typed.
+    QDate dayBeforeYear_;
+    // See refusal().
+    QString refusal_;
+    // The year the field showed as its year was refused: stepping to another mends it.
+    int refusedYear_ = 0;
+    // Putting back the day a refused year replaced, which mends nothing.
+    bool puttingBack_ = false;
+    QPointer<QLabel> message_;
+    // The description the field's form gave it, and the one this last set (which tells a
+    // description the form has set since from this one's own).
+    QString givenDescription_;
+    QString shownDescription_;
 };
 
 }  // namespace lexmoor::app::design

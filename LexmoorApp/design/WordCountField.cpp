@@ -118,10 +118,14 @@ WordCountField::~WordCountField() {
 }
 
 QWidget* WordCountField::withMessage(QWidget* glass) const {
+    return columnWithWord(glass, *message_, QStringLiteral("wordCountColumn"));
+}
+
+QWidget* WordCountField::columnWithWord(QWidget* glass, QLabel& word, const QString& name) {
     // Made where the glass stands, just after it: a widget given a parent later joins the end
     // of the window's Tab order, after the controls below the field.
     auto* column = new QWidget(glass->parentWidget());
-    column->setObjectName(QStringLiteral("wordCountColumn"));
+    column->setObjectName(name);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     // Clear of the focus ring around the glass, whose band would cross the word's first line.
@@ -130,7 +134,7 @@ QWidget* WordCountField::withMessage(QWidget* glass) const {
     // below, never the field's own.
     glass->setSizePolicy(glass->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     layout->addWidget(glass);
-    layout->addWidget(message_);
+    layout->addWidget(&word);
     return column;
 }
 

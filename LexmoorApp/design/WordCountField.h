@@ -82,6 +82,9 @@ class WordCountField final : public QObject {
     QString refusal() const { return options_.refusal; }
     // The column the form's row holds: the field's glass, and the refusal's place under it.
     QWidget* withMessage(QWidget* glass) const;
+    // A field's glass with a refusal's `word` under it, in one column named `name`: the layout
+    // every refusing field (a number's, a date's) shares, so their words stand alike.
+    static QWidget* columnWithWord(QWidget* glass, QLabel& word, const QString& name);
 
   Q_SIGNALS:
     void refusingChanged(bool refusing);

@@ -11,6 +11,7 @@
 
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/DateFieldKeys.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
@@ -92,8 +93,9 @@ ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> pro
     deadline_->setFrame(false);
     // No range: a deadline in the past is kept as picked.
     deadline_->setMinimumDate(QDate(100, 1, 1));
-    design::GlassLabeled::addRow(*form_, QStringLiteral("Deadline"),
-                                 design::glassControl(deadline_, this));
+    QWidget* deadlineGlass = design::glassControl(deadline_, this);
+    deadlineRow_ = design::DateFieldKeys::attach(*deadline_).withMessage(deadlineGlass);
+    design::GlassLabeled::addRow(*form_, QStringLiteral("Deadline"), deadlineRow_);
     column->addLayout(form_);
     column->addStretch(1);
 
@@ -142,6 +144,10 @@ ProjectEditorView::ProjectEditorView(AppState& state, std::optional<Project> pro
         if (!targetRead || !startingRead) {
             return;
         }
+        // A deadline's year typed in part is no day to store.
+        if (model_->hasDeadline && !design::DateFieldKeys::attach(*deadline_).confirm()) {
+            return;
+        }
         if (model_->save()) {
             design::speakNotice(*this, done);
             Q_EMIT finished();
@@ -168,7 +174,7 @@ design::BrandedSheet* ProjectEditorView::openSheet(AppState& state, std::optiona
 }
 
 bool ProjectEditorView::isDeadlineShown() const {
-    return form_->isRowVisible(deadline_->parentWidget());
+    return form_->isRowVisible(deadlineRow_);
 }
 
 void ProjectEditorView::fill() {
@@ -184,7 +190,7 @@ void ProjectEditorView::fill() {
 }
 
 void ProjectEditorView::sync() {
-    form_->setRowVisible(deadline_->parentWidget(), model_->hasDeadline);
+    form_->setRowVisible(deadlineRow_, model_->hasDeadline);
     save_->setEnabled(model_->canSave());
 }
 

@@ -28,8 +28,9 @@ class ProjectEditorModel;
 
 // The content of the project sheet: title, type, status, description, target and starting
 // words, an optional deadline day; Cancel and Save. Save stays disabled while the title is
-// blank. A number field whose text is no count keeps the sheet open and says so under the
-// field. A failed save leaves every field as typed (the state's alert says why).
+// blank. A number field whose text is no count, or a deadline whose year is typed in part,
+// keeps the sheet open and says so under the field. A failed save leaves every field as typed
+// (the state's alert says why).
 class ProjectEditorView final : public QWidget {
     Q_OBJECT
 
@@ -74,6 +75,8 @@ class ProjectEditorView final : public QWidget {
     design::WordCountField* startingCount_;
     design::GlassToggle* deadlineToggle_;
     QDateEdit* deadline_;
+    // The deadline's row: its field, and its refusal under it.
+    QWidget* deadlineRow_;
     design::BrandButton* cancel_;
     design::BrandButton* save_;
 };

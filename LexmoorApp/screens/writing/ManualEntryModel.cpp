@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model/LocaleNumber.h"
+#include "screens/ShownMinute.h"
 #include "services/AppContainer.h"
 #include "services/ProjectService.h"
 #include "services/SessionService.h"
@@ -41,7 +42,7 @@ text::TypedNumberState manualWordsState(std::string_view text) {
 }
 
 ManualEntryModel::ManualEntryModel(AppState& state, QObject* parent)
-    : QObject(parent), date(state.container().dateProvider()->now()), state_(&state) {
+    : QObject(parent), date(shownMinute(state.container().dateProvider()->now())), state_(&state) {
     try {
         for (const Project& project : state.container().projects()->allProjects(true)) {
             projects_.push_back({project.id, project.title});

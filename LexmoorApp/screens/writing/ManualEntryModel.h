@@ -35,7 +35,8 @@ class ManualEntryModel final : public QObject {
 
     // Empty: no project.
     std::string projectID;
-    // The moment the sheet opened, until the date field is edited.
+    // The minute the sheet opened, as the date field shows it (no seconds), until the field is
+    // edited: the session's times and length then read as the detail shows them.
     Date date;
     int hours = 1;
     int minutes = 0;

@@ -12,6 +12,7 @@
 
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/DateFieldKeys.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
@@ -50,7 +51,9 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
     date_->setObjectName(QStringLiteral("manualDate"));
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(design::Format::dateTimeFieldFormat());
-    design::GlassLabeled::addRow(*form, QStringLiteral("Date"), design::glassControl(date_, this));
+    design::GlassLabeled::addRow(
+        *form, QStringLiteral("Date"),
+        design::DateFieldKeys::attach(*date_).withMessage(design::glassControl(date_, this)));
 
     auto* steppers = new QHBoxLayout();
     steppers->setSpacing(12);
@@ -126,7 +129,7 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
 
     connect(project_, &QComboBox::currentIndexChanged, this,
             [this] { model_->projectID = project_->currentData().toString().toStdString(); });
-    // Only an edit replaces the opening moment, which keeps its seconds until then.
+    // Only an edit replaces the opening minute.
     connect(date_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
         model_->date = Date(static_cast<double>(value.toMSecsSinceEpoch()) / 1000.0);
     });
@@ -139,6 +142,9 @@ ManualEntryView::ManualEntryView(AppState& state, QWidget* parent)
     for (QLineEdit* typed : {words_, hours_->editor(), minutes_->editor()}) {
         connect(typed, &QLineEdit::textChanged, this, &ManualEntryView::updateAdd);
     }
+    // A year typed in part holds Add until it is given.
+    connect(&design::DateFieldKeys::attach(*date_), &design::DateFieldKeys::refusalChanged, this,
+            &ManualEntryView::updateAdd);
     connect(type_, &QComboBox::currentIndexChanged, this, [this] {
         model_->sessionType = static_cast<SessionType>(type_->currentData().toInt());
     });
@@ -167,7 +173,7 @@ bool ManualEntryView::acceptsEveryFigure() const {
 }
 
 void ManualEntryView::updateAdd() {
-    bool accepted = model_->canAdd();
+    bool accepted = model_->canAdd() && design::DateFieldKeys::attach(*date_).refusal().isEmpty();
     for (QLineEdit* typed : {hours_->editor(), minutes_->editor(), words_}) {
         accepted = accepted && design::WordCountField::of(*typed)->accepts();
     }

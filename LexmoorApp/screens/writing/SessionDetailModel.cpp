@@ -9,6 +9,7 @@
 #include "analytics/SessionRibbonBuilder.h"
 #include "model/LocaleNumber.h"
 #include "model/NumberText.h"
+#include "screens/ShownMinute.h"
 #include "services/AppContainer.h"
 #include "services/ProjectService.h"
 #include "services/SessionService.h"
@@ -21,12 +22,6 @@ namespace {
 
 // Half the last decimal the field shows: the text of a stored time may round up past it.
 constexpr double kShownMinutesSlack = 0.005;
-
-// The minute a date field shows for `date`. Time zones differ from UTC by whole minutes, so
-// the minutes since 1970 part where the shown ones do.
-double shownMinute(Date date) {
-    return std::floor(date.secondsSince1970() / 60.0);
-}
 
 }  // namespace
 
@@ -137,8 +132,20 @@ bool SessionDetailModel::timesChanged() const {
            isOpen != session_.isOpen();
 }
 
-bool SessionDetailModel::endsBeforeStart() const {
-    return !isOpen && timesChanged() && shownMinute(endedAt) < shownMinute(startedAt);
+SessionDetailModel::TimesRefusal SessionDetailModel::timesRefusal() const {
+    if (isOpen || !timesChanged()) {
+        return TimesRefusal::none;
+    }
+    const Date end = shownMinute(endedAt);
+    const Date start = shownMinute(startedAt);
+    if (end < start) {
+        return TimesRefusal::endBeforeStart;
+    }
+    // Only a time the writer typed: an end the sheet took from the clock ("In progress"
+    // switched off) is a real one, however soon after the start.
+    const bool typed =
+        startedAt != session_.startedAt || endedAt != session_.endedAt.value_or(builtAt_);
+    return typed && end == start ? TimesRefusal::endAtStart : TimesRefusal::none;
 }
 
 double SessionDetailModel::activeMinutesLimit() const {
@@ -151,7 +158,7 @@ double SessionDetailModel::activeMinutesLimit() const {
 text::TypedNumberState SessionDetailModel::activeMinutesState(const QString& typed) const {
     if (typed == openingMinutesText_) {
         // The stored seconds, unrounded: kept as they are while the times are.
-        if (!timesChanged() || endsBeforeStart()) {
+        if (!timesChanged() || refusesTimes()) {
             return text::TypedNumberState::complete;
         }
         const double stored = session_.activeSeconds / 60.0;
@@ -166,7 +173,7 @@ text::TypedNumberState SessionDetailModel::activeMinutesState(const QString& typ
         return text::TypedNumberState::unreadable;
     }
     // The times say what is wrong; the minutes are checked once they are mended.
-    return endsBeforeStart() || minutes.value <= activeMinutesLimit() + kShownMinutesSlack
+    return refusesTimes() || minutes.value <= activeMinutesLimit() + kShownMinutesSlack
                ? text::TypedNumberState::complete
                : text::TypedNumberState::unreadable;
 }
@@ -205,7 +212,7 @@ bool SessionDetailModel::save() {
     if (!hasChanges()) {
         return true;
     }
-    if (endsBeforeStart()) {
+    if (refusesTimes()) {
         // The sheet holds Save and says why; nothing is stored that it does not show.
         return false;
     }
@@ -240,7 +247,7 @@ bool SessionDetailModel::save() {
         // Still "In progress": the store's end stays (the engine's, when it just ended it).
         // Times left as they opened keep the stored ones, and with them the recorded ranges.
         if (!isOpen && timesChanged()) {
-            // In the start's minute: the fields show the two alike, and so are they stored.
+            // Never before the start, though the clock that gave an untyped end went back.
             edited.endedAt = std::max(startedAt, endedAt);
         }
         if (!(activeMinutes == session_.activeSeconds / 60.0)) {

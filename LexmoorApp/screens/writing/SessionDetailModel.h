@@ -77,10 +77,14 @@ class SessionDetailModel final : public QObject {
     // Whether the start or the end differs from what the sheet opened with, "In progress"
     // included.
     bool timesChanged() const;
-    // The edited end comes before the edited start, as the fields show them (a whole minute or
-    // more): no save stores it until one of them is mended. An end in the start's minute is
-    // stored as the start, which the fields show it as. Never for times left as they opened.
-    bool endsBeforeStart() const;
+    // Why the edited times cannot be stored, as the fields show them: an end before the start,
+    // or, where the writer typed either time, an end in the start's own minute (a session that
+    // would last no time, with its recorded activity gone). No save stores them until one of
+    // them is mended. Never for times left as they opened: a real session of a few seconds
+    // keeps its start and end in one minute.
+    enum class TimesRefusal { none, endAtStart, endBeforeStart };
+    TimesRefusal timesRefusal() const;
+    bool refusesTimes() const { return timesRefusal() != TimesRefusal::none; }
 
     // The longest active time the edited times hold, in minutes: from the start to the end, or
     // to now while "In progress" is on; the store keeps no more than that.
@@ -94,8 +98,8 @@ class SessionDetailModel final : public QObject {
     // decimals the field shows), so no save shortens them in silence. The text the field opened
     // with stands for the stored seconds, which the edited times are checked against only once
     // they differ from the stored ones: untouched, the stored time is kept, whatever its length.
-    // While the end comes before the start the times are refused instead, and any minutes from
-    // 0 up are taken until the times are mended.
+    // While the times are refused, they say what is wrong, and any minutes from 0 up are taken
+    // until the times are mended.
     text::TypedNumberState activeMinutesState(const QString& typed) const;
 
     // Every project, archived ones too, in the service's order; empty when the read fails.
@@ -112,8 +116,8 @@ class SessionDetailModel final : public QObject {
     void setRibbonStyleRaw(const std::string& raw);
 
     // Stores the changes and refreshes the state (nothing with no change): true, the sheet
-    // closes. True as well when the engine discarded the session on ending it. An end before
-    // the start stores nothing: false, the fields say why. A failing store sets the state's
+    // closes. True as well when the engine discarded the session on ending it. Refused times
+    // store nothing: false, the fields say why. A failing store sets the state's
     // alert: false, the fields as they were.
     bool save();
     bool deleteSession();

@@ -17,7 +17,9 @@
 #include "charts/SessionTimelineChart.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/DateFieldKeys.h"
 #include "design/FocusRing.h"
+#include "design/FocusScroller.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
@@ -82,7 +84,7 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(18);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = page_ = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("detailPage"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -111,11 +113,7 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     // with it.
     const auto addRow = [&](const QString& label, QWidget* control, QWidget* labelled) {
         QLabel* text = textLabel(label, TextStyle::body, TextTone::secondary, page);
-        grid->addWidget(text, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        grid->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        if (labelled != nullptr) {
-            design::GlassLabeled::tie(*text, *labelled);
-        }
+        design::GlassLabeled::addRow(*grid, row, *text, *control, labelled);
         ++row;
     };
 
@@ -141,7 +139,9 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     addRow(QStringLiteral("Type"), design::glassPicker(type_, page), type_);
 
     start_ = dateField(model_->startedAt, "detailStart", page);
-    addRow(QStringLiteral("Start"), design::glassControl(start_, page), start_);
+    addRow(QStringLiteral("Start"),
+           design::DateFieldKeys::attach(*start_).withMessage(design::glassControl(start_, page)),
+           start_);
 
     // The end's row, with the word under it while the end comes before the start.
     auto* endColumn = new QWidget(page);
@@ -161,7 +161,7 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     inProgress_->setChecked(model_->isOpen);
     inProgress_->setEnabled(model_->canChangeInProgress());
     endLayout->addWidget(inProgress_);
-    endColumnLayout->addWidget(endRow);
+    endColumnLayout->addWidget(design::DateFieldKeys::attach(*end_).withMessage(endRow));
     endRefusal_ = new QLabel(QStringLiteral("The end is before the start"), endColumn);
     endRefusal_->setObjectName(QStringLiteral("detailEndRefusal"));
     endRefusal_->setTextFormat(Qt::PlainText);
@@ -289,6 +289,10 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
         answerTimes();
         Q_EMIT subtitleChanged(subtitle());
     });
+    for (QDateTimeEdit* field : {start_, end_}) {
+        connect(&design::DateFieldKeys::attach(*field), &design::DateFieldKeys::refusalChanged,
+                this, &SessionDetailView::answerTimes);
+    }
     connect(end_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
         model_->editEnd(dateOf(value));
         answerTimes();
@@ -306,6 +310,8 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
     });
     connect(notes_, &QPlainTextEdit::textChanged, this,
             [this] { model_->notes = notes_->toPlainText().toStdString(); });
+    connect(notes_, &QPlainTextEdit::cursorPositionChanged, this,
+            &SessionDetailView::revealNotesCaret);
     connect(ribbonStyle_, &QComboBox::activated, this, [this] {
         model_->setRibbonStyleRaw(ribbonStyle_->currentData().toString().toStdString());
         showRibbon();
@@ -325,22 +331,39 @@ SessionDetailView::SessionDetailView(AppState& state, Session session, QWidget* 
 
 void SessionDetailView::holdSave() {
     if (save_ != nullptr) {
-        save_->setEnabled(!model_->endsBeforeStart() && activeCount_->accepts());
+        save_->setEnabled(!model_->refusesTimes() && activeCount_->accepts() &&
+                          design::DateFieldKeys::attach(*start_).refusal().isEmpty() &&
+                          design::DateFieldKeys::attach(*end_).refusal().isEmpty());
     }
 }
 
 void SessionDetailView::answerTimes() {
-    const bool refused = model_->endsBeforeStart();
-    if (refused == endRefusal_->isHidden()) {
+    QString word;
+    switch (model_->timesRefusal()) {
+        case SessionDetailModel::TimesRefusal::none:
+            break;
+        case SessionDetailModel::TimesRefusal::endAtStart:
+            word = QStringLiteral("The end is at the start");
+            break;
+        case SessionDetailModel::TimesRefusal::endBeforeStart:
+            word = QStringLiteral("The end is before the start");
+            break;
+    }
+    const bool refused = !word.isEmpty();
+    if (refused == endRefusal_->isHidden() || (refused && word != endRefusal_->text())) {
+        if (refused) {
+            endRefusal_->setText(word);
+        }
         endRefusal_->setVisible(refused);
         // The word shows under the end, and is heard in whichever of the two times the writer
         // typed to bring it, as every refusal is.
-        start_->setAccessibleDescription(refused ? endRefusal_->text() : startDescription_);
-        end_->setAccessibleDescription(refused ? endRefusal_->text() : endDescription_);
-        for (QDateTimeEdit* field : {start_, end_}) {
-            design::RefusalSpeech::attach(*field).setRefusal(refused ? endRefusal_->text()
-                                                                     : QString());
-        }
+        start_->setAccessibleDescription(refused ? word : startDescription_);
+        end_->setAccessibleDescription(refused ? word : endDescription_);
+    }
+    // A year refused in either time is that field's word until it is given.
+    for (QDateTimeEdit* field : {start_, end_}) {
+        const QString& year = design::DateFieldKeys::attach(*field).refusal();
+        design::RefusalSpeech::attach(*field).setRefusal(year.isEmpty() ? word : year);
     }
     answerActiveMinutes();
 }
@@ -351,9 +374,7 @@ void SessionDetailView::answerActiveMinutes() {
     const QString limit = longest >= 1
                               ? design::Format::int_(static_cast<std::int64_t>(std::floor(longest)))
                               : typedMinutesText(longest);
-    const QString refusal = limit == QStringLiteral("0")
-                                ? QStringLiteral("Enter 0: the session lasts no time")
-                                : QStringLiteral("Enter active minutes, 0 to ") + limit;
+    const QString refusal = QStringLiteral("Enter active minutes, 0 to ") + limit;
     activeCount_ = design::WordCountField::attach(
         *activeMinutes_,
         design::WordCountOptions{.emptyAllowed = false,
@@ -372,14 +393,39 @@ void SessionDetailView::answerActiveMinutes() {
 }
 
 QString SessionDetailView::subtitle() const {
-    return design::Format::day(model_->startedAt) + QStringLiteral(" · ") +
-           design::Format::timeRange(model_->startedAt, model_->isOpen
-                                                            ? std::nullopt
-                                                            : std::optional<Date>(model_->endedAt));
+    return design::Format::sessionSpan(
+        model_->startedAt, model_->isOpen ? std::nullopt : std::optional<Date>(model_->endedAt),
+        &design::Format::day);
+}
+
+void SessionDetailView::revealNotesCaret() {
+    // Only the writer's own typing or moving: a caret placed from elsewhere scrolls nothing.
+    if (!notes_->hasFocus()) {
+        return;
+    }
+    // The field sits at the page's foot, partly below its edge at a laptop's height: the
+    // writer sees the whole field, or at least the line they type on where it is taller than
+    // the view.
+    design::FocusScroller::reveal(*notes_);
+    const QRect caret = notes_->cursorRect();
+    const QPoint centre = notes_->viewport()->mapTo(page_->widget(), caret.center());
+    constexpr int room = design::FocusRing::kReach + 5;
+    page_->ensureVisible(centre.x(), centre.y(), caret.width() / 2 + room,
+                         caret.height() / 2 + room);
 }
 
 void SessionDetailView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!focusPlaced_) {
+        focusPlaced_ = true;
+        // The first field, not the page around it: the window would give the focus to the
+        // first control of its chain, the page, which only scrolls. Set before the window is
+        // active, it is where the window puts the focus as it activates.
+        QWidget* focused = window()->focusWidget();
+        if (focused == nullptr || focused == page_ || focused == window()) {
+            project_->setFocus(Qt::OtherFocusReason);
+        }
+    }
     model_->loadTimeline();
     showRibbon();
     showAnatomy();

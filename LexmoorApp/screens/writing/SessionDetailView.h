@@ -10,6 +10,7 @@ class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 
 namespace lexmoor::app {
 class AppState;
@@ -53,8 +54,9 @@ class SessionDetailView final : public QWidget {
     QDateTimeEdit& startField() const { return *start_; }
     QDateTimeEdit& endField() const { return *end_; }
     design::GlassToggle& inProgressToggle() const { return *inProgress_; }
-    // Shown under the end, and the accessible description of both times, while the end comes
-    // before the start; Save is held until one of them is mended.
+    // Shown under the end, and the accessible description of both times, while the times are
+    // refused (an end before the start, or typed into the start's minute); Save is held until
+    // one of them is mended.
     QLabel& endRefusal() const { return *endRefusal_; }
     // Refused (Save held, a word under it) while its text is no number of minutes from 0 to
     // the session's length; the text it opened with only once the edited times are too short
@@ -85,14 +87,19 @@ class SessionDetailView final : public QWidget {
     void showRibbon();
     void showAnatomy();
     void confirmDelete();
-    // Refuses an end before the start, then answers the active minutes.
+    // Refuses times that end at or before the start, then answers the active minutes.
     void answerTimes();
+    // Keeps the notes' caret in sight as the writer types down the field.
+    void revealNotesCaret();
     // Reads the active minutes against the edited times, and says their range when refused.
     void answerActiveMinutes();
     // Save is enabled while the times and the minutes are taken.
     void holdSave();
 
     SessionDetailModel* model_;
+    QScrollArea* page_;
+    // The sheet opens with the focus on its first field, once.
+    bool focusPlaced_ = false;
     QComboBox* project_;
     QComboBox* type_;
     QDateTimeEdit* start_;

@@ -1,23 +1,31 @@
 // A date or date-time field takes one Tab stop: Tab and Shift+Tab leave it in one press, the
 // arrows move between its parts and change them, and a move between parts is heard with the
 // field's name. Once the writer types a part, Tab and Shift+Tab go a part on or back from where
-// the keys are; a digit a part cannot take is not lost; Alt+Down and F4 open the calendar and
-// no key steps a part unasked.
+// the keys are, a Tab after a part the field left by itself being that move; a digit a part
+// cannot take is not lost; a year is taken only whole or by its last two digits; Alt+Down and
+// F4 open the calendar and no key steps a part unasked.
 // Over a small form, and over every date field a writer meets in the app.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/CommunityHarness.h"
 #include "app/QtTestApplication.h"
@@ -32,17 +40,21 @@
 #include "design/DateFieldKeys.h"
 #include "design/FocusRing.h"
 #include "design/FormControls.h"
+#include "design/Format.h"
 #include "design/Glass.h"
 #include "design/GlassSwitch.h"
+#include "design/RefusalSpeech.h"
 #include "live/BuddySprintsSection.h"
 #include "model/Json.h"
 #include "screens/review/ReportsView.h"
+#include "screens/settings/OnboardingView.h"
 #include "screens/work/ProjectEditorView.h"
 #include "screens/writing/ManualEntryView.h"
 #include "screens/writing/SessionDetailModel.h"
 #include "screens/writing/SessionDetailView.h"
 #include "screens/writing/SessionsView.h"
 #include "services/AppContainer.h"
+#include "services/ProjectService.h"
 #include "services/SessionService.h"
 
 namespace lexmoor::testing {
@@ -204,7 +216,9 @@ QWidget* openDateCalendar(QDateTimeEdit& field) {
 
 // Presses `keys` where the keyboard is, as a writer does: plain characters typed, "{Name}" a key
 // by its portable name ("{Tab}", "{Backtab}", "{Alt+Down}"). An open calendar has the keys.
-void pressDateKeys(const QString& keys) {
+// Typed fast, one key on the heels of the other; `paced`, the events of each handled before
+// the next.
+void pressDateKeys(const QString& keys, bool paced = false) {
     for (qsizetype at = 0; at < keys.size(); ++at) {
         QWidget* target = QApplication::activePopupWidget() != nullptr
                               ? QApplication::activePopupWidget()->focusWidget()
@@ -212,14 +226,17 @@ void pressDateKeys(const QString& keys) {
         ASSERT_NE(target, nullptr) << "no focus before " << keys.mid(at).toStdString();
         if (keys[at] != QLatin1Char('{')) {
             QTest::keyClicks(target, QString(keys[at]));
-            continue;
+        } else {
+            const qsizetype end = keys.indexOf(QLatin1Char('}'), at);
+            ASSERT_GT(end, at) << keys.toStdString();
+            const QKeySequence chord = QKeySequence::fromString(keys.mid(at + 1, end - at - 1));
+            ASSERT_EQ(chord.count(), 1) << keys.mid(at, end - at + 1).toStdString();
+            QTest::keyClick(target, chord[0].key(), chord[0].keyboardModifiers());
+            at = end;
         }
-        const qsizetype end = keys.indexOf(QLatin1Char('}'), at);
-        ASSERT_GT(end, at) << keys.toStdString();
-        const QKeySequence chord = QKeySequence::fromString(keys.mid(at + 1, end - at - 1));
-        ASSERT_EQ(chord.count(), 1) << keys.mid(at, end - at + 1).toStdString();
-        QTest::keyClick(target, chord[0].key(), chord[0].keyboardModifiers());
-        at = end;
+        if (paced) {
+            nextTurns();
+        }
     }
 }
 
@@ -316,24 +333,31 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
         bool calendarOpen = false;
     } rows[] = {
         // Once a part is typed, Tab and Shift+Tab go a part on or back from the part the keys
-        // are on, though the toolkit moved there by itself after a whole part ("Jun", "2027"),
-        // and leave the field past its last part or before its first.
+        // are on, and leave the field past its last part or before its first. Where the toolkit
+        // moved on by itself after a whole part ("Jun", "30", "2027", "9"), the Tab after it is
+        // that move, as a separator is: a date is typed with a Tab between its parts.
         {"date and time",
          &manualEntry,
          "manualDate",
-         "1{Tab}3{Tab}2027{Tab}5{Tab}p",
+         "1{Tab}3{Tab}2027{Tab}9{Tab}05{Tab}p",
          {{2027, 1, 3}, {21, 5}},
          QDateTimeEdit::AmPmSection},
         {"date and time",
          &manualEntry,
          "manualDate",
-         "1{Tab}3{Tab}2027{Tab}5{Tab}p{Tab}",
+         "1{Tab}3{Tab}2027{Tab}9{Tab}05{Tab}p{Tab}",
          {{2027, 1, 3}, {21, 5}},
          kLeft},
         {"date and time",
          &manualEntry,
          "manualDate",
-         "Jun{Tab}2027",
+         "Jun{Tab}30{Tab}2027",
+         {{2027, 6, 30}, {9, 30, 56}},
+         QDateTimeEdit::HourSection},
+        {"date and time",
+         &manualEntry,
+         "manualDate",
+         "Jun{Tab}{Tab}2027",
          {{2027, 6, 15}, {9, 30, 56}},
          QDateTimeEdit::HourSection},
         {"date and time",
@@ -354,13 +378,14 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          "11{Backtab}{Backtab}",
          {{2026, 11, 15}, {9, 30, 56}},
          kLeft},
-        // A day of one digit is whole ("4"): the toolkit is on the year already, and Tab goes on.
+        // A day of one digit is whole ("4"): the toolkit is on the year already, and Tab is that
+        // move; a day that may go on ("3") waits, and Tab moves.
         {"date and time",
          &manualEntry,
          "manualDate",
          "{Right}4{Tab}",
          {{2026, 3, 4}, {9, 30, 56}},
-         QDateTimeEdit::HourSection},
+         QDateTimeEdit::YearSection},
         {"date and time",
          &manualEntry,
          "manualDate",
@@ -498,6 +523,8 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          "{Right}{Right}1999",
          {{1999, 3, 15}, {9, 30, 56}},
          QDateTimeEdit::HourSection},
+        {"date and time", &manualEntry, "manualDate", "{Right}{Right}2{Tab}", start,
+         QDateTimeEdit::HourSection},
         // A time typed or stepped to another hour or minute is the minute shown; the same hour
         // typed again, or a step and its way back, keeps the time to the second.
         {"date and time",
@@ -613,9 +640,19 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
         {"date",
          &projectEditor,
          "projectDeadlinePicker",
-         "12{Tab}2027{Backtab}25",
+         "12{Tab}30{Tab}2027{Backtab}25",
          {{2027, 12, 25}, {}},
          QDateTimeEdit::YearSection},
+        {"date",
+         &projectEditor,
+         "projectDeadlinePicker",
+         "Jun{Tab}30{Tab}",
+         {{2026, 6, 30}, {}},
+         QDateTimeEdit::YearSection},
+        // One or three digits of a year are no year: the field keeps the one it had.
+        {"date", &projectEditor, "projectDeadlinePicker", "{Right}{Right}2{Tab}", start, kLeft},
+        {"date", &projectEditor, "projectDeadlinePicker", "{Right}{Right}202{Backtab}", start,
+         QDateTimeEdit::DaySection},
         // The year's last two digits, taken as the keys leave the field.
         {"date",
          &projectEditor,
@@ -665,7 +702,7 @@ TEST(DateFieldKeys, KeysFillEachPartAndNeverStepOneUnasked) {
          "plainDate",
          "7{Tab}{Tab}",
          {{2026, 3, 7}, {9, 30, 56}},
-         QDateTimeEdit::HourSection},
+         QDateTimeEdit::YearSection},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.where) + ": " + row.keys);
@@ -762,8 +799,8 @@ void typeInto(QWidget& view, const char* name, const char* keys) {
 
 // What the views store from their date fields: a time the writer typed or stepped to another
 // hour or minute is the minute shown, with no seconds; a field whose shown time the writer left
-// as it was keeps the seconds it had (the moment the sheet opened, a session's recorded start),
-// its day typed or not, its hour typed over with the same.
+// as it was keeps the seconds it had (a session's recorded start), its day typed or not, its
+// hour typed over with the same. A sheet that opens on the moment now opens on its minute.
 TEST(DateFieldKeys, AStoredTimeIsTheMinuteTypedAndAnUntouchedOneKeepsItsSeconds) {
     qtTestApplication();
     ZoneAndLocale zone("UTC", QStringLiteral("en_US"));
@@ -773,7 +810,7 @@ TEST(DateFieldKeys, AStoredTimeIsTheMinuteTypedAndAnUntouchedOneKeepsItsSeconds)
                     1000.0);
     };
 
-    // Add manual entry, opened at 09:30:56.25 of 2025-03-12.
+    // Add manual entry, opened at 09:30:56.25 of 2025-03-12: the minute it shows, 09:30.
     const struct {
         const char* keys;
         Date stored;
@@ -781,9 +818,9 @@ TEST(DateFieldKeys, AStoredTimeIsTheMinuteTypedAndAnUntouchedOneKeepsItsSeconds)
         {"11 30, 2024 8:30 pm", utc(2024, 11, 30, QTime(20, 30))},
         {"{Right}{Right}{Right}{Right}{Up}", utc(2025, 3, 12, QTime(9, 31))},
         {"{Right}{Right}{Right}{Right}{Right}p", utc(2025, 3, 12, QTime(21, 30))},
-        {"{Right}{Right}{Right}9", utc(2025, 3, 12, QTime(9, 30, 56, 250))},
-        {"2 1, 2025", utc(2025, 2, 1, QTime(9, 30, 56, 250))},
-        {"", utc(2025, 3, 12, QTime(9, 30, 56, 250))},
+        {"{Right}{Right}{Right}9", utc(2025, 3, 12, QTime(9, 30))},
+        {"2 1, 2025", utc(2025, 2, 1, QTime(9, 30))},
+        {"", utc(2025, 3, 12, QTime(9, 30))},
     };
     for (const auto& row : entries) {
         SCOPED_TRACE(std::string("Add manual entry: ") + row.keys);
@@ -833,15 +870,15 @@ TEST(DateFieldKeys, AStoredTimeIsTheMinuteTypedAndAnUntouchedOneKeepsItsSeconds)
             << std::to_string(saved->startedAt.secondsSince1970());
     }
 
-    // A sprint with a friend, its start first ten minutes from 2026-05-28 20:26:40.
+    // A sprint with a friend, its start first the minute ten minutes from 2026-05-28 20:26:40.
     const struct {
         const char* keys;
         const char* startsAt;
     } sprints[] = {
         {"{Right}{Right}{Right}9:45 pm", "2026-05-28T21:45:00Z"},
         {"{Right}{Right}{Right}{Right}{Up}", "2026-05-28T20:37:00Z"},
-        {"{Right}29", "2026-05-29T20:36:40Z"},
-        {"", "2026-05-28T20:36:40Z"},
+        {"{Right}29", "2026-05-29T20:36:00Z"},
+        {"", "2026-05-28T20:36:00Z"},
     };
     for (const auto& row : sprints) {
         SCOPED_TRACE(std::string("Sprint with a friend: ") + row.keys);
@@ -858,6 +895,311 @@ TEST(DateFieldKeys, AStoredTimeIsTheMinuteTypedAndAnUntouchedOneKeepsItsSeconds)
         const auto sent = requestsTo(harness, "POST", "/v1/sprints");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(json::parse(sent[0].body.value_or("{}")).value("starts_at", ""), row.startsAt);
+    }
+}
+
+// --- What the forms store from their date fields ---
+
+const QString kYearInFull = QStringLiteral("Enter the year in full, such as ");
+
+// A form with a date field, open on a fresh ground (UTC, en_US) as the writer meets it, its
+// field on 2025-03-10: the day the form stored from the field once its action went; none while
+// it holds.
+struct DateFormRig {
+    std::unique_ptr<ScreenFixture> ground =
+        std::make_unique<ScreenFixture>(ScreenFixture::Options{.timeZone = "UTC"});
+    std::unique_ptr<QWidget> window;
+    QPointer<app::design::BrandedSheet> sheet;
+    QDateTimeEdit* field = nullptr;
+    std::function<std::optional<QDate>()> stored;
+
+    DateFormRig() = default;
+    DateFormRig(const DateFormRig&) = delete;
+    DateFormRig& operator=(const DateFormRig&) = delete;
+    ~DateFormRig() {
+        delete sheet.data();
+        window.reset();
+    }
+
+    // The window the keys go to, active, the field focused by Tab on its first part.
+    void focusField() {
+        QWidget* keys = sheet.isNull() ? window.get() : sheet.data();
+        keys->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(keys));
+        nextTurns();
+        field->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        ASSERT_EQ(field->currentSectionIndex(), 0);
+    }
+
+    QImage picture() const {
+        return sheet.isNull() ? grab(*window, window->size()) : sheet->grab().toImage();
+    }
+};
+
+const QDate kOpenedOn(2025, 3, 10);
+
+std::unique_ptr<QWidget> shownBehind() {
+    auto window = std::make_unique<QWidget>();
+    window->resize(1366, 768);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return window;
+}
+
+std::optional<QDate> dayOf(const std::optional<Date>& moment) {
+    if (!moment) {
+        return std::nullopt;
+    }
+    return app::design::Format::localDateTime(*moment).date();
+}
+
+// A session's start in its detail sheet: 2025-03-10 14:00:07.5 to 14:30:07.5.
+std::unique_ptr<DateFormRig> sessionStartForm() {
+    auto rig = std::make_unique<DateFormRig>();
+    ScreenFixture& ground = *rig->ground;
+    const Session made = ground.container().sessions()->addManualSession(
+        ground.ground().alpha, ground.local(2025, 3, 10, 14, 0) + 7.5, 420, 1'800,
+        SessionType::drafting, std::nullopt);
+    rig->window = shownBehind();
+    rig->sheet =
+        app::screens::SessionDetailView::makeSheet(ground.state(), made, rig->window.get());
+    rig->sheet->open();
+    rig->field = &rig->sheet->findChild<app::screens::SessionDetailView*>()->startField();
+    rig->stored = [&ground, id = made.id, sheet = rig->sheet]() -> std::optional<QDate> {
+        if (!sheet.isNull() && sheet->isVisible()) {
+            return std::nullopt;
+        }
+        return dayOf(ground.container().sessions()->session(id)->startedAt);
+    };
+    return rig;
+}
+
+// The deadline of a new project, "Tide".
+std::optional<QDate> tideDeadline(ScreenFixture& ground) {
+    for (const Project& project : ground.container().projects()->allProjects(true)) {
+        if (project.title == "Tide") {
+            return dayOf(project.deadline);
+        }
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<DateFormRig> projectDeadlineForm() {
+    auto rig = std::make_unique<DateFormRig>();
+    rig->window = shownBehind();
+    rig->sheet = app::screens::ProjectEditorView::openSheet(rig->ground->state(), std::nullopt,
+                                                            rig->window.get());
+    auto& editor = *rig->sheet->findChild<app::screens::ProjectEditorView*>();
+    editor.titleField().setText(QStringLiteral("Tide"));
+    editor.deadlineToggle().setChecked(true);
+    editor.deadlinePicker().setDate(kOpenedOn);
+    rig->field = &editor.deadlinePicker();
+    rig->stored = [&ground = *rig->ground] { return tideDeadline(ground); };
+    return rig;
+}
+
+// Add manual entry: the session it adds.
+std::unique_ptr<DateFormRig> manualEntryForm() {
+    auto rig = std::make_unique<DateFormRig>();
+    ScreenFixture& ground = *rig->ground;
+    std::vector<std::string> before;
+    for (const Session& session : ground.container().sessions()->allSessions()) {
+        before.push_back(session.id);
+    }
+    auto list = std::make_unique<app::screens::SessionsView>(ground.state());
+    showScreen(*list);
+    list->openManualEntry();
+    rig->sheet = list->manualEntrySheet();
+    rig->window = std::move(list);
+    auto& entry = *rig->sheet->findChild<app::screens::ManualEntryView*>();
+    entry.wordsField().setText(QStringLiteral("321"));
+    entry.dateField().setDateTime(QDateTime(kOpenedOn, QTime(9, 30)));
+    rig->field = &entry.dateField();
+    rig->stored = [&ground, before]() -> std::optional<QDate> {
+        for (const Session& session : ground.container().sessions()->allSessions()) {
+            if (std::find(before.begin(), before.end(), session.id) == before.end()) {
+                return dayOf(session.startedAt);
+            }
+        }
+        return std::nullopt;
+    };
+    return rig;
+}
+
+// The onboarding's first project, "Tide", with a deadline: a field whose first year is 100.
+std::unique_ptr<DateFormRig> onboardingDeadlineForm() {
+    auto rig = std::make_unique<DateFormRig>();
+    app::AppState& state = rig->ground->state();
+    auto view = std::make_unique<app::settings::OnboardingView>(state);
+    view->resize(app::settings::OnboardingView::kWidth, app::settings::OnboardingView::kHeight);
+    view->show();
+    nextTurns();
+    auto* forward = view->findChild<QAbstractButton*>(QStringLiteral("onboardingForward"));
+    for (int step = 0; step < 5 && view->model().page() != app::settings::OnboardingPage::project;
+         ++step) {
+        forward->click();
+        nextTurns();
+    }
+    EXPECT_EQ(view->model().page(), app::settings::OnboardingPage::project);
+    view->findChild<QLineEdit*>(QStringLiteral("projectTitle"))->setText(QStringLiteral("Tide"));
+    view->findChild<app::design::GlassToggle*>(QStringLiteral("projectHasDeadline"))
+        ->setChecked(true);
+    rig->field = view->findChild<QDateTimeEdit*>(QStringLiteral("projectDeadline"));
+    rig->field->setDate(kOpenedOn);
+    rig->stored = [&state, &view = *view]() -> std::optional<QDate> {
+        if (view.model().page() != app::settings::OnboardingPage::done || !state.currentProject()) {
+            return std::nullopt;
+        }
+        return dayOf(state.currentProject()->deadline);
+    };
+    rig->window = std::move(view);
+    return rig;
+}
+
+using MakeDateForm = std::unique_ptr<DateFormRig> (*)();
+
+const struct {
+    const char* where;
+    MakeDateForm make;
+} kDateForms[] = {
+    {"session detail's start", &sessionStartForm},
+    {"project's deadline", &projectDeadlineForm},
+    {"Add manual entry's date", &manualEntryForm},
+    {"onboarding's deadline", &onboardingDeadlineForm},
+};
+
+// A date typed as a writer types one, its parts apart by Tab or a separator, is the date each
+// form stores, typed fast or slowly. A year is taken whole or by its last two digits; one or
+// three digits are refused under the field and heard with it, the field keeps its day, and the
+// form stores nothing until the year is given.
+TEST(DateFieldKeys, EveryFormStoresADateAsItWasTyped) {
+    qtTestApplication();
+    constexpr bool kHeld = true;
+    const struct {
+        const char* keys;
+        // The day stored; held, the day the field shows while the form stores nothing.
+        QDate day;
+        bool held = false;
+    } rows[] = {
+        {"Jan{Tab}30{Tab}2024{Return}", {2024, 1, 30}},
+        {"Jan/30/2024{Return}", {2024, 1, 30}},
+        {"11{Tab}30{Tab}2024{Return}", {2024, 11, 30}},
+        {"11/30/2024{Return}", {2024, 11, 30}},
+        {"6/3/24{Return}", {2024, 6, 3}},
+        {"Jan{Tab}30{Return}", {2025, 1, 30}},
+        {"Feb{Tab}3{Return}", {2025, 2, 3}},
+        {"{Right}{Right}24{Return}", {2024, 3, 10}},
+        {"{Right}{Right}2{Return}", kOpenedOn, kHeld},
+        {"{Right}{Right}202{Return}", kOpenedOn, kHeld},
+        // The parts typed before the year stay as typed.
+        {"Jan{Tab}30{Tab}7{Return}", {2025, 1, 30}, kHeld},
+        // Mended: the year given, the form goes on.
+        {"{Right}{Right}2{Return}2024{Return}", {2024, 3, 10}},
+        {"{Right}{Right}202{Return}24{Return}", {2024, 3, 10}},
+    };
+    for (const auto& form : kDateForms) {
+        for (const auto& row : rows) {
+            for (const bool paced : {false, true}) {
+                SCOPED_TRACE(std::string(form.where) + ": " + row.keys +
+                             (paced ? ", paced" : ", fast"));
+                const std::unique_ptr<DateFormRig> rig = form.make();
+                rig->focusField();
+                pressDateKeys(QString::fromLatin1(row.keys), paced);
+                rig->ground->settle();
+                nextTurns();
+                if (!row.held) {
+                    EXPECT_EQ(rig->stored(), std::optional(row.day));
+                    continue;
+                }
+                // Held: nothing stored, the field shows the year it had, the word under it and
+                // in its description.
+                EXPECT_EQ(rig->stored(), std::nullopt);
+                EXPECT_EQ(rig->field->date(), row.day);
+                const auto* keys = DateFieldKeys::of(*rig->field);
+                ASSERT_NE(keys, nullptr);
+                EXPECT_EQ(keys->refusal(), kYearInFull + QStringLiteral("2025"));
+                ASSERT_NE(keys->message(), nullptr);
+                EXPECT_TRUE(keys->message()->isVisible());
+                EXPECT_EQ(keys->message()->text(), keys->refusal());
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(rig->field)
+                              ->text(QAccessible::Description),
+                          keys->refusal());
+                // Said as every refusal is, and found so by a form held on Return.
+                const auto* speech = app::design::RefusalSpeech::of(*rig->field);
+                ASSERT_NE(speech, nullptr);
+                EXPECT_EQ(speech->refusal(), keys->refusal());
+            }
+        }
+    }
+}
+
+// Arriving in a refused date field, a screen reader hears the refusal as its description, its
+// form's own (an end before the start) or a year refused, whatever the field named for its parts
+// while the keys were in it. Each row starts in the form's field, on its first part.
+TEST(DateFieldKeys, ArrivingInARefusedDateFieldItsDescriptionIsTheRefusal) {
+    qtTestApplication();
+    const QString endFirst = QStringLiteral("The end is before the start");
+    const auto endADayEarly = [](DateFormRig& rig) {
+        auto& view = *rig.sheet->findChild<app::screens::SessionDetailView*>();
+        view.endField().setDateTime(view.startField().dateTime().addDays(-1));
+    };
+    const std::function<void(DateFormRig&)> none = [](DateFormRig&) {};
+    const struct {
+        const char* name;
+        MakeDateForm make;
+        std::function<void(DateFormRig&)> refuse;
+        const char* keys;
+        const char* arrivedIn;
+        QString heard;
+    } rows[] = {
+        {"the start to the end", &sessionStartForm, endADayEarly, "{Right}{Tab}", "detailEnd",
+         endFirst},
+        {"the end and back to the start", &sessionStartForm, endADayEarly, "{Tab}{Right}{Backtab}",
+         "detailStart", endFirst},
+        {"the start's year, left and come back to", &sessionStartForm, none,
+         "{Right}{Right}2{Tab}{Tab}{Tab}{Tab}{Backtab}", "detailStart",
+         kYearInFull + QStringLiteral("2025")},
+        {"a deadline's year, left and come back to", &projectDeadlineForm, none,
+         "{Right}{Right}202{Tab}{Backtab}", "projectDeadlinePicker",
+         kYearInFull + QStringLiteral("2025")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<DateFormRig> rig = row.make();
+        row.refuse(*rig);
+        rig->focusField();
+        pressDateKeys(QString::fromLatin1(row.keys));
+        QWidget* arrived = QApplication::focusWidget();
+        ASSERT_NE(arrived, nullptr);
+        EXPECT_EQ(arrived->objectName(), QString::fromLatin1(row.arrivedIn));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(arrived)->text(QAccessible::Description),
+                  row.heard);
+    }
+}
+
+// Each form with its date field's year refused, the word under the field, in either scheme.
+TEST(DateFieldKeys, PicturesOfARefusedYear) {
+    qtTestApplication();
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        ScopedApplicationScheme applied(scheme);
+        const QString schemeName = scheme == app::design::ColorScheme::dark
+                                       ? QStringLiteral("dark")
+                                       : QStringLiteral("light");
+        const char* names[] = {"session-start", "project-deadline", "manual-entry",
+                               "onboarding-deadline"};
+        int index = 0;
+        for (const auto& form : kDateForms) {
+            SCOPED_TRACE(form.where);
+            const std::unique_ptr<DateFormRig> rig = form.make();
+            rig->focusField();
+            pressDateKeys(QStringLiteral("{Right}{Right}2{Return}"));
+            nextTurns();
+            ASSERT_NE(DateFieldKeys::of(*rig->field)->message(), nullptr);
+            EXPECT_TRUE(DateFieldKeys::of(*rig->field)->message()->isVisible());
+            saveArtifact(rig->picture(), QStringLiteral("date-field-keys-year-refused-%1-%2")
+                                             .arg(QString::fromLatin1(names[index++]), schemeName));
+        }
     }
 }
 

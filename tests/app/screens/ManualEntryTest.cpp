@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "model/DateProviding.h"
 #include "screens/writing/ManualEntryModel.h"
 #include "screens/writing/ManualEntryView.h"
+#include "screens/writing/SessionDetailView.h"
 #include "screens/writing/SessionsView.h"
 #include "services/AppContainer.h"
 #include "services/SessionService.h"
@@ -99,12 +101,16 @@ TEST(ManualEntry, WordsEnableAddOnlyForACountItCanRecord) {
     }
 }
 
+// Opened at 15.25 s past a minute: the date field shows the minute, and that is what is stored.
 TEST(ManualEntry, AddAtOnceRecordsTheDefaults) {
     qtTestApplication();
     ScreenFixture ground;
     const std::vector<Session> before = ground.container().sessions()->allSessions();
-    const Date opened = ground.container().dateProvider()->now();
+    // The fixture's clock stands at a whole minute.
+    const Date opened = ground.container().dateProvider()->now() + 3'600;
+    ground.clock().set(opened + 15.25);
     ManualEntryView view(ground.state());
+    EXPECT_EQ(view.dateField().dateTime().time().second(), 0);
     const std::int64_t version = ground.state().dataVersion();
     // The clock moves on before "Add": the session still starts when the sheet opened.
     ground.clock().set(opened + 90.5);
@@ -120,6 +126,55 @@ TEST(ManualEntry, AddAtOnceRecordsTheDefaults) {
     EXPECT_EQ(session.sessionType, SessionType::drafting);
     EXPECT_EQ(session.notes, std::nullopt);
     EXPECT_GT(ground.state().dataVersion(), version);
+}
+
+// An entry of half an hour opened at 15 s past the minute shows in its detail as it is stored,
+// from the minute the sheet showed; moved to end an hour after that minute, it takes 60 active
+// minutes and not a half more, as the times shown say.
+TEST(ManualEntry, TheEntryLastsTheMinutesItsDetailShows) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const Date opened = ground.container().dateProvider()->now() + 3'600;
+    ground.clock().set(opened + 15);
+    ManualEntryView entry(ground.state());
+    entry.hoursField().setValue(0);
+    entry.minutesField().setValue(30);
+    QTest::mouseClick(&entry.addButton(), Qt::LeftButton);
+    ASSERT_TRUE(entry.model().addedSessionID().has_value());
+    const std::optional<Session> added =
+        ground.container().sessions()->session(*entry.model().addedSessionID());
+    ASSERT_TRUE(added.has_value());
+    EXPECT_EQ(added->startedAt, opened);
+    EXPECT_EQ(added->endedAt, std::optional<Date>(opened + 1'800));
+
+    app::screens::SessionDetailView detail(ground.state(), *added);
+    // Typed, a time holds the minute it shows.
+    QDateTimeEdit& end = detail.endField();
+    const QDateTime endShown = end.dateTime();
+    end.setDateTime(endShown.addMSecs(-(endShown.time().second() * 1'000 + endShown.time().msec()))
+                        .addSecs(1'800));
+    QLineEdit& minutes = detail.activeMinutesField();
+    struct Case {
+        const char* typed;
+        bool taken;
+    };
+    for (const Case& row : {Case{"60.5", false}, Case{"60", true}}) {
+        SCOPED_TRACE(row.typed);
+        minutes.selectAll();
+        QTest::keyClicks(&minutes, QString::fromLatin1(row.typed));
+        EXPECT_EQ(detail.activeMinutesCount().isRefusing(), !row.taken);
+        EXPECT_EQ(detail.saveButton().isEnabled(), row.taken);
+        if (!row.taken) {
+            EXPECT_EQ(detail.activeMinutesCount().refusal(),
+                      QStringLiteral("Enter active minutes, 0 to 60"));
+        }
+    }
+    QTest::mouseClick(&detail.saveButton(), Qt::LeftButton);
+    const std::optional<Session> saved = ground.container().sessions()->session(added->id);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->startedAt, opened);
+    EXPECT_EQ(saved->endedAt, std::optional<Date>(opened + 3'600));
+    EXPECT_EQ(saved->activeSeconds, 3'600.0);
 }
 
 TEST(ManualEntry, TheSteppersStopAtTheirBoundsAndNotesAreKeptVerbatim) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -25,12 +27,16 @@
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
+#include "app/support/LaptopWindow.h"
 #include "app/support/ScreenFixture.h"
 #include "charts/SessionRibbonView.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/FocusRing.h"
+#include "design/FocusScroller.h"
 #include "design/Format.h"
 #include "design/GlassSwitch.h"
+#include "design/RefusalSpeech.h"
 #include "design/WordCountField.h"
 #include "fakes/RecordingDatabase.h"
 #include "model/DateProviding.h"
@@ -189,14 +195,17 @@ QDateTime shownMinute(const QDateTime& value) {
     return value.addMSecs(-(value.time().second() * 1'000 + value.time().msec()));
 }
 
-// An end before the start, however it came (a day mistyped, a start typed past the end), is
-// refused at the end with a word, heard with the field, and Save is held: nothing is stored
-// that the sheet does not show. Ends in the start's minute show as the start, and are stored so.
-TEST(SessionDetail, AnEndBeforeTheStartIsRefusedNotStored) {
+// An end before the start, however it came (a day mistyped, a start typed past the end), or
+// typed into the start's own minute, is refused at the end with a word, heard with the field,
+// and Save is held: nothing is stored that the sheet does not show, and no session is made to
+// last no time, its recorded activity gone.
+TEST(SessionDetail, AnEndAtOrBeforeTheStartIsRefusedNotStored) {
     qtTestApplication();
     ScreenFixture ground;
     // 14:00:07.5 to 14:30:07.5.
     const Date start = ground.local(2025, 3, 10, 14, 0) + 7.5;
+    const QString before = QStringLiteral("The end is before the start");
+    const QString atStart = QStringLiteral("The end is at the start");
     struct Case {
         const char* name;
         // Minutes from 14:00 and 14:30 of the fields' new values; none: left as opened.
@@ -204,25 +213,34 @@ TEST(SessionDetail, AnEndBeforeTheStartIsRefusedNotStored) {
         std::optional<int> endMinutes;
         // Typed in Active minutes, for a span shorter than the stored 30; null: left as opened.
         const char* minutes;
-        // What is stored, as seconds from the stored start; none: refused, nothing stored.
+        // The word under the end; null: taken.
+        const QString* refusal;
+        // What is stored, as seconds from the stored start, when taken.
         std::optional<std::pair<double, double>> storedTimes;
     };
-    const QString refusal = QStringLiteral("The end is before the start");
     for (const Case& row : {
-             Case{"the end's day a day early", std::nullopt, -24 * 60, nullptr, std::nullopt},
-             Case{"the start typed past the end", 60, std::nullopt, nullptr, std::nullopt},
-             Case{"the end a minute before the start", std::nullopt, -31, nullptr, std::nullopt},
-             Case{"the end in the start's minute", std::nullopt, -30, "0", std::pair(0.0, 0.0)},
-             Case{"the end the minute after", std::nullopt, -29, "0.5", std::pair(0.0, 52.5)},
-             Case{"the start an hour earlier", -60, std::nullopt, nullptr,
+             Case{"the end's day a day early", std::nullopt, -24 * 60, nullptr, &before,
+                  std::nullopt},
+             Case{"the start typed past the end", 60, std::nullopt, nullptr, &before, std::nullopt},
+             Case{"the end a minute before the start", std::nullopt, -31, nullptr, &before,
+                  std::nullopt},
+             Case{"the end in the start's minute", std::nullopt, -30, nullptr, &atStart,
+                  std::nullopt},
+             Case{"the end in the start's minute, minutes typed", std::nullopt, -30, "0", &atStart,
+                  std::nullopt},
+             Case{"the start typed into the end's minute", 30, std::nullopt, nullptr, &atStart,
+                  std::nullopt},
+             Case{"the end the minute after", std::nullopt, -29, "0.5", nullptr,
+                  std::pair(0.0, 52.5)},
+             Case{"the start an hour earlier", -60, std::nullopt, nullptr, nullptr,
                   std::pair(-3'607.5, 1'800.0)},
-             Case{"both moved, in order", 60, 31, "1", std::pair(3'592.5, 3'652.5)},
+             Case{"both moved, in order", 60, 31, "1", nullptr, std::pair(3'592.5, 3'652.5)},
          }) {
         SCOPED_TRACE(row.name);
         const Session made = ground.container().sessions()->addManualSession(
             ground.ground().alpha, start, 420, 1'800.0, SessionType::editing, std::nullopt);
-        const Session before = stored(ground, made.id);
-        SessionDetailView view(ground.state(), before);
+        const Session recorded = stored(ground, made.id);
+        SessionDetailView view(ground.state(), recorded);
         const QDateTime openedStart = view.startField().dateTime();
         const QDateTime openedEnd = view.endField().dateTime();
         if (row.startMinutes) {
@@ -236,34 +254,93 @@ TEST(SessionDetail, AnEndBeforeTheStartIsRefusedNotStored) {
         }
         QAccessibleInterface* end = QAccessible::queryAccessibleInterface(&view.endField());
         QLabel& word = view.endRefusal();
-        if (!row.storedTimes) {
-            EXPECT_TRUE(view.model().endsBeforeStart());
+        if (row.refusal != nullptr) {
+            EXPECT_TRUE(view.model().refusesTimes());
             EXPECT_FALSE(word.isHidden());
-            EXPECT_EQ(word.text(), refusal);
-            EXPECT_EQ(end->text(QAccessible::Description), refusal);
+            EXPECT_EQ(word.text(), *row.refusal);
+            EXPECT_EQ(end->text(QAccessible::Description), *row.refusal);
+            ASSERT_NE(app::design::RefusalSpeech::of(view.endField()), nullptr);
+            EXPECT_EQ(app::design::RefusalSpeech::of(view.endField())->refusal(), *row.refusal);
             EXPECT_FALSE(view.saveButton().isEnabled());
             EXPECT_FALSE(view.activeMinutesCount().isRefusing()) << "the times say what is wrong";
             EXPECT_FALSE(view.model().save());
-            EXPECT_EQ(stored(ground, before.id), before) << "nothing stored";
+            EXPECT_EQ(stored(ground, recorded.id), recorded) << "nothing stored";
+
+            // Moved into the start's minute or before it, the word follows.
+            view.startField().setDateTime(openedStart);
+            view.endField().setDateTime(shownMinute(openedStart));
+            EXPECT_EQ(word.text(), atStart);
+            view.endField().setDateTime(shownMinute(openedStart).addSecs(-60));
+            EXPECT_EQ(word.text(), before);
+            EXPECT_EQ(end->text(QAccessible::Description), before);
 
             // Mended, the word goes and Save stores what the fields show.
-            view.startField().setDateTime(openedStart);
             view.endField().setDateTime(shownMinute(openedEnd).addSecs(60));
             EXPECT_TRUE(word.isHidden());
-            EXPECT_NE(end->text(QAccessible::Description), refusal);
+            EXPECT_NE(end->text(QAccessible::Description), before);
+            EXPECT_EQ(app::design::RefusalSpeech::of(view.endField())->refusal(), QString());
             ASSERT_TRUE(view.saveButton().isEnabled());
             QTest::mouseClick(&view.saveButton(), Qt::LeftButton);
-            const Session after = stored(ground, before.id);
+            const Session after = stored(ground, recorded.id);
             EXPECT_EQ(after.startedAt, start);
             EXPECT_EQ(after.endedAt, std::optional<Date>(start + 1'852.5));
+            if (row.minutes == nullptr) {
+                EXPECT_EQ(after.activeSeconds, 1'800.0) << "the recorded activity kept";
+            }
             continue;
         }
         EXPECT_TRUE(word.isHidden());
         ASSERT_TRUE(view.saveButton().isEnabled());
         QTest::mouseClick(&view.saveButton(), Qt::LeftButton);
-        const Session after = stored(ground, before.id);
+        const Session after = stored(ground, recorded.id);
+        ASSERT_TRUE(row.storedTimes.has_value());
         EXPECT_EQ(after.startedAt, start + row.storedTimes->first);
         EXPECT_EQ(after.endedAt, std::optional<Date>(start + row.storedTimes->second));
+    }
+}
+
+// A real session of a few seconds has its start and end in one minute: opened, and saved with
+// its other edits, its times are never refused and stay as recorded, however the end's field
+// is typed back to what it showed.
+TEST(SessionDetail, ASessionWithinOneMinuteSavesItsOtherEdits) {
+    qtTestApplication();
+    ScreenFixture ground;
+    struct Case {
+        const char* name;
+        std::function<void(SessionDetailView&)> edit;
+    };
+    const std::vector<Case> cases{
+        {"notes", [](SessionDetailView&) {}},
+        {"end typed away and back",
+         [](SessionDetailView& view) {
+             const QDateTime opened = view.endField().dateTime();
+             view.endField().setDateTime(shownMinute(opened).addSecs(120));
+             view.endField().setDateTime(shownMinute(opened));
+         }},
+        {"start typed away and back",
+         [](SessionDetailView& view) {
+             const QDateTime opened = view.startField().dateTime();
+             view.startField().setDateTime(shownMinute(opened).addSecs(-120));
+             view.startField().setDateTime(shownMinute(opened));
+         }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        // 14:00:10 to 14:00:18.
+        const Session made = ground.container().sessions()->addManualSession(
+            ground.ground().alpha, ground.local(2025, 3, 10, 14, 0) + 10, 420, 8.0,
+            SessionType::editing, std::nullopt);
+        const Session before = stored(ground, made.id);
+        SessionDetailView view(ground.state(), before);
+        EXPECT_TRUE(view.endRefusal().isHidden());
+        row.edit(view);
+        view.notesField().setPlainText(QStringLiteral("short"));
+        EXPECT_TRUE(view.endRefusal().isHidden());
+        ASSERT_TRUE(view.saveButton().isEnabled());
+        QTest::mouseClick(&view.saveButton(), Qt::LeftButton);
+        Session expected = before;
+        expected.notes = "short";
+        EXPECT_EQ(stored(ground, before.id), expected);
     }
 }
 
@@ -817,28 +894,134 @@ TEST(SessionDetail, PicturesOfRefusedMinutesKept) {
     }
 }
 
-// An end before the start, refused with its word under the end, Save held.
+// An end refused with its word under the end, Save held: a day before the start, and typed
+// into the start's own minute.
 TEST(SessionDetail, PicturesOfARefusedEnd) {
+    qtTestApplication();
+    ScreenFixture ground;
+    struct Case {
+        const char* name;
+        int days;
+        const char* word;
+    };
+    for (const Case& row : {Case{"end", -1, "The end is before the start"},
+                            Case{"end-at-start", 0, "The end is at the start"}})
+        for (const auto scheme :
+             {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+            SCOPED_TRACE(row.name);
+            ScopedApplicationScheme applied(scheme);
+            DetailOverList shown(ground);
+            ASSERT_NE(shown.sheet, nullptr);
+            auto* view = shown.sheet->findChild<SessionDetailView*>();
+            ASSERT_NE(view, nullptr);
+            QDateTimeEdit& end = view->endField();
+            tabTo(end);
+            end.setDateTime(shownMinute(view->startField().dateTime()).addDays(row.days));
+            nextTurns();
+            EXPECT_FALSE(view->endRefusal().isHidden());
+            EXPECT_EQ(view->endRefusal().text(), QString::fromUtf8(row.word));
+            EXPECT_FALSE(view->saveButton().isEnabled());
+            saveArtifact(
+                shown.picture(),
+                QStringLiteral("screens-sessions-detail-refused-%1-1366x768-%2")
+                    .arg(QString::fromLatin1(row.name))
+                    .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                  : QStringLiteral("light")));
+            shown.sheet->reject();
+            nextTurns();
+        }
+}
+
+// Opened by the keys from its row, the sheet puts the focus on its first field, ringed, not on
+// the page around it.
+TEST(SessionDetail, OpenedByKeysTheFocusIsOnTheFirstField) {
     qtTestApplication();
     ScreenFixture ground;
     for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
         ScopedApplicationScheme applied(scheme);
-        DetailOverList shown(ground);
-        ASSERT_NE(shown.sheet, nullptr);
-        auto* view = shown.sheet->findChild<SessionDetailView*>();
-        ASSERT_NE(view, nullptr);
-        QDateTimeEdit& end = view->endField();
-        tabTo(end);
-        end.setDateTime(shownMinute(view->startField().dateTime()).addDays(-1));
+        app::screens::SessionsView list(ground.state());
+        list.resize(1366, 768);
+        list.show();
+        list.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
         nextTurns();
-        EXPECT_FALSE(view->endRefusal().isHidden());
-        EXPECT_FALSE(view->saveButton().isEnabled());
-        saveArtifact(shown.picture(),
-                     QStringLiteral("screens-sessions-detail-refused-end-1366x768-%1")
+        tabTo(list.table());
+        QTest::keyClick(&list.table(), Qt::Key_Return);
+        nextTurns();
+        QPointer<app::design::BrandedSheet> sheet = list.detailSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        nextTurns();
+        auto* view = sheet->findChild<SessionDetailView*>();
+        ASSERT_NE(view, nullptr);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, &view->projectPicker()) << describeControl(*focused);
+        EXPECT_TRUE(app::design::showsFocusRing(view->projectPicker()));
+        saveArtifact(renderOpaque(*sheet),
+                     QStringLiteral("screens-sessions-detail-opened-by-keys-%1")
                          .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
                                                                        : QStringLiteral("light")));
-        shown.sheet->reject();
+        sheet->reject();
         nextTurns();
+    }
+}
+
+// At a laptop's height the notes stand at the foot of the page, partly below its edge: the
+// line the writer types on stays in sight, the second and third as the first.
+TEST(SessionDetail, TheNotesStayInSightAsTheWriterTypes) {
+    qtTestApplication();
+    ScreenFixture ground;
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        ScopedApplicationScheme applied(scheme);
+        LaptopWindow laptop;
+        QPointer<app::design::BrandedSheet> sheet = SessionDetailView::makeSheet(
+            ground.state(), stored(ground, ground.ground().characterSession), &laptop.window);
+        sheet->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        nextTurns();
+        auto* view = sheet->findChild<SessionDetailView*>();
+        auto* page = sheet->findChild<QScrollArea*>(QStringLiteral("detailPage"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(page, nullptr);
+        QPlainTextEdit& notes = view->notesField();
+        QWidget& seen = *page->viewport();
+        // The writer scrolls down until the notes show their upper half.
+        const int below = notes.mapTo(&seen, QPoint()).y() - seen.height() + notes.height() / 2;
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->value() + below);
+        nextTurns();
+        const QRect field(notes.mapTo(&seen, QPoint()), notes.size());
+        ASSERT_TRUE(seen.rect().intersects(field));
+        ASSERT_FALSE(seen.rect().contains(field)) << "the notes show whole: nothing to keep";
+
+        // A click into the part that shows, as the writer would.
+        const QPoint visibleTop = notes.viewport()->mapFrom(&seen, field.topLeft());
+        QTest::mouseClick(notes.viewport(), Qt::LeftButton, {},
+                          QPoint(12, std::max(0, visibleTop.y()) + 6));
+        ASSERT_TRUE(notes.hasFocus());
+        const QStringList lines{QStringLiteral("Wrote the harbour scene"),
+                                QStringLiteral("then the storm"), QStringLiteral("and the end")};
+        for (const QString& line : lines) {
+            SCOPED_TRACE(line.toStdString());
+            if (&line != &lines.front()) {
+                QTest::keyClick(&notes, Qt::Key_Return);
+            }
+            QTest::keyClicks(&notes, line);
+            nextTurns();
+            const QRect caret = notes.cursorRect();
+            const QRect shownCaret(notes.viewport()->mapTo(&seen, caret.topLeft()), caret.size());
+            EXPECT_TRUE(seen.rect().contains(shownCaret))
+                << shownCaret.y() << " in a view " << seen.height() << " high";
+        }
+        EXPECT_EQ(view->model().notes, lines.join(QLatin1Char('\n')).toStdString());
+        saveArtifact(renderOpaque(*sheet),
+                     QStringLiteral("screens-sessions-detail-notes-typed-1366x768-%1")
+                         .arg(scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                       : QStringLiteral("light")));
+        sheet->reject();
+        delete sheet.data();
     }
 }
 
