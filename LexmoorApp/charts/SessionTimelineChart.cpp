@@ -1,6 +1,7 @@
 #include "charts/SessionTimelineChart.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -220,8 +221,13 @@ SessionTimelineChart::SessionTimelineChart(QWidget* parent) : QWidget(parent) {
     note->addWidget(new design::SymbolView(
         "line.3.horizontal.decrease", design::SymbolCatalogue::boxForFont(caption2.pixelSize()),
         std::nullopt, design::TextTone::secondary, markerNote_));
-    note->addWidget(design::toneLabel(QStringLiteral("markers: pauses, document and app changes"),
-                                      caption2, design::TextTone::secondary, markerNote_));
+    QLabel* noteText =
+        design::toneLabel(QStringLiteral("markers: pauses, document and app changes"), caption2,
+                          design::TextTone::secondary, markerNote_);
+    // The note is the track's key, tied to it: a screen reader opening a window says the loose
+    // text it holds, and would read the note out after the sheet's own words.
+    noteText->setBuddy(track_);
+    note->addWidget(noteText);
     markerNote_->setMinimumWidth(1);
     legend->addWidget(markerNote_);
     stack->addLayout(legend);

@@ -1,11 +1,15 @@
 #include "design/FormControls.h"
 
+#include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
 
@@ -47,7 +51,73 @@ void tieTo(QLabel& label, QWidget& control, bool inItsOwnSurface) {
     }
 }
 
+// The line a label stands level with: the first of a column that keeps a refusal's place
+// under the field (of the innermost, where a column holds another), else the control.
+QWidget& firstLine(QWidget& control) {
+    QWidget* line = &control;
+    while (const auto* column = qobject_cast<const QVBoxLayout*>(line->layout())) {
+        QWidget* first = column->count() > 1 ? column->itemAt(0)->widget() : nullptr;
+        if (first == nullptr) {
+            break;
+        }
+        line = first;
+    }
+    return *line;
+}
+
+// Holds a label as tall as the line beside it while that line's height changes (a scheme's or
+// a font's change); the line's own height never depends on the label, so nothing loops.
+class LevelKeeper final : public QObject {
+  public:
+    LevelKeeper(QLabel& label, QWidget& line) : QObject(&label), label_(label), line_(&line) {
+        line.installEventFilter(this);
+        // Before the first layout, the height the layout will give it.
+        follow(std::max(line.minimumHeight(),
+                        std::min(line.sizeHint().height(), line.maximumHeight())));
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == line_ && event->type() == QEvent::Resize) {
+            follow(line_->height());
+        }
+        return false;
+    }
+
+  private:
+    void follow(int lineHeight) {
+        // Never shorter than its own text, which would be cut.
+        const int height = std::max(lineHeight, label_.sizeHint().height());
+        if (label_.minimumHeight() != height || label_.maximumHeight() != height) {
+            label_.setFixedHeight(height);
+        }
+    }
+
+    QLabel& label_;
+    QPointer<QWidget> line_;
+};
+
 }  // namespace
+
+void GlassLabeled::keepLevel(QLabel& label, QWidget& control) {
+    for (auto* before : label.findChildren<LevelKeeper*>(Qt::FindDirectChildrenOnly)) {
+        delete before;
+    }
+    label.setAlignment((label.alignment() & ~Qt::AlignVertical_Mask) | Qt::AlignVCenter);
+    new LevelKeeper(label, firstLine(control));
+}
+
+void GlassLabeled::addRow(QGridLayout& grid, int row, QLabel& label, QWidget& control,
+                          QWidget* labelled) {
+    // Both at the row's top, the label as tall as the field's line: centred in the row instead,
+    // the label would drop by half a refusal's height as one appears under the field.
+    grid.addWidget(&label, row, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid.addWidget(&control, row, 1, Qt::AlignLeft | Qt::AlignTop);
+    keepLevel(label, control);
+    if (labelled != nullptr) {
+        tie(label, *labelled);
+    }
+}
 
 QLabel* GlassLabeled::tieUnseen(QWidget& control, const QString& label) {
     if (control.parentWidget() == nullptr) {
@@ -69,6 +139,11 @@ QLabel* GlassLabeled::addRow(QFormLayout& form, const QString& label, QWidget* c
     PlainText::setText(*text, label);
     text->setForegroundRole(QPalette::PlaceholderText);
     form.addRow(text, control);
+    // The form sets its labels at the top of their rows; a field's own line beside a refusal's
+    // place is shorter than its row once the refusal shows.
+    if (control != nullptr && &firstLine(*control) != control) {
+        keepLevel(*text, *control);
+    }
     if (QWidget* taker = focusTaker(control)) {
         tieTo(*text, *taker, taker != control);
     }

@@ -9,6 +9,7 @@
 #include "design/Glass.h"
 
 class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -24,8 +25,20 @@ class FittedLabel;
 // the glass it stands in), so a screen reader hears both: a field and a segmented control take
 // the label as their name, and a picker, whose name is its value on this desktop, is labelled
 // by it ("Appearance", combo box, "System").
+//
+// A label stands level with its field's first line, so a refusal shown under the field (a
+// control that is a column: the field's line over the refusal's place) lengthens the row below
+// the label, never moving it.
 struct GlassLabeled {
     static QLabel* addRow(QFormLayout& form, const QString& label, QWidget* control);
+    // The same row in a grid of a view's own: `label` in column 0 and `control` in column 1 of
+    // `row`, at the leading edge; `label` tied to `labelled` where one is given.
+    static void addRow(QGridLayout& grid, int row, QLabel& label, QWidget& control,
+                       QWidget* labelled);
+    // Keeps `label` as tall as the first line of `control` (the line over a refusal's place,
+    // else the control itself), its text centred on it, for a form that sets the label at the
+    // top of its row.
+    static void keepLevel(QLabel& label, QWidget& control);
 
     // Ties `label` to `control` as a form row does: the label becomes the control's buddy, which
     // the accessibility interface turns into its name and a label relation, read afresh at

@@ -71,6 +71,25 @@ QString Format::timeRange(Date start, const std::optional<Date>& end) {
     return time(start) + QStringLiteral(" \u2013 ") + time(*end);
 }
 
+QString Format::sessionTimes(Date start, const std::optional<Date>& end) {
+    if (!end) {
+        return time(start);
+    }
+    const QDate first = localDateTime(start).date();
+    const QDate last = localDateTime(*end).date();
+    if (first == last) {
+        return timeRange(start, end);
+    }
+    // The shared day forms, so the end's day reads as every other day of the interface does.
+    const QString endDay = first.year() == last.year() ? shortDay(*end) : shortDayYear(*end);
+    return time(start) + QStringLiteral(" \u2013 ") + endDay + QStringLiteral(", ") + time(*end);
+}
+
+QString Format::sessionSpan(Date start, const std::optional<Date>& end, QString (*startDay)(Date)) {
+    return (startDay != nullptr ? startDay : &Format::shortDayYear)(start) +
+           QStringLiteral(" \u00B7 ") + sessionTimes(start, end);
+}
+
 QString Format::shortMonth(int month) {
     if (month < 1 || month > 12) {
         return QStringLiteral("?");

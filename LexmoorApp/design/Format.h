@@ -36,6 +36,15 @@ class Format {
     static QString compact(std::int64_t value);
     // The start time, or start and end joined by " – " (en dash).
     static QString timeRange(Date start, const std::optional<Date>& end);
+    // A session's times as timeRange, except that an end on another local day than the start
+    // (the next, or an earlier one while an edit is refused) names its day before its time:
+    // "9:05 AM – Feb 14, 5:55 PM", with the year too when that differs ("Jan 1, 2027, 1:00 AM").
+    static QString sessionTimes(Date start, const std::optional<Date>& end);
+    // The start's day in `startDay`'s form (shortDayYear unless given), " · ", then
+    // sessionTimes: "Feb 13, 2026 · 9:05 AM – 5:55 PM", "Feb 13, 2026 · 9:05 AM – Feb 14,
+    // 5:55 PM". Every place that names a session by its span says it so.
+    static QString sessionSpan(Date start, const std::optional<Date>& end,
+                               QString (*startDay)(Date) = &Format::shortDayYear);
     // Short month name, 1 for the first month; "?" outside 1...12.
     static QString shortMonth(int month);
     // Short weekday name, 1 for Sunday; "?" outside 1...7.

@@ -103,8 +103,7 @@ design::Confirmation sessionDeleteConfirmation(const Session& session,
                                                const std::optional<std::string>& projectName,
                                                QWidget* parent) {
     // The row's words for the day and the time, so the session reads as the list shows it.
-    QString subject = design::Format::shortDayYear(session.startedAt) + QStringLiteral(" · ") +
-                      design::Format::timeRange(session.startedAt, session.endedAt);
+    QString subject = design::Format::sessionSpan(session.startedAt, session.endedAt);
     if (!session.projectID) {
         subject += QStringLiteral(" · Unassigned");
     } else if (projectName && !projectName->empty()) {
@@ -180,11 +179,7 @@ class SessionTableItems final : public QAbstractTableModel {
                 return column == SessionsView::remove ? QVariant(QStringLiteral("Delete session"))
                                                       : QVariant();
             case Qt::AccessibleTextRole:
-                // Each cell says what it shows: a screen reader reads a table's row cell by
-                // cell as the keys reach it, so a cell that spoke for its whole row would have
-                // the row heard twice. The bin, which shows no text, says its tooltip's words.
-                return column == SessionsView::remove ? QVariant(QStringLiteral("Delete session"))
-                                                      : QVariant();
+                return spoken(session, column);
             case Qt::UserRole:
                 return QString::fromStdString(session.id);
             default:
@@ -208,12 +203,26 @@ class SessionTableItems final : public QAbstractTableModel {
     }
 
   private:
+    // A screen reader reads a row cell by cell as the keys reach it, with no column headers of
+    // its own, so each cell says its column and then what it shows ("Project, Harbour Lights"):
+    // heard once, never its neighbours'. An empty cell says "none" where the dash shows; the
+    // bin, which shows no text, says its tooltip's words.
+    QString spoken(const Session& session, int column) const {
+        if (column == SessionsView::remove) {
+            return QStringLiteral("Delete session");
+        }
+        const QString shown = text(session, column);
+        return QString::fromLatin1(kColumns[static_cast<std::size_t>(column)].title) +
+               QStringLiteral(", ") +
+               (shown.isEmpty() || shown == QStringLiteral("—") ? QStringLiteral("none") : shown);
+    }
+
     QString text(const Session& session, int column) const {
         switch (column) {
             case SessionsView::date:
                 return design::Format::shortDayYear(session.startedAt);
             case SessionsView::time:
-                return design::Format::timeRange(session.startedAt, session.endedAt);
+                return design::Format::sessionTimes(session.startedAt, session.endedAt);
             case SessionsView::project:
                 return orDash(model_.projectName(session));
             case SessionsView::application:
@@ -493,7 +502,6 @@ SessionsView::SessionsView(AppState& state, QWidget* parent)
     QFont captionFont = design::font(TextStyle::caption);
     captionFont.setWeight(QFont::DemiBold);
     header->setFont(captionFont);
-    int minimumWidth = 0;
     for (int section = 0; section < columnCount; ++section) {
         const ColumnSpec& spec = kColumns[static_cast<std::size_t>(section)];
         int width = spec.width;
@@ -503,13 +511,14 @@ SessionsView::SessionsView(AppState& state, QWidget* parent)
             // project and application, which can give way to an ellipsis.
             width = std::max(width, timeRangeWidth());
             mode = QHeaderView::Fixed;
+            sameDayTimeWidth_ = width;
+        } else {
+            otherColumnsWidth_ += width + kColumnSpacing;
         }
         header->setSectionResizeMode(section, mode);
         header->resizeSection(section, width + kColumnSpacing);
-        minimumWidth += width + kColumnSpacing;
     }
-    // Stretching columns never shrink below their width: the table keeps them all.
-    table_->setMinimumWidth(minimumWidth);
+    fitTimeColumn();
     table_->setMinimumHeight(240);
     table_->viewport()->installEventFilter(this);
     table_->installEventFilter(this);
@@ -698,6 +707,7 @@ void SessionsView::render() {
     const int keyedRow = keyedRow_;
     const int keyedColumn = keyedColumn_;
     items_->reload();
+    fitTimeColumn();
     fillPickers();
     syncFilterControls();
     const auto& sessions = model_->data().sessions;
@@ -726,6 +736,24 @@ void SessionsView::render() {
         table_->scrollTo(row);
         table_->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void SessionsView::fitTimeColumn() {
+    // A range whose end falls on another day names that day too: the column widens for the
+    // rows that have one rather than cut them short, and keeps its width for a day's range.
+    int width = sameDayTimeWidth_;
+    const QFontMetrics metrics(design::font(TextStyle::callout));
+    for (const Session& session : model_->data().sessions) {
+        if (session.endedAt && design::Format::localDateTime(session.startedAt).date() !=
+                                   design::Format::localDateTime(*session.endedAt).date()) {
+            width = std::max(width, metrics.horizontalAdvance(design::Format::sessionTimes(
+                                        session.startedAt, session.endedAt)) +
+                                        2);
+        }
+    }
+    table_->horizontalHeader()->resizeSection(time, width + kColumnSpacing);
+    // Stretching columns never shrink below their width: the table keeps them all.
+    table_->setMinimumWidth(otherColumnsWidth_ + width + kColumnSpacing);
 }
 
 const Session* SessionsView::sessionAt(int row) const {

@@ -101,6 +101,8 @@ class SessionsView final : public ScreenView {
     void syncFilterControls();
     void fillPickers();
     void setHovered(std::optional<std::string> id);
+    // The time column as wide as the loaded rows' longest range, never narrower than a day's.
+    void fitTimeColumn();
     // A key pressed on the table's current row; whether it was taken.
     bool handleTableKey(const QKeyEvent& event);
     const Session* sessionAt(int row) const;
@@ -117,6 +119,9 @@ class SessionsView final : public ScreenView {
     design::BrandButton* add_;
     QStackedLayout* stack_;
     QTableView* table_;
+    // The widest range within one day, and the other columns with their spacing, in pixels.
+    int sameDayTimeWidth_ = 0;
+    int otherColumnsWidth_ = 0;
     // View state, kept across loads by identifier.
     std::optional<std::string> hovered_;
     std::optional<std::string> selection_;

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/support/ZoneAndLocale.h"
@@ -146,6 +148,52 @@ TEST(Format, DatesReadInTheLocalZoneAndLocale) {
         EXPECT_EQ(Format::shortDayYear(evening), QStringLiteral("Dez. 11, 2026"));
         EXPECT_EQ(Format::monthYear(evening), QStringLiteral("Dezember 2026"));
         EXPECT_EQ(Format::time(afternoon), QStringLiteral("21:05"));
+    }
+}
+
+// A session's span names its end's day only when that is another local day than its start's,
+// in the shared day and time forms of the locale: the next day, a new year, or an end a day
+// earlier (an edit refused until mended).
+TEST(Format, ASessionSpanNamesTheEndsDayWhenItIsAnotherDay) {
+    const struct {
+        const char* name;
+        // Local wall-clock times; no end: a session still open.
+        const char* start;
+        const char* end;
+        const char* expected;
+        // The writer's locale, in New York, or in Berlin for German.
+        const char* locale = "en_US";
+        QString (*startDay)(Date) = &Format::shortDayYear;
+    } cases[] = {
+        {"within a day", "2026-02-13T09:05", "2026-02-13T17:55",
+         "Feb 13, 2026 \u00B7 9:05 AM \u2013 5:55 PM"},
+        // Already the next day in UTC: the local day decides.
+        {"the evening, past midnight in UTC", "2026-02-13T18:00", "2026-02-13T20:00",
+         "Feb 13, 2026 \u00B7 6:00 PM \u2013 8:00 PM"},
+        {"into the next day", "2026-02-13T09:05", "2026-02-14T17:55",
+         "Feb 13, 2026 \u00B7 9:05 AM \u2013 Feb 14, 5:55 PM"},
+        {"into a new year", "2026-12-31T23:00", "2027-01-01T01:00",
+         "Dec 31, 2026 \u00B7 11:00 PM \u2013 Jan 1, 2027, 1:00 AM"},
+        {"an end a day earlier", "2026-02-13T14:00", "2026-02-12T14:00",
+         "Feb 13, 2026 \u00B7 2:00 PM \u2013 Feb 12, 2:00 PM"},
+        {"still open", "2026-02-13T09:05", nullptr, "Feb 13, 2026 \u00B7 9:05 AM"},
+        {"a 24-hour locale", "2026-02-13T09:05", "2026-02-14T17:55",
+         "Feb. 13, 2026 \u00B7 09:05 \u2013 Feb. 14, 17:55", "de_DE"},
+        {"the long day first", "2026-02-13T09:05", "2026-02-14T17:55",
+         "Friday, February 13, 2026 \u00B7 9:05 AM \u2013 Feb 14, 5:55 PM", "en_US", &Format::day},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* place =
+            std::string_view(c.locale) == "de_DE" ? "Europe/Berlin" : "America/New_York";
+        ZoneAndLocale zone(place, QString::fromLatin1(c.locale));
+        const auto local = [place](const char* text) {
+            const QDateTime wall = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+            return at(place, wall.date(), wall.time());
+        };
+        const std::optional<Date> end = c.end ? std::optional<Date>(local(c.end)) : std::nullopt;
+        EXPECT_EQ(Format::sessionSpan(local(c.start), end, c.startDay),
+                  QString::fromUtf8(c.expected));
     }
 }
 

@@ -428,6 +428,65 @@ TEST(SessionsScreen, TimesAndTheSearchHintAreNeverCutShort) {
     }
 }
 
+// A session past midnight names both days wherever it is named, seen and heard: its row's time
+// (whole, the column widening for it), the question before deleting it, and its detail's
+// subtitle, all in the one span the interface writes.
+TEST(SessionsScreen, ASessionPastMidnightNamesBothDays) {
+    qtTestApplication();
+    ScreenFixture ground;
+    // Monday 23:00 to Tuesday 02:00.
+    const Session night = ground.container().sessions()->addManualSession(
+        ground.ground().alpha, ground.local(2025, 3, 10, 23, 0), 300, 3 * 3'600.0,
+        SessionType::drafting, std::nullopt);
+    ASSERT_TRUE(night.endedAt.has_value());
+    SessionsView view(ground.state());
+    showScreen(view);
+    const int row = rowOf(view, night.id);
+    ASSERT_GE(row, 0);
+
+    const QString times = app::design::Format::sessionTimes(night.startedAt, night.endedAt);
+    EXPECT_TRUE(times.contains(QStringLiteral("Mar 11"))) << times.toStdString();
+    EXPECT_EQ(cell(view, night.id, SessionsView::time), times);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view.table());
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface* heard = table->tableInterface()->cellAt(row, SessionsView::time);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Time, ") + times);
+    const QFontMetrics cells(app::design::font(app::design::TextStyle::callout));
+    EXPECT_LE(cells.horizontalAdvance(times), view.table().columnWidth(SessionsView::time) - 12);
+    view.resize(1366, 768);
+    nextTurns();
+    saveArtifact(renderOpaque(view), QStringLiteral("screens-sessions-past-midnight-1366x768"));
+
+    view.requestDelete(row);
+    ASSERT_NE(view.deleteConfirmation(), nullptr);
+    saveArtifact(renderOpaque(*view.deleteConfirmation()),
+                 QStringLiteral("screens-sessions-past-midnight-delete-question"));
+    const QString span = app::design::Format::sessionSpan(night.startedAt, night.endedAt);
+    auto* subject =
+        view.deleteConfirmation()->findChild<QLabel*>(QStringLiteral("confirmationSubject"));
+    ASSERT_NE(subject, nullptr);
+    EXPECT_EQ(subject->text(), span + QStringLiteral(" \u00B7 Alpha"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(view.deleteConfirmation())
+                    ->text(QAccessible::Description)
+                    .startsWith(span));
+    press(*view.deleteConfirmation(), QStringLiteral("Cancel"));
+    nextTurns();
+
+    view.openDetail(row);
+    ASSERT_NE(view.detailSheet(), nullptr);
+    auto* subtitle = view.detailSheet()->findChild<QLabel*>(QStringLiteral("sheetSubtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->text(), app::design::Format::sessionSpan(night.startedAt, night.endedAt,
+                                                                 &app::design::Format::day));
+    EXPECT_TRUE(subtitle->text().endsWith(times)) << subtitle->text().toStdString();
+    saveArtifact(renderOpaque(*view.detailSheet()),
+                 QStringLiteral("screens-sessions-past-midnight-detail"));
+    view.detailSheet()->reject();
+    nextTurns();
+}
+
 TEST(SessionsScreen, TheSearchAndThePickersShareOneHeight) {
     qtTestApplication();
     ScreenFixture ground;
@@ -649,7 +708,8 @@ TEST(SessionsScreen, TheKeysWalkTheRowsAndTheirBinsWithTheRingAndTheirNames) {
     EXPECT_TRUE(app::design::showsFocusRing(table));
     EXPECT_NE(cellPicture(view, 0, SessionsView::remove), binUnfocused)
         << "the focused row shows no bin";
-    EXPECT_EQ(spoken(), std::pair(cell(view, ids[0], SessionsView::date), QAccessible::Cell));
+    EXPECT_EQ(spoken(), std::pair(QStringLiteral("Date, ") + cell(view, ids[0], SessionsView::date),
+                                  QAccessible::Cell));
     EXPECT_EQ(tabStopsWithoutVisibleFocus(*table.parentWidget()), std::vector<std::string>{});
 
     const struct {
@@ -849,9 +909,10 @@ TEST(SessionsScreen, PicturesOfTheBinUnderThePointerAndUnderTheKeys) {
 
 // A screen reader meets the sessions as a named table straight under the page's column, with no
 // layered pane between (a stacked widget is one), and reads a row cell by cell as the keys
-// reach it: each cell says what it shows, so every figure of the row is heard once, and the
-// bin by its tooltip's words.
-TEST(SessionsScreen, IsHeardAsATableWhoseRowReadsEachFigureOnce) {
+// reach it, saying no headers of its own: each cell says its column and then what it shows, so
+// every figure of the row is heard once with its column, an empty cell as "none" rather than
+// the dash, and the bin by its tooltip's words.
+TEST(SessionsScreen, IsHeardAsATableWhoseCellsSayTheirColumns) {
     qtTestApplication();
     ScreenFixture ground;
     SessionsView view(ground.state());
@@ -870,22 +931,36 @@ TEST(SessionsScreen, IsHeardAsATableWhoseRowReadsEachFigureOnce) {
     QAccessibleTableInterface* cells = table->tableInterface();
     ASSERT_NE(cells, nullptr);
     EXPECT_EQ(cells->rowCount(), static_cast<int>(ids.size()));
-    QStringList row;
-    for (int column = 0; column < SessionsView::columnCount; ++column) {
-        QAccessibleInterface* at = cells->cellAt(0, column);
-        ASSERT_NE(at, nullptr);
-        row << at->text(QAccessible::Name);
-    }
-    const QString heard = row.join(QLatin1Char(' '));
-    for (int column = 0; column < SessionsView::remove; ++column) {
-        SCOPED_TRACE(column);
-        const QString shown = cell(view, ids[0], column);
-        EXPECT_EQ(row[column], shown);
-        if (shown != QStringLiteral("—")) {
-            EXPECT_EQ(heard.count(shown), 1) << heard.toStdString();
+    // Rows with every column filled and with empty ones (no application, no net change).
+    bool sawEmpty = false;
+    bool sawFilled = false;
+    for (int rowIndex = 0; rowIndex < static_cast<int>(ids.size()); ++rowIndex) {
+        SCOPED_TRACE(rowIndex);
+        QStringList row;
+        for (int column = 0; column < SessionsView::columnCount; ++column) {
+            QAccessibleInterface* at = cells->cellAt(rowIndex, column);
+            ASSERT_NE(at, nullptr);
+            row << at->text(QAccessible::Name);
         }
+        const QString heard = row.join(QLatin1Char(' '));
+        for (int column = 0; column < SessionsView::remove; ++column) {
+            SCOPED_TRACE(column);
+            const QString header =
+                view.table().model()->headerData(column, Qt::Horizontal).toString();
+            const QString shown = cell(view, ids[static_cast<std::size_t>(rowIndex)], column);
+            if (shown == QStringLiteral("—")) {
+                sawEmpty = true;
+                EXPECT_EQ(row[column], header + QStringLiteral(", none"));
+            } else {
+                sawFilled = sawFilled || column == SessionsView::net;
+                EXPECT_EQ(row[column], header + QStringLiteral(", ") + shown);
+                EXPECT_EQ(heard.count(shown), 1) << heard.toStdString();
+            }
+        }
+        EXPECT_FALSE(heard.contains(QStringLiteral("—"))) << heard.toStdString();
+        EXPECT_EQ(row[SessionsView::remove], QStringLiteral("Delete session"));
     }
-    EXPECT_EQ(row[SessionsView::remove], QStringLiteral("Delete session"));
+    EXPECT_TRUE(sawEmpty && sawFilled);
 }
 
 // Every key that deletes asks the bin's question about the row the keys stand on; Return on a

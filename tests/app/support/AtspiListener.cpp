@@ -332,6 +332,24 @@ std::vector<std::string> AtspiListener::labels(const Object& object) {
     return names;
 }
 
+bool AtspiListener::related(const Object& object) {
+    Reply reply(call(object, kAccessible, "GetRelationSet", ""));
+    if (!reply || sd_bus_message_enter_container(reply.get(), 'a', "(ua(so))") < 0) {
+        return false;
+    }
+    return sd_bus_message_at_end(reply.get(), 0) == 0;
+}
+
+Object AtspiListener::cellAt(const Object& table, int row, int column) {
+    Reply reply(call(table, "org.a11y.atspi.Table", "GetAccessibleAt", "ii", row, column));
+    return reply ? readObject(reply.get()) : Object{};
+}
+
+Object AtspiListener::columnHeader(const Object& table, int column) {
+    Reply reply(call(table, "org.a11y.atspi.Table", "GetColumnHeader", "i", column));
+    return reply ? readObject(reply.get()) : Object{};
+}
+
 std::optional<std::string> AtspiListener::text(const Object& object) {
     const std::vector<std::string> offered = interfaces(object);
     if (std::find(offered.begin(), offered.end(), "org.a11y.atspi.Text") == offered.end()) {

@@ -21,6 +21,7 @@ namespace lexmoor::testing::atspi {
 // The AT-SPI values the tests ask about (atspi-constants.h).
 enum class Role : std::uint32_t {
     comboBox = 11,
+    dialog = 16,
     frame = 23,
     label = 29,
     list = 31,
@@ -31,6 +32,8 @@ enum class Role : std::uint32_t {
     panel = 39,
     pushButton = 43,
     spinButton = 52,
+    table = 55,
+    tableCell = 56,
     text = 61,
     toolBar = 63,
     window = 69,
@@ -104,6 +107,12 @@ class AtspiListener {
     std::vector<std::string> interfaces(const Object& object);
     // The names of the objects tied to it as its labels.
     std::vector<std::string> labels(const Object& object);
+    // Whether any relation ties it to another object (a label to what it labels, ...).
+    bool related(const Object& object);
+    // Of a Table: the cell at `row` and `column`, and the header it gives `column`; an invalid
+    // object without one.
+    Object cellAt(const Object& table, int row, int column);
+    Object columnHeader(const Object& table, int column);
     // The whole text of its Text interface; absent without one.
     std::optional<std::string> text(const Object& object);
     // The children its Selection interface reports selected.
