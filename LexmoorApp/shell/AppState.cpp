@@ -217,6 +217,11 @@ void AppState::shutdown() {
     environment_.frontmostMonitor->stop();
     environment_.scheduler->cancel(googleDocsTick_);
     requests_.stopAll();
+    // Their answers are no longer taken in: nothing is on its way any more.
+    if (!outgoingWrites_.empty()) {
+        outgoingWrites_.clear();
+        Q_EMIT writesOnTheirWayChanged();
+    }
 }
 
 void AppState::windDownScope() {

@@ -304,9 +304,34 @@ class AppState final : public QObject {
     // a refused username stops the save. After a switch of data scope the queue is void.
     void saveCommunityProfile(ProfileSave save, RefusalDecision sendAfterRefusal = {},
                               std::function<void(ProfileSaveResult)> done = {});
-    // The values of the latest Save not yet answered, which a reopened editor starts from.
+    // The values of the latest Save not yet answered, which a reopened editor starts from; its
+    // username is the latest claim still on its way, when that Save itself claims none.
     const std::optional<ProfileSave>& pendingProfileSave() const { return pendingProfileSave_; }
     bool profileSaveUnderWay() const { return pendingProfileSave_.has_value(); }
+
+    // A write the writer asked of the service, from the moment it is asked (queued behind
+    // another too) until its answer came back: a quit waits for these. Only its kind is kept,
+    // for the quit's words and the log, which never hold what was written.
+    enum class OutgoingWrite {
+        profileSave,
+        post,
+        linkEdit,
+        usernameChange,
+        invitation,
+        comment,
+        deletion,
+        imageUpload,
+        other
+    };
+    Q_ENUM(OutgoingWrite)
+    // The writes on their way now, oldest first.
+    std::vector<OutgoingWrite> writesOnTheirWay() const;
+    bool hasWritesOnTheirWay() const { return !outgoingWrites_.empty(); }
+    // Counts a write as on its way until endWrite() with the number it gave; `failure` when it
+    // did not reach the service or the service refused it. After shutdown() nothing is counted
+    // (the number is 0), since no answer is taken in any more.
+    std::uint64_t beginWrite(OutgoingWrite kind);
+    void endWrite(std::uint64_t write, const std::optional<std::string>& failure = std::nullopt);
 
     // Posts, discover and notifications.
     void loadMyPosts(Completion done = {});
@@ -526,6 +551,11 @@ class AppState final : public QObject {
     void globalGoalChanged();
     // A profile Save was queued, or the last one queued ended (pendingProfileSave).
     void pendingProfileSaveChanged();
+    // A write began or ended (writesOnTheirWay).
+    void writesOnTheirWayChanged();
+    // A write ended without reaching the service, or refused by it: the service's words, else
+    // the operation's. Emitted before writesOnTheirWayChanged.
+    void writeFailed(lexmoor::app::AppState::OutgoingWrite kind, const QString& failure);
     // The publication wrote the own profile to the local community file, which no published
     // field reports: the community screen reads that file again.
     void localCommunityWritten();
@@ -614,12 +644,14 @@ class AppState final : public QObject {
         LinkEdit edit;
         FailureCompletion done;
         std::uint64_t epoch = 0;
+        std::uint64_t write = 0;
     };
     struct QueuedProfileSave {
         ProfileSave save;
         RefusalDecision sendAfterRefusal;
         std::function<void(ProfileSaveResult)> done;
         std::uint64_t epoch = 0;
+        std::uint64_t write = 0;
     };
 
     std::optional<PublicIdentity> currentPublicIdentity() const;
@@ -651,6 +683,13 @@ class AppState final : public QObject {
     template <class Result>
     void runCommunityRequest(std::function<Result(std::stop_token)> work,
                              std::function<void(Result, bool sameScope)> reply);
+    // As runCommunityRequest, for a write of `kind` whose result is an Outcome: on its way until
+    // its reply has run, also when the reply comes in another scope. `failed` stands for a
+    // failure that came without the service's words.
+    template <class Result>
+    void runWrite(OutgoingWrite kind, std::string_view failed,
+                  std::function<Result(std::stop_token)> work,
+                  std::function<void(Result, bool sameScope)> reply);
     void storeCompletedBuddySprints(std::int64_t completed);
     void invite(std::string key, std::function<void(std::stop_token)> send,
                 void (AppState::*refreshList)(Completion), std::function<void(bool)> done);
@@ -785,6 +824,9 @@ class AppState final : public QObject {
     std::uint64_t profileStores_ = 0;
     // Identifiers the saves of the current run of edits replaced, old to new.
     std::map<std::string, std::string> linkIdRenames_;
+    // The writes on their way, by the number beginWrite() gave them (which only grows).
+    std::map<std::uint64_t, OutgoingWrite> outgoingWrites_;
+    std::uint64_t lastWrite_ = 0;
     // "buddy:" or "duo:" and the username of each invitation on its way.
     std::set<std::string> invitationsInFlight_;
     // Publication: the scope its records belong to, the records, the interval and the upload.

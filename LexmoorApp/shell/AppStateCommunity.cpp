@@ -199,7 +199,8 @@ void AppState::recordLinkRenames(const std::vector<AuthorLink>& sent,
 }
 
 void AppState::enqueueLinkEdit(LinkEdit edit, FailureCompletion done) {
-    linkEdits_.push_back(QueuedLinkEdit{std::move(edit), std::move(done), scopeEpoch_});
+    const std::uint64_t write = beginWrite(OutgoingWrite::linkEdit);
+    linkEdits_.push_back(QueuedLinkEdit{std::move(edit), std::move(done), scopeEpoch_, write});
     runNextLinkEdit();
 }
 
@@ -213,6 +214,7 @@ void AppState::runNextLinkEdit() {
         QueuedLinkEdit next = std::move(linkEdits_.front());
         linkEdits_.pop_front();
         if (next.epoch != scopeEpoch_) {
+            endWrite(next.write);
             continue;  // meant for the other account's profile
         }
         const std::vector<AuthorLink> current =
@@ -220,6 +222,7 @@ void AppState::runNextLinkEdit() {
         std::optional<std::vector<AuthorLink>> links = next.edit(current);
         if (!links) {
             finish(next.done, std::nullopt);
+            endWrite(next.write);
             continue;
         }
         linkEditInFlight_ = true;
@@ -232,30 +235,37 @@ void AppState::runNextLinkEdit() {
                 changes.links = links;
                 return attempt([&] { return service->updateCommunityProfile(changes, stop); });
             },
-            [this, sent = std::move(sentLinks), done = std::move(next.done)](
+            [this, sent = std::move(sentLinks), done = std::move(next.done), write = next.write](
                 Outcome<MyCommunityProfile> outcome, bool sameScope) {
                 linkEditInFlight_ = false;
+                std::optional<std::string> failure;
+                if (!outcome.value) {
+                    failure = outcome.failureText("Couldn't save links.");
+                }
                 if (sameScope) {
                     if (outcome.value) {
                         recordLinkRenames(sent, outcome.value->links);
                         ++profileStores_;
                         publish(myProfile_, std::move(outcome.value), &AppState::myProfileChanged);
-                        finish(done, std::nullopt);
-                    } else {
-                        finish(done, outcome.failureText("Couldn't save links."));
                     }
+                    finish(done, failure);
                 }
+                endWrite(write, failure);
                 runNextLinkEdit();
             });
     }
 }
 
 void AppState::changeUsername(std::string username, FailureCompletion done) {
-    runRequest<Outcome<MyCommunityProfile>>(
+    runWrite<Outcome<MyCommunityProfile>>(
+        OutgoingWrite::usernameChange, "Couldn't change your username.",
         [service = accountService_.get(), username = std::move(username)](std::stop_token stop) {
             return attempt([&] { return service->changeUsername(username, stop); });
         },
-        [this, done = std::move(done)](Outcome<MyCommunityProfile> outcome) {
+        [this, done = std::move(done)](Outcome<MyCommunityProfile> outcome, bool sameScope) {
+            if (!sameScope) {
+                return;
+            }
             if (!outcome.value) {
                 finish(done, outcome.failureText("Couldn't change your username."));
                 return;
@@ -263,16 +273,19 @@ void AppState::changeUsername(std::string username, FailureCompletion done) {
             ++profileStores_;
             publish(myProfile_, std::move(outcome.value), &AppState::myProfileChanged);
             finish(done, std::nullopt);
-        },
-        ReplyScope::startingScope);
+        });
 }
 
 void AppState::setFollowing(std::string username, bool following, FailureCompletion done) {
-    runRequest<Outcome<bool>>(
+    runWrite<Outcome<bool>>(
+        OutgoingWrite::other, "Couldn't update following.",
         [service = accountService_.get(), username, following](std::stop_token stop) {
             return attempt([&] { service->setFollowing(username, following, stop); });
         },
-        [this, username, following, done = std::move(done)](Outcome<bool> outcome) {
+        [this, username, following, done = std::move(done)](Outcome<bool> outcome, bool sameScope) {
+            if (!sameScope) {
+                return;
+            }
             if (!outcome.value) {
                 finish(done, outcome.failureText("Couldn't update following."));
                 return;
@@ -285,8 +298,7 @@ void AppState::setFollowing(std::string username, bool following, FailureComplet
             }
             publish(followingUsernames_, std::move(changed), &AppState::followingUsernamesChanged);
             finish(done, std::nullopt);
-        },
-        ReplyScope::startingScope);
+        });
 }
 
 void AppState::loadAnalytics(Completion done) {
@@ -349,18 +361,21 @@ void AppState::books(std::optional<std::string> username,
 }
 
 void AppState::addBook(std::string source, FailureCompletion done) {
-    runRequest<Outcome<BookLink>>(
+    runWrite<Outcome<BookLink>>(
+        OutgoingWrite::other, "Couldn't add that book.",
         [service = accountService_.get(), source = std::move(source)](std::stop_token stop) {
             return attempt([&] { return service->addBook(source, stop); });
         },
-        [this, done = std::move(done)](Outcome<BookLink> outcome) {
+        [this, done = std::move(done)](Outcome<BookLink> outcome, bool sameScope) {
+            if (!sameScope) {
+                return;
+            }
             if (!outcome.value) {
                 finish(done, outcome.failureText("Couldn't add that book."));
                 return;
             }
             loadMyBooks([done] { finish(done, std::nullopt); });
-        },
-        ReplyScope::startingScope);
+        });
 }
 
 WriterCardData AppState::writerCardData() const {
@@ -392,25 +407,35 @@ WriterCardData AppState::writerCardData() const {
 }
 
 void AppState::removeCardOGImage(FailureCompletion done) {
-    runRequest<Outcome<bool>>(
+    runWrite<Outcome<bool>>(
+        OutgoingWrite::other, "Couldn't remove the image.",
         [service = accountService_.get()](std::stop_token stop) {
             return attempt([&] { service->clearOGImage(stop); });
         },
-        [this, done = std::move(done)](Outcome<bool> outcome) {
+        [this, done = std::move(done)](Outcome<bool> outcome, bool sameScope) {
+            if (!sameScope) {
+                return;
+            }
             if (!outcome.value) {
                 finish(done, outcome.failureText("Couldn't remove the image."));
                 return;
             }
             refreshCommunityProfile([done] { finish(done, std::nullopt); });
-        },
-        ReplyScope::startingScope);
+        });
 }
 
 void AppState::saveCommunityProfile(ProfileSave save, RefusalDecision sendAfterRefusal,
                                     std::function<void(ProfileSaveResult)> done) {
-    pendingProfileSave_ = save;
+    // A Save that claims no name leaves the claim before it on its way: that name is the one
+    // the service will hold, which a reopened editor shows and a later Save compares with.
+    std::optional<std::string> claim = save.username;
+    if (!claim && pendingProfileSave_) {
+        claim = pendingProfileSave_->username;
+    }
+    pendingProfileSave_ = ProfileSave{std::move(claim), save.changes};
+    const std::uint64_t write = beginWrite(OutgoingWrite::profileSave);
     profileSaves_.push_back(QueuedProfileSave{std::move(save), std::move(sendAfterRefusal),
-                                              std::move(done), scopeEpoch_});
+                                              std::move(done), scopeEpoch_, write});
     Q_EMIT pendingProfileSaveChanged();
     runNextProfileSave();
 }
@@ -422,6 +447,7 @@ void AppState::runNextProfileSave() {
         QueuedProfileSave next = std::move(profileSaves_.front());
         profileSaves_.pop_front();
         if (next.epoch != scopeEpoch_) {
+            endWrite(next.write);
             continue;  // meant for the other account's profile
         }
         profileSaveInFlight_ = true;
@@ -440,6 +466,7 @@ void AppState::runNextProfileSave() {
                                              bool sameScope) mutable {
                 if (!sameScope) {
                     profileSaveInFlight_ = false;
+                    endWrite(queued.write);
                     runNextProfileSave();
                     return;
                 }
@@ -475,6 +502,7 @@ void AppState::sendQueuedProfile(QueuedProfileSave queued,
             Outcome<MyCommunityProfile> outcome, bool sameScope) mutable {
             if (!sameScope) {
                 profileSaveInFlight_ = false;
+                endWrite(queued.write);
                 runNextProfileSave();
                 return;
             }
@@ -491,12 +519,54 @@ void AppState::sendQueuedProfile(QueuedProfileSave queued,
 
 void AppState::profileSaveEnded(const QueuedProfileSave& queued, ProfileSaveResult result) {
     profileSaveInFlight_ = false;
+    // What a quit says of it: the profile not stored, or a refused name that stopped the save.
+    // A refusal with the profile stored is said in the window's alert with what was saved.
+    std::optional<std::string> failure = result.failure;
+    if (!failure && !result.profileSent) {
+        failure = result.usernameRefusal;
+    }
     // Told before the next save starts, and before the pending values go, so that a screen
-    // asking at the end finds the queue as it now stands.
+    // asking at the end finds the queue as it now stands; the write ends after, with whatever
+    // the screen said of it already said.
     if (queued.done) {
         queued.done(std::move(result));
     }
+    endWrite(queued.write, failure);
     runNextProfileSave();
+}
+
+// --- Writes on their way ---
+
+std::vector<AppState::OutgoingWrite> AppState::writesOnTheirWay() const {
+    std::vector<OutgoingWrite> kinds;
+    kinds.reserve(outgoingWrites_.size());
+    for (const auto& [write, kind] : outgoingWrites_) {
+        kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+std::uint64_t AppState::beginWrite(OutgoingWrite kind) {
+    if (isShutDown_) {
+        return 0;
+    }
+    const std::uint64_t write = ++lastWrite_;
+    outgoingWrites_.emplace(write, kind);
+    Q_EMIT writesOnTheirWayChanged();
+    return write;
+}
+
+void AppState::endWrite(std::uint64_t write, const std::optional<std::string>& failure) {
+    const auto found = outgoingWrites_.find(write);
+    if (found == outgoingWrites_.end()) {
+        return;
+    }
+    const OutgoingWrite kind = found->second;
+    outgoingWrites_.erase(found);
+    if (failure) {
+        Q_EMIT writeFailed(kind, QString::fromStdString(*failure));
+    }
+    Q_EMIT writesOnTheirWayChanged();
 }
 
 // --- Posts, discover, comments and notifications ---
@@ -560,32 +630,38 @@ void AppState::invalidateAuthorPosts(const std::optional<std::string>& username)
 
 void AppState::createPost(std::string title, std::string body, std::string visibility,
                           FailureCompletion done) {
-    runRequest<Outcome<Post>>(
+    runWrite<Outcome<Post>>(
+        OutgoingWrite::post, "Couldn't publish that post.",
         [service = accountService_.get(), title = std::move(title), body = std::move(body),
          visibility = std::move(visibility)](std::stop_token stop) {
             return attempt([&] { return service->createPost(title, body, visibility, stop); });
         },
-        [this, done = std::move(done)](Outcome<Post> outcome) {
+        [this, done = std::move(done)](Outcome<Post> outcome, bool sameScope) {
+            if (!sameScope) {
+                return;
+            }
             if (!outcome.value) {
                 finish(done, outcome.failureText("Couldn't publish that post."));
                 return;
             }
             loadMyPosts([done] { finish(done, std::nullopt); });
-        },
-        ReplyScope::startingScope);
+        });
 }
 
 void AppState::reportPost(std::string postID, Completion done) {
-    runRequest<Outcome<bool>>(
+    runWrite<Outcome<bool>>(
+        OutgoingWrite::other, "Couldn't send the report.",
         [service = accountService_.get(), postID = std::move(postID)](std::stop_token stop) {
             return attempt([&] { service->reportPost(postID, "", stop); });
         },
-        [this, done = std::move(done)](Outcome<bool> outcome) {
+        [this, done = std::move(done)](Outcome<bool> outcome, bool sameScope) {
+            if (!sameScope) {
+                return;
+            }
             setAlertMessage(outcome.value ? std::string(kThanksForReport)
                                           : outcome.failureText("Couldn't send the report."));
             finish(done);
-        },
-        ReplyScope::startingScope);
+        });
 }
 
 void AppState::searchAuthors(std::string query, Completion done) {
@@ -709,17 +785,20 @@ void AppState::markNotificationsRead(Completion done) {
 }
 
 void AppState::addComment(std::string postID, std::string body, FailureCompletion done) {
-    runRequest<Outcome<PostComment>>(
+    runWrite<Outcome<PostComment>>(
+        OutgoingWrite::comment, "Couldn't post that comment.",
         [service = accountService_.get(), postID = std::move(postID),
          body = std::move(body)](std::stop_token stop) {
             return attempt([&] { return service->addComment(postID, body, stop); });
         },
-        [done = std::move(done)](Outcome<PostComment> outcome) {
+        [done = std::move(done)](Outcome<PostComment> outcome, bool sameScope) {
+            if (!sameScope) {
+                return;
+            }
             finish(done, outcome.value
                              ? std::nullopt
                              : std::optional(outcome.failureText("Couldn't post that comment.")));
-        },
-        ReplyScope::startingScope);
+        });
 }
 
 // --- Buddy sprints, challenges, duos and the global goal ---
@@ -773,7 +852,8 @@ void AppState::invite(std::string key, std::function<void(std::stop_token)> send
         }
         return;
     }
-    runCommunityRequest<Outcome<bool>>(
+    runWrite<Outcome<bool>>(
+        OutgoingWrite::invitation, "Couldn't send the invitation.",
         [send = std::move(send)](std::stop_token stop) { return attempt([&] { send(stop); }); },
         [this, key, refreshList, done = std::move(done)](Outcome<bool> outcome, bool sameScope) {
             invitationsInFlight_.erase(key);
@@ -808,22 +888,30 @@ void AppState::inviteBuddySprint(std::string username, Date startsAt, std::int64
 }
 
 void AppState::respondBuddySprint(const BuddySprint& sprint, bool accept, Completion done) {
-    runRequest<Outcome<BuddySprint>>(
+    runWrite<Outcome<BuddySprint>>(
+        OutgoingWrite::other, "Couldn't answer the invitation.",
         [service = accountService_.get(), id = sprint.id, accept](std::stop_token stop) {
             return attempt([&] { return service->respondBuddySprint(id, accept, stop); });
         },
         // Whatever the answer did, the refreshed list is what the screen shows.
-        [this, done = std::move(done)](Outcome<BuddySprint>) { refreshBuddySprints(done); },
-        ReplyScope::startingScope);
+        [this, done = std::move(done)](Outcome<BuddySprint>, bool sameScope) {
+            if (sameScope) {
+                refreshBuddySprints(done);
+            }
+        });
 }
 
 void AppState::completeBuddySprint(const BuddySprint& sprint, Completion done) {
-    runRequest<Outcome<BuddySprint>>(
+    runWrite<Outcome<BuddySprint>>(
+        OutgoingWrite::other, "Couldn't complete the sprint.",
         [service = accountService_.get(), id = sprint.id](std::stop_token stop) {
             return attempt([&] { return service->completeBuddySprint(id, stop); });
         },
-        [this, done = std::move(done)](Outcome<BuddySprint>) { refreshBuddySprints(done); },
-        ReplyScope::startingScope);
+        [this, done = std::move(done)](Outcome<BuddySprint>, bool sameScope) {
+            if (sameScope) {
+                refreshBuddySprints(done);
+            }
+        });
 }
 
 void AppState::refreshChallenges(Completion done) {
@@ -847,15 +935,19 @@ void AppState::refreshChallenges(Completion done) {
 
 void AppState::setChallengeJoined(const CommunityChallenge& challenge, bool joined,
                                   Completion done) {
-    runRequest<Outcome<CommunityChallenge>>(
+    runWrite<Outcome<CommunityChallenge>>(
+        OutgoingWrite::other, "Couldn't update the challenge.",
         [service = accountService_.get(), id = challenge.id, joined](std::stop_token stop) {
             return attempt([&] {
                 return joined ? service->joinChallenge(id, stop)
                               : service->leaveChallenge(id, stop);
             });
         },
-        [this, done = std::move(done)](Outcome<CommunityChallenge>) { refreshChallenges(done); },
-        ReplyScope::startingScope);
+        [this, done = std::move(done)](Outcome<CommunityChallenge>, bool sameScope) {
+            if (sameScope) {
+                refreshChallenges(done);
+            }
+        });
 }
 
 void AppState::refreshDuos(Completion done) {

@@ -69,4 +69,26 @@ void AppState::runCommunityRequest(std::function<Result(std::stop_token)> work,
         ReplyScope::anyScope);
 }
 
+template <class Result>
+void AppState::runWrite(OutgoingWrite kind, std::string_view failed,
+                        std::function<Result(std::stop_token)> work,
+                        std::function<void(Result, bool sameScope)> reply) {
+    if (isShutDown_) {
+        return;  // nothing starts after shutdown, so nothing is on its way
+    }
+    const std::uint64_t write = beginWrite(kind);
+    runCommunityRequest<Result>(
+        std::move(work), [this, write, failed = std::string(failed), reply = std::move(reply)](
+                             Result result, bool sameScope) {
+            std::optional<std::string> failure;
+            if (!result.succeeded()) {
+                failure = result.failureText(failed);
+            }
+            // Its answer is taken in first, so that what the reply says (an alert) is there by
+            // the time a quit waiting on the write looks.
+            reply(std::move(result), sameScope);
+            endWrite(write, failure);
+        });
+}
+
 }  // namespace lexmoor::app

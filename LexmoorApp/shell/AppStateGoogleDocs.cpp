@@ -14,6 +14,7 @@
 #include "service-client/APIError.h"
 #include "service-client/ServiceAddress.h"
 #include "shell/AppState.h"
+#include "shell/AppStateCommunitySupport.h"
 #include "shell/GoogleDocsApplication.h"
 #include "tracking/ExternalWordCount.h"
 
@@ -308,7 +309,8 @@ void AppState::requestGoogleDocsPairing() {
 
 void AppState::disconnectGoogleDocs() {
     // The reply is the failure's text, none when the service let go of the connection.
-    runRequest<std::optional<std::string>>(
+    const std::uint64_t write = beginWrite(OutgoingWrite::other);
+    runCommunityRequest<std::optional<std::string>>(
         [service = accountService_.get()](std::stop_token stop) -> std::optional<std::string> {
             constexpr std::string_view kFailed = "Google Docs could not be disconnected.";
             try {
@@ -321,19 +323,19 @@ void AppState::disconnectGoogleDocs() {
                 return std::string(kFailed);
             }
         },
-        [this](std::optional<std::string> failure) {
-            if (failure) {
+        [this, write](std::optional<std::string> failure, bool sameScope) {
+            if (sameScope && failure) {
                 // The service still holds the pairing and would report again at the next
                 // poll: forgetting it here would only look like a disconnect.
-                setAlertMessage(std::move(failure));
-                return;
+                setAlertMessage(failure);
+            } else if (sameScope) {
+                resetGoogleDocs();
+                publish(googleDocsPairingCode_, std::optional<std::string>(),
+                        &AppState::googleDocsPairingCodeChanged);
+                syncGoogleDocsApplication(false);
             }
-            resetGoogleDocs();
-            publish(googleDocsPairingCode_, std::optional<std::string>(),
-                    &AppState::googleDocsPairingCodeChanged);
-            syncGoogleDocsApplication(false);
-        },
-        ReplyScope::startingScope);
+            endWrite(write, failure);
+        });
 }
 
 std::optional<std::string> AppState::googleDocsSetupAddress() const {

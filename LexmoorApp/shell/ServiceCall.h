@@ -3,15 +3,19 @@
 // How a screen calls the account service itself: the blocking call runs on one of the state's
 // request threads and its answer comes back to the main thread through QFuture::then with the
 // screen as context. A screen closed meanwhile gets nothing, and neither does one whose data
-// scope changed (another account signed in) since the call began.
+// scope changed (another account signed in) since the call began. A write goes through
+// callServiceWrite, so that a quit waits for it.
 //
 //   callService(state, this,
 //       [id](AccountService& service, std::stop_token stop) { return service.post(id, stop); },
 //       [this](ServiceReply<Post> reply) { if (reply.value) { detail_ = *reply.value; } });
+//   callServiceWrite(state, this, AppState::OutgoingWrite::deletion, "Couldn't delete the post.",
+//       [id](AccountService& service, std::stop_token stop) { service.deletePost(id, stop); },
+//       [this](ServiceReply<bool>) { reload(); });
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QObject>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QPromise>
 
@@ -98,24 +102,61 @@ QFuture<ServiceReply<servicecall::Value<Work>>> startServiceCall(AppState& state
     return future;
 }
 
-// The screens' form: `reply(ServiceReply<T>)` runs on the thread of `context` (the main
-// thread) when the call has ended, only while `context` still exists, the state is alive and
-// its data scope is the one the call began under.
-template <class Work, class Reply>
-void callService(AppState& state, QObject* context, Work work, Reply reply) {
-    using Value = servicecall::Value<Work>;
-    const std::uint64_t epoch = state.scopeEpoch();
-    auto call = startServiceCall(state, std::move(work));
+namespace servicecall {
+
+// The end both forms share. `reply(ServiceReply<Value>)` runs on the main thread when the call
+// has ended, only while `context` still exists, the state is alive and its data scope is the
+// one the call began under. `ended` runs there after it in every case: with how the call went
+// (its value left out), or with nothing when it ended unanswered (the state shut down).
+template <class Value, class Reply, class Ended>
+void deliver(AppState& state, QObject* context, QFuture<ServiceReply<Value>> call, Reply reply,
+             Ended ended) {
     // Qt 6.4 asserts that a continuation's context outlives the call, so the answer hops to
     // the main thread through the application and checks the asker itself.
-    call.then(QCoreApplication::instance(),
-              [asker = QPointer<QObject>(context), owner = QPointer<AppState>(&state), epoch,
-               reply = std::move(reply)](ServiceReply<Value> result) mutable {
-            if (asker.isNull() || owner.isNull() || owner->scopeEpoch() != epoch) {
-                return;
-            }
-            reply(std::move(result));
-        });
+    QObject* application = QCoreApplication::instance();
+    call.then(application,
+              [asker = QPointer<QObject>(context), owner = QPointer<AppState>(&state),
+               epoch = state.scopeEpoch(), reply = std::move(reply),
+               ended](ServiceReply<Value> result) mutable {
+                  ServiceReply<bool> how{result.succeeded() ? std::optional(true) : std::nullopt,
+                                         result.message};
+                  if (!asker.isNull() && !owner.isNull() && owner->scopeEpoch() == epoch) {
+                      reply(std::move(result));
+                  }
+                  ended(std::optional(std::move(how)));
+              })
+        .onCanceled(application, [ended]() mutable { ended(std::nullopt); });
+}
+
+}  // namespace servicecall
+
+// The screens' form for a read, or a note no quit waits for (a profile view): see deliver().
+template <class Work, class Reply>
+void callService(AppState& state, QObject* context, Work work, Reply reply) {
+    servicecall::deliver(state, context, startServiceCall(state, std::move(work)), std::move(reply),
+                         [](const std::optional<ServiceReply<bool>>&) {});
+}
+
+// The screens' form for a write the writer asked for: as callService, and counted as on its way
+// (a quit waits for it) from the ask until its answer came back, also when the asker closed or
+// the scope changed meanwhile. A failure is told to the state in the service's words, else in
+// `failed`.
+template <class Work, class Reply>
+void callServiceWrite(AppState& state, QObject* context, AppState::OutgoingWrite kind,
+                      std::string_view failed, Work work, Reply reply) {
+    const std::uint64_t write = state.beginWrite(kind);
+    servicecall::deliver(state, context, startServiceCall(state, std::move(work)), std::move(reply),
+                         [owner = QPointer<AppState>(&state), write, failed = std::string(failed)](
+                             const std::optional<ServiceReply<bool>>& how) {
+                             if (owner.isNull()) {
+                                 return;
+                             }
+                             std::optional<std::string> failure;
+                             if (how && !how->succeeded()) {
+                                 failure = how->failureText(failed);
+                             }
+                             owner->endWrite(write, failure);
+                         });
 }
 
 }  // namespace lexmoor::app

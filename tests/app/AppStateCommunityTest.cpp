@@ -467,6 +467,39 @@ TEST(AppStateCommunityLoads, AnUnreadFollowingListKeepsTheKnownSet) {
     EXPECT_EQ(state.myProfile()->username, "ann");
 }
 
+// Every write the writer asks for is on its way from the ask, queued behind another too, until
+// its answer came back; one the service refused says so with the service's words.
+TEST(AppStateWritesOnTheirWay, CountedFromTheAskUntilTheAnswerAndAFailureIsSaid) {
+    StandInAppState app;
+    takeUsername(app, "ann");
+    const auto bob = otherWriter(app.standIn, "bob@example.com", "bob");
+    AppState& state = app.state();
+    using Write = AppState::OutgoingWrite;
+    std::vector<std::pair<Write, std::string>> failed;
+    QObject::connect(&state, &AppState::writeFailed, [&](Write kind, const QString& failure) {
+        failed.emplace_back(kind, failure.toStdString());
+    });
+    app.standIn.failNext("POST", "/v1/me/posts", 500, "server_error", "Try later.");
+
+    state.addAuthorLink("Site", "https://ann.example", "website");
+    state.addAuthorLink("News", "https://news.example", "newsletter");
+    state.inviteDuo("bob");
+    state.createPost("Notes", "<p>Night.</p>", "public");
+    state.changeUsername("ann_writes");
+    AccountService::ProfileChanges changes;
+    changes.bio = "Nights, mostly.";
+    state.saveCommunityProfile({std::nullopt, changes});
+    state.disconnectGoogleDocs();
+    EXPECT_EQ(state.writesOnTheirWay(),
+              (std::vector<Write>{Write::linkEdit, Write::linkEdit, Write::invitation, Write::post,
+                                  Write::usernameChange, Write::profileSave, Write::other}));
+
+    app.harness.settle();
+    EXPECT_FALSE(state.hasWritesOnTheirWay());
+    EXPECT_EQ(failed, (std::vector<std::pair<Write, std::string>>{{Write::post, "Try later."}}));
+    EXPECT_EQ(state.myProfile()->links.size(), 2u);
+}
+
 // A profile save still on its way when the data scope changes belongs to the account left: the
 // next one's editor does not start from it, and its refresh is not held back for it.
 TEST(AppStateCommunityLifecycle, AProfileSaveOfTheScopeLeftIsNoneOfTheNextOnes) {
@@ -482,6 +515,9 @@ TEST(AppStateCommunityLifecycle, AProfileSaveOfTheScopeLeftIsNoneOfTheNextOnes) 
     state.activateDataScope("another-account");
     EXPECT_FALSE(state.profileSaveUnderWay());
     EXPECT_FALSE(state.pendingProfileSave().has_value());
+    // Its call goes on all the same: a quit still waits for it.
+    EXPECT_EQ(state.writesOnTheirWay(),
+              std::vector<AppState::OutgoingWrite>{AppState::OutgoingWrite::profileSave});
     const auto elsewhere = otherWriter(app.standIn, "ann@example.com", "ann");
     AccountService::ProfileChanges fresh;
     fresh.bio = "Stored meanwhile.";
@@ -504,6 +540,8 @@ TEST(AppStateCommunityLifecycle, AProfileSaveOfTheScopeLeftIsNoneOfTheNextOnes) 
     held->release();
     app.harness.settle();
     EXPECT_FALSE(state.profileSaveUnderWay());
+    EXPECT_FALSE(state.hasWritesOnTheirWay())
+        << "a reply dropped for the scope left stayed on its way";
 }
 
 TEST(AppStateCommunityLifecycle, DestroyingTheStateMidRequestIsClean) {

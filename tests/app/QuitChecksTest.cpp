@@ -1,8 +1,9 @@
-// What a quit goes through before Quorvane ends: a typed post asks as closing it does, and a
-// profile save on its way is waited for, or said when it cannot be finished.
+// What a quit goes through before Quorvane ends: a typed post asks whether to discard it and
+// quit, and every write on its way to the service is waited for, or said when it cannot finish.
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +21,8 @@
 #include "app/support/StandInFixture.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "fakes/CapturingLogSink.h"
+#include "screens/profiles/AuthorPageModel.h"
 #include "screens/profiles/CommunityProfileEditor.h"
 #include "screens/profiles/MyProfileView.h"
 #include "screens/profiles/PostEditorView.h"
@@ -57,10 +60,10 @@ TEST(QuitApplication, TheWritersQuitMayAskAndTheSessionsEndMayNot) {
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }
 
-// A quit with a typed post open asks "Discard this post?" as closing it does, Keep Editing the
-// default: Keep Editing cancels the quit and keeps every word, Discard closes the editor and
+// A quit with a typed post open asks "Discard the post and quit?", Keep Editing the default:
+// Keep Editing cancels the quit and keeps every word, Discard and Quit closes the editor and
 // quits. An untouched editor lets the quit go at once; a quit nobody can be asked about never
-// waits on a question.
+// waits on a question, and logs that it dropped a typed post without a word of it.
 TEST(QuitWithTypedPost, AsksAndKeepEditingCancelsTheQuitWhileDiscardQuits) {
     qtTestApplication();
     StandInFixture ground;
@@ -94,7 +97,14 @@ TEST(QuitWithTypedPost, AsksAndKeepEditingCancelsTheQuitWhileDiscardQuits) {
     BrandedSheet* question = editor->discardQuestion();
     ASSERT_NE(question, nullptr) << "quit without asking";
     EXPECT_TRUE(question->isVisible());
-    EXPECT_EQ(question->windowTitle(), QStringLiteral("Discard this post?"));
+    // Its words say that the answer quits.
+    EXPECT_EQ(question->windowTitle(), QStringLiteral("Discard the post and quit?"));
+    const auto* message = question->findChild<QLabel*>(QStringLiteral("confirmationMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("The title and text you wrote will be lost when "
+                                              "Quorvane quits. This cannot be undone."));
+    ASSERT_NE(buttonIn(question, "confirmDiscard"), nullptr);
+    EXPECT_EQ(buttonIn(question, "confirmDiscard")->text(), QStringLiteral("Discard and Quit"));
     BrandButton* keep = buttonIn(question, "confirmationCancel");
     ASSERT_NE(keep, nullptr);
     EXPECT_EQ(keep->text(), QStringLiteral("Keep Editing"));
@@ -110,10 +120,16 @@ TEST(QuitWithTypedPost, AsksAndKeepEditingCancelsTheQuitWhileDiscardQuits) {
     EXPECT_EQ(editor->titleField().text(), QStringLiteral("The lighthouse keeper"));
     EXPECT_EQ(editor->editor().toPlainText(), body);
 
+    // The editor's own "Discard this post?" open when the quit comes gives way to the quit's.
+    editor->requestClose();
+    nextTurns();
+    ASSERT_NE(editor->discardQuestion(), nullptr);
+    ASSERT_EQ(editor->discardQuestion()->windowTitle(), QStringLiteral("Discard this post?"));
     checks.check(true, quit);
     nextTurns();
     question = editor->discardQuestion();
     ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->windowTitle(), QStringLiteral("Discard the post and quit?"));
     ASSERT_NE(buttonIn(question, "confirmDiscard"), nullptr);
     buttonIn(question, "confirmDiscard")->click();
     settleTurns();
@@ -125,9 +141,16 @@ TEST(QuitWithTypedPost, AsksAndKeepEditingCancelsTheQuitWhileDiscardQuits) {
     editor = sheet->findChild<PostEditorView*>();
     QTest::keyClicks(&editor->titleField(), QStringLiteral("Notes"));
     quits = 0;
+    fakes::CapturingLogSink::Scope log;
     checks.check(false, quit);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(editor->discardQuestion(), nullptr);
+    bool logged = false;
+    for (const auto& entry : log.sink().entries()) {
+        EXPECT_EQ(entry.message.find("Notes"), std::string::npos) << entry.message;
+        logged = logged || entry.message.find("1 typed post") != std::string::npos;
+    }
+    EXPECT_TRUE(logged) << "the dropped post left no line in the log";
     delete sheet.data();
 }
 
@@ -158,139 +181,326 @@ TEST(QuitWithTypedPost, AnAlertMeanwhileIsNoUnsavedProfile) {
     EXPECT_EQ(ground.state().alertMessage(), std::optional<std::string>("Your report was sent."));
 }
 
-// The writer's profile edits, saved with the sheet closed and the profile's call held.
-struct HeldProfileSave {
-    explicit HeldProfileSave(StandInFixture& ground, std::chrono::milliseconds wait)
+// The writes a quit waits for, each asked for as the writer does and its call held at the
+// stand-in until released. A deletion is sent by its page itself, which is closed before the
+// answer comes.
+enum class Held { profileSave, post, invitation, deletion };
+
+const char* nameOf(Held kind) {
+    switch (kind) {
+        case Held::profileSave:
+            return "a profile save";
+        case Held::post:
+            return "a post being published";
+        case Held::invitation:
+            return "an invitation";
+        case Held::deletion:
+            return "a post being deleted";
+    }
+    return "";
+}
+
+struct HeldWrite {
+    HeldWrite(StandInFixture& ground, Held kind, std::chrono::milliseconds wait)
         : ground(ground),
+          kind(kind),
           view(ground.state()),
           checks(
               ground.state(), [this] { return &view; }, wait) {
         view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(1100, 800);
+        view.resize(1366, 768);
         view.show();
+        if (kind == Held::deletion) {
+            postID = ground.postAs(ground.ann(), "Old draft", "<p>Cut.</p>");
+        }
         ground.settle();
         nextTurns();
     }
 
-    void saveBio(const QString& bio) {
-        view.editProfile();
-        ground.processEvents();
-        QPointer<BrandedSheet> sheet = view.editorSheet();
-        ASSERT_FALSE(sheet.isNull());
-        auto* editor = sheet->findChild<app::screens::CommunityProfileEditor*>();
-        editor->bioField().setPlainText(bio);
-        held = ground.standIn().holdNext("PATCH", "/v1/me/profile");
-        editor->saveButton().click();
-        ASSERT_TRUE(held->waitUntilArrived());
-        editor->cancelButton().click();
-        settleTurns();
-        ASSERT_TRUE(ground.state().profileSaveUnderWay());
+    ~HeldWrite() {
+        if (held) {
+            held->release();
+        }
+        ground.settle();
+        delete postSheet.data();
     }
 
-    std::optional<std::string> storedBio() const {
-        return ground.serviceText("SELECT bio FROM profiles WHERE user_id = ?;",
-                                  {SQLValue::text(ground.ann().userID)});
+    const char* method() const {
+        switch (kind) {
+            case Held::profileSave:
+                return "PATCH";
+            case Held::deletion:
+                return "DELETE";
+            case Held::post:
+            case Held::invitation:
+                break;
+        }
+        return "POST";
+    }
+    std::string path() const {
+        switch (kind) {
+            case Held::profileSave:
+                return "/v1/me/profile";
+            case Held::post:
+                return "/v1/me/posts";
+            case Held::deletion:
+                return "/v1/me/posts/" + postID;
+            case Held::invitation:
+                break;
+        }
+        return "/v1/duos";
+    }
+
+    // The next call of this kind fails at the stand-in with "Try later.".
+    void failNext() {
+        ground.standIn().failNext(method(), path(), 500, "server_error", "Try later.");
+    }
+
+    // The write asked for and its call held; a profile save with its sheet closed, a post with
+    // its editor left open, publishing.
+    void start() {
+        held = ground.standIn().holdNext(method(), path());
+        switch (kind) {
+            case Held::profileSave: {
+                view.editProfile();
+                ground.processEvents();
+                QPointer<BrandedSheet> sheet = view.editorSheet();
+                ASSERT_FALSE(sheet.isNull());
+                auto* editor = sheet->findChild<app::screens::CommunityProfileEditor*>();
+                editor->bioField().setPlainText(QStringLiteral("Nights, mostly."));
+                editor->saveButton().click();
+                ASSERT_TRUE(held->waitUntilArrived());
+                editor->cancelButton().click();
+                settleTurns();
+                break;
+            }
+            case Held::post: {
+                postSheet = PostEditorView::present(ground.state(), &view);
+                auto* editor = postSheet->findChild<PostEditorView*>();
+                nextTurns();
+                QTest::keyClicks(&editor->titleField(), QStringLiteral("The lighthouse keeper"));
+                editor->editor().setFocus();
+                QTest::keyClicks(&editor->editor(), QStringLiteral("Every night she climbed."));
+                editor->publishButton().click();
+                ASSERT_TRUE(held->waitUntilArrived());
+                break;
+            }
+            case Held::invitation:
+                ground.state().inviteDuo("bob");
+                ASSERT_TRUE(held->waitUntilArrived());
+                break;
+            case Held::deletion: {
+                auto page =
+                    std::make_unique<app::screens::AuthorPageModel>(ground.state(), "ann", true);
+                Post post;
+                post.id = postID;
+                page->deletePost(post);
+                ASSERT_TRUE(held->waitUntilArrived());
+                break;  // the page closes here, before its answer
+            }
+        }
+        ASSERT_TRUE(ground.state().hasWritesOnTheirWay());
+    }
+
+    void release() {
+        held->release();
+        held.reset();
+    }
+
+    // What the write left at the stand-in.
+    bool reached() const {
+        const SQLValue ann = SQLValue::text(ground.ann().userID);
+        switch (kind) {
+            case Held::profileSave:
+                return ground.serviceText("SELECT bio FROM profiles WHERE user_id = ?;", {ann}) ==
+                       std::optional<std::string>("Nights, mostly.");
+            case Held::post:
+                return ground.serviceCount(
+                           "SELECT COUNT(*) FROM posts WHERE user_id = ? AND title = ?;",
+                           {ann, SQLValue::text("The lighthouse keeper")}) == 1;
+            case Held::deletion:
+                return ground.serviceCount("SELECT COUNT(*) FROM posts WHERE id = ?;",
+                                           {SQLValue::text(postID)}) == 0;
+            case Held::invitation:
+                break;
+        }
+        return ground.serviceCount("SELECT COUNT(*) FROM duos WHERE requester_id = ?;", {ann}) == 1;
     }
 
     StandInFixture& ground;
+    Held kind;
     app::screens::MyProfileView view;
     QuitChecks checks;
+    QPointer<BrandedSheet> postSheet;
+    std::string postID;
     std::shared_ptr<StandInService::HeldReply> held;
     int quits = 0;
 };
 
-// The save answers while the quit waits: the quit goes on once the edits are stored.
-TEST(QuitWithProfileSave, WaitsForTheSaveOnItsWay) {
+// The write answers while the quit waits, "Saving…" shown over the window meanwhile: the quit
+// goes on once the write has reached the service and its answer came back.
+TEST(QuitWithWritesOnTheirWay, WaitsForTheWriteOnItsWay) {
     qtTestApplication();
-    for (const bool mayAsk : {true, false}) {
-        SCOPED_TRACE(mayAsk ? "the writer's Quit" : "the session ending");
-        StandInFixture ground;
-        HeldProfileSave rig(ground, std::chrono::minutes(1));
-        ASSERT_NO_FATAL_FAILURE(rig.saveBio(QStringLiteral("Nights, mostly.")));
-        rig.checks.check(mayAsk, [&rig] { ++rig.quits; });
-        nextTurns();
-        EXPECT_EQ(rig.quits, 0) << "quit before the save answered";
-        EXPECT_TRUE(rig.checks.isChecking());
-        rig.held->release();
-        ASSERT_TRUE(ground.waitUntil([&] { return rig.quits == 1; }));
-        EXPECT_EQ(rig.storedBio(), std::optional<std::string>("Nights, mostly."));
-        EXPECT_EQ(rig.checks.unsavedNotice(), nullptr);
-        EXPECT_EQ(ground.state().alertMessage(), std::nullopt);
+    for (const Held kind : {Held::profileSave, Held::post, Held::invitation, Held::deletion}) {
+        for (const bool mayAsk : {true, false}) {
+            SCOPED_TRACE(std::string(nameOf(kind)) +
+                         (mayAsk ? ", the writer's Quit" : ", the session ending"));
+            StandInFixture ground;
+            HeldWrite rig(ground, kind, std::chrono::minutes(1));
+            ASSERT_NO_FATAL_FAILURE(rig.start());
+            rig.checks.check(mayAsk, [&rig] { ++rig.quits; });
+            nextTurns();
+            EXPECT_EQ(rig.quits, 0) << "quit before the write answered";
+            EXPECT_TRUE(rig.checks.isChecking());
+            QWidget* saving = rig.checks.savingIndicator();
+            ASSERT_NE(saving, nullptr) << "nothing says the quit is saving";
+            EXPECT_TRUE(saving->isVisible());
+            EXPECT_TRUE(rig.view.isAncestorOf(saving)) << "not over the window";
+            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(saving);
+            ASSERT_NE(heard, nullptr);
+            EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Saving\u2026"));
+            EXPECT_EQ(heard->role(), QAccessible::Notification);
+            rig.release();
+            ASSERT_TRUE(ground.waitUntil([&] { return rig.quits == 1; }));
+            EXPECT_TRUE(rig.reached());
+            EXPECT_EQ(rig.checks.unsavedNotice(), nullptr);
+            EXPECT_EQ(rig.checks.savingIndicator(), nullptr);
+            EXPECT_EQ(ground.state().alertMessage(), std::nullopt);
+        }
     }
 }
 
-// A save that fails while the quit waits, or that has not answered when the wait is up, is
-// said before Quorvane ends, in a sheet over the window: "Don't Quit" keeps Quorvane open,
-// "Quit" ends it. Without a writer to ask, the quit goes on (the log has it).
-TEST(QuitWithProfileSave, ASaveThatCannotFinishIsSaidFirst) {
+// "Saving…" over the window while a quit waits, in both schemes.
+TEST(QuitWithWritesOnTheirWay, PicturesOfSavingOverTheWindow) {
+    qtTestApplication();
+    pinFonts();
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const bool dark = scheme == app::design::ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ScopedApplicationScheme applied(scheme);
+        StandInFixture ground;
+        HeldWrite rig(ground, Held::invitation, std::chrono::minutes(1));
+        ASSERT_NO_FATAL_FAILURE(rig.start());
+        rig.checks.check(true, [&rig] { ++rig.quits; });
+        nextTurns();
+        ASSERT_NE(rig.checks.savingIndicator(), nullptr);
+        saveArtifact(grab(rig.view, rig.view.size()),
+                     QStringLiteral("quit-saving-1366x768-") +
+                         (dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        rig.release();
+        ASSERT_TRUE(ground.waitUntil([&] { return rig.quits == 1; }));
+    }
+}
+
+// A write that fails while the quit waits, or that has not answered when the wait is up, is
+// said before Quorvane ends, in a sheet over the window, in words for what it was: "Don't
+// Quit" keeps Quorvane open, "Quit" ends it. The profile alone keeps the profile's own words.
+TEST(QuitWithWritesOnTheirWay, AWriteThatCannotFinishIsSaidFirst) {
     qtTestApplication();
     const struct {
         const char* name;
+        Held kind;
         bool fails;  // else it outlasts the wait
         bool quit;
         app::design::ColorScheme scheme;
         const char* picture;
+        const char* title;
+        const char* subject;
     } cases[] = {
-        {"failed, Quit", true, true, app::design::ColorScheme::light, "failed-light"},
-        {"failed, Don't Quit", true, false, app::design::ColorScheme::dark, "failed-dark"},
-        {"still on its way, Quit Anyway", false, true, app::design::ColorScheme::dark,
-         "on-its-way-dark"},
-        {"still on its way, Don't Quit", false, false, app::design::ColorScheme::light,
-         "on-its-way-light"},
+        {"profile failed, Quit", Held::profileSave, true, true, app::design::ColorScheme::light,
+         "profile-failed-light", "Quit with unsaved profile changes?",
+         "Your profile changes were not saved: Try later."},
+        {"profile failed, Don't Quit", Held::profileSave, true, false,
+         app::design::ColorScheme::dark, "profile-failed-dark",
+         "Quit with unsaved profile changes?", "Your profile changes were not saved: Try later."},
+        {"profile on its way, Quit Anyway", Held::profileSave, false, true,
+         app::design::ColorScheme::dark, "profile-on-its-way-dark",
+         "Quit with unsaved profile changes?",
+         "Your profile changes are still on their way to the service."},
+        {"profile on its way, Don't Quit", Held::profileSave, false, false,
+         app::design::ColorScheme::light, "profile-on-its-way-light",
+         "Quit with unsaved profile changes?",
+         "Your profile changes are still on their way to the service."},
+        {"post on its way, Quit Anyway", Held::post, false, true, app::design::ColorScheme::light,
+         "post-on-its-way-light", "Quit with changes not yet sent?",
+         "Your post is still being published."},
+        {"post failed, Don't Quit", Held::post, true, false, app::design::ColorScheme::dark,
+         "post-failed-dark", "Quit with changes not yet sent?",
+         "Your post was not published: Try later."},
+        {"invitation on its way, Don't Quit", Held::invitation, false, false,
+         app::design::ColorScheme::dark, "invitation-on-its-way-dark",
+         "Quit with changes not yet sent?", "Your invitation is still on its way."},
+        {"invitation failed, Quit", Held::invitation, true, true, app::design::ColorScheme::light,
+         "invitation-failed-light", "Quit with changes not yet sent?",
+         "Your invitation was not sent: Try later."},
+        {"deletion on its way, Quit Anyway", Held::deletion, false, true,
+         app::design::ColorScheme::dark, "deletion-on-its-way-dark",
+         "Quit with changes not yet sent?",
+         "Something you deleted is still on its way to the service."},
+        {"deletion failed, Don't Quit", Held::deletion, true, false,
+         app::design::ColorScheme::light, "deletion-failed-light",
+         "Quit with changes not yet sent?", "What you deleted is still there: Try later."},
     };
     pinFonts();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedApplicationScheme applied(c.scheme);
         StandInFixture ground;
-        HeldProfileSave rig(ground, c.fails ? std::chrono::milliseconds(std::chrono::minutes(1))
-                                            : std::chrono::milliseconds(200));
+        HeldWrite rig(ground, c.kind,
+                      c.fails ? std::chrono::milliseconds(std::chrono::minutes(1))
+                              : std::chrono::milliseconds(200));
         if (c.fails) {
-            ground.standIn().failNext("PATCH", "/v1/me/profile", 500, "server_error", "Try later.");
+            rig.failNext();
         }
-        ASSERT_NO_FATAL_FAILURE(rig.saveBio(QStringLiteral("Nights, mostly.")));
+        ASSERT_NO_FATAL_FAILURE(rig.start());
         rig.checks.check(true, [&rig] { ++rig.quits; });
         if (c.fails) {
-            rig.held->release();
+            rig.release();
         }
         ASSERT_TRUE(ground.waitUntil([&] { return rig.checks.unsavedNotice() != nullptr; }));
         BrandedSheet* notice = rig.checks.unsavedNotice();
         EXPECT_TRUE(notice->isVisible());
-        EXPECT_EQ(notice->windowTitle(), QStringLiteral("Quit with unsaved profile changes?"));
+        EXPECT_EQ(notice->windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(rig.quits, 0);
+        EXPECT_EQ(rig.checks.savingIndicator(), nullptr);
         const auto* subject = notice->findChild<QLabel*>(QStringLiteral("confirmationSubject"));
         ASSERT_NE(subject, nullptr);
-        EXPECT_EQ(subject->text(),
-                  c.fails ? QStringLiteral("Your profile changes were not saved: Try later.")
-                          : QStringLiteral("Your profile changes are still on their way to "
-                                           "the service."));
+        EXPECT_EQ(subject->text(), QString::fromUtf8(c.subject));
         // Said once, here, rather than also in the window's alert behind it.
         EXPECT_EQ(ground.state().alertMessage(), std::nullopt);
         BrandButton* dontQuit = buttonIn(notice, "confirmationCancel");
         ASSERT_NE(dontQuit, nullptr);
         EXPECT_EQ(dontQuit->text(), QStringLiteral("Don't Quit"));
         EXPECT_EQ(notice->focusWidget(), dontQuit);
+        ASSERT_NE(buttonIn(notice, "quitAnyway"), nullptr);
+        EXPECT_EQ(buttonIn(notice, "quitAnyway")->text(),
+                  c.fails ? QStringLiteral("Quit") : QStringLiteral("Quit Anyway"));
         saveArtifact(renderOpaque(*notice),
-                     QStringLiteral("quit-unsaved-profile-") + QString::fromLatin1(c.picture));
+                     QStringLiteral("quit-unsent-") + QString::fromLatin1(c.picture));
         buttonIn(notice, c.quit ? "quitAnyway" : "confirmationCancel")->click();
         settleTurns();
         EXPECT_EQ(rig.quits, c.quit ? 1 : 0);
         EXPECT_FALSE(rig.checks.isChecking());
-        if (!c.fails) {
-            rig.held->release();
-            ground.settle();
-        }
     }
+}
 
-    // Nobody to ask: the quit goes on after the wait.
+// Nobody to ask: the quit goes on after the wait, and the log says what kind of write it left,
+// never what was written.
+TEST(QuitWithWritesOnTheirWay, WithoutAWriterToAskTheLogSaysWhatWasLeft) {
+    qtTestApplication();
     StandInFixture ground;
-    HeldProfileSave rig(ground, std::chrono::milliseconds(200));
-    ASSERT_NO_FATAL_FAILURE(rig.saveBio(QStringLiteral("Nights, mostly.")));
+    HeldWrite rig(ground, Held::post, std::chrono::milliseconds(200));
+    ASSERT_NO_FATAL_FAILURE(rig.start());
+    fakes::CapturingLogSink::Scope log;
     rig.checks.check(false, [&rig] { ++rig.quits; });
     ASSERT_TRUE(ground.waitUntil([&] { return rig.quits == 1; }));
     EXPECT_EQ(rig.checks.unsavedNotice(), nullptr);
-    rig.held->release();
-    ground.settle();
+    bool logged = false;
+    for (const auto& entry : log.sink().entries()) {
+        EXPECT_EQ(entry.message.find("lighthouse"), std::string::npos) << entry.message;
+        logged = logged || entry.message.find("reached the service: 1 post") != std::string::npos;
+    }
+    EXPECT_TRUE(logged) << "the post left on its way left no line in the log";
 }
 
 }  // namespace

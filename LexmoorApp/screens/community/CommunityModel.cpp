@@ -143,8 +143,9 @@ void CommunityModel::invite() {
 
 void CommunityModel::respondDuo(const std::string& id, bool accept) {
     // The updated duo and any error are dropped: the reloaded list shows the service's state.
-    callService(
-        state(), this,
+    callServiceWrite(
+        state(), this, AppState::OutgoingWrite::other,
+        accept ? "Couldn't accept the duo." : "Couldn't decline the duo.",
         [id, accept](AccountService& service, std::stop_token stop) {
             return service.respondDuo(id, accept, stop);
         },
@@ -152,8 +153,8 @@ void CommunityModel::respondDuo(const std::string& id, bool accept) {
 }
 
 void CommunityModel::endDuo(const std::string& id) {
-    callService(
-        state(), this,
+    callServiceWrite(
+        state(), this, AppState::OutgoingWrite::other, "Couldn't end the duo.",
         [id](AccountService& service, std::stop_token stop) { return service.endDuo(id, stop); },
         [this](const ServiceReply<CommunityDuo>&) { state().refreshDuos(); });
 }

@@ -276,8 +276,9 @@ void AuthorPageModel::toggleCheer() {
         return;
     }
     const bool cheered = !profile_->viewerCheered;
-    callService(
-        state_, this,
+    callServiceWrite(
+        state_, this, AppState::OutgoingWrite::other,
+        cheered ? "Couldn't send your cheer." : "Couldn't take back your cheer.",
         [name = *profile_->username, cheered](AccountService& service, std::stop_token stop) {
             return service.setCheer(name, cheered, stop);
         },
@@ -287,8 +288,8 @@ void AuthorPageModel::toggleCheer() {
 }
 
 void AuthorPageModel::deletePost(const Post& post) {
-    callService(
-        state_, this,
+    callServiceWrite(
+        state_, this, AppState::OutgoingWrite::deletion, "Couldn't delete the post.",
         [id = post.id](AccountService& service, std::stop_token stop) {
             service.deletePost(id, stop);
         },
@@ -416,8 +417,8 @@ void AuthorPageModel::addBook() {
 
 void AuthorPageModel::removeBook(const BookLink& book) {
     // A refusal shows nothing: the reloaded list tells whether the book is still there.
-    callService(
-        state_, this,
+    callServiceWrite(
+        state_, this, AppState::OutgoingWrite::deletion, "Couldn't remove the book.",
         [id = book.id](AccountService& service, std::stop_token stop) {
             service.deleteBook(id, stop);
         },

@@ -237,6 +237,9 @@ design::BrandedSheet* CommunityProfileEditor::present(AppState& state, QWidget* 
         "person.text.rectangle", 640, std::nullopt, false, parent);
     sheet->setObjectName(QStringLiteral("communityProfileEditorSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    // Save publishes the profile to other writers and claims a typed username, giving up the
+    // old one to anyone: Return in a field goes on to the next, and only Save saves.
+    sheet->setSendsToOthers(true);
     auto* editor = new CommunityProfileEditor(state, std::move(exporter), sheet);
     sheet->setContent(editor);
     sheet->setCancelButton(&editor->cancelButton());
@@ -347,8 +350,14 @@ std::optional<std::string> CommunityProfileEditor::unclaimedUsername() const {
         return std::nullopt;
     }
     std::string name = typed.toStdString();
+    // Compared with the name the service will hold: a claim still on its way wins over the
+    // stored one, so typing the stored name back claims it again.
+    const auto& pending = state_->pendingProfileSave();
     const auto& profile = state_->myProfile();
-    if (profile && profile->username == name) {
+    const std::optional<std::string> held = pending && pending->username
+                                                ? pending->username
+                                                : (profile ? profile->username : std::nullopt);
+    if (held == name) {
         return std::nullopt;
     }
     return name;
@@ -368,8 +377,8 @@ void CommunityProfileEditor::useWriterCard() {
     std::string base64 = png->toBase64().toStdString();
     AppState& state = *state_;
     // The state is the context: the upload and the refresh finish even if the sheet closes.
-    callService(
-        state, &state,
+    callServiceWrite(
+        state, &state, AppState::OutgoingWrite::imageUpload, "Couldn't upload the image.",
         [base64 = std::move(base64)](AccountService& service, std::stop_token stop) {
             service.uploadOGImage(base64, stop);
         },
@@ -403,6 +412,8 @@ void CommunityProfileEditor::save() {
         return;
     }
     isSaving_ = true;
+    // Held until the service answers, saying so rather than only greyed.
+    saveButton_->setText(QStringLiteral("Saving\u2026"));
     saveButton_->setEnabled(false);
     // Every text exactly as typed, empty ones too; no links, so the profile keeps its own.
     // Taken now: what the writer saved is what was on screen at the press.
@@ -475,6 +486,7 @@ void CommunityProfileEditor::save() {
 
 void CommunityProfileEditor::endSaving() {
     isSaving_ = false;
+    saveButton_->setText(QStringLiteral("Save"));
     saveButton_->setEnabled(true);
 }
 

@@ -234,10 +234,11 @@ void CommunityProfileView::toggleCheer() {
     if (!profile_ || !profile_->username) {
         return;
     }
-    callService(
-        state_, this,
-        [name = *profile_->username, cheered = !profile_->viewerCheered](AccountService& service,
-                                                                         std::stop_token stop) {
+    const bool cheered = !profile_->viewerCheered;
+    callServiceWrite(
+        state_, this, AppState::OutgoingWrite::other,
+        cheered ? "Couldn't send your cheer." : "Couldn't take back your cheer.",
+        [name = *profile_->username, cheered](AccountService& service, std::stop_token stop) {
             return service.setCheer(name, cheered, stop);
         },
         [this](ServiceReply<std::optional<std::int64_t>>) { reloadProfile(); });

@@ -626,7 +626,7 @@ void PostEditorView::requestClose() {
         closeNow();
         return;
     }
-    askToDiscard();
+    askToDiscard(false);
 }
 
 void PostEditorView::askBeforeQuit(std::function<void(bool mayQuit)> answer) {
@@ -634,7 +634,7 @@ void PostEditorView::askBeforeQuit(std::function<void(bool mayQuit)> answer) {
         answer(true);
         return;
     }
-    askToDiscard();
+    askToDiscard(true);
     connect(discardQuestion_, &QDialog::finished, this,
             [answer = std::move(answer)](int result) { answer(result == QDialog::Accepted); });
 }
@@ -644,11 +644,16 @@ void PostEditorView::closeNow() {
     Q_EMIT finished();
 }
 
-void PostEditorView::askToDiscard() {
+void PostEditorView::askToDiscard(bool quitting) {
     if (!discardQuestion_.isNull()) {
-        discardQuestion_->raise();
-        discardQuestion_->activateWindow();
-        return;
+        if (discardQuestionQuits_ == quitting) {
+            discardQuestion_->raise();
+            discardQuestion_->activateWindow();
+            return;
+        }
+        // Asked to close, then to quit: the open question's answer would not say that it
+        // quits. It goes as Keep Editing, and the quit's own question takes its place.
+        discardQuestion_->reject();
     }
     // Back to where the keys were; from Cancel into the text, since the writer keeps editing.
     QPointer<QWidget> before = window()->focusWidget();
@@ -660,12 +665,16 @@ void PostEditorView::askToDiscard() {
     const QString subject = (title.isEmpty() ? QStringLiteral("Untitled") : title) +
                             QStringLiteral(" · ") + plainInteger(words) +
                             (words == 1 ? QStringLiteral(" word") : QStringLiteral(" words"));
+    // The question a quit raises says that its answer quits.
     const design::Confirmation asked = design::makeConfirmation(
-        {.question = QStringLiteral("Discard this post?"),
+        {.question = quitting ? QStringLiteral("Discard the post and quit?")
+                              : QStringLiteral("Discard this post?"),
          .subject = subject,
-         .message = QStringLiteral("The title and text you wrote will be lost. This cannot be "
-                                   "undone."),
-         .action = QStringLiteral("Discard")},
+         .message = quitting ? QStringLiteral("The title and text you wrote will be lost when "
+                                              "Quorvane quits. This cannot be undone.")
+                             : QStringLiteral("The title and text you wrote will be lost. This "
+                                              "cannot be undone."),
+         .action = quitting ? QStringLiteral("Discard and Quit") : QStringLiteral("Discard")},
         "trash", this);
     asked.sheet->setObjectName(QStringLiteral("discardPostConfirmation"));
     asked.confirm->setObjectName(QStringLiteral("confirmDiscard"));
@@ -681,6 +690,7 @@ void PostEditorView::askToDiscard() {
         }
     });
     discardQuestion_ = asked.sheet;
+    discardQuestionQuits_ = quitting;
     asked.sheet->open();
 }
 

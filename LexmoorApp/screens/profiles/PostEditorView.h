@@ -117,11 +117,12 @@ class PostEditorView final : public QWidget {
     void requestClose();
     // The title or the body (its formatting included) differs from what the editor opened with.
     bool isChanged() const;
-    // The open "Discard this post?" question, if any.
+    // The open "Discard this post?" question (or a quit's "Discard the post and quit?"), if any.
     design::BrandedSheet* discardQuestion() const { return discardQuestion_; }
     // The application is quitting: as requestClose(), but the answer says whether the quit may
-    // go on; true at once when nothing would be lost, else the writer's answer to the question
-    // (Discard closes the editor and answers true, Keep Editing keeps it and answers false).
+    // go on; true at once when nothing would be lost, else the writer's answer to "Discard the
+    // post and quit?" (Discard and Quit closes the editor and answers true, Keep Editing keeps
+    // it and answers false). An open "Discard this post?" gives way to it.
     void askBeforeQuit(std::function<void(bool mayQuit)> answer);
 
     // Why a body written as `fragment` can't be published, or nothing when it can: the reader
@@ -138,7 +139,8 @@ class PostEditorView final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void askToDiscard();
+    // `quitting`: the question a quit raises, whose answer says that it quits.
+    void askToDiscard(bool quitting);
     void closeNow();
     QWidget* makeToolbar();
     void mergeFormat(const QTextCharFormat& format);
@@ -156,6 +158,7 @@ class PostEditorView final : public QWidget {
     // Set once the sheet is to close, so its own close passes without a question.
     bool closing_ = false;
     QPointer<design::BrandedSheet> discardQuestion_;
+    bool discardQuestionQuits_ = false;
 
     QLineEdit* title_;
     PostTextEdit* editor_;

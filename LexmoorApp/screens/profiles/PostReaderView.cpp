@@ -259,8 +259,8 @@ void PostReaderView::like() {
     syncPostButton();
     // Answered on the state, not on this reader: closed meanwhile, the list behind it still
     // learns of the like. The host's callback guards its own screen.
-    callService(
-        state_, &state_,
+    callServiceWrite(
+        state_, &state_, AppState::OutgoingWrite::other, "Couldn't update the like.",
         [id = post_.id](AccountService& service, std::stop_token stop) {
             return service.likePost(id, stop);
         },

@@ -26,12 +26,14 @@ class PostEditorView;
 namespace lexmoor::app::views {
 
 // What a quit goes through before the application ends (the quit guard). A post with typed
-// text open asks "Discard this post?" as closing it does, over the dashboard brought to the
-// front; Keep Editing cancels the quit. Then a profile save on its way is waited for, up to
-// `saveWait`. A save that did not reach the service by then, or whose failure was said while
-// waiting, is said in a sheet over the dashboard (Quit, or Don't Quit to keep Quorvane open).
-// Without a writer to ask (the session or a signal ends the application) nothing is asked:
-// the save is still waited for, and what it left unsaved is written to the log.
+// text open asks "Discard the post and quit?" over the dashboard brought to the front; Keep
+// Editing cancels the quit. Then every write on its way to the service (a profile save, a post
+// being published, a link edit, a username, an invitation...) is waited for, up to `saveWait`,
+// with "Saving..." shown over the dashboard (or on its own while no dashboard is open). What
+// did not reach the service by then, or failed while waiting, is said in a sheet over the
+// dashboard (Quit, or Don't Quit to keep Quorvane open). Without a writer to ask (the session
+// or a signal ends the application) nothing is asked: the writes are still waited for, and
+// what was dropped (typed posts, writes) is written to the log by kind and count only.
 class QuitChecks final : public QObject {
     Q_OBJECT
 
@@ -51,8 +53,10 @@ class QuitChecks final : public QObject {
     bool checkNow(bool mayAsk);
 
     bool isChecking() const { return stage_ != Stage::idle; }
-    // The sheet that says a save was not finished, while it is open.
+    // The sheet that says a write was not finished, while it is open.
     design::BrandedSheet* unsavedNotice() const { return notice_; }
+    // The "Saving..." shown while the quit waits for writes, while it is shown.
+    QWidget* savingIndicator() const { return indicator_; }
 
   Q_SIGNALS:
     // The checks ended: the application may end (`proceed` was called), or it stays.
@@ -62,7 +66,12 @@ class QuitChecks final : public QObject {
     enum class Stage { idle, posts, saves, notice };
 
     void askAboutPosts();
+    // The typed posts a quit nobody is asked about drops: counted in the log, never named.
+    void logTypedPosts();
     void waitForSaves();
+    void noteWritesSeen();
+    void showSaving();
+    void hideSaving();
     // Ends the checks, or says first what the saves left unsaved.
     void afterSaves(bool stillOnItsWay);
     void end(bool mayQuit);
@@ -79,10 +88,15 @@ class QuitChecks final : public QObject {
     QSet<screens::PostEditorView*> discarded_;
     QTimer* saveTimer_;
     QMetaObject::Connection saveWatch_;
+    QMetaObject::Connection failureWatch_;
     std::optional<std::string> alertBefore_;
-    // A profile save was on its way during these checks: only then is a new alert its word.
-    bool saveSeen_ = false;
+    // The kinds of the writes on their way during these checks: only with one is a new alert
+    // about them; profile saves alone keep the profile's own words.
+    QSet<int> kindsSeen_;
+    // Writes that failed during these checks: their kind and the service's words.
+    std::vector<std::pair<int, std::string>> failures_;
     QPointer<design::BrandedSheet> notice_;
+    QPointer<QWidget> indicator_;
 };
 
 }  // namespace lexmoor::app::views

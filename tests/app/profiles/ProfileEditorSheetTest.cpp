@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "app/support/StandInFixture.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "model/Json.h"
 #include "screens/profiles/CommunityProfileEditor.h"
 #include "screens/profiles/MyProfileView.h"
 #include "shell/AppState.h"
@@ -275,6 +277,94 @@ TEST(ProfileSaveLost, TheTakenNameAlertIsTheAppsOwnSheetInLightAndDark) {
         ASSERT_NE(notice->findChild<app::design::BrandButton*>(QStringLiteral("alertOK")), nullptr);
         notice->findChild<app::design::BrandButton*>(QStringLiteral("alertOK"))->click();
         rig.settle();
+        EXPECT_EQ(rig.ground.state().alertMessage(), std::nullopt);
+    }
+}
+
+// The usernames the claims carried, in the order the stand-in took them.
+std::vector<std::string> claimedNames(const StandInFixture& ground) {
+    std::vector<std::string> names;
+    for (const auto& request : ground.standIn().requests()) {
+        if (request.method == "POST" && request.target.starts_with("/v1/me/username")) {
+            names.push_back(json::parse(request.body).at("username").get<std::string>());
+        }
+    }
+    return names;
+}
+
+// Save with a new username, the claim held ("Saving…" on the held Save), the sheet closed and
+// opened again (the new name shown), a name typed and the display name changed, Save: the
+// second Save compares with the claim on its way, not the stored name, so the old name typed
+// back is claimed again and wins, as another name does.
+TEST(ProfileSaveKept, ANameTypedAfterAClaimOnItsWayIsClaimedAndWins) {
+    qtTestApplication();
+    pinFonts();
+    const struct {
+        const char* name;
+        const char* typed;
+        app::design::ColorScheme scheme;
+    } cases[] = {
+        {"the old name typed back", "ann", app::design::ColorScheme::light},
+        {"another name", "ann_nights", app::design::ColorScheme::dark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedApplicationScheme applied(c.scheme);
+        ProfileSheetRig rig(false);
+        ASSERT_EQ(rig.ground.state().myProfile()->username, std::optional<std::string>("ann"));
+        rig.ground.standIn().clearRequests();
+        rig.profileView()->editProfile();
+        rig.settle();
+        QPointer<BrandedSheet> first = rig.sheet();
+        ASSERT_FALSE(first.isNull());
+        auto* editor = first->findChild<CommunityProfileEditor*>();
+        editor->usernameField().setText(QStringLiteral("ann_writes"));
+        auto held = rig.ground.standIn().holdNext("POST", "/v1/me/username");
+        editor->saveButton().click();
+        ASSERT_TRUE(held->waitUntilArrived());
+        rig.ground.processEvents();
+        // Held, it says so in words, to the eye and to a screen reader.
+        EXPECT_EQ(editor->saveButton().text(), QStringLiteral("Saving\u2026"));
+        EXPECT_FALSE(editor->saveButton().isEnabled());
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&editor->saveButton());
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Saving\u2026"));
+        EXPECT_TRUE(heard->state().disabled);
+        saveArtifact(renderOpaque(*first),
+                     QStringLiteral("profiles-sheet-saving-") +
+                         (c.scheme == app::design::ColorScheme::dark ? QStringLiteral("dark")
+                                                                     : QStringLiteral("light")));
+        // The claim is held: the page's own calls are run, not waited for.
+        const auto turns = [&rig] {
+            rig.ground.processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            nextTurns();
+        };
+        editor->cancelButton().click();
+        turns();
+
+        rig.profileView()->editProfile();
+        turns();
+        QPointer<BrandedSheet> second = rig.sheet();
+        ASSERT_FALSE(second.isNull());
+        editor = second->findChild<CommunityProfileEditor*>();
+        EXPECT_EQ(editor->usernameField().text(), QStringLiteral("ann_writes"));
+        editor->usernameField().setText(QString::fromLatin1(c.typed));
+        editor->displayNameField().setText(QStringLiteral("Ann at Night"));
+        editor->saveButton().click();
+        rig.ground.processEvents();
+
+        held->release();
+        ASSERT_TRUE(
+            rig.ground.waitUntil([&] { return !rig.ground.state().profileSaveUnderWay(); }));
+        rig.settle();
+        EXPECT_EQ(claimedNames(rig.ground), (std::vector<std::string>{"ann_writes", c.typed}));
+        EXPECT_EQ(rig.ground.serviceText("SELECT username FROM profiles WHERE user_id = ?;",
+                                         {SQLValue::text(rig.ground.ann().userID)}),
+                  std::optional<std::string>(c.typed));
+        EXPECT_EQ(rig.ground.state().myProfile()->username, std::optional<std::string>(c.typed));
+        EXPECT_EQ(rig.ground.state().myProfile()->displayName, "Ann at Night");
+        EXPECT_TRUE(second.isNull() || !second->isVisible());
         EXPECT_EQ(rig.ground.state().alertMessage(), std::nullopt);
     }
 }
