@@ -15,6 +15,7 @@
 
 #include "card/WriterCardExporter.h"
 #include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
 #include "design/FormControls.h"
 #include "design/Glass.h"
 #include "design/TextStyle.h"
@@ -78,6 +79,10 @@ WriterCardFooter::WriterCardFooter(AppState& state, WriterCardData data,
     auto* copy = design::brandButton(QStringLiteral("Copy"), false, this);
     copy->setObjectName(QStringLiteral("copyCard"));
     copy->setSymbol("doc.on.doc");
+    // "Copy" alone would not say what goes on the clipboard.
+    copy->setAccessibleName(QStringLiteral("Copy writer card"));
+    copy->setAccessibleDescription(QStringLiteral("Puts the card on the clipboard as a picture"));
+    copy_ = copy;
     auto* save = design::brandButton(QStringLiteral("Export PNG"), true, this);
     save->setObjectName(QStringLiteral("exportCard"));
     save->setSymbol("square.and.arrow.up");
@@ -191,6 +196,8 @@ void WriterCardFooter::copyCard() {
         return;
     }
     QGuiApplication::clipboard()->setImage(image);
+    // Nothing on the screen changes: the writer hears that it was done.
+    design::speakNoticeInPlace(*copy_, QStringLiteral("Writer card copied"));
 }
 
 void WriterCardFooter::exportCard() {

@@ -22,7 +22,6 @@ class BrandButton;
 
 namespace lexmoor::app::card {
 
-
 // The bar over the bottom edge of the writer's own card: the palette (among those unlocked)
 // and the motion, each saved as the writer picks it, then Copy and Export PNG. What is copied
 // or saved is the host's data in the stored palette and motion, so a choice reaches the image
@@ -35,8 +34,8 @@ class WriterCardFooter final : public QWidget {
     static constexpr int kMenuWidth = 120;
     static constexpr char kSuggestedFileName[] = "Quorvane-Writer-Card.png";
 
-    WriterCardFooter(AppState& state, WriterCardData data,
-                     std::shared_ptr<FilePicker> picker, QWidget* parent = nullptr);
+    WriterCardFooter(AppState& state, WriterCardData data, std::shared_ptr<FilePicker> picker,
+                     QWidget* parent = nullptr);
 
     void setData(WriterCardData data);
     // The host's data in the stored palette and motion (ember and embers when none is stored).
@@ -68,6 +67,7 @@ class WriterCardFooter final : public QWidget {
     std::vector<CardPalette> unlocked_;
     QComboBox* paletteMenu_;
     QComboBox* motionMenu_;
+    design::BrandButton* copy_ = nullptr;
 };
 
 }  // namespace lexmoor::app::card

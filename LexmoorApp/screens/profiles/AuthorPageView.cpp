@@ -622,7 +622,11 @@ void AuthorPageView::renderLinks() {
                 remove->setObjectName(QStringLiteral("linkRemove"));
                 connect(remove, &QToolButton::clicked, model_,
                         [this, link] { model_->removeLink(link); });
+                // Every row has these: each names the link it acts on, after the words of its
+                // tooltip, which a screen reader then does not read again.
+                const QString named = QLatin1Char(' ') + text(link.label);
                 for (QToolButton* control : {up, down, edit, remove}) {
+                    control->setAccessibleName(control->accessibleName() + named);
                     row->addWidget(control);
                 }
             }
@@ -700,7 +704,8 @@ QWidget* AuthorPageView::makeBookTile(const BookLink& book) {
         remove->setIcon(removeIcon());
         remove->setIconSize(QSize(18, 18));
         remove->setCursor(Qt::PointingHandCursor);
-        remove->setAccessibleName(QStringLiteral("Remove book"));
+        // Every cover has one: its name says which book it removes.
+        remove->setAccessibleName(QStringLiteral("Remove book ") + text(book.title));
         remove->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
         remove->setFixedSize(20, 20);
         remove->move(kCoverWidth - 20 - 4, 4);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
 #include "design/Format.h"
 #include "design/GlassSwitch.h"
 #include "design/PlainText.h"
@@ -22,6 +23,7 @@
 #include "design/UnopenedBrowserNote.h"
 #include "screens/settings/ApplicationsModel.h"
 #include "screens/settings/CapabilityCapsule.h"
+#include "shell/views/SignInFlowView.h"
 #include "shell/views/ViewSupport.h"
 
 namespace lexmoor::app::settings {
@@ -134,13 +136,18 @@ GoogleDocsConnectRow::GoogleDocsConnectRow(AppState& state, QWidget* parent)
     code_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* copy = design::brandButton(QStringLiteral("Copy"), false);
     copy->setObjectName(QStringLiteral("googleDocsCopy"));
-    connect(copy, &QAbstractButton::clicked, this, [this] {
+    // "Copy" alone would not say what goes on the clipboard; the code is its description.
+    copy->setAccessibleName(QStringLiteral("Copy code"));
+    copyCode_ = copy;
+    connect(copy, &QAbstractButton::clicked, this, [this, copy] {
         if (state_.isNull() || !state_->googleDocsPairingCode()) {
             return;
         }
         QClipboard* clipboard = QApplication::clipboard();
         clipboard->clear();
         clipboard->setText(QString::fromStdString(*state_->googleDocsPairingCode()));
+        // Nothing on the screen changes: the writer hears that it was done.
+        design::speakNoticeInPlace(*copy, QStringLiteral("Code copied"));
     });
     auto* again = design::brandButton(QStringLiteral("New code"), false);
     again->setObjectName(QStringLiteral("googleDocsNewCode"));
@@ -166,6 +173,9 @@ void GoogleDocsConnectRow::showCode() {
         state_.isNull() ? std::nullopt : state_->googleDocsPairingCode();
     if (code) {
         design::PlainText::setText(*code_, QString::fromStdString(*code));
+        // The code is drawn as text that the keyboard does not reach: Copy beside it says it.
+        copyCode_->setAccessibleDescription(
+            views::SignInFlowView::spokenCode(QString::fromStdString(*code)));
     }
     connectPart_->setVisible(!code);
     codePart_->setVisible(code.has_value());

@@ -35,6 +35,7 @@ class GoogleDocsConnectRow final : public QWidget {
     QWidget* connectPart_;
     QWidget* codePart_;
     QLabel* code_;
+    QWidget* copyCode_ = nullptr;
 };
 
 // The recorded Google Docs application: its switch, "How to install", "Disconnect" (which

@@ -24,6 +24,8 @@
 
 #include "design/AccessibleFactory.h"
 #include "design/BrandButton.h"
+#include "design/BrandedSheet.h"
+#include "design/DateFieldKeys.h"
 #include "design/FocusFirst.h"
 #include "design/FocusRing.h"
 #include "design/FocusScroller.h"
@@ -509,7 +511,15 @@ OnboardingView::OnboardingView(AppState& state, QWidget* parent, OnboardingOptio
         static_cast<StepPage*>(page(stepPage))->takeArrivingFocus();
     }
     connect(back_, &QAbstractButton::clicked, model_, &OnboardingModel::back);
-    connect(forward_, &QAbstractButton::clicked, model_, &OnboardingModel::forward);
+    connect(forward_, &QAbstractButton::clicked, this, [this] {
+        // A deadline whose year is typed in part holds the first project's step, as a target
+        // that is no count does.
+        if (model_->page() == OnboardingPage::project && model_->hasDeadline() &&
+            !design::DateFieldKeys::attach(*deadline_).confirm()) {
+            return;
+        }
+        model_->forward();
+    });
     connect(model_, &OnboardingModel::stepChanged, this, &OnboardingView::followStep);
     connect(model_, &screens::ScreenModel::loaded, this, &OnboardingView::render);
     connect(&state, &AppState::settingsChanged, this, &OnboardingView::syncSelection);
@@ -703,6 +713,8 @@ QWidget* OnboardingView::buildGoogleDocs() {
     codeRow->addWidget(code_);
     auto* copy = design::brandButton(QStringLiteral("Copy"), false);
     copy->setObjectName(QStringLiteral("copyPairingCode"));
+    // "Copy" alone would not say what goes on the clipboard; the code is its description.
+    copy->setAccessibleName(QStringLiteral("Copy code"));
     copyCode_ = copy;
     auto* renew = design::brandButton(QStringLiteral("New code"), false);
     renew->setObjectName(QStringLiteral("newPairingCode"));
@@ -735,6 +747,8 @@ QWidget* OnboardingView::buildGoogleDocs() {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         clipboard->setText(QString::fromStdString(*state_->googleDocsPairingCode()));
+        // Nothing on the screen changes: the writer hears that it was done.
+        design::speakNoticeInPlace(*copyCode_, QStringLiteral("Code copied"));
     });
     connect(renew, &QAbstractButton::clicked, model_, &OnboardingModel::requestPairing);
     connect(connect_, &QAbstractButton::clicked, model_, &OnboardingModel::requestPairing);
@@ -844,7 +858,8 @@ QWidget* OnboardingView::buildProject() {
     // No range: a deadline in the past is kept as picked.
     deadline_->setMinimumDate(QDate(100, 1, 1));
     deadline_->setDate(model_->deadlineDay());
-    deadlineRow_ = design::glassControl(deadline_);
+    deadlineRow_ =
+        design::DateFieldKeys::attach(*deadline_).withMessage(design::glassControl(deadline_));
     design::GlassLabeled::addRow(*form, QStringLiteral("Deadline"), deadlineRow_);
     form->setRowVisible(deadlineRow_, false);
     column->addWidget(holder);

@@ -55,6 +55,20 @@ QString goalAmounts(const GoalProgress& progress) {
            QString::fromUtf8(unit(progress.goal.metric));
 }
 
+QString spokenGoal(const GoalCardData& card) {
+    const Goal& goal = card.progress.goal;
+    // "min" said aloud is no unit.
+    const QString unitWord = goal.metric == GoalMetric::activeMinutes
+                                 ? QStringLiteral("minutes")
+                                 : QString::fromUtf8(unit(goal.metric));
+    QString spoken = QString::fromStdString(goalTitle(goal)) + QStringLiteral(" of ") +
+                     goalTargetFigure(goal.target) + QLatin1Char(' ') + unitWord;
+    if (card.projectTitle) {
+        spoken += QStringLiteral(" for ") + QString::fromStdString(*card.projectTitle);
+    }
+    return spoken;
+}
+
 GoalsView::GoalsView(AppState& state, QWidget* parent)
     : ScreenView(QStringLiteral("Goals"), parent),
       state_(state),
@@ -143,8 +157,11 @@ QWidget* GoalsView::goalCard(std::size_t index) {
     remove->setAutoRaise(true);
     remove->setCursor(Qt::PointingHandCursor);
     design::setSymbol(*remove, "trash", design::Theme::secondaryText, 16);
-    remove->setToolTip(QStringLiteral("Delete goal"));
-    remove->setAccessibleName(remove->toolTip());
+    // Every card has one: the name says which goal it deletes. The tooltip says the same, so
+    // a screen reader does not read it again as the description.
+    const QString deletes = QStringLiteral("Delete ") + spokenGoal(card);
+    remove->setToolTip(deletes);
+    remove->setAccessibleName(deletes);
     const std::string goalID = goal.id;
     connect(remove, &QToolButton::clicked, this, [this, goalID] { model_->deleteGoal(goalID); });
     top->addWidget(remove, 0, Qt::AlignTop);

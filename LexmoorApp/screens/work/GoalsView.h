@@ -15,6 +15,7 @@ class AppState;
 namespace lexmoor::app::screens {
 
 class GoalsModel;
+struct GoalCardData;
 
 // A goal's target as the goals screen and the dashboard show it: grouped, and with its fraction
 // to two places where it has one (a minutes goal of 1.5 reads "1.5", never "1"); "—" when it
@@ -25,6 +26,10 @@ QString goalTargetFigure(double target);
 // goalTargetFigure shows it, both grouped, each "—" when it has no 64-bit value (an infinite
 // target stored before targets were checked, a huge value).
 QString goalAmounts(const GoalProgress& progress);
+
+// A goal as its card shows it, in words: "Daily words goal of 500 words", with " for Alpha"
+// where it is a project's. Names the controls that act on that one goal.
+QString spokenGoal(const GoalCardData& card);
 
 // The goals screen: a card per enabled goal with its progress and a delete button, and "New
 // Goal", which opens the goal editor in a sheet.

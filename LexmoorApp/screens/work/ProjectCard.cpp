@@ -154,6 +154,9 @@ ProjectCard::ProjectCard(const ProjectCardData& card, QWidget* parent)
         design::BrandButton* button =
             design::brandButton(QStringLiteral("Set current"), false, this);
         button->setObjectName(QStringLiteral("setCurrent"));
+        // Every card but the current one has it: its name says which project it makes current.
+        button->setAccessibleName(QStringLiteral("Set current project ") +
+                                  QString::fromStdString(project.title));
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(button, &QAbstractButton::clicked, this,
                 [this] { Q_EMIT madeCurrent(projectID_); });

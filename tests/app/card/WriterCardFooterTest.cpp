@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -19,9 +21,9 @@
 #include "app/support/Grab.h"
 #include "card/WriterCardExporter.h"
 #include "card/WriterCardFooter.h"
-#include "fakes/FakeFilePicker.h"
 #include "card/WriterCardView.h"
 #include "design/Painting.h"
+#include "fakes/FakeFilePicker.h"
 #include "model/EnumTable.h"
 
 namespace lexmoor::testing {
@@ -134,12 +136,26 @@ TEST(WriterCardFooter, AChoiceSavesOnce) {
     EXPECT_EQ(footer.current().animation, CardAnimation::heatHaze);
 }
 
+// Copy leaves the card on the clipboard; to a screen reader it says what it copies, and that
+// it did, as nothing on the screen changes.
 TEST(WriterCardFooter, CopyLeavesTheCardOnTheClipboard) {
     FooterGround ground;
+    WriterCardFooter& footer = ground.footer();
+    auto* copy = footer.findChild<QAbstractButton*>(QStringLiteral("copyCard"));
+    ASSERT_NE(copy, nullptr);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(copy);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Copy writer card"));
+    EXPECT_EQ(spoken->text(QAccessible::Description),
+              QStringLiteral("Puts the card on the clipboard as a picture"));
     QGuiApplication::clipboard()->clear();
-    ground.footer().copyCard();
+    copy->click();
     const QImage image = QGuiApplication::clipboard()->image();
     EXPECT_EQ(image.size(), QSize(1520, 880));
+    const QList<QWidget*> notices =
+        footer.window()->findChildren<QWidget*>(QStringLiteral("spokenNotice"));
+    ASSERT_FALSE(notices.isEmpty()) << "no notice that the card was copied";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notices.back())->text(QAccessible::Name),
+              QStringLiteral("Writer card copied"));
 }
 
 TEST(WriterCardFooter, ExportWritesThePNGWhereTheWriterChoseAndTellsAFailure) {

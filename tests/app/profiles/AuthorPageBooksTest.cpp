@@ -60,6 +60,10 @@ TEST(AuthorPageBooks, ARefusedRemovalIsSilent) {
     AuthorPageRig rig(ground, "ann", true);
     const auto remove = visibleNamed<QToolButton>(*rig.page, QStringLiteral("bookRemove"));
     ASSERT_EQ(remove.size(), 1);
+    // Every cover has one: to a screen reader it names the book it removes.
+    EXPECT_EQ(remove[0]->accessibleName(),
+              QStringLiteral("Remove book ") +
+                  visibleTexts(*rig.page, QStringLiteral("bookTitle")).value(0));
     const std::string id = rig.model().displayedBooks().at(0).id;
     ground.standIn().failNext("DELETE", "/v1/me/books/" + id, 500);
     remove[0]->click();

@@ -97,6 +97,17 @@ TEST(AuthorPageLinks, ASaveKeepsThePositionAndChevronsStopAtTheEnds) {
     EXPECT_EQ(
         (std::vector<bool>{downs[0]->isEnabled(), downs[1]->isEnabled(), downs[2]->isEnabled()}),
         (std::vector<bool>{true, true, false}));
+    // Every row has these: to a screen reader each names the link it acts on.
+    const std::pair<const char*, const char*> spoken[] = {
+        {"linkUp", "Move up two"},
+        {"linkDown", "Move down two"},
+        {"linkEdit", "Edit link two"},
+        {"linkRemove", "Remove link two"},
+    };
+    for (const auto& [control, name] : spoken) {
+        SCOPED_TRACE(control);
+        EXPECT_EQ(controls(rig, control)[1]->accessibleName(), QString::fromUtf8(name));
+    }
 
     controls(rig, "linkEdit")[1]->click();
     EXPECT_EQ(rig.page->linkSubmitButton()->text(), QStringLiteral("Save"));

@@ -153,6 +153,59 @@ TEST(GoalsScreen, NegativeProgressCompleteAndDeleteWithoutAsking) {
                              [&](const Goal& goal) { return goal.id == reached.id; }));
 }
 
+// Every card has a Delete: to a screen reader each names the goal it deletes, as its card
+// shows it, so that no two of them sound alike; its tooltip says the same, not heard twice.
+TEST(GoalsScreen, EachDeleteNamesItsGoal) {
+    qtTestApplication();
+    ScreenFixture ground;
+    GoalsView view(ground.state());
+    showScreen(view);
+    const char* deletes[] = {
+        "Delete Daily words goal of 500 words",
+        "Delete Weekly words goal of 3,000 words",
+        "Delete Monthly active minutes goal of 900 minutes",
+        "Delete Project words goal of 80,000 words for Alpha",
+        "Delete Deadline words goal of 80,000 words for Alpha",
+    };
+    const QList<QWidget*> cards = visibleNamed(view, QStringLiteral("goalCard"));
+    ASSERT_EQ(cards.size(), static_cast<qsizetype>(std::size(deletes)));
+    for (qsizetype index = 0; index < cards.size(); ++index) {
+        SCOPED_TRACE(deletes[index]);
+        auto* remove = cards[index]->findChild<QToolButton*>(QStringLiteral("deleteGoal"));
+        ASSERT_NE(remove, nullptr);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(remove);
+        EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8(deletes[index]));
+        EXPECT_EQ(spoken->role(), QAccessible::Button);
+        EXPECT_EQ(remove->toolTip(), QString::fromUtf8(deletes[index]));
+    }
+
+    // A minutes target keeps its fraction; a project is named even when the title repeats.
+    struct Case {
+        GoalPeriod period;
+        GoalMetric metric;
+        double target;
+        std::optional<std::string> project;
+        const char* spoken;
+    };
+    for (const Case& row : {
+             Case{GoalPeriod::daily,
+                  GoalMetric::activeMinutes,
+                  1.5,
+                  {},
+                  "Daily active minutes goal of 1.5 minutes"},
+             Case{GoalPeriod::weekly, GoalMetric::sessions, 12, "Beta",
+                  "Weekly sessions goal of 12 sessions for Beta"},
+         }) {
+        SCOPED_TRACE(row.spoken);
+        app::screens::GoalCardData card;
+        card.progress.goal.period = row.period;
+        card.progress.goal.metric = row.metric;
+        card.progress.goal.target = row.target;
+        card.projectTitle = row.project;
+        EXPECT_EQ(app::screens::spokenGoal(card), QString::fromUtf8(row.spoken));
+    }
+}
+
 TEST(GoalsScreen, OnlyDisabledOrOrphanedGoalsShowTheEmptyState) {
     qtTestApplication();
     ScreenFixture ground;

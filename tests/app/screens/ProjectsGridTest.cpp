@@ -245,7 +245,11 @@ TEST(ProjectsGrid, SetCurrentMovesTheMarkerAndAClickOpensThePage) {
     nextTurns();
     EXPECT_EQ(ground.state().settings().currentProjectID, gamma);
     EXPECT_EQ(cardNamed(view.grid(), gamma)->setCurrentButton(), nullptr);
-    EXPECT_NE(cardNamed(view.grid(), alpha)->setCurrentButton(), nullptr);
+    ASSERT_NE(cardNamed(view.grid(), alpha)->setCurrentButton(), nullptr);
+    // Every card but the current one has it: to a screen reader it names its project.
+    EXPECT_EQ(cardNamed(view.grid(), alpha)->setCurrentButton()->accessibleName(),
+              QStringLiteral("Set current project ") +
+                  QString::fromStdString(ground.container().projects()->project(alpha)->title));
     EXPECT_FALSE(ground.state().selectedProjectID().has_value());
 
     // A click on the card outside its button opens the page in place of the grid.

@@ -59,7 +59,8 @@ TEST(ScreenControlsAccessible, ControlsWithoutATiedLabelSpeakTheirNames) {
         QAccessible::Role role;
     } cases[] = {
         {"Goals", goals, "screenScroller", QStringLiteral("Goals"), QAccessible::Section},
-        {"Goals", goals, "deleteGoal", QStringLiteral("Delete goal"), QAccessible::Button},
+        {"Goals", goals, "deleteGoal", QStringLiteral("Delete Daily words goal of 500 words"),
+         QAccessible::Button},
         {"Statistics", statistics, "screenScroller", QStringLiteral("Statistics"),
          QAccessible::Section},
         {"Statistics", statistics, "statisticsTabs", QStringLiteral("Statistics tabs"),
@@ -80,7 +81,7 @@ TEST(ScreenControlsAccessible, ControlsWithoutATiedLabelSpeakTheirNames) {
          QAccessible::EditableText},
         {"Sprint with a friend", buddies, "buddyStart", QStringLiteral("Start time"),
          QAccessible::SpinBox},
-        {"Sprint with a friend", buddies, "buddyLength", QStringLiteral("Length"),
+        {"Sprint with a friend", buddies, "buddyLength", QStringLiteral("Friend sprint length"),
          QAccessible::SpinBox},
         {"Discover", discover, "searchField", QStringLiteral("Search writers"),
          QAccessible::EditableText},

@@ -193,9 +193,19 @@ TEST(GoogleDocsRows, CodeCopyAndTheLastAnswerToArrive) {
     saveLightAndDark(*docs.card().parentWidget(), QStringLiteral("settings-google-docs-code"),
                      QSize());
 
+    // The code is no Tab stop: Copy beside it says what it copies, and that it did.
+    QAccessibleInterface* copy =
+        QAccessible::queryAccessibleInterface(&docs.button("googleDocsCopy"));
+    EXPECT_EQ(copy->text(QAccessible::Name), QStringLiteral("Copy code"));
+    EXPECT_EQ(copy->text(QAccessible::Description), QStringLiteral("C O D E, 1"));
     QApplication::clipboard()->setText(QStringLiteral("something else"));
     docs.button("googleDocsCopy").click();
     EXPECT_EQ(QApplication::clipboard()->text(), "CODE-1");
+    const QList<QWidget*> notices =
+        docs.card().window()->findChildren<QWidget*>(QStringLiteral("spokenNotice"));
+    ASSERT_FALSE(notices.isEmpty()) << "no notice that the code was copied";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notices.back())->text(QAccessible::Name),
+              QStringLiteral("Code copied"));
 
     // Every press asks for a code of its own; the answer that comes last is shown. The two
     // requests run side by side, so either may be answered last.

@@ -631,9 +631,19 @@ TEST(Onboarding, APairingCodeShowsWithCopyAndAFailedNewCodeBringsBackTheButton) 
     ASSERT_TRUE(visible(view, "pairingCode"));
     EXPECT_EQ(named<QLabel>(view, "pairingCode").text(), QStringLiteral("KX7-42"));
     EXPECT_FALSE(visible(view, "connectGoogleDocs"));
+    // The code is no Tab stop: Copy beside it says what it copies, and that it did.
+    QAccessibleInterface* copy =
+        QAccessible::queryAccessibleInterface(&named<QAbstractButton>(view, "copyPairingCode"));
+    EXPECT_EQ(copy->text(QAccessible::Name), QStringLiteral("Copy code"));
+    EXPECT_EQ(copy->text(QAccessible::Description), QStringLiteral("K X 7, 4 2"));
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
     click(view, "copyPairingCode");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("KX7-42"));
+    const QList<QWidget*> notices =
+        view.window()->findChildren<QWidget*>(QStringLiteral("spokenNotice"));
+    ASSERT_FALSE(notices.isEmpty()) << "no notice that the code was copied";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notices.back())->text(QAccessible::Name),
+              QStringLiteral("Code copied"));
     saveLightAndDark(view, QStringLiteral("settings-onboarding-pairing"),
                      {OnboardingView::kWidth, OnboardingView::kHeight});
 
@@ -1202,9 +1212,9 @@ TEST(OnboardingKeyboard, TabLandsOnTheChosenModeAndTheArrowsChooseWithinTheGroup
 }
 
 // The mode step with the keys on the chosen mode, and the project step with them in its name
-// field, after Continue refused its target and after it asked for the name, over a 1280 × 800 and a 1366 × 768 window, light
-// and dark: the sheet composed over the window at its centre, as a window manager places it, for
-// a look at what the writer sees.
+// field, after Continue refused its target and after it asked for the name, over a 1280 × 800 and a
+// 1366 × 768 window, light and dark: the sheet composed over the window at its centre, as a window
+// manager places it, for a look at what the writer sees.
 TEST(OnboardingKeyboard, PicturesOfTheModeAndProjectStepsOverALaptopWindow) {
     for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
         for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
