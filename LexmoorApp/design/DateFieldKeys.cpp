@@ -619,6 +619,15 @@ void DateFieldKeys::watchCalendar(QDateTimeEdit& field) {
         return;
     }
     calendar->setProperty(kCalendarWatchedProperty, true);
+    // A day picked mends a refused year even when it is the day already shown, which changes
+    // nothing the field would report.
+    const auto picked = [this, &field] {
+        if (!refusal_.isEmpty()) {
+            setRefusal(field, QString());
+        }
+    };
+    connect(calendar, &QCalendarWidget::clicked, this, picked);
+    connect(calendar, &QCalendarWidget::activated, this, picked);
     // The keys go to the part of the calendar that has the focus (its grid of days, mostly),
     // which would take Alt+Down for a step to the next week.
     calendar->installEventFilter(this);

@@ -477,6 +477,18 @@ void AppState::runNextProfileSave() {
                     return;
                 }
                 std::string refusal = outcome.failureText("Couldn't change your username.");
+                // The refused name is no longer the one the service will hold: a later Save
+                // with it typed claims it anew, unless a save still queued claims it itself.
+                const bool claimedLater =
+                    std::any_of(profileSaves_.begin(), profileSaves_.end(),
+                                [&](const QueuedProfileSave& later) {
+                                    return later.save.username == queued.save.username;
+                                });
+                if (pendingProfileSave_ && pendingProfileSave_->username == queued.save.username &&
+                    !claimedLater) {
+                    pendingProfileSave_->username.reset();
+                    Q_EMIT pendingProfileSaveChanged();
+                }
                 if (!queued.sendAfterRefusal || !queued.sendAfterRefusal(refusal)) {
                     profileSaveEnded(queued, {std::move(refusal), std::nullopt, false});
                     return;

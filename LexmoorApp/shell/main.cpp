@@ -284,7 +284,7 @@ int main(int argc, char** argv) {
                          }
                      });
 
-    // Every quit first asks about a typed post and waits for a profile save on its way.
+    // Every quit first asks about a typed post and waits for every write on its way.
     views::QuitChecks quitChecks(*state,
                                  [&dashboard]() -> QWidget* { return dashboard->window(); });
     setQuitGuard([&quitChecks](bool mayAsk, std::function<void()> proceed) {
@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
     // Logging out may end the X connection, and with it the process, before aboutToQuit: the
     // open session is ended and written while the session manager still waits.
     // Where the session manager lets the writer be asked, a typed post is asked about as a
-    // quit asks, and Keep Editing cancels the logout; a profile save on its way is waited for.
+    // quit asks, and Keep Editing cancels the logout; every write on its way is waited for.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [&state, &quitChecks](QSessionManager& manager) {
                          const bool mayAsk = manager.allowsInteraction();

@@ -286,7 +286,7 @@ QWidget* CalendarView::dailyDetail() {
             design::systemFont(design::pixelSize(TextStyle::subheadline), QFont::Medium));
         leading->addWidget(project);
         leading->addWidget(textLabel(
-            Format::timeRange(entry.session.startedAt, entry.session.endedAt) +
+            Format::sessionTimes(entry.session.startedAt, entry.session.endedAt) +
                 QStringLiteral(" · ") +
                 QString::fromUtf8(
                     displayName(entry.session.sessionType).data(),

@@ -57,10 +57,20 @@ QString goalAmounts(const GoalProgress& progress) {
 
 QString spokenGoal(const GoalCardData& card) {
     const Goal& goal = card.progress.goal;
-    // "min" said aloud is no unit.
-    const QString unitWord = goal.metric == GoalMetric::activeMinutes
-                                 ? QStringLiteral("minutes")
-                                 : QString::fromUtf8(unit(goal.metric));
+    // Spoken whole: "min" said aloud is no unit, and a target of one is "1 session".
+    const bool one = goal.target == 1.0;
+    QString unitWord;
+    switch (goal.metric) {
+        case GoalMetric::words:
+            unitWord = one ? QStringLiteral("word") : QStringLiteral("words");
+            break;
+        case GoalMetric::activeMinutes:
+            unitWord = one ? QStringLiteral("minute") : QStringLiteral("minutes");
+            break;
+        case GoalMetric::sessions:
+            unitWord = one ? QStringLiteral("session") : QStringLiteral("sessions");
+            break;
+    }
     QString spoken = QString::fromStdString(goalTitle(goal)) + QStringLiteral(" of ") +
                      goalTargetFigure(goal.target) + QLatin1Char(' ') + unitWord;
     if (card.projectTitle) {

@@ -926,7 +926,7 @@ QWidget* ProjectDetailView::sessionsSection() {
         line->setContentsMargins(0, 0, 0, 0);
         line->addWidget(textLabel(Format::shortDayYear(session.startedAt), TextStyle::callout,
                                   TextTone::primary, row, "sessionDay"));
-        line->addWidget(textLabel(Format::timeRange(session.startedAt, session.endedAt),
+        line->addWidget(textLabel(Format::sessionTimes(session.startedAt, session.endedAt),
                                   TextStyle::callout, TextTone::secondary, row, "sessionTimes"));
         line->addWidget(textLabel(QString::fromUtf8(displayName(session.sessionType)),
                                   TextStyle::callout, TextTone::secondary, row, "sessionType"));

@@ -103,8 +103,7 @@ SessionDetailModel::SessionDetailModel(AppState& state, Session session, QObject
 
 bool SessionDetailModel::hasChanges() const {
     return projectID != session_.projectID.value_or(std::string()) ||
-           sessionType != session_.sessionType || startedAt != session_.startedAt ||
-           endedAt != session_.endedAt.value_or(builtAt_) || isOpen != session_.isOpen() ||
+           sessionType != session_.sessionType || timesChanged() ||
            !(activeMinutes == session_.activeSeconds / 60.0) ||
            notes != session_.notes.value_or(std::string());
 }
@@ -127,9 +126,12 @@ void SessionDetailModel::editActiveMinutes(const QString& typed) {
     }
 }
 
+bool SessionDetailModel::timesTyped() const {
+    return startedAt != session_.startedAt || endedAt != session_.endedAt.value_or(builtAt_);
+}
+
 bool SessionDetailModel::timesChanged() const {
-    return startedAt != session_.startedAt || endedAt != session_.endedAt.value_or(builtAt_) ||
-           isOpen != session_.isOpen();
+    return timesTyped() || isOpen != session_.isOpen();
 }
 
 SessionDetailModel::TimesRefusal SessionDetailModel::timesRefusal() const {
@@ -143,9 +145,7 @@ SessionDetailModel::TimesRefusal SessionDetailModel::timesRefusal() const {
     }
     // Only a time the writer typed: an end the sheet took from the clock ("In progress"
     // switched off) is a real one, however soon after the start.
-    const bool typed =
-        startedAt != session_.startedAt || endedAt != session_.endedAt.value_or(builtAt_);
-    return typed && end == start ? TimesRefusal::endAtStart : TimesRefusal::none;
+    return timesTyped() && end == start ? TimesRefusal::endAtStart : TimesRefusal::none;
 }
 
 double SessionDetailModel::activeMinutesLimit() const {

@@ -77,6 +77,8 @@ class SessionDetailModel final : public QObject {
     // Whether the start or the end differs from what the sheet opened with, "In progress"
     // included.
     bool timesChanged() const;
+    // The start or the end differs from what was stored, by the writer's typing.
+    bool timesTyped() const;
     // Why the edited times cannot be stored, as the fields show them: an end before the start,
     // or, where the writer typed either time, an end in the start's own minute (a session that
     // would last no time, with its recorded activity gone). No save stores them until one of

@@ -203,8 +203,9 @@ class SessionTableItems final : public QAbstractTableModel {
     }
 
   private:
-    // A screen reader reads a row cell by cell as the keys reach it, with no column headers of
-    // its own, so each cell says its column and then what it shows ("Project, Harbour Lights"):
+    // A screen reader reads a whole row cell by cell without the column headers the table
+    // gives it (Orca adds one only when the column changes within a row), so each cell says its
+    // column and then what it shows ("Project, Harbour Lights"):
     // heard once, never its neighbours'. An empty cell says "none" where the dash shows; the
     // bin, which shows no text, says its tooltip's words.
     QString spoken(const Session& session, int column) const {

@@ -321,8 +321,8 @@ void QuitChecks::waitForSaves() {
         return;
     }
     saveWatch_ = connect(state_.data(), &AppState::writesOnTheirWayChanged, this, [this] {
-        // A write that starts while the quit waits (a save's profile call after its claim)
-        // is waited for too.
+        // A write the writer starts while the quit waits (the dashboard stays usable) is
+        // waited for too.
         noteWritesSeen();
         if (!state_->hasWritesOnTheirWay()) {
             saveTimer_->stop();
@@ -436,7 +436,7 @@ void QuitChecks::afterSaves(bool stillOnItsWay) {
     } else {
         message = stillOnItsWay
                       ? QStringLiteral("If you quit now, what is still on its way may be lost.")
-                      : QStringLiteral("If you quit now, what was not sent is lost.");
+                      : QStringLiteral("Quorvane will quit without them.");
     }
     const design::Confirmation asked = design::makeConfirmation(
         {.question = profileOnly ? QStringLiteral("Quit with unsaved profile changes?")

@@ -1097,6 +1097,8 @@ TEST(DateFieldKeys, EveryFormStoresADateAsItWasTyped) {
         // Mended: the year given, the form goes on.
         {"{Right}{Right}2{Return}2024{Return}", {2024, 3, 10}},
         {"{Right}{Right}202{Return}24{Return}", {2024, 3, 10}},
+        // Mended by the day already shown, picked in the calendar.
+        {"{Right}{Right}2{Return}{Alt+Down}{Return}{Return}", kOpenedOn},
     };
     for (const auto& form : kDateForms) {
         for (const auto& row : rows) {
