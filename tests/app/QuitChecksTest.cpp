@@ -50,6 +50,27 @@ BrandButton* buttonIn(QWidget* sheet, const char* name) {
     return sheet == nullptr ? nullptr : sheet->findChild<BrandButton*>(QString::fromLatin1(name));
 }
 
+QString labelIn(QWidget* sheet, const char* name) {
+    const auto* label =
+        sheet == nullptr ? nullptr : sheet->findChild<QLabel*>(QString::fromLatin1(name));
+    return label == nullptr ? QStringLiteral("(no label)") : label->text();
+}
+
+// "Saving…" is shown whole inside `window`, above what it shows, and heard as a notification.
+void expectStandingIn(QWidget& saving, QWidget& window) {
+    EXPECT_EQ(saving.window(), &window) << "not over the window in front";
+    EXPECT_TRUE(saving.isVisible());
+    EXPECT_TRUE(window.isVisible());
+    const QRect inWindow(saving.mapTo(&window, QPoint(0, 0)), saving.size());
+    EXPECT_TRUE(window.rect().contains(inWindow))
+        << "out of the window: " << inWindow.x() << "," << inWindow.y() << " " << inWindow.width()
+        << "x" << inWindow.height();
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&saving);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Saving\u2026"));
+    EXPECT_EQ(heard->role(), QAccessible::Notification);
+}
+
 // The tray's Quit and the menus ask; a signal and the session's end do not.
 TEST(QuitApplication, TheWritersQuitMayAskAndTheSessionsEndMayNot) {
     std::vector<bool> asked;
@@ -354,12 +375,11 @@ TEST(QuitWithWritesOnTheirWay, WaitsForTheWriteOnItsWay) {
             EXPECT_TRUE(rig.checks.isChecking());
             QWidget* saving = rig.checks.savingIndicator();
             ASSERT_NE(saving, nullptr) << "nothing says the quit is saving";
-            EXPECT_TRUE(saving->isVisible());
-            EXPECT_TRUE(rig.view.isAncestorOf(saving)) << "not over the window";
-            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(saving);
-            ASSERT_NE(heard, nullptr);
-            EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Saving\u2026"));
-            EXPECT_EQ(heard->role(), QAccessible::Notification);
+            // Over the window in front: the post's sheet while it publishes, else the window.
+            QWidget* front =
+                kind == Held::post ? static_cast<QWidget*>(rig.postSheet.data()) : &rig.view;
+            ASSERT_NE(front, nullptr);
+            expectStandingIn(*saving, *front);
             rig.release();
             ASSERT_TRUE(ground.waitUntil([&] { return rig.quits == 1; }));
             EXPECT_TRUE(rig.reached());
@@ -392,54 +412,149 @@ TEST(QuitWithWritesOnTheirWay, PicturesOfSavingOverTheWindow) {
     }
 }
 
+// A quit while a post is being published: "Saving…" stands in the post's sheet, which covers
+// the window, not behind it. The sheet going meanwhile, hidden or destroyed, takes it to the
+// window beneath, and the quit still ends once the post has arrived.
+TEST(QuitWithWritesOnTheirWay, SavingStandsInTheSheetInFront) {
+    qtTestApplication();
+    pinFonts();
+    const struct {
+        const char* name;
+        app::design::ColorScheme scheme;
+        bool destroyed;  // else hidden
+    } cases[] = {
+        {"light, the sheet hidden", app::design::ColorScheme::light, false},
+        {"dark, the sheet destroyed", app::design::ColorScheme::dark, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool dark = c.scheme == app::design::ColorScheme::dark;
+        ScopedApplicationScheme applied(c.scheme);
+        StandInFixture ground;
+        HeldWrite rig(ground, Held::post, std::chrono::minutes(1));
+        ASSERT_NO_FATAL_FAILURE(rig.start());
+        rig.checks.check(true, [&rig] { ++rig.quits; });
+        nextTurns();
+        QPointer<QWidget> saving = rig.checks.savingIndicator();
+        ASSERT_FALSE(saving.isNull());
+        ASSERT_FALSE(rig.postSheet.isNull());
+        expectStandingIn(*saving, *rig.postSheet);
+        saveArtifact(renderOpaque(*rig.postSheet),
+                     QStringLiteral("quit-saving-post-sheet-") +
+                         (dark ? QStringLiteral("dark") : QStringLiteral("light")));
+
+        if (c.destroyed) {
+            delete rig.postSheet.data();
+        } else {
+            rig.postSheet->hide();
+        }
+        ASSERT_TRUE(ground.waitUntil([&] {
+            QWidget* now = rig.checks.savingIndicator();
+            return now != nullptr && now->window() == &rig.view;
+        })) << "Saving… did not follow to the window beneath";
+        expectStandingIn(*rig.checks.savingIndicator(), rig.view);
+        EXPECT_EQ(rig.quits, 0);
+        rig.release();
+        ASSERT_TRUE(ground.waitUntil([&] { return rig.quits == 1; }));
+        settleTurns();
+        EXPECT_EQ(rig.checks.savingIndicator(), nullptr);
+    }
+}
+
+// With no window of Quorvane shown, "Saving…" is a small window of its own: titled and framed
+// as the app's windows, on the brand background in the scheme in force, heard as a
+// notification, never taking the keys.
+TEST(QuitWithWritesOnTheirWay, SavingWithNoWindowShownIsAWindowOfItsOwn) {
+    qtTestApplication();
+    pinFonts();
+    for (const auto scheme : {app::design::ColorScheme::light, app::design::ColorScheme::dark}) {
+        const bool dark = scheme == app::design::ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ScopedApplicationScheme applied(scheme);
+        StandInFixture ground;
+        HeldWrite rig(ground, Held::invitation, std::chrono::minutes(1));
+        ASSERT_NO_FATAL_FAILURE(rig.start());
+        rig.view.hide();  // the dashboard closed to the tray
+        rig.checks.check(true, [&rig] { ++rig.quits; });
+        nextTurns();
+        QWidget* saving = rig.checks.savingIndicator();
+        ASSERT_NE(saving, nullptr);
+        EXPECT_TRUE(saving->isWindow());
+        EXPECT_TRUE(saving->isVisible());
+        EXPECT_EQ(saving->windowTitle(), QStringLiteral("Quorvane"));
+        EXPECT_FALSE(saving->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(saving->windowFlags().testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(saving->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_EQ(saving->focusPolicy(), Qt::NoFocus);
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(saving);
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Saving\u2026"));
+        EXPECT_EQ(heard->role(), QAccessible::Notification);
+        const QImage picture = grab(*saving, saving->size());
+        saveArtifact(picture, QStringLiteral("quit-saving-alone-") +
+                                  (dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        // The window's own background, in the scheme in force.
+        const int corner = QColor(picture.pixel(3, picture.height() - 4)).lightness();
+        EXPECT_TRUE(dark ? corner < 80 : corner > 200) << corner;
+        rig.release();
+        ASSERT_TRUE(ground.waitUntil([&] { return rig.quits == 1; }));
+    }
+}
+
 // A write that fails while the quit waits, or that has not answered when the wait is up, is
 // said before Quorvane ends, in a sheet over the window, in words for what it was: "Don't
 // Quit" keeps Quorvane open, "Quit" ends it. The profile alone keeps the profile's own words.
 TEST(QuitWithWritesOnTheirWay, AWriteThatCannotFinishIsSaidFirst) {
     qtTestApplication();
+    using app::design::ColorScheme;
+    // One write: "a change", "it"; the profile's changes are "them".
     const struct {
         const char* name;
         Held kind;
         bool fails;  // else it outlasts the wait
         bool quit;
-        app::design::ColorScheme scheme;
+        ColorScheme scheme;
         const char* picture;
         const char* title;
         const char* subject;
+        const char* message;
     } cases[] = {
-        {"profile failed, Quit", Held::profileSave, true, true, app::design::ColorScheme::light,
+        {"profile failed, Quit", Held::profileSave, true, true, ColorScheme::light,
          "profile-failed-light", "Quit with unsaved profile changes?",
-         "Your profile changes were not saved: Try later."},
-        {"profile failed, Don't Quit", Held::profileSave, true, false,
-         app::design::ColorScheme::dark, "profile-failed-dark",
-         "Quit with unsaved profile changes?", "Your profile changes were not saved: Try later."},
-        {"profile on its way, Quit Anyway", Held::profileSave, false, true,
-         app::design::ColorScheme::dark, "profile-on-its-way-dark",
-         "Quit with unsaved profile changes?",
-         "Your profile changes are still on their way to the service."},
-        {"profile on its way, Don't Quit", Held::profileSave, false, false,
-         app::design::ColorScheme::light, "profile-on-its-way-light",
-         "Quit with unsaved profile changes?",
-         "Your profile changes are still on their way to the service."},
-        {"post on its way, Quit Anyway", Held::post, false, true, app::design::ColorScheme::light,
-         "post-on-its-way-light", "Quit with changes not yet sent?",
-         "Your post is still being published."},
-        {"post failed, Don't Quit", Held::post, true, false, app::design::ColorScheme::dark,
-         "post-failed-dark", "Quit with changes not yet sent?",
-         "Your post was not published: Try later."},
-        {"invitation on its way, Don't Quit", Held::invitation, false, false,
-         app::design::ColorScheme::dark, "invitation-on-its-way-dark",
-         "Quit with changes not yet sent?", "Your invitation is still on its way."},
-        {"invitation failed, Quit", Held::invitation, true, true, app::design::ColorScheme::light,
-         "invitation-failed-light", "Quit with changes not yet sent?",
-         "Your invitation was not sent: Try later."},
-        {"deletion on its way, Quit Anyway", Held::deletion, false, true,
-         app::design::ColorScheme::dark, "deletion-on-its-way-dark",
-         "Quit with changes not yet sent?",
-         "Something you deleted is still on its way to the service."},
-        {"deletion failed, Don't Quit", Held::deletion, true, false,
-         app::design::ColorScheme::light, "deletion-failed-light",
-         "Quit with changes not yet sent?", "What you deleted is still there: Try later."},
+         "Your profile changes were not saved: Try later.", "Quorvane will quit without them."},
+        {"profile failed, Don't Quit", Held::profileSave, true, false, ColorScheme::dark,
+         "profile-failed-dark", "Quit with unsaved profile changes?",
+         "Your profile changes were not saved: Try later.", "Quorvane will quit without them."},
+        {"profile on its way, Quit Anyway", Held::profileSave, false, true, ColorScheme::dark,
+         "profile-on-its-way-dark", "Quit with unsaved profile changes?",
+         "Your profile changes are still on their way to the service.",
+         "If you quit now, they may not be saved."},
+        {"profile on its way, Don't Quit", Held::profileSave, false, false, ColorScheme::light,
+         "profile-on-its-way-light", "Quit with unsaved profile changes?",
+         "Your profile changes are still on their way to the service.",
+         "If you quit now, they may not be saved."},
+        {"post on its way, Quit Anyway", Held::post, false, true, ColorScheme::light,
+         "post-on-its-way-light", "Quit with a change not yet sent?",
+         "Your post is still being published.",
+         "If you quit now, what is still on its way may be lost."},
+        {"post failed, Don't Quit", Held::post, true, false, ColorScheme::dark, "post-failed-dark",
+         "Quit with a change not yet sent?", "Your post was not published: Try later.",
+         "Quorvane will quit without trying it again."},
+        {"invitation on its way, Don't Quit", Held::invitation, false, false, ColorScheme::dark,
+         "invitation-on-its-way-dark", "Quit with a change not yet sent?",
+         "Your invitation is still on its way.",
+         "If you quit now, what is still on its way may be lost."},
+        {"invitation failed, Quit", Held::invitation, true, true, ColorScheme::light,
+         "invitation-failed-light", "Quit with a change not yet sent?",
+         "Your invitation was not sent: Try later.", "Quorvane will quit without trying it again."},
+        {"deletion on its way, Quit Anyway", Held::deletion, false, true, ColorScheme::dark,
+         "deletion-on-its-way-dark", "Quit with a change not yet sent?",
+         "Something you deleted is still on its way to the service.",
+         "If you quit now, what is still on its way may be lost."},
+        {"deletion failed, Don't Quit", Held::deletion, true, false, ColorScheme::light,
+         "deletion-failed-light", "Quit with a change not yet sent?",
+         "What you deleted is still there: Try later.",
+         "Quorvane will quit without trying it again."},
     };
     pinFonts();
     for (const auto& c : cases) {
@@ -466,6 +581,8 @@ TEST(QuitWithWritesOnTheirWay, AWriteThatCannotFinishIsSaidFirst) {
         const auto* subject = notice->findChild<QLabel*>(QStringLiteral("confirmationSubject"));
         ASSERT_NE(subject, nullptr);
         EXPECT_EQ(subject->text(), QString::fromUtf8(c.subject));
+        EXPECT_EQ(labelIn(notice, "confirmationMessage"), QString::fromUtf8(c.message));
+        EXPECT_EQ(labelIn(notice, "sheetTitle"), QString::fromUtf8(c.title));
         // Said once, here, rather than also in the window's alert behind it.
         EXPECT_EQ(ground.state().alertMessage(), std::nullopt);
         BrandButton* dontQuit = buttonIn(notice, "confirmationCancel");
@@ -480,6 +597,109 @@ TEST(QuitWithWritesOnTheirWay, AWriteThatCannotFinishIsSaidFirst) {
         buttonIn(notice, c.quit ? "quitAnyway" : "confirmationCancel")->click();
         settleTurns();
         EXPECT_EQ(rig.quits, c.quit ? 1 : 0);
+        EXPECT_FALSE(rig.checks.isChecking());
+    }
+}
+
+// A write that arrives while "Quit with changes not yet sent?" is open leaves it: its line goes
+// and the words count what is left; with nothing left, the question goes and the quit the
+// writer asked for goes on. A failure already said stays said.
+TEST(QuitWithWritesOnTheirWay, AWriteThatArrivesWhileAskedLeavesTheQuestion) {
+    qtTestApplication();
+    // Beside the post held on its way past the wait: an invitation too, or none.
+    enum class Invitation { none, arrivesFirst, failed };
+    const struct {
+        const char* name;
+        Invitation invitation;
+        const char* title;  // as the question opens
+        const char* subject;
+        // Once the invitation has arrived (null: not asked).
+        const char* titleThen;
+        const char* subjectThen;
+        // Once the post has arrived too (null: the question went and the quit went on).
+        const char* titleLeft;
+        const char* subjectLeft;
+        const char* messageLeft;
+    } cases[] = {
+        {"its one write arrives", Invitation::none, "Quit with a change not yet sent?",
+         "Your post is still being published.", nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"one of two arrives, then the other", Invitation::arrivesFirst,
+         "Quit with changes not yet sent?",
+         "Your post is still being published.\nYour invitation is still on its way.",
+         "Quit with a change not yet sent?", "Your post is still being published.", nullptr,
+         nullptr, nullptr},
+        {"a failure said stays", Invitation::failed, "Quit with changes not yet sent?",
+         "Your invitation was not sent: Try later.\nYour post is still being published.", nullptr,
+         nullptr, "Quit with a change not yet sent?", "Your invitation was not sent: Try later.",
+         "Quorvane will quit without trying it again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInFixture ground;
+        HeldWrite rig(ground, Held::post, std::chrono::milliseconds(200));
+        ASSERT_NO_FATAL_FAILURE(rig.start());
+        std::shared_ptr<StandInService::HeldReply> invitation;
+        if (c.invitation != Invitation::none) {
+            if (c.invitation == Invitation::failed) {
+                ground.standIn().failNext("POST", "/v1/duos", 500, "server_error", "Try later.");
+            }
+            invitation = ground.standIn().holdNext("POST", "/v1/duos");
+            ground.state().inviteDuo("bob");
+            ASSERT_TRUE(invitation->waitUntilArrived());
+        }
+        rig.checks.check(true, [&rig] { ++rig.quits; });
+        if (c.invitation == Invitation::failed) {
+            invitation->release();
+            invitation.reset();
+        }
+        ASSERT_TRUE(ground.waitUntil([&] { return rig.checks.unsavedNotice() != nullptr; }));
+        QPointer<BrandedSheet> notice = rig.checks.unsavedNotice();
+        EXPECT_EQ(notice->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(labelIn(notice, "confirmationSubject"), QString::fromUtf8(c.subject));
+
+        if (c.titleThen != nullptr) {
+            invitation->release();
+            invitation.reset();
+            ASSERT_TRUE(ground.waitUntil([&] {
+                return notice.isNull() ||
+                       labelIn(notice, "confirmationSubject") == QString::fromUtf8(c.subjectThen);
+            })) << labelIn(notice, "confirmationSubject").toStdString();
+            ASSERT_FALSE(notice.isNull());
+            EXPECT_TRUE(notice->isVisible());
+            EXPECT_EQ(notice->windowTitle(), QString::fromUtf8(c.titleThen));
+            EXPECT_EQ(labelIn(notice, "sheetTitle"), QString::fromUtf8(c.titleThen));
+            EXPECT_EQ(rig.quits, 0);
+            // The sheet fits its words: the line gone leaves no gap.
+            EXPECT_EQ(notice->height(), notice->fittedSize(notice->availableArea()).height());
+        }
+
+        rig.release();
+        if (c.titleLeft == nullptr) {
+            ASSERT_TRUE(ground.waitUntil([&] { return rig.quits == 1; }))
+                << "the quit did not go on once everything arrived";
+            settleTurns();
+            EXPECT_TRUE(notice.isNull() || !notice->isVisible());
+            EXPECT_FALSE(rig.checks.isChecking());
+            EXPECT_TRUE(rig.reached());
+            continue;
+        }
+        ASSERT_TRUE(ground.waitUntil([&] {
+            return labelIn(notice, "confirmationSubject") == QString::fromUtf8(c.subjectLeft);
+        })) << labelIn(notice, "confirmationSubject").toStdString();
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->windowTitle(), QString::fromUtf8(c.titleLeft));
+        EXPECT_EQ(labelIn(notice, "confirmationMessage"), QString::fromUtf8(c.messageLeft));
+        ASSERT_NE(buttonIn(notice, "quitAnyway"), nullptr);
+        EXPECT_EQ(buttonIn(notice, "quitAnyway")->text(), QStringLiteral("Quit"));
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(notice);
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->text(QAccessible::Description), QString::fromUtf8(c.subjectLeft) +
+                                                             QStringLiteral(". ") +
+                                                             QString::fromUtf8(c.messageLeft));
+        EXPECT_EQ(rig.quits, 0);
+        buttonIn(notice, "confirmationCancel")->click();
+        settleTurns();
+        EXPECT_EQ(rig.quits, 0);
         EXPECT_FALSE(rig.checks.isChecking());
     }
 }

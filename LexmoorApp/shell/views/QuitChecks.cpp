@@ -1,17 +1,15 @@
 #include "shell/views/QuitChecks.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QScreen>
+#include <QLayout>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
+#include <QWindow>
+#include <charconv>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -19,12 +17,11 @@
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/ConfirmationSheet.h"
-#include "design/ControlPainting.h"
-#include "design/TextPieces.h"
-#include "design/TextStyle.h"
+#include "design/PlainText.h"
 #include "model/Log.h"
 #include "screens/profiles/PostEditorView.h"
 #include "shell/AppState.h"
+#include "shell/views/SavingIndicator.h"
 
 namespace lexmoor::app::views {
 
@@ -32,21 +29,33 @@ namespace {
 
 using Write = AppState::OutgoingWrite;
 
-// How the quit speaks of a write of each kind: on its way, failed (before the service's words),
-// and in the log.
+// "3": a count in words the locale cannot change.
+std::string counted(std::size_t count) {
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), count);
+    return std::string(digits, written.ptr);
+}
+
+// How the quit speaks of a write of each kind: on its way (`count` of them), failed (before the
+// service's words), and in the log. A kind the writer has only one of (their profile, their
+// username, their card image) is said alike for one write or several: the last one counts.
 struct WriteWords {
-    const char* onItsWay;
+    std::string onItsWay;
     const char* failed;
     const char* logged;
 };
 
-WriteWords wordsFor(Write kind) {
+WriteWords wordsFor(Write kind, std::size_t count = 1) {
+    const bool one = count <= 1;
+    const std::string many = counted(count);
     switch (kind) {
         case Write::profileSave:
             return {"Your profile changes are still on their way to the service.",
                     "Your profile changes were not saved: ", "profile save"};
         case Write::post:
-            return {"Your post is still being published.", "Your post was not published: ", "post"};
+            return {one ? "Your post is still being published."
+                        : "Your " + many + " posts are still being published.",
+                    "Your post was not published: ", "post"};
         case Write::linkEdit:
             return {"Your link changes are still on their way to the service.",
                     "Your link changes were not saved: ", "link edit"};
@@ -54,13 +63,16 @@ WriteWords wordsFor(Write kind) {
             return {"Your new username is still on its way to the service.",
                     "Your new username was not saved: ", "username change"};
         case Write::invitation:
-            return {"Your invitation is still on its way.",
+            return {one ? "Your invitation is still on its way."
+                        : "Your " + many + " invitations are still on their way.",
                     "Your invitation was not sent: ", "invitation"};
         case Write::comment:
-            return {"Your comment is still on its way.",
+            return {one ? "Your comment is still on its way."
+                        : "Your " + many + " comments are still on their way.",
                     "Your comment was not posted: ", "comment"};
         case Write::deletion:
-            return {"Something you deleted is still on its way to the service.",
+            return {one ? "Something you deleted is still on its way to the service."
+                        : many + " things you deleted are still on their way to the service.",
                     "What you deleted is still there: ", "deletion"};
         case Write::imageUpload:
             return {"Your card image is still uploading.",
@@ -75,7 +87,7 @@ WriteWords wordsFor(Write kind) {
 
 // "2 posts, 1 invitation": counts by kind, in the order of the kinds.
 std::string countedKinds(const std::vector<Write>& kinds) {
-    std::map<Write, int> counts;
+    std::map<Write, std::size_t> counts;
     for (const Write kind : kinds) {
         ++counts[kind];
     }
@@ -84,79 +96,89 @@ std::string countedKinds(const std::vector<Write>& kinds) {
         if (!said.empty()) {
             said += ", ";
         }
-        said += std::to_string(count) + " " + wordsFor(kind).logged + (count == 1 ? "" : "s");
+        said += counted(count) + " " + wordsFor(kind).logged + (count == 1 ? "" : "s");
     }
     return said;
 }
 
-// While a quit waits for writes: "Saving..." on a small plate, heard by a screen reader as a
-// notification when it appears. It takes no input and never the focus.
-class SavingIndicator final : public QWidget {
-  public:
-    explicit SavingIndicator(QWidget* over) : QWidget(over) {
-        // Before the name, whose change is reported through the interface.
-        design::installAccessibleInterface<SavingIndicator, Accessible>();
-        setObjectName(QStringLiteral("quitSavingIndicator"));
-        setAccessibleName(QStringLiteral("Saving\u2026"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        if (over == nullptr) {
-            // No dashboard to stand over: a small window of its own, above the others.
-            setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus);
-            setAttribute(Qt::WA_ShowWithoutActivating);
-            setWindowTitle(QStringLiteral("Quorvane"));
-        }
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(18, 10, 18, 10);
-        QLabel* words = design::toneLabel(accessibleName(), design::font(design::TextStyle::body),
-                                          design::TextTone::primary, this);
-        words->setObjectName(QStringLiteral("quitSavingText"));
-        row->addWidget(words);
-        adjustSize();
-        place();
-    }
-
-    void appear() {
-        place();
-        raise();
-        show();
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // Opaque, so it reads over whatever the dashboard shows; square on a window of its own,
-        // whose corners nothing would show through.
-        const qreal radius = parentWidget() != nullptr ? 12 : 0;
-        const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(design::controls::primary(palette(), 0.18), 1));
-        painter.setBrush(palette().window());
-        painter.drawRoundedRect(plate, radius, radius);
-    }
-
-  private:
-    class Accessible final : public QAccessibleWidget {
-      public:
-        explicit Accessible(SavingIndicator* indicator)
-            : QAccessibleWidget(indicator, QAccessible::Notification) {}
-    };
-
-    // Centred near the bottom of the window it stands over, else of the screen.
-    void place() {
-        const QSize size = sizeHint().expandedTo(minimumSizeHint());
-        resize(size);
-        if (QWidget* over = parentWidget(); over != nullptr) {
-            move((over->width() - size.width()) / 2, over->height() - size.height() - 32);
-            return;
-        }
-        if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
-            const QRect free = screen->availableGeometry();
-            move(free.center().x() - size.width() / 2, free.center().y() - size.height() / 2);
-        }
-    }
+// What a quit would leave undone, one line each: the window's alert, the failures it does not
+// already say, then what is still on its way, a line for each kind.
+struct Unsent {
+    std::vector<std::string> lines;
+    std::vector<Write> failed;
+    std::vector<Write> left;
+    // How many writes the lines speak of, for the words that count them.
+    std::size_t writes = 0;
 };
+
+Unsent unsentOf(const std::optional<std::string>& said,
+                const std::vector<std::pair<int, std::string>>& failures,
+                const std::vector<Write>& onTheirWay) {
+    // An alert that is only a failure's bare words gives way to the line that says what failed;
+    // one that says more (the profile's) stands for it.
+    Unsent unsent;
+    bool saidAlone = said.has_value();
+    for (const auto& [kind, failure] : failures) {
+        unsent.failed.push_back(static_cast<Write>(kind));
+        if (said && *said != failure && said->find(failure) != std::string::npos) {
+            continue;
+        }
+        saidAlone = saidAlone && *said != failure;
+        unsent.lines.push_back(wordsFor(static_cast<Write>(kind)).failed + failure);
+    }
+    if (saidAlone) {
+        unsent.lines.insert(unsent.lines.begin(), *said);
+    }
+    unsent.left = onTheirWay;
+    std::map<Write, std::size_t> kinds;
+    for (const Write kind : onTheirWay) {
+        ++kinds[kind];
+    }
+    for (const auto& [kind, count] : kinds) {
+        unsent.lines.push_back(wordsFor(kind, count).onItsWay);
+    }
+    unsent.writes = unsent.failed.size() + unsent.left.size();
+    if (unsent.writes == 0 && !unsent.lines.empty()) {
+        unsent.writes = 1;  // the alert alone, about one write
+    }
+    return unsent;
+}
+
+// The question that says what a quit would leave undone. Its words count the writes: one is
+// "a change" and "it", several are "changes" and "them". The profile's changes are many words
+// of one write, and always "them".
+design::ConfirmationWords noticeWords(const Unsent& unsent, bool profileOnly) {
+    const bool stillOnItsWay = !unsent.left.empty();
+    const bool one = unsent.writes == 1;
+    QString subject;
+    for (const std::string& line : unsent.lines) {
+        if (!subject.isEmpty()) {
+            subject += QLatin1Char('\n');
+        }
+        subject += QString::fromStdString(line);
+    }
+    QString message;
+    if (profileOnly) {
+        message = stillOnItsWay ? QStringLiteral("If you quit now, they may not be saved.")
+                                : QStringLiteral("Quorvane will quit without them.");
+    } else if (stillOnItsWay) {
+        message = QStringLiteral("If you quit now, what is still on its way may be lost.");
+    } else {
+        message = one ? QStringLiteral("Quorvane will quit without trying it again.")
+                      : QStringLiteral("Quorvane will quit without trying them again.");
+    }
+    QString question;
+    if (profileOnly) {
+        question = QStringLiteral("Quit with unsaved profile changes?");
+    } else {
+        question = one ? QStringLiteral("Quit with a change not yet sent?")
+                       : QStringLiteral("Quit with changes not yet sent?");
+    }
+    return {.question = question,
+            .subject = subject,
+            .message = message,
+            .action = stillOnItsWay ? QStringLiteral("Quit Anyway") : QStringLiteral("Quit")};
+}
 
 }  // namespace
 
@@ -177,6 +199,7 @@ QuitChecks::QuitChecks(AppState& state, std::function<QWidget*()> window,
 QuitChecks::~QuitChecks() {
     disconnect(saveWatch_);
     disconnect(failureWatch_);
+    disconnect(frontWatch_);
     hideSaving();
     if (!notice_.isNull()) {
         notice_->disconnect(this);
@@ -334,86 +357,96 @@ void QuitChecks::waitForSaves() {
     showSaving();
 }
 
+QWidget* QuitChecks::savingIndicator() const {
+    return indicator_.data();
+}
+
 void QuitChecks::showSaving() {
-    if (!indicator_.isNull()) {
+    if (stage_ != Stage::saves) {
         return;
     }
-    QWidget* over = window_ ? window_() : nullptr;
-    if (over != nullptr && (!over->isVisible() || over->isMinimized())) {
-        over = nullptr;
+    QWidget* over = windowInFront(window_ ? window_() : nullptr);
+    if (!indicator_.isNull() && indicator_->standsOver() == over) {
+        return;
     }
+    hideSaving();
     auto* indicator = new SavingIndicator(over);
     indicator_ = indicator;
+    // The window it stands over hidden or gone (a sheet closing as its post is published) while
+    // the quit still waits: it goes over the window in front then.
+    indicator->installEventFilter(this);
+    connect(indicator, &QObject::destroyed, this, &QuitChecks::showSaving, Qt::QueuedConnection);
+    if (!frontWatch_) {
+        // A window the writer brings forward meanwhile (the dashboard stays usable) takes it.
+        frontWatch_ = connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                              &QuitChecks::showSaving, Qt::QueuedConnection);
+    }
     indicator->appear();
+}
+
+bool QuitChecks::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == indicator_.data() && event->type() == QEvent::Hide) {
+        QMetaObject::invokeMethod(this, &QuitChecks::showSaving, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void QuitChecks::hideSaving() {
     if (!indicator_.isNull()) {
-        indicator_->hide();
-        indicator_->deleteLater();
+        SavingIndicator* indicator = indicator_.data();
         indicator_.clear();
+        indicator->removeEventFilter(this);
+        disconnect(indicator, nullptr, this, nullptr);
+        indicator->hide();
+        indicator->deleteLater();
+    }
+    if (stage_ != Stage::saves) {
+        disconnect(frontWatch_);
     }
 }
 
-void QuitChecks::afterSaves(bool stillOnItsWay) {
-    hideSaving();
-    const bool writesSeen = !kindsSeen_.isEmpty();
+bool QuitChecks::takeAlert() {
     // A write that failed may say so in the window's alert; one said while the quit waited
     // would go unread with the window. Without a write on its way, a new alert is about
     // something else.
-    std::optional<std::string> said;
-    if (writesSeen && !state_.isNull() && state_->alertMessage() &&
+    if (!kindsSeen_.isEmpty() && !state_.isNull() && state_->alertMessage() &&
         state_->alertMessage() != alertBefore_) {
-        said = state_->alertMessage();
+        said_ = state_->alertMessage();
+        return true;
     }
-    // What is said, one line each: the alert, the failures it does not already say, then what
-    // is still on its way. An alert that is only a failure's bare words gives way to the line
-    // that says what failed; one that says more (the profile's) stands for it.
-    std::vector<std::string> lines;
-    std::vector<Write> failed;
-    bool saidAlone = said.has_value();
-    for (const auto& [kind, failure] : failures_) {
-        failed.push_back(static_cast<Write>(kind));
-        if (said && *said != failure && said->find(failure) != std::string::npos) {
-            continue;
-        }
-        saidAlone = saidAlone && *said != failure;
-        lines.push_back(wordsFor(static_cast<Write>(kind)).failed + failure);
-    }
-    if (saidAlone) {
-        lines.insert(lines.begin(), *said);
-    }
-    std::vector<Write> left;
-    if (stillOnItsWay && !state_.isNull()) {
-        left = state_->writesOnTheirWay();
-        std::vector<Write> kinds = left;
-        std::sort(kinds.begin(), kinds.end());
-        kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
-        for (const Write kind : kinds) {
-            lines.push_back(wordsFor(kind).onItsWay);
-        }
-    }
-    if (lines.empty()) {
+    return false;
+}
+
+void QuitChecks::afterSaves(bool stillOnItsWay) {
+    disconnect(frontWatch_);
+    hideSaving();
+    said_.reset();
+    takeAlert();
+    const Unsent unsent = unsentOf(
+        said_, failures_,
+        stillOnItsWay && !state_.isNull() ? state_->writesOnTheirWay() : std::vector<Write>{});
+    if (unsent.lines.empty()) {
         end(true);
         return;
     }
     if (!mayAsk_) {
         // Kinds and counts only: the alert's own words may name what was written.
         std::string logged = "quitting";
-        if (!left.empty()) {
-            logged += " before these writes reached the service: " + countedKinds(left);
+        if (!unsent.left.empty()) {
+            logged += " before these writes reached the service: " + countedKinds(unsent.left);
         }
-        if (!failed.empty() || said) {
-            logged += left.empty() ? " after" : "; after";
-            logged += failed.empty() ? std::string(" a write failed")
-                                     : " these writes failed: " + countedKinds(failed);
+        if (!unsent.failed.empty() || said_) {
+            logged += unsent.left.empty() ? " after" : "; after";
+            logged += unsent.failed.empty()
+                          ? std::string(" a write failed")
+                          : " these writes failed: " + countedKinds(unsent.failed);
         }
         Log::app().error(logged);
         end(true);
         return;
     }
     stage_ = Stage::notice;
-    if (said) {
+    if (said_) {
         // Said here, once: the window's own alert would stand behind this sheet.
         state_->setAlertMessage(std::nullopt);
     }
@@ -422,37 +455,69 @@ void QuitChecks::afterSaves(bool stillOnItsWay) {
     }
     const bool profileOnly =
         kindsSeen_ == QSet<int>{static_cast<int>(AppState::OutgoingWrite::profileSave)};
-    QString subject;
-    for (const std::string& line : lines) {
-        if (!subject.isEmpty()) {
-            subject += QLatin1Char('\n');
-        }
-        subject += QString::fromStdString(line);
-    }
-    QString message;
-    if (profileOnly) {
-        message = stillOnItsWay ? QStringLiteral("If you quit now, they may not be saved.")
-                                : QStringLiteral("Quorvane will quit without them.");
-    } else {
-        message = stillOnItsWay
-                      ? QStringLiteral("If you quit now, what is still on its way may be lost.")
-                      : QStringLiteral("Quorvane will quit without them.");
-    }
-    const design::Confirmation asked = design::makeConfirmation(
-        {.question = profileOnly ? QStringLiteral("Quit with unsaved profile changes?")
-                                 : QStringLiteral("Quit with changes not yet sent?"),
-         .subject = subject,
-         .message = message,
-         .action = stillOnItsWay ? QStringLiteral("Quit Anyway") : QStringLiteral("Quit")},
-        profileOnly ? "person.text.rectangle" : "square.and.arrow.up",
-        window_ ? window_() : nullptr);
+    const design::Confirmation asked =
+        design::makeConfirmation(noticeWords(unsent, profileOnly),
+                                 profileOnly ? "person.text.rectangle" : "square.and.arrow.up",
+                                 window_ ? window_() : nullptr);
     asked.sheet->setObjectName(QStringLiteral("unsentChangesNotice"));
     asked.confirm->setObjectName(QStringLiteral("quitAnyway"));
     asked.cancel->setText(QStringLiteral("Don't Quit"));
     connect(asked.sheet, &QDialog::finished, this,
             [this](int result) { end(result == QDialog::Accepted); });
     notice_ = asked.sheet;
+    if (!state_.isNull()) {
+        // A failure is said (writeFailed) before its write leaves the writes on their way.
+        saveWatch_ = connect(state_.data(), &AppState::writesOnTheirWayChanged, this,
+                             &QuitChecks::updateNotice);
+    }
     asked.sheet->open();
+}
+
+void QuitChecks::updateNotice() {
+    if (stage_ != Stage::notice || notice_.isNull() || state_.isNull()) {
+        return;
+    }
+    noteWritesSeen();
+    if (takeAlert()) {
+        state_->setAlertMessage(std::nullopt);
+    }
+    const Unsent unsent = unsentOf(said_, failures_, state_->writesOnTheirWay());
+    if (unsent.lines.empty()) {
+        // Everything it asked about arrived: the quit the writer asked for goes on.
+        notice_->disconnect(this);
+        notice_->close();
+        end(true);
+        return;
+    }
+    const bool profileOnly =
+        kindsSeen_ == QSet<int>{static_cast<int>(AppState::OutgoingWrite::profileSave)};
+    const design::ConfirmationWords words = noticeWords(unsent, profileOnly);
+    design::BrandedSheet& sheet = *notice_;
+    const auto label = [&sheet](const char* name) {
+        return sheet.findChild<QLabel*>(QString::fromLatin1(name));
+    };
+    sheet.setWindowTitle(words.question);
+    for (const auto& [shown, text] : {std::pair{label("sheetTitle"), words.question},
+                                      std::pair{label("confirmationSubject"), words.subject},
+                                      std::pair{label("confirmationMessage"), words.message}}) {
+        if (shown != nullptr) {
+            design::PlainText::setText(*shown, text);
+        }
+    }
+    if (auto* action = sheet.findChild<design::BrandButton*>(QStringLiteral("quitAnyway"));
+        action != nullptr) {
+        design::PlainText::setText(*action, words.action);
+    }
+    // As the confirmation says it when it opens.
+    sheet.setAccessibleDescription(words.subject + QStringLiteral(". ") + words.message);
+    // The words measured now rather than on a later turn, so that the sheet, shown again, fits
+    // them and stands centred again.
+    for (const char* name : {"sheetTitle", "confirmationSubject"}) {
+        if (QLabel* shown = label(name); shown != nullptr && shown->parentWidget()->layout()) {
+            shown->parentWidget()->layout()->activate();
+        }
+    }
+    sheet.show();
 }
 
 void QuitChecks::end(bool mayQuit) {
@@ -463,6 +528,8 @@ void QuitChecks::end(bool mayQuit) {
     disconnect(saveWatch_);
     disconnect(failureWatch_);
     hideSaving();
+    disconnect(frontWatch_);
+    said_.reset();
     std::vector<std::function<void()>> proceed = std::move(proceed_);
     proceed_.clear();
     Q_EMIT ended(mayQuit);
