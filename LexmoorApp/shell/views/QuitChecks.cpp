@@ -365,6 +365,11 @@ void QuitChecks::showSaving() {
     if (stage_ != Stage::saves) {
         return;
     }
+    if (const QWidget* shown = indicator_.isNull() ? nullptr : indicator_->standsOver();
+        shown != nullptr && shown->isVisible() && !shown->isMinimized() &&
+        QApplication::activeWindow() == nullptr) {
+        return;  // the writer went to another application: the window they left is in front
+    }
     QWidget* over = windowInFront(window_ ? window_() : nullptr);
     if (!indicator_.isNull() && indicator_->standsOver() == over) {
         return;
