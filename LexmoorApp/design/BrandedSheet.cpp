@@ -27,6 +27,7 @@
 #include "design/FocusRing.h"
 #include "design/FocusScroller.h"
 #include "design/Glass.h"
+#include "design/KeyboardFocusLocating.h"
 #include "design/QuorvaneMark.h"
 #include "design/RefusalSpeech.h"
 #include "design/TextPieces.h"
@@ -252,17 +253,26 @@ class KeysWatch final : public QObject {
     bool wentOutside_ = false;
 };
 
+// Whether the display server says the keys are in another application's window now. The
+// toolkit's view lags it: Qt hears of a switch up to a tenth of a second late, and takes a popup
+// shown over another application (the tray's quick view) for the window with the keys, so that
+// its hiding reads as the keys going with it.
+bool keysInAnotherApplication() {
+    return locateKeyboardFocus() == KeyboardFocusPlace::elsewhere;
+}
+
 // Whether `sheet` has the keys: it is the active window, a window over it is (a question it
 // asked, going in the same turn), or none is because the window that had them went. Not when
 // the writer is in another application: the app has no keys there to give back.
 bool holdsKeys(const QWidget& sheet) {
     const QWidget* active = QApplication::activeWindow();
-    for (const QWidget* window = active; window != nullptr; window = windowBeneath(*window)) {
-        if (window == &sheet) {
-            return true;
-        }
+    bool held = active == nullptr && KeysWatch::instance().wentWithAWindow();
+    for (const QWidget* window = active; window != nullptr && !held;
+         window = windowBeneath(*window)) {
+        held = window == &sheet;
     }
-    return active == nullptr && KeysWatch::instance().wentWithAWindow();
+    // Only a sheet that would give them back asks the server: one round trip as it closes.
+    return held && !keysInAnotherApplication();
 }
 
 // Gives the keys back to `beneath` (or, gone too, to the window under it) once the sheet above
@@ -285,7 +295,8 @@ void handBackKeys(const QPointer<QWidget>& beneath) {
         const QWidget* active = QApplication::activeWindow();
         if ((modal != nullptr && modal != window) ||
             (active != nullptr && active != window && active->isVisible()) ||
-            (active == nullptr && !KeysWatch::instance().wentWithAWindow())) {
+            (active == nullptr && !KeysWatch::instance().wentWithAWindow()) ||
+            keysInAnotherApplication()) {
             return;
         }
         window->activateWindow();

@@ -25,6 +25,7 @@
 #include "design/ColorScheme.h"
 #include "design/Fonts.h"
 #include "design/Format.h"
+#include "design/KeyboardFocusLocating.h"
 #include "design/linux/PortalColorSchemeSource.h"
 #include "live/LiveTray.h"
 #include "model/EndingThreads.h"
@@ -39,6 +40,7 @@
 #include "shell/linux/LogindShutdownInhibitor.h"
 #include "shell/linux/SingleInstance.h"
 #include "shell/linux/TrayHostWatcher.h"
+#include "shell/linux/X11KeyboardFocusLocator.h"
 #include "shell/views/ApplicationAppearance.h"
 #include "shell/views/QuitChecks.h"
 #include "shell/views/TrayIcon.h"
@@ -232,6 +234,9 @@ int main(int argc, char** argv) {
     // Our own faces; the palettes follow once the writer's appearance setting is known.
     design::installApplicationFonts();
     design::PortalColorSchemeSource colourScheme;
+    // Where the X server says the keys are: a sheet that closes by itself leaves them in another
+    // application, however late the toolkit hears of the switch. Off X11 the toolkit decides.
+    design::installKeyboardFocusLocator(X11KeyboardFocusLocator::forApplication());
 
     InstanceServer* server = nullptr;
     std::unique_ptr<AppState> state;

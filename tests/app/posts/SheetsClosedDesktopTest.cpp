@@ -3,7 +3,9 @@
 // Escape, then Discard, all by keys typed through the server: the question and the post editor
 // beneath it close in the same turn; the window manager alone may then give the keys to the
 // editor just going, and on to nothing. And a sheet that closes by itself (a reply arriving)
-// while the writer types in another application leaves the keys there. The window runs in a
+// while the writer types in another application leaves the keys there: after the writer glanced
+// at the tray's quick view, and when the reply comes before the toolkit has heard of the
+// switch. The window runs in a
 // second process of this test program (SheetsClosedDesktopProcess below), on the platform the
 // application uses, and types to itself through XTEST, so every key goes wherever the server
 // sends it.
@@ -14,7 +16,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -30,10 +35,13 @@
 #include "app/support/SectionTour.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/KeyboardFocusLocating.h"
+#include "live/MenuBarPopover.h"
 #include "platform/PlatformHarness.h"
 #include "platform/TestXClient.h"
 #include "platform/Waiting.h"
 #include "screens/profiles/PostEditorView.h"
+#include "shell/linux/X11KeyboardFocusLocator.h"
 
 namespace lexmoor::testing {
 namespace {
@@ -43,8 +51,6 @@ using tray::pumpUntil;
 
 // Rounds of the whole discard in one run: the fault showed in about one run of eight.
 constexpr int kRounds = 20;
-// Rounds of a sheet closing while the writer is away, with and without a question over it.
-constexpr int kAwayRounds = 6;
 
 // Runs the window's process `test` on the laptop's display, which says at its end that every
 // check held or which one failed.
@@ -308,11 +314,68 @@ bool windowManagerCaughtUp(TestXClient& server, xcb_window_t window) {
     return pumpUntil([&] { return keptAbove(server, window) != before; });
 }
 
-// One round: New post opened (and, `asked`, a title typed and Cancel pressed, so that the
-// discard question is over it), the writer goes to `elsewhere`, then the post's reply closes
-// the sheet. Empty when the keys stayed in `elsewhere`; else what went wrong.
+// How the writer is away when the reply comes.
+enum class Away {
+    // In the other application, and the app has seen it has no window with the keys.
+    settled,
+    // As settled, after a glance at the tray's quick view: a popup that the toolkit takes for
+    // the window with the keys while the X focus stays in the other application.
+    afterQuickView,
+    // Just switched: the server's focus is in the other application, and the reply comes
+    // `replyAfter` later, whether or not the app has heard of it yet.
+    justSwitched,
+};
+
+struct AwayRound {
+    Away away;
+    // With the discard question over the editor.
+    bool asked;
+    std::chrono::milliseconds replyAfter{0};
+};
+
+constexpr AwayRound kAwayRounds[] = {
+    {Away::settled, false},
+    {Away::settled, true},
+    {Away::settled, false},
+    {Away::settled, true},
+    {Away::settled, false},
+    {Away::settled, true},
+    {Away::afterQuickView, false},
+    {Away::afterQuickView, true},
+    {Away::afterQuickView, false},
+    {Away::afterQuickView, true},
+    {Away::justSwitched, false, std::chrono::milliseconds(0)},
+    {Away::justSwitched, true, std::chrono::milliseconds(0)},
+    {Away::justSwitched, false, std::chrono::milliseconds(50)},
+    {Away::justSwitched, true, std::chrono::milliseconds(50)},
+    {Away::justSwitched, false, std::chrono::milliseconds(100)},
+    {Away::justSwitched, true, std::chrono::milliseconds(100)},
+    {Away::justSwitched, false, std::chrono::milliseconds(0)},
+    {Away::justSwitched, false, std::chrono::milliseconds(50)},
+};
+
+std::string describe(const AwayRound& round) {
+    std::string text;
+    switch (round.away) {
+        case Away::settled:
+            text = "settled";
+            break;
+        case Away::afterQuickView:
+            text = "after the quick view";
+            break;
+        case Away::justSwitched:
+            text = "reply " + std::to_string(round.replyAfter.count()) + " ms after the switch";
+            break;
+    }
+    return round.asked ? text + ", asked" : text;
+}
+
+// One round: New post opened (and, asked, a title typed and Cancel pressed, so that the
+// discard question is over it), the writer goes to `elsewhere` as `round` says, then the post's
+// reply closes the sheet. Empty when the keys stayed in `elsewhere`; else what went wrong.
 std::optional<std::string> closeWhileAway(QWidget& window, QAbstractButton& newPost,
-                                          TestXClient& server, xcb_window_t elsewhere, bool asked) {
+                                          app::MenuBarPopover& quickView, TestXClient& server,
+                                          xcb_window_t elsewhere, const AwayRound& round) {
     const auto fail = [](const QString& what) { return std::optional(what.toStdString()); };
     const auto keysIn = [&](xcb_window_t x, const QWidget* active) {
         return pumpUntil([&] {
@@ -337,7 +400,7 @@ std::optional<std::string> closeWhileAway(QWidget& window, QAbstractButton& newP
     if (editor == nullptr) {
         return fail(QStringLiteral("the sheet holds no post editor"));
     }
-    if (asked) {
+    if (round.asked) {
         editor->titleField().setText(QStringLiteral("dawn"));
         editor->cancelButton().click();
         if (!pumpUntil([] { return activeSheet("discardPostConfirmation") != nullptr; })) {
@@ -345,11 +408,45 @@ std::optional<std::string> closeWhileAway(QWidget& window, QAbstractButton& newP
         }
     }
 
-    // Back to the other application; the app sees it has no window with the keys.
+    // Back to the other application.
     server.requestActivation(elsewhere);
-    if (!keysIn(elsewhere, nullptr)) {
+    if (round.away == Away::justSwitched) {
+        // Only the server is asked, so that the app goes on without hearing of it meanwhile.
+        QElapsedTimer waited;
+        waited.start();
+        while (keyboardFocus(server) != elsewhere && waited.elapsed() < 10000) {
+            server.sync();
+        }
+        if (keyboardFocus(server) != elsewhere) {
+            return fail(QStringLiteral("the other application did not take the keys"));
+        }
+        QElapsedTimer since;
+        since.start();
+        pumpUntil([&] { return since.elapsed() >= round.replyAfter.count(); });
+    } else if (!keysIn(elsewhere, nullptr)) {
         return fail(QStringLiteral("the other application did not take the keys; active %1")
                         .arg(describe(QApplication::activeWindow())));
+    }
+    if (round.away == Away::afterQuickView) {
+        // A click on the tray's icon opens it; it becomes the toolkit's focus window, as it
+        // does for the writer, while the X focus stays in the other application.
+        const QRect screen = window.screen()->availableGeometry();
+        quickView.popUpAt(QRect(screen.right() - 60, screen.top(), 22, 22), screen);
+        if (!pumpUntil([&] {
+                return quickView.isVisible() &&
+                       QGuiApplication::focusWindow() == quickView.windowHandle();
+            })) {
+            return fail(QStringLiteral("the quick view did not take the toolkit's focus"));
+        }
+        // A click elsewhere closes it; the writer goes back to writing.
+        quickView.close();
+        if (!keysIn(elsewhere, nullptr)) {
+            return fail(QStringLiteral("the keys left the other application (%1) for %2 with "
+                                       "the quick view; active %3")
+                            .arg(elsewhere)
+                            .arg(keyboardFocus(server))
+                            .arg(describe(QApplication::activeWindow())));
+        }
     }
     // The reply: the editor is done and its sheet closes, with the question if one is open.
     Q_EMIT editor->finished();
@@ -381,8 +478,12 @@ TEST(SheetsClosedDesktopProcess, DISABLED_ClosesSheetsWhileAway) {
     ASSERT_NE(rig.window(), nullptr);
     rig.state().completeOnboarding();
     rig.settle();
+    // As the application installs it at start-up.
+    app::design::installKeyboardFocusLocator(app::X11KeyboardFocusLocator::forApplication());
     TestXClient server(qgetenv("DISPLAY").toStdString());
     ASSERT_TRUE(server.connected());
+    // The tray's quick view, as the tray makes it, once.
+    app::MenuBarPopover quickView(rig.state());
     // The writer's editor: a window of another client of the server, as another program's.
     const xcb_window_t elsewhere = server.createWindow("editor", "Editor", std::nullopt);
     server.map(elsewhere);
@@ -398,11 +499,12 @@ TEST(SheetsClosedDesktopProcess, DISABLED_ClosesSheetsWhileAway) {
         return newPost != nullptr;
     })) << "the profile page shows no New post";
     std::string outcome = "every check held";
-    for (int round = 1; round <= kAwayRounds; ++round) {
-        const bool asked = round % 2 == 0;
+    int number = 0;
+    for (const AwayRound& round : kAwayRounds) {
+        ++number;
         if (const std::optional<std::string> wrong =
-                closeWhileAway(*rig.window(), *newPost, server, elsewhere, asked)) {
-            outcome = "round " + std::to_string(round) + (asked ? " (asked)" : "") + ": " + *wrong;
+                closeWhileAway(*rig.window(), *newPost, quickView, server, elsewhere, round)) {
+            outcome = "round " + std::to_string(number) + " (" + describe(round) + "): " + *wrong;
             break;
         }
         rig.settle();
