@@ -217,7 +217,11 @@ DateFieldKeys* DateFieldKeys::of(const QDateTimeEdit& field) {
 
 bool DateFieldKeys::confirm() {
     auto* field = qobject_cast<QDateTimeEdit*>(parent());
-    if (refusal_.isEmpty() || field == nullptr) {
+    if (field == nullptr || !field->isEnabled()) {
+        return true;
+    }
+    takeYearTyped(*field);
+    if (refusal_.isEmpty()) {
         return true;
     }
     // Already on the field (Return typed there), the writer would hear nothing: the focus does
@@ -888,6 +892,15 @@ bool DateFieldKeys::eventFilter(QObject* watched, QEvent* event) {
             monthDigit_ = -1;
             return false;
         }
+        case QEvent::EnabledChange:
+            // Disabled, the field's typed part is moot (an End while "In progress" is on): it
+            // keeps the day it shows, and neither holds its form nor is said.
+            if (!field->isEnabled()) {
+                yearDigit_.clear();
+                dayBeforeYear_ = QDate();
+                setRefusal(*field, QString());
+            }
+            return false;
         case QEvent::KeyPress:
             if (passing_) {
                 return false;

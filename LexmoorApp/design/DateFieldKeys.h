@@ -33,7 +33,8 @@ namespace lexmoor::app::design {
 //   cannot show them. One or three digits ("2", "202") name no year for sure: the field puts
 //   back the year it had and refuses them (refusal(): a word under the field where the form
 //   placed withMessage(), the field's description, said as every refusal is) until the writer
-//   gives it a year, steps or picks one, and the form stores nothing meanwhile (confirm());
+//   gives it a year, steps or picks one, and the form stores nothing meanwhile (confirm()). A
+//   field that is disabled refuses nothing: its typed part is moot, and it shows the day it had;
 // - Left and Right move between its parts (and stay at the first and the last), Up and Down
 //   change the part in place, as before;
 // - "a" and "p" (or the first letter of the locale's own words) in the AM/PM part set the
@@ -73,8 +74,9 @@ class DateFieldKeys final : public QObject {
     // Why the field refuses the year last typed in it ("Enter the year in full, such as 2026");
     // empty while it refuses nothing.
     const QString& refusal() const { return refusal_; }
-    // Before the form acts: true when the field refuses nothing. Otherwise the field takes the
-    // focus (said why, when it had it already) and false.
+    // Before the form acts: true when the field refuses nothing, a year still being typed in it
+    // taken first (a click on a button that takes no focus leaves it there). Otherwise the field
+    // takes the focus (said why, when it had it already) and false.
     bool confirm();
     // The column the form's row holds: the field's glass, and the refusal's place under it.
     QWidget* withMessage(QWidget* glass);

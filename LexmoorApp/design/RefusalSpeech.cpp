@@ -82,7 +82,8 @@ RefusalSpeech* RefusalSpeech::firstRefusing(const QWidget& form) {
     QWidget* window = form.window();
     for (QWidget* widget = window->nextInFocusChain(); widget != nullptr && widget != window;
          widget = widget->nextInFocusChain()) {
-        if (!form.isAncestorOf(widget) || !widget->isVisibleTo(&form)) {
+        // A disabled field's word is moot: it holds nothing the writer can mend there.
+        if (!form.isAncestorOf(widget) || !widget->isVisibleTo(&form) || !widget->isEnabled()) {
             continue;
         }
         if (RefusalSpeech* speech = of(*widget); speech != nullptr && !speech->refusal_.isEmpty()) {

@@ -68,7 +68,7 @@ class RefusalSpeech final : public QObject {
     explicit RefusalSpeech(QWidget& field);
 
     // The refusing field of `form` that Tab reaches first (the form's widgets as the focus chain
-    // orders them), shown; null when none refuses.
+    // orders them), shown and enabled; null when none refuses.
     static RefusalSpeech* firstRefusing(const QWidget& form);
 
     // The widget the focus and keys go to for the field.

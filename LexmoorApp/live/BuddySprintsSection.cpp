@@ -13,9 +13,11 @@
 
 #include "design/AccessibleFactory.h"
 #include "design/BrandButton.h"
+#include "design/DateFieldKeys.h"
 #include "design/Format.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
+#include "design/RefusalSpeech.h"
 #include "design/ReturnMovesOn.h"
 #include "design/Stepper.h"
 #include "design/TextPieces.h"
@@ -144,6 +146,8 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     auto* formLayout = new QHBoxLayout(form);
     formLayout->setContentsMargins(0, 0, 0, 0);
     formLayout->setSpacing(10);
+    // At the row's top: a refusal under the start lengthens the row below its controls, never
+    // moving them.
     username_ = new QLineEdit;
     username_->setObjectName(QStringLiteral("buddyUsername"));
     username_->setPlaceholderText(QStringLiteral("Friend's username"));
@@ -151,7 +155,7 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     username_->setAccessibleName(username_->placeholderText());
     username_->setFixedWidth(170);
     connect(username_, &QLineEdit::textChanged, this, [this] { updateInviteButton(); });
-    formLayout->addWidget(design::glassField(username_), 0, Qt::AlignVCenter);
+    formLayout->addWidget(design::glassField(username_), 0, Qt::AlignTop);
 
     start_ = new QDateTimeEdit;
     start_->setObjectName(QStringLiteral("buddyStart"));
@@ -160,7 +164,12 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     start_->setAccessibleName(QStringLiteral("Start time"));
     start_->setDateTime(Format::localDateTime(
         screens::shownMinute(state.container().dateProvider()->now() + kStartLead)));
-    formLayout->addWidget(design::glassControl(start_), 0, Qt::AlignVCenter);
+    // A year typed in part is refused under the field, and holds Invite until it is given.
+    design::DateFieldKeys& startKeys = design::DateFieldKeys::attach(*start_);
+    formLayout->addWidget(startKeys.withMessage(design::glassControl(start_, form)), 0,
+                          Qt::AlignTop);
+    connect(&startKeys, &design::DateFieldKeys::refusalChanged, this,
+            [this] { updateInviteButton(); });
 
     length_ = new design::Stepper;
     length_->setObjectName(QStringLiteral("buddyLength"));
@@ -175,16 +184,23 @@ BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     if (auto* edit = length_->findChild<QLineEdit*>()) {
         edit->setReadOnly(true);
     }
-    formLayout->addWidget(design::glassControl(length_), 0, Qt::AlignVCenter);
+    formLayout->addWidget(design::glassControl(length_), 0, Qt::AlignTop);
     formLayout->addStretch(1);
 
     invite_ = design::brandButton(QStringLiteral("Invite"), true);
     invite_->setObjectName(QStringLiteral("buddyInvite"));
     connect(invite_, &QAbstractButton::clicked, this, &BuddySprintsSection::invite);
     // An invitation goes to someone else: Return in a half-typed name moves on to Invite,
-    // which alone sends.
+    // which alone sends. Where the start holds Invite, the writer hears why.
     design::returnMovesOnTo(*username_, *invite_);
-    formLayout->addWidget(invite_, 0, Qt::AlignVCenter);
+    connect(username_, &QLineEdit::returnPressed, this, [this] {
+        if (!invite_->isEnabled()) {
+            if (design::RefusalSpeech* speech = design::RefusalSpeech::of(*start_)) {
+                speech->say();
+            }
+        }
+    });
+    formLayout->addWidget(invite_, 0, Qt::AlignTop);
     layout->addWidget(form);
 
     auto* rows = new QWidget;
@@ -240,12 +256,17 @@ void BuddySprintsSection::showEvent(QShowEvent* event) {
 }
 
 void BuddySprintsSection::updateInviteButton() {
-    invite_->setEnabled(!inviting_ && !design::PlainText::trimmed(username_->text()).isEmpty());
+    invite_->setEnabled(!inviting_ && !design::PlainText::trimmed(username_->text()).isEmpty() &&
+                        design::DateFieldKeys::attach(*start_).refusal().isEmpty());
 }
 
 void BuddySprintsSection::invite() {
     const QString username = design::PlainText::trimmed(username_->text());
     if (state_.isNull() || inviting_ || username.isEmpty()) {
+        return;
+    }
+    // A start whose year is typed in part is no time to send to another writer.
+    if (!design::DateFieldKeys::attach(*start_).confirm()) {
         return;
     }
     inviting_ = true;

@@ -19,6 +19,7 @@
 #include "charts/ProjectComparisonCharts.h"
 #include "charts/WorkBreakdownCharts.h"
 #include "design/BrandHeader.h"
+#include "design/DateFieldKeys.h"
 #include "design/FormControls.h"
 #include "design/Format.h"
 #include "design/Glass.h"
@@ -154,8 +155,11 @@ ReportsView::ReportsView(AppState& state, QWidget* parent)
     if (const auto day = calendar.dateComponents(model_->referenceDate())) {
         referenceDate_->setDate(QDate(day->year, day->month, day->day));
     }
+    // A year typed in part is refused under the field; the report keeps the day it showed.
     dateRow_ = labelled(QStringLiteral("Reference date"),
-                        design::glassControl(referenceDate_, this), this);
+                        design::DateFieldKeys::attach(*referenceDate_)
+                            .withMessage(design::glassControl(referenceDate_, this)),
+                        this);
     dateRow_->setObjectName(QStringLiteral("referenceDateRow"));
     column().addWidget(dateRow_, 0, Qt::AlignLeft);
 

@@ -149,9 +149,16 @@ SessionDetailModel::TimesRefusal SessionDetailModel::timesRefusal() const {
 }
 
 double SessionDetailModel::activeMinutesLimit() const {
-    const Date end =
-        isOpen && !state_.isNull() ? state_->container().dateProvider()->now() : endedAt;
-    const double seconds = end - startedAt;
+    const auto now = [this](Date otherwise) {
+        return state_.isNull() ? otherwise : state_->container().dateProvider()->now();
+    };
+    // Refused times store nothing: what Save would keep is the stored span.
+    const bool refused = refusesTimes();
+    const Date start = refused ? session_.startedAt : startedAt;
+    const Date end = refused  ? session_.endedAt.value_or(now(builtAt_))
+                     : isOpen ? now(endedAt)
+                              : endedAt;
+    const double seconds = end - start;
     return std::isfinite(seconds) && seconds > 0 ? seconds / 60.0 : 0.0;
 }
 
@@ -172,8 +179,7 @@ text::TypedNumberState SessionDetailModel::activeMinutesState(const QString& typ
     if (minutes.value < 0) {
         return text::TypedNumberState::unreadable;
     }
-    // The times say what is wrong; the minutes are checked once they are mended.
-    return refusesTimes() || minutes.value <= activeMinutesLimit() + kShownMinutesSlack
+    return minutes.value <= activeMinutesLimit() + kShownMinutesSlack
                ? text::TypedNumberState::complete
                : text::TypedNumberState::unreadable;
 }

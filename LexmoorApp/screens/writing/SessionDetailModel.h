@@ -89,7 +89,8 @@ class SessionDetailModel final : public QObject {
     bool refusesTimes() const { return timesRefusal() != TimesRefusal::none; }
 
     // The longest active time the edited times hold, in minutes: from the start to the end, or
-    // to now while "In progress" is on; the store keeps no more than that.
+    // to now while "In progress" is on; the store keeps no more than that. While the edited
+    // times are refused, the stored ones': nothing else would be stored.
     double activeMinutesLimit() const;
     // The minutes the field opens with: the stored seconds at the field's two decimals.
     const QString& openingMinutesText() const { return openingMinutesText_; }
@@ -100,8 +101,8 @@ class SessionDetailModel final : public QObject {
     // decimals the field shows), so no save shortens them in silence. The text the field opened
     // with stands for the stored seconds, which the edited times are checked against only once
     // they differ from the stored ones: untouched, the stored time is kept, whatever its length.
-    // While the times are refused, they say what is wrong, and any minutes from 0 up are taken
-    // until the times are mended.
+    // While the times are refused, they say what is wrong, and typed minutes are read against
+    // the stored times until the times are mended.
     text::TypedNumberState activeMinutesState(const QString& typed) const;
 
     // Every project, archived ones too, in the service's order; empty when the read fails.

@@ -393,6 +393,11 @@ void SessionDetailView::answerActiveMinutes() {
 }
 
 QString SessionDetailView::subtitle() const {
+    // Refused times are never stored: the span stays the stored one until they are mended.
+    if (model_->refusesTimes()) {
+        const Session& stored = model_->session();
+        return design::Format::sessionSpan(stored.startedAt, stored.endedAt, &design::Format::day);
+    }
     return design::Format::sessionSpan(
         model_->startedAt, model_->isOpen ? std::nullopt : std::optional<Date>(model_->endedAt),
         &design::Format::day);

@@ -46,7 +46,8 @@ class SessionDetailView final : public QWidget {
     static design::BrandedSheet* makeSheet(AppState& state, Session session, QWidget* parent);
 
     SessionDetailModel& model() const { return *model_; }
-    // "Thursday, March 12, 2025 · 9:10 AM – 9:40 AM", following the edits.
+    // "Thursday, March 12, 2025 · 9:10 AM – 9:40 AM", following the edits; the stored span
+    // while the edited times are refused.
     QString subtitle() const;
 
     QComboBox& projectPicker() const { return *project_; }

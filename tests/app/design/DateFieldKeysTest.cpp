@@ -46,6 +46,7 @@
 #include "design/RefusalSpeech.h"
 #include "live/BuddySprintsSection.h"
 #include "model/Json.h"
+#include "screens/review/ReportsModel.h"
 #include "screens/review/ReportsView.h"
 #include "screens/settings/OnboardingView.h"
 #include "screens/work/ProjectEditorView.h"
@@ -904,14 +905,21 @@ const QString kYearInFull = QStringLiteral("Enter the year in full, such as ");
 
 // A form with a date field, open on a fresh ground (UTC, en_US) as the writer meets it, its
 // field on 2025-03-10: the day the form stored from the field once its action went; none while
-// it holds.
+// it holds. A form whose action is no key in the field (a friend sprint's Invite) is acted on
+// by `act`, as the writer clicks; a report, which follows its field with no action, stores the
+// day the field shows, and keeps it while the year is refused.
 struct DateFormRig {
     std::unique_ptr<ScreenFixture> ground =
         std::make_unique<ScreenFixture>(ScreenFixture::Options{.timeZone = "UTC"});
+    // Signed in at a scripted service, for a form that sends to it.
+    std::unique_ptr<AppStateHarness> harness;
+    std::unique_ptr<ScriptedService> service;
     std::unique_ptr<QWidget> window;
     QPointer<app::design::BrandedSheet> sheet;
     QDateTimeEdit* field = nullptr;
     std::function<std::optional<QDate>()> stored;
+    std::function<void()> act = [] {};
+    bool followsField = false;
 
     DateFormRig() = default;
     DateFormRig(const DateFormRig&) = delete;
@@ -919,6 +927,13 @@ struct DateFormRig {
     ~DateFormRig() {
         delete sheet.data();
         window.reset();
+    }
+
+    void settle() {
+        ground->settle();
+        if (harness) {
+            harness->settle();
+        }
     }
 
     // The window the keys go to, active, the field focused by Tab on its first part.
@@ -1057,16 +1072,68 @@ std::unique_ptr<DateFormRig> onboardingDeadlineForm() {
     return rig;
 }
 
+// A sprint with a friend, "inkwell", its start on 09:30: the day of the invitation's start
+// as the service received it, Invite clicked.
+std::unique_ptr<DateFormRig> friendSprintStartForm() {
+    auto rig = std::make_unique<DateFormRig>();
+    rig->harness = std::make_unique<AppStateHarness>();
+    rig->service = std::make_unique<ScriptedService>(*rig->harness);
+    rig->harness->make();
+    rig->harness->state->start();
+    rig->harness->settle();
+    auto card = std::make_unique<app::BuddySprintsSection>(*rig->harness->state);
+    card->resize(900, 240);
+    card->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(card.get()));
+    card->usernameField().setText(QStringLiteral("inkwell"));
+    rig->field = &card->startEdit();
+    rig->field->setDateTime(QDateTime(kOpenedOn, QTime(9, 30)));
+    rig->act = [&card = *card] { QTest::mouseClick(&card.inviteButton(), Qt::LeftButton); };
+    rig->stored = [&harness = *rig->harness]() -> std::optional<QDate> {
+        const auto sent = requestsTo(harness, "POST", "/v1/sprints");
+        if (sent.empty()) {
+            return std::nullopt;
+        }
+        EXPECT_EQ(sent.size(), 1u);
+        const std::string startsAt =
+            json::parse(sent[0].body.value_or("{}")).value("starts_at", "");
+        return QDateTime::fromString(QString::fromStdString(startsAt), Qt::ISODate)
+            .toLocalTime()
+            .date();
+    };
+    rig->window = std::move(card);
+    return rig;
+}
+
+// The weekly report: the reference date it reports on.
+std::unique_ptr<DateFormRig> reportsReferenceDateForm() {
+    auto rig = std::make_unique<DateFormRig>();
+    auto view = std::make_unique<app::screens::ReportsView>(rig->ground->state());
+    view->resize(1100, 800);
+    view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    rig->field = &view->referenceDatePicker();
+    rig->field->setDate(kOpenedOn);
+    rig->followsField = true;
+    rig->stored = [&view = *view] { return dayOf(view.model().referenceDate()); };
+    rig->window = std::move(view);
+    return rig;
+}
+
 using MakeDateForm = std::unique_ptr<DateFormRig> (*)();
 
 const struct {
     const char* where;
     MakeDateForm make;
+    // The pictures' name.
+    const char* name;
 } kDateForms[] = {
-    {"session detail's start", &sessionStartForm},
-    {"project's deadline", &projectDeadlineForm},
-    {"Add manual entry's date", &manualEntryForm},
-    {"onboarding's deadline", &onboardingDeadlineForm},
+    {"session detail's start", &sessionStartForm, "session-start"},
+    {"project's deadline", &projectDeadlineForm, "project-deadline"},
+    {"Add manual entry's date", &manualEntryForm, "manual-entry"},
+    {"onboarding's deadline", &onboardingDeadlineForm, "onboarding-deadline"},
+    {"friend sprint's start", &friendSprintStartForm, "friend-sprint-start"},
+    {"Reports' reference date", &reportsReferenceDateForm, "reports-reference-date"},
 };
 
 // A date typed as a writer types one, its parts apart by Tab or a separator, is the date each
@@ -1081,6 +1148,8 @@ TEST(DateFieldKeys, EveryFormStoresADateAsItWasTyped) {
         // The day stored; held, the day the field shows while the form stores nothing.
         QDate day;
         bool held = false;
+        // Picks a day in the field's calendar: for a field that has one.
+        bool calendar = false;
     } rows[] = {
         {"Jan{Tab}30{Tab}2024{Return}", {2024, 1, 30}},
         {"Jan/30/2024{Return}", {2024, 1, 30}},
@@ -1098,7 +1167,7 @@ TEST(DateFieldKeys, EveryFormStoresADateAsItWasTyped) {
         {"{Right}{Right}2{Return}2024{Return}", {2024, 3, 10}},
         {"{Right}{Right}202{Return}24{Return}", {2024, 3, 10}},
         // Mended by the day already shown, picked in the calendar.
-        {"{Right}{Right}2{Return}{Alt+Down}{Return}{Return}", kOpenedOn},
+        {"{Right}{Right}2{Return}{Alt+Down}{Return}{Return}", kOpenedOn, false, true},
     };
     for (const auto& form : kDateForms) {
         for (const auto& row : rows) {
@@ -1106,17 +1175,21 @@ TEST(DateFieldKeys, EveryFormStoresADateAsItWasTyped) {
                 SCOPED_TRACE(std::string(form.where) + ": " + row.keys +
                              (paced ? ", paced" : ", fast"));
                 const std::unique_ptr<DateFormRig> rig = form.make();
+                if (row.calendar && !rig->field->calendarPopup()) {
+                    continue;
+                }
                 rig->focusField();
                 pressDateKeys(QString::fromLatin1(row.keys), paced);
-                rig->ground->settle();
+                rig->act();
+                rig->settle();
                 nextTurns();
                 if (!row.held) {
                     EXPECT_EQ(rig->stored(), std::optional(row.day));
                     continue;
                 }
-                // Held: nothing stored, the field shows the year it had, the word under it and
-                // in its description.
-                EXPECT_EQ(rig->stored(), std::nullopt);
+                // Held: nothing stored (a report keeps the day it shows), the field shows the
+                // year it had, the word under it and in its description.
+                EXPECT_EQ(rig->stored(), rig->followsField ? std::optional(row.day) : std::nullopt);
                 EXPECT_EQ(rig->field->date(), row.day);
                 const auto* keys = DateFieldKeys::of(*rig->field);
                 ASSERT_NE(keys, nullptr);
@@ -1188,9 +1261,6 @@ TEST(DateFieldKeys, PicturesOfARefusedYear) {
         const QString schemeName = scheme == app::design::ColorScheme::dark
                                        ? QStringLiteral("dark")
                                        : QStringLiteral("light");
-        const char* names[] = {"session-start", "project-deadline", "manual-entry",
-                               "onboarding-deadline"};
-        int index = 0;
         for (const auto& form : kDateForms) {
             SCOPED_TRACE(form.where);
             const std::unique_ptr<DateFormRig> rig = form.make();
@@ -1200,7 +1270,7 @@ TEST(DateFieldKeys, PicturesOfARefusedYear) {
             ASSERT_NE(DateFieldKeys::of(*rig->field)->message(), nullptr);
             EXPECT_TRUE(DateFieldKeys::of(*rig->field)->message()->isVisible());
             saveArtifact(rig->picture(), QStringLiteral("date-field-keys-year-refused-%1-%2")
-                                             .arg(QString::fromLatin1(names[index++]), schemeName));
+                                             .arg(QString::fromLatin1(form.name), schemeName));
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "app/support/NamedLabels.h"
 #include "app/support/ZoneAndLocale.h"
 #include "design/BrandButton.h"
+#include "design/DateFieldKeys.h"
 #include "design/Format.h"
 #include "live/BuddySprintsSection.h"
 #include "live/SprintView.h"
@@ -285,6 +286,59 @@ TEST(BuddySprintsSection, ReturnInTheNameMovesToInviteAndOnlyInviteSends) {
     const auto sent = requestsTo(rig.harness, "POST", "/v1/sprints");
     ASSERT_EQ(sent.size(), 1u) << "Invite itself sends on Return";
     EXPECT_EQ(json::parse(sent[0].body.value_or("{}")).value("username", ""), "ink");
+}
+
+// A start whose year is typed in part ("202") is no time to send to another writer: the click
+// on Invite that leaves the field finds the year refused under it and sends nothing; Invite is
+// held, and Return in the name says why. The year given, Invite sends the day typed.
+TEST(BuddySprintsSection, AStartsYearTypedInPartHoldsInviteAndSaysWhy) {
+    ZoneAndLocale zone("America/New_York", QStringLiteral("en_US"));
+    ScriptedCard rig("");
+    BuddySprintsSection card(*rig.harness.state);
+    card.resize(900, 240);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    card.usernameField().setText(QStringLiteral("ink"));
+    QDateTimeEdit& start = card.startEdit();
+    start.setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(&start, QStringLiteral("Jan"));
+    QTest::keyClick(&start, Qt::Key_Tab);
+    QTest::keyClick(&start, Qt::Key_Tab);
+    QTest::keyClicks(&start, QStringLiteral("202"));
+    QTest::mouseClick(&card.inviteButton(), Qt::LeftButton);
+    rig.harness.settle();
+    EXPECT_TRUE(requestsTo(rig.harness, "POST", "/v1/sprints").empty()) << "sent";
+    const app::design::DateFieldKeys* keys = app::design::DateFieldKeys::of(start);
+    ASSERT_NE(keys, nullptr);
+    const QString word = QStringLiteral("Enter the year in full, such as 2026");
+    EXPECT_EQ(keys->refusal(), word);
+    ASSERT_NE(keys->message(), nullptr);
+    EXPECT_TRUE(keys->message()->isVisible());
+    EXPECT_EQ(start.date(), QDate(2026, 1, 28)) << "the year it had";
+    EXPECT_FALSE(card.inviteButton().isEnabled());
+
+    const auto lastNotice = [&]() -> QString {
+        const QList<QWidget*> notices = card.findChildren<QWidget*>(QStringLiteral("spokenNotice"));
+        return notices.isEmpty() ? QString() : notices.back()->accessibleName();
+    };
+    card.usernameField().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&card.usernameField(), Qt::Key_Return);
+    EXPECT_TRUE(card.usernameField().hasFocus());
+    QTRY_COMPARE(lastNotice(), word);
+
+    // Given, the year mends the start and Invite sends it.
+    start.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&start, Qt::Key_Right);
+    QTest::keyClick(&start, Qt::Key_Right);
+    QTest::keyClicks(&start, QStringLiteral("2027"));
+    EXPECT_EQ(keys->refusal(), QString());
+    ASSERT_TRUE(card.inviteButton().isEnabled());
+    QTest::mouseClick(&card.inviteButton(), Qt::LeftButton);
+    rig.harness.settle();
+    const auto sent = requestsTo(rig.harness, "POST", "/v1/sprints");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(json::parse(sent[0].body.value_or("{}")).value("starts_at", ""),
+              "2027-01-28T21:36:00Z");
 }
 
 TEST(BuddySprintsSection, ControlsWaitForTheirCallAndLateRepliesTouchNoWidget) {

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QChildEvent>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -32,6 +33,7 @@
 #include "charts/SessionRibbonView.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
+#include "design/DateFieldKeys.h"
 #include "design/FocusRing.h"
 #include "design/FocusScroller.h"
 #include "design/Format.h"
@@ -564,6 +566,174 @@ TEST(SessionDetail, TypedMinutesFollowTheEditedLengthKept) {
     EXPECT_FALSE(view.activeMinutesCount().isRefusing());
     QTest::mouseClick(&view.saveButton(), Qt::LeftButton);
     EXPECT_EQ(stored(ground, made.id).activeSeconds, 2'700.0);
+}
+
+// Refused times are never shown as the session's: the sheet's subtitle keeps the stored span
+// until they are mended, and Active minutes are read against it meanwhile, out of range refused
+// with their own word.
+TEST(SessionDetail, RefusedTimesShowTheStoredSpanAndMinutesKeepTheirWord) {
+    qtTestApplication();
+    ScreenFixture ground;
+    QWidget behind;
+    behind.resize(1366, 768);
+    behind.show();
+    // 14:00:07.5 to 14:30:07.5.
+    const Session made = ground.container().sessions()->addManualSession(
+        ground.ground().alpha, ground.local(2025, 3, 10, 14, 0) + 7.5, 420, 1'800.0,
+        SessionType::editing, std::nullopt);
+    const Session recorded = stored(ground, made.id);
+    const QString storedSpan = app::design::Format::sessionSpan(
+        recorded.startedAt, recorded.endedAt, &app::design::Format::day);
+    const struct {
+        const char* name;
+        std::function<void(SessionDetailView&)> refuse;
+    } rows[] = {
+        {"the end in the start's minute",
+         [](SessionDetailView& view) {
+             view.endField().setDateTime(shownMinute(view.startField().dateTime()));
+         }},
+        {"the end a day early",
+         [](SessionDetailView& view) {
+             view.endField().setDateTime(view.endField().dateTime().addDays(-1));
+         }},
+        {"the start typed past the end",
+         [](SessionDetailView& view) {
+             view.startField().setDateTime(view.startField().dateTime().addSecs(3'600));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QPointer<app::design::BrandedSheet> sheet =
+            SessionDetailView::makeSheet(ground.state(), recorded, &behind);
+        auto& view = *sheet->findChild<SessionDetailView*>();
+        auto* shown = sheet->header().findChild<QLabel*>(QStringLiteral("sheetSubtitle"));
+        ASSERT_NE(shown, nullptr);
+        row.refuse(view);
+        ASSERT_TRUE(view.model().refusesTimes());
+        EXPECT_EQ(view.subtitle(), storedSpan);
+        EXPECT_EQ(shown->text(), storedSpan);
+
+        app::design::WordCountField& minutes = view.activeMinutesCount();
+        const QString word = QStringLiteral("Enter active minutes, 0 to 30");
+        view.activeMinutesField().setText(QStringLiteral("31"));
+        ASSERT_TRUE(minutes.isRefusing());
+        EXPECT_FALSE(minutes.message().isHidden());
+        EXPECT_EQ(minutes.refusal(), word);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&view.activeMinutesField())
+                      ->text(QAccessible::Description),
+                  word);
+        view.activeMinutesField().setText(QStringLiteral("30"));
+        EXPECT_FALSE(minutes.isRefusing());
+        EXPECT_FALSE(view.saveButton().isEnabled()) << "the times still hold Save";
+
+        // Mended: the subtitle follows the fields again.
+        view.startField().setDateTime(shownMinute(view.startField().dateTime()));
+        view.endField().setDateTime(shownMinute(view.startField().dateTime()).addSecs(20 * 60));
+        ASSERT_FALSE(view.model().refusesTimes());
+        EXPECT_NE(view.subtitle(), storedSpan);
+        EXPECT_EQ(shown->text(), view.subtitle());
+        delete sheet.data();
+    }
+}
+
+// Hears the notices shown over a window, in order, however soon each goes again.
+class NoticeEar final : public QObject {
+  public:
+    QStringList heard;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // A notice is polished as it shows, its words set.
+        if (event->type() == QEvent::ChildPolished) {
+            const QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->objectName() == QStringLiteral("spokenNotice")) {
+                heard << static_cast<const QWidget*>(child)->accessibleName();
+            }
+        }
+        return false;
+    }
+};
+
+// An open session's End with its year typed in part, then "In progress" switched back on: the
+// End is disabled and its typed part moot. It no longer holds Save, and Return in Active
+// minutes says only what truly refuses there, never the End's year.
+TEST(SessionDetail, InProgressSwitchedOnDropsTheEndsRefusedYear) {
+    qtTestApplication();
+    ScreenFixture ground;
+    const Session open = stored(ground, ground.ground().openSession);
+    const struct {
+        const char* name;
+        // Typed in Active minutes before Return; null: left as opened.
+        const char* minutes;
+        // What Return says; empty: nothing, the sheet saved and closed.
+        QString said;
+    } rows[] = {
+        {"minutes as opened", nullptr, QString()},
+        {"minutes that are no number", "abc", QStringLiteral("Enter active minutes, 0 to ")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        NoticeEar ear;
+        QWidget behind;
+        behind.resize(1366, 768);
+        behind.installEventFilter(&ear);
+        behind.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&behind));
+        QPointer<app::design::BrandedSheet> sheet =
+            SessionDetailView::makeSheet(ground.state(), open, &behind);
+        sheet->open();
+        nextTurns();
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        nextTurns();
+        auto& view = *sheet->findChild<SessionDetailView*>();
+        QDateTimeEdit& end = view.endField();
+        view.inProgressToggle().setChecked(false);
+        ASSERT_TRUE(end.isEnabled());
+        end.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(end.hasFocus());
+        QTest::keyClick(&end, Qt::Key_Right);
+        QTest::keyClick(&end, Qt::Key_Right);
+        QTest::keyClicks(&end, QStringLiteral("2"));
+        QTest::keyClick(&end, Qt::Key_Tab);
+        const app::design::DateFieldKeys* keys = app::design::DateFieldKeys::of(end);
+        ASSERT_NE(keys, nullptr);
+        ASSERT_FALSE(keys->refusal().isEmpty());
+        ASSERT_FALSE(view.saveButton().isEnabled());
+
+        view.inProgressToggle().setChecked(true);
+        EXPECT_FALSE(end.isEnabled());
+        EXPECT_EQ(keys->refusal(), QString());
+        ASSERT_NE(keys->message(), nullptr);
+        EXPECT_TRUE(keys->message()->isHidden());
+        EXPECT_EQ(app::design::RefusalSpeech::of(end)->refusal(), QString());
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(&end)
+                         ->text(QAccessible::Description)
+                         .startsWith(QStringLiteral("Enter the year in full")));
+        EXPECT_TRUE(view.saveButton().isEnabled());
+
+        QLineEdit& minutes = view.activeMinutesField();
+        minutes.setFocus(Qt::TabFocusReason);
+        if (row.minutes != nullptr) {
+            minutes.selectAll();
+            QTest::keyClicks(&minutes, QString::fromLatin1(row.minutes));
+        }
+        ear.heard.clear();
+        QTest::keyClick(&minutes, Qt::Key_Return);
+        if (row.said.isEmpty()) {
+            nextTurns();
+            EXPECT_TRUE(sheet.isNull() || !sheet->isVisible()) << "saved and closed";
+            EXPECT_EQ(ear.heard, QStringList());
+            EXPECT_TRUE(stored(ground, open.id).isOpen());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !ear.heard.isEmpty(); }, 5000));
+            nextTurns();
+            ASSERT_EQ(ear.heard.size(), 1) << ear.heard.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(ear.heard.front().startsWith(row.said)) << ear.heard.front().toStdString();
+            EXPECT_TRUE(minutes.hasFocus());
+        }
+        delete sheet.data();
+    }
 }
 
 TEST(SessionDetail, AnOpenSessionSavedUnchangedStaysOpen) {
