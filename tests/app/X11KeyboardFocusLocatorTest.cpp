@@ -4,9 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "shell/linux/X11KeyboardFocusLocator.h"
+
+namespace lexmoor::app::design {
+
+// A failure names the place.
+void PrintTo(KeyboardFocusPlace place, std::ostream* out) {
+    switch (place) {
+        case KeyboardFocusPlace::application:
+            *out << "application";
+            return;
+        case KeyboardFocusPlace::noWindow:
+            *out << "noWindow";
+            return;
+        case KeyboardFocusPlace::elsewhere:
+            *out << "elsewhere";
+            return;
+        case KeyboardFocusPlace::unknown:
+            *out << "unknown";
+            return;
+    }
+}
+
+}  // namespace lexmoor::app::design
 
 namespace lexmoor::testing {
 namespace {
