@@ -140,6 +140,13 @@ class StepperAccessible final : public QAccessibleWidget,
 
 Stepper::Stepper(QWidget* parent) : QSpinBox(parent) {
     installAccessibleInterface<Stepper, StepperAccessible>();
+    // Text wider than the range's figures ("abc" in Hours) asks for a wider field.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        const QSize before = hinted_;
+        if (sizeHint() != before) {
+            updateGeometry();
+        }
+    });
 }
 
 void Stepper::setLabel(const QString& label) {
@@ -169,8 +176,26 @@ void Stepper::placeLabel() {
     lineEdit()->update();
 }
 
+int Stepper::typedRoom() const {
+    // As the stock spin box measures its widest text: the range's ends, each with the prefix,
+    // the suffix and a space, or the special value's text.
+    const QFontMetrics metrics(fontMetrics());
+    const QString fixed = prefix() + suffix() + QLatin1Char(' ');
+    int widest = std::max(metrics.horizontalAdvance(textFromValue(minimum()).left(18) + fixed),
+                          metrics.horizontalAdvance(textFromValue(maximum()).left(18) + fixed));
+    widest = std::max(widest, metrics.horizontalAdvance(specialValueText()));
+    const int typed = metrics.horizontalAdvance(lineEdit()->text() + QLatin1Char(' ')) - widest;
+    // A field that keeps any text holds a few characters more than its figures as it stands
+    // ("1.5", "abc", "-10"), so that a slip moves nothing beside it; longer text widens it.
+    const int reserved = typed_.isNull() ? 0 : metrics.horizontalAdvance(QStringLiteral("0000"));
+    return std::max({0, reserved, typed});
+}
+
 QSize Stepper::sizeHint() const {
-    return QSpinBox::sizeHint() + QSize(labelWidth(), 0);
+    // Wide enough for the text typed too: the editor would scroll a wider one, and its first
+    // letters would go under the label, cut.
+    hinted_ = QSpinBox::sizeHint() + QSize(labelWidth() + typedRoom(), 0);
+    return hinted_;
 }
 
 QSize Stepper::minimumSizeHint() const {
@@ -222,6 +247,8 @@ WordCountField& Stepper::refuseOtherText(const QString& refusal, bool answersAtO
     const bool first = typed_.isNull();
     typed_ = WordCountField::attach(*lineEdit(), std::move(options));
     if (first) {
+        // With room for text beyond its figures.
+        updateGeometry();
         // The editor has no accessible interface of its own: the stepper says the refusal.
         connect(typed_, &WordCountField::refusingChanged, this, [this](bool refusing) {
             setAccessibleDescription(refusing && !typed_.isNull() ? typed_->refusal() : QString());

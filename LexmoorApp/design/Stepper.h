@@ -25,8 +25,10 @@ class Stepper final : public QSpinBox {
     QLineEdit* editor() const { return lineEdit(); }
     // The word that says what the field counts ("Hours:"), drawn ahead of the figure in the
     // field's own font and colour but no part of its text: the caret, a selection, BackSpace and
-    // typing never reach it, and a figure longer than the field scrolls beside it, never over
-    // it. Unlike a prefix, which the stock spin box keeps in the text.
+    // typing never reach it. The field asks for the width of what is typed ("abc" as well as a
+    // figure), so the text reads whole after the label where the layout gives that room; where
+    // it does not, the text scrolls beside the label, never over it. Unlike a prefix, which the
+    // stock spin box keeps in the text.
     void setLabel(const QString& label);
     QString label() const { return label_; }
     // What the field shows after its prefix: the figure and its suffix.
@@ -40,7 +42,9 @@ class Stepper final : public QSpinBox {
     // screen reader; the form places its column with withMessage()). The value is the last
     // figure read, and a form acts on it only while the field accepts its text. Without this,
     // the stock spin box drops what it cannot take, or puts its last value back on leaving.
-    // `answersAtOnce` as WordCountOptions: for a form whose action is held meanwhile.
+    // `answersAtOnce` as WordCountOptions: for a form whose action is held meanwhile. The field
+    // then keeps room for a few characters beyond its figures, so a slip ("1.5", "abc") reads
+    // whole and moves nothing beside it.
     WordCountField& refuseOtherText(const QString& refusal, bool answersAtOnce = true);
     // What the field's text (prefix and suffix included) reads as: complete only within the
     // range; unfinished while more digits could still bring it there ("20" of 2000 to 2100).
@@ -69,10 +73,15 @@ class Stepper final : public QSpinBox {
 
     // The room the label takes ahead of the text, its trailing space included.
     int labelWidth() const;
+    // The room the field keeps beyond the widest text the stock spin box makes room for: for
+    // what is typed, and for a few characters more where any text stays as typed.
+    int typedRoom() const;
     void placeLabel();
 
     QPointer<WordCountField> typed_;
     QString label_;
+    // The size last hinted, so that a keystroke asks the layout again only when it changes it.
+    mutable QSize hinted_;
 };
 
 }  // namespace lexmoor::app::design

@@ -1,9 +1,13 @@
 #include "screens/SpokenNames.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+
+#include "design/AccessibleFactory.h"
+#include "design/PlainText.h"
 
 namespace lexmoor::app::screens {
 
@@ -20,6 +24,23 @@ QAccessibleInterface* pageFactory(const QString&, QObject* object) {
     }
     // Its children stay the toolkit's: the viewport holding the page, and the scroll bars.
     return new QAccessibleWidget(area, kPageRole);
+}
+
+constexpr const char* kCardProperty = "speaksAsCard";
+
+// A group, which AT-SPI calls a panel: a screen reader names it as the focus enters it, as it
+// does a stock group box. A plain widget is a filler, which it passes over without a word.
+class CardAccessible final : public QAccessibleWidget {
+  public:
+    explicit CardAccessible(QWidget* card) : QAccessibleWidget(card, QAccessible::Grouping) {}
+};
+
+QAccessibleInterface* cardFactory(const QString&, QObject* object) {
+    auto* card = qobject_cast<QWidget*>(object);
+    if (card == nullptr || !card->property(kCardProperty).toBool()) {
+        return nullptr;
+    }
+    return new CardAccessible(card);
 }
 
 }  // namespace
@@ -45,6 +66,27 @@ void describeWith(QWidget& control, QLabel& note) {
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&note);
     const QString words = read != nullptr ? read->text(QAccessible::Name) : note.text();
     control.setAccessibleDescription(words.simplified());
+}
+
+void nameForItem(QAbstractButton& control, const QString& words) {
+    control.setAccessibleName(words);
+    if (control.text().isEmpty()) {
+        // Service text (a title, a name) shows as typed, never as markup. The tooltip is then
+        // markup, which a screen reader would read as the description: it hears the words.
+        design::PlainText::setToolTip(control, words);
+        control.setAccessibleDescription(words);
+    }
+}
+
+void speakAsCard(QWidget& card, const QString& name) {
+    static const bool installed = [] {
+        QAccessible::installFactory(cardFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    card.setProperty(kCardProperty, true);
+    design::forgetToolkitInterface<CardAccessible>(card);
+    card.setAccessibleName(name);
 }
 
 }  // namespace lexmoor::app::screens

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QAbstractScrollArea;
 class QLabel;
 class QWidget;
@@ -20,5 +21,16 @@ void speakAsPage(QAbstractScrollArea& area, const QString& name);
 // it as the control's description, after its name, role and state. The note keeps showing as
 // text; call again when its text changes.
 void describeWith(QWidget& control, QLabel& note);
+
+// `control` acts on one item of a list, and its face alone would sound the same on every row
+// ("Accept", a bin): `words` name the action and the item ("Accept duo with ann"). A control
+// drawn as a symbol alone shows the same words as its tooltip, and they are its description
+// too, which a screen reader then does not read again.
+void nameForItem(QAbstractButton& control, const QString& words);
+
+// `card` holds controls that Tab enters: a screen reader hears it as a panel named `name` as
+// the focus comes into it from outside the card ("Accountability duo panel"), where it would
+// only say the first control. Its texts and controls stay the toolkit's.
+void speakAsCard(QWidget& card, const QString& name);
 
 }  // namespace lexmoor::app::screens

@@ -58,6 +58,9 @@ TEST(ItemNamesBus, ControlsSayWhatTheyActOnAndWhereTheyAre) {
          "Puts the card on the clipboard as a picture", nullptr},
         {"sprints", Role::text, "Friend's username", nullptr, "Sprint with a friend"},
         {"sprints", Role::spinButton, "Friend sprint length", nullptr, "Sprint with a friend"},
+        {"community", Role::text, "Friend's username", nullptr, "Accountability duo"},
+        {"profile", Role::pushButton, "Write a post", nullptr, "Posts"},
+        {"profile", Role::pushButton, "Delete post Harbour", "Delete post Harbour", "Posts"},
     };
     qtTestApplication();
     for (const Case& row : cases) {

@@ -81,7 +81,8 @@ std::vector<std::string> looseTextOf(AtspiListener& ear, const Object& dialog) {
 }
 
 // The first two rows of the table, as the bus gives each cell and its column's header: every
-// cell says its column once, an empty one "none" (never the dash it shows), the bin its action.
+// cell says its column once, an empty one "none" (never the dash it shows), the bin its action
+// and the session it deletes.
 TEST(SessionsSpeechBus, EachCellOfARowSaysItsColumn) {
     qtTestApplication();
     BusWindow window("sessions");
@@ -111,7 +112,8 @@ TEST(SessionsSpeechBus, EachCellOfARowSaysItsColumn) {
         {5, "Active", "Active, 20m", "Active, 25m"},
         {6, "Net", "Net, none", "Net, +1,050"},
         {7, "WPM", "WPM, none", "WPM, 42.0"},
-        {8, "", "Delete session", "Delete session"},
+        {8, "", "Delete session Alpha Mar 12, 2025 · 9:10 AM",
+         "Delete session Alpha Mar 11, 2025 · 7:30 AM – 7:55 AM"},
     };
     for (const auto& cell : cells) {
         SCOPED_TRACE(cell.header);

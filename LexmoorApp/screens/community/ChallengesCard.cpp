@@ -11,6 +11,7 @@
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/community/CommunityData.h"
 #include "screens/community/CommunityModel.h"
 #include "screens/community/PlainRowButton.h"
@@ -35,12 +36,14 @@ QString qtText(const std::string& text) {
 ChallengesCard::ChallengesCard(CommunityModel& model, QWidget* parent)
     : GlassSurface(14, std::nullopt, parent), model_(&model), rows_(new QVBoxLayout()) {
     setObjectName(QStringLiteral("challengesCard"));
+    const QString title = QStringLiteral("Challenges");
+    // Heard as Tab comes into it, before its first Join.
+    speakAsCard(*this, title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
     layout->addWidget(new design::SectionHeader(
-        QStringLiteral("Challenges"),
-        QStringLiteral("Join a community challenge and track your progress"), this));
+        title, QStringLiteral("Join a community challenge and track your progress"), this));
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
     layout->addLayout(rows_);

@@ -93,6 +93,8 @@ CommunityView::CommunityView(AppState& state, QWidget* parent)
     together_ = new TogetherCard(pageWidget);
     page_->addWidget(together_);
     sharing_ = card("sharingCard", pageWidget);
+    // Heard as Tab comes into it, before Enable sharing or Stop sharing.
+    speakAsCard(*sharing_, QStringLiteral("Share your progress"));
     page_->addWidget(sharing_);
     leaderboardsSlot_ = emptySlot("leaderboardsSlot", pageWidget);
     page_->addWidget(leaderboardsSlot_);

@@ -11,6 +11,7 @@
 #include "design/ReturnMovesOn.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/community/CommunityData.h"
 #include "screens/community/CommunityModel.h"
 #include "shell/views/ViewSupport.h"
@@ -26,6 +27,11 @@ QString qtText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Whether the service named the partner; without a name the row says "your duo".
+bool named(const CommunityDuo& duo) {
+    return duo.partnerDisplayName.has_value() || duo.partnerUsername.has_value();
+}
+
 }  // namespace
 
 DuoCard::DuoCard(CommunityModel& model, QWidget* parent)
@@ -35,12 +41,14 @@ DuoCard::DuoCard(CommunityModel& model, QWidget* parent)
       invite_(design::brandButton(QStringLiteral("Invite"), true, this)),
       duos_(new QVBoxLayout()) {
     setObjectName(QStringLiteral("duoCard"));
+    const QString title = QStringLiteral("Accountability duo");
+    // Tab comes into it at the friend's name, which alone says nothing of what it is for.
+    speakAsCard(*this, title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
     layout->addWidget(new design::SectionHeader(
-        QStringLiteral("Accountability duo"),
-        QStringLiteral("Pair with a friend and share a weekly target"), this));
+        title, QStringLiteral("Pair with a friend and share a weekly target"), this));
 
     auto* line = new QHBoxLayout();
     line->setSpacing(10);
@@ -111,8 +119,9 @@ QWidget* DuoCard::invitation(const CommunityDuo& duo, QWidget* parent) {
     auto* line = new QHBoxLayout(result);
     line->setContentsMargins(0, 0, 0, 0);
     // Partner names come from the service: plain text only.
-    QLabel* text = textLabel(qtText(duo.partnerName()) + QStringLiteral(" invited you to a duo"),
-                             TextStyle::callout, TextTone::primary, result, "duoInvitationText");
+    const QString partner = qtText(duo.partnerName());
+    QLabel* text = textLabel(partner + QStringLiteral(" invited you to a duo"), TextStyle::callout,
+                             TextTone::primary, result, "duoInvitationText");
     text->setFont(design::systemFont(design::pixelSize(TextStyle::callout), QFont::Medium));
     line->addWidget(text, 0, Qt::AlignVCenter);
     line->addStretch(1);
@@ -120,6 +129,11 @@ QWidget* DuoCard::invitation(const CommunityDuo& duo, QWidget* parent) {
     decline->setObjectName(QStringLiteral("duoDecline"));
     auto* accept = design::brandButton(QStringLiteral("Accept"), true, result);
     accept->setObjectName(QStringLiteral("duoAccept"));
+    // Every invitation has them: each names the writer it answers, as the row shows the name.
+    const QString answered =
+        named(duo) ? QStringLiteral(" duo with ") + partner : QStringLiteral(" duo invitation");
+    nameForItem(*decline, QStringLiteral("Decline") + answered);
+    nameForItem(*accept, QStringLiteral("Accept") + answered);
     line->addWidget(decline, 0, Qt::AlignVCenter);
     line->addWidget(accept, 0, Qt::AlignVCenter);
     connect(decline, &QAbstractButton::clicked, this, [this, id = duo.id] {
@@ -156,6 +170,8 @@ QWidget* DuoCard::active(const CommunityDuo& duo, QWidget* parent) {
     header->addStretch(1);
     auto* end = design::brandButton(QStringLiteral("End"), false, result);
     end->setObjectName(QStringLiteral("duoEnd"));
+    nameForItem(*end,
+                named(duo) ? QStringLiteral("End duo with ") + partner : QStringLiteral("End duo"));
     connect(end, &QAbstractButton::clicked, this, [this, id = duo.id] {
         if (!model_.isNull()) {
             model_->endDuo(id);

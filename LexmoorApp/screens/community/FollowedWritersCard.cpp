@@ -11,6 +11,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/community/LeaderboardPieces.h"
 #include "shell/views/ViewSupport.h"
 
@@ -46,12 +47,14 @@ FollowedWritersCard::FollowedWritersCard(AppState& state, QWidget* parent)
     : design::GlassSurface(14, std::nullopt, parent),
       model_(new FollowedWritersModel(state, this)) {
     setObjectName(QStringLiteral("followedWritersCard"));
+    const QString title = QStringLiteral("Writers you follow");
+    // Heard as Tab comes into it, before its first writer's Follow.
+    speakAsCard(*this, title);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
-    column->addWidget(new design::SectionHeader(QStringLiteral("Writers you follow"),
-                                                QStringLiteral("Compare your stats against theirs"),
-                                                this));
+    column->addWidget(new design::SectionHeader(
+        title, QStringLiteral("Compare your stats against theirs"), this));
     auto* listBox = new QWidget(this);
     list_ = new QVBoxLayout(listBox);
     list_->setContentsMargins(0, 0, 0, 0);

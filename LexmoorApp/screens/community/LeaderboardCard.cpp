@@ -16,6 +16,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/community/LeaderboardPieces.h"
 #include "screens/community/PlainRowButton.h"
 #include "shell/views/ViewSupport.h"
@@ -40,14 +41,16 @@ LeaderboardCard::LeaderboardCard(AppState& state, QWidget* parent)
       state_(state),
       online_(new LeaderboardModel(state, this)) {
     setObjectName(QStringLiteral("leaderboardsCard"));
+    const QString title = QStringLiteral("Leaderboards");
+    // Heard as Tab comes into it, before its Board picker.
+    speakAsCard(*this, title);
     opener_ = [this](const RemoteLeaderboardEntry& entry, CommunityBoard,
                      std::optional<std::int64_t>) { state_.openProfile(entry.username); };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
     column->addWidget(new design::SectionHeader(
-        QStringLiteral("Leaderboards"), QStringLiteral("Placements update as you finish sessions"),
-        this));
+        title, QStringLiteral("Placements update as you finish sessions"), this));
 
     onlineBox_ = new QWidget(this);
     onlineBox_->setObjectName(QStringLiteral("onlineBoards"));

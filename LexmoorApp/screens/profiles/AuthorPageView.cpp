@@ -328,6 +328,8 @@ void AuthorPageView::buildHeader(QVBoxLayout& column) {
 void AuthorPageView::buildLinksSection(QVBoxLayout& header) {
     linksSection_ = new QWidget(this);
     linksSection_->setObjectName(QStringLiteral("authorLinks"));
+    // Heard as Tab comes into it, before its rows' buttons or the link editor's fields.
+    speakAsCard(*linksSection_, QStringLiteral("Links"));
     auto* layout = new QVBoxLayout(linksSection_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -416,6 +418,8 @@ void AuthorPageView::buildBooksCard(QVBoxLayout& column) {
     QVBoxLayout* layout = nullptr;
     auto* books = card(12, layout, this);
     books->setObjectName(QStringLiteral("booksCard"));
+    // Heard as Tab comes into it, before its covers' Remove or the book field.
+    speakAsCard(*books, QStringLiteral("Books"));
     layout->addWidget(sectionTitle(
         QStringLiteral("Books"),
         model_->isOwn() ? std::optional(QStringLiteral("Add by ISBN or a book/store URL"))
@@ -465,6 +469,8 @@ void AuthorPageView::buildBooksCard(QVBoxLayout& column) {
 void AuthorPageView::buildPostsSection(QVBoxLayout& column) {
     auto* section = new QWidget(this);
     section->setObjectName(QStringLiteral("postsSection"));
+    // Heard as Tab comes into it, before Write or the first post.
+    speakAsCard(*section, QStringLiteral("Posts"));
     postsLayout_ = new QVBoxLayout(section);
     postsLayout_->setContentsMargins(0, 0, 0, 0);
     postsLayout_->setSpacing(12);
@@ -475,6 +481,8 @@ void AuthorPageView::buildPostsSection(QVBoxLayout& column) {
     if (model_->isOwn()) {
         auto* write = design::brandButton(QStringLiteral("Write"), false, section);
         write->setObjectName(QStringLiteral("write"));
+        // "Write" alone does not say what it writes.
+        write->setAccessibleName(QStringLiteral("Write a post"));
         connect(write, &QAbstractButton::clicked, this, &AuthorPageView::openEditor);
         titleRow->addWidget(write);
     }

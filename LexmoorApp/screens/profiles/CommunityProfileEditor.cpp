@@ -300,7 +300,8 @@ void CommunityProfileEditor::syncChangeButton() {
     const auto& profile = state_.isNull() ? std::nullopt : state_->myProfile();
     const bool current =
         profile && profile->username && typed == QString::fromStdString(*profile->username);
-    change_->setEnabled(!design::PlainText::trimmed(typed).isEmpty() && !current);
+    // A claim beside a Save on its way would race the username that Save may claim.
+    change_->setEnabled(!isSaving_ && !design::PlainText::trimmed(typed).isEmpty() && !current);
 }
 
 void CommunityProfileEditor::syncGravatarButton() {
@@ -334,6 +335,9 @@ void CommunityProfileEditor::setLinkPreviewMessage(std::optional<std::string> me
 }
 
 void CommunityProfileEditor::changeUsername() {
+    if (isSaving_) {
+        return;
+    }
     // The field keeps what was typed; only the sent name is trimmed.
     const std::string name = design::PlainText::trimmed(username_->text()).toStdString();
     state_->changeUsername(name, [self = QPointer(this)](std::optional<std::string> failure) {
@@ -415,6 +419,7 @@ void CommunityProfileEditor::save() {
     // Held until the service answers, saying so rather than only greyed.
     saveButton_->setText(QStringLiteral("Saving\u2026"));
     saveButton_->setEnabled(false);
+    syncChangeButton();
     // Every text exactly as typed, empty ones too; no links, so the profile keeps its own.
     // Taken now: what the writer saved is what was on screen at the press.
     AccountService::ProfileChanges changes;
@@ -488,6 +493,7 @@ void CommunityProfileEditor::endSaving() {
     isSaving_ = false;
     saveButton_->setText(QStringLiteral("Save"));
     saveButton_->setEnabled(true);
+    syncChangeButton();
 }
 
 }  // namespace lexmoor::app::screens

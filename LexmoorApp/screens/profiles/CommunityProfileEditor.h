@@ -33,9 +33,9 @@ namespace lexmoor::app::screens {
 // and the writer-card link preview. The fields are a copy of the state's profile taken when
 // the editor is made (with a Save still on its way, its values); "Save" sends the copy in one
 // call, after claiming a username typed but not the one the service holds or will hold once a
-// Save on its way is done, and reads "Saving…" until answered. A refused username
-// is said beside its field until the field changes. A save goes on to its end when the sheet
-// closes meanwhile; what then did not reach the service is said in the window's alert.
+// Save on its way is done, and reads "Saving…" until answered, Change held with it. A refused
+// username is said beside its field until the field changes. A save goes on to its end when the
+// sheet closes meanwhile; what then did not reach the service is said in the window's alert.
 class CommunityProfileEditor final : public QWidget {
     Q_OBJECT
 

@@ -26,7 +26,9 @@
 #include "design/Theme.h"
 #include "screens/PressableAccessible.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/profiles/PostBodyBounds.h"
+#include "screens/profiles/PostWords.h"
 #include "screens/profiles/RichTextBody.h"
 #include "screens/profiles/RichTextHTML.h"
 #include "shell/AppState.h"
@@ -53,6 +55,8 @@ std::map<PreviewKey, std::shared_ptr<const PostPreview>>& previewCache() {
 }
 constexpr std::size_t kCacheLimit = 2000;
 constexpr qreal kCardRadius = 14;
+// The words that name an untitled post: enough to tell two apart, short enough to hear.
+constexpr qsizetype kSpokenWords = 6;
 
 std::shared_ptr<const PostPreview> buildPreview(const Post& post, std::int64_t words) {
     auto preview = std::make_shared<PostPreview>();
@@ -273,7 +277,6 @@ void PostCard::build() {
         this);
     // Its ring goes around the whole card, as a click anywhere on it reads the post.
     design::FocusRing::attach(*readArea_, *this, kCardRadius);
-    readArea_->setAccessibleName(QString::fromStdString(post_.title));
     column_ = new QVBoxLayout(readArea_);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(6);
@@ -316,15 +319,42 @@ void PostCard::build() {
         delete_->setAutoRaise(true);
         design::setSymbol(*delete_, "trash", design::Theme::secondaryText, 16);
         delete_->setCursor(Qt::PointingHandCursor);
-        design::PlainText::setToolTip(*delete_, QStringLiteral("Delete post"));
-        // Its face is a symbol: the tooltip's words are its name.
-        delete_->setAccessibleName(QStringLiteral("Delete post"));
         connect(delete_, &QToolButton::clicked, this, [this] {
             if (onDelete_) {
                 onDelete_();
             }
         });
         row->addWidget(delete_, 0, Qt::AlignTop);
+    }
+    nameControls();
+}
+
+QString PostCard::spokenTitle() const {
+    const QString title = design::PlainText::trimmed(QString::fromStdString(post_.title));
+    if (!title.isEmpty()) {
+        return title.simplified();
+    }
+    // Paragraphs apart, so that the last word of one and the first of the next stay two.
+    QString shown = preview_->text();
+    if (preview_->kind == PostPreview::Kind::rich) {
+        QStringList paragraphs;
+        for (const PostBodyParagraph& paragraph : preview_->rich.paragraphs) {
+            paragraphs.append(paragraph.text());
+        }
+        shown = paragraphs.join(QLatin1Char(' '));
+    }
+    const QString words = shown.simplified();
+    const std::optional<qsizetype> cut = PostWords::start(words, kSpokenWords);
+    return design::PlainText::trimmed(cut ? QStringView(words).left(*cut) : QStringView(words));
+}
+
+void PostCard::nameControls() {
+    const QString title = spokenTitle();
+    readArea_->setAccessibleName(title.isEmpty() ? QStringLiteral("Untitled post") : title);
+    if (delete_ != nullptr) {
+        // Every card in a list has one: its face is a symbol, and its name says which post.
+        nameForItem(*delete_, title.isEmpty() ? QStringLiteral("Delete untitled post")
+                                              : QStringLiteral("Delete post ") + title);
     }
 }
 
@@ -333,7 +363,6 @@ void PostCard::setPost(Post post) {
         return;
     }
     post_ = std::move(post);
-    readArea_->setAccessibleName(QString::fromStdString(post_.title));
     design::PlainText::setText(*title_, QString::fromStdString(post_.title));
     design::PlainText::setText(*meta_, counts(post_));
     if (avatar_ != nullptr) {
@@ -349,6 +378,7 @@ void PostCard::setPost(Post post) {
         }
     }
     rebuildPreview();
+    nameControls();
 }
 
 void PostCard::rebuildPreview() {

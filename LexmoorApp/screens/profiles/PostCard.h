@@ -63,6 +63,9 @@ class PostCard final : public QWidget {
     QLabel* usernameLabel() const { return username_; }
     // Null without a delete action.
     QToolButton* deleteButton() const { return delete_; }
+    // The post as a screen reader hears it named: its title, or its first words without one;
+    // empty for a post with neither.
+    QString spokenTitle() const;
 
     // The preview for a post at a word limit: built, or taken from the cache.
     static std::shared_ptr<const PostPreview> previewFor(const Post& post, std::int64_t words);
@@ -75,6 +78,8 @@ class PostCard final : public QWidget {
   private:
     void build();
     void rebuildPreview();
+    // The read area and the trash button say which post they act on.
+    void nameControls();
 
     AppState& state_;
     Post post_;

@@ -93,6 +93,12 @@ int timeRangeWidth() {
     return widest + 2;
 }
 
+// Whether the session's times name a second day, which makes them longer than a day's range.
+bool endsOnAnotherDay(const Session& session) {
+    return session.endedAt && design::Format::localDateTime(session.startedAt).date() !=
+                                  design::Format::localDateTime(*session.endedAt).date();
+}
+
 QString orDash(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QStringLiteral("—");
 }
@@ -176,8 +182,14 @@ class SessionTableItems final : public QAbstractTableModel {
                 }
                 return {};
             case Qt::ToolTipRole:
-                return column == SessionsView::remove ? QVariant(QStringLiteral("Delete session"))
-                                                      : QVariant();
+                if (column == SessionsView::remove) {
+                    return binName(session);
+                }
+                // Such a range may be cut short where the table is narrow.
+                if (column == SessionsView::time && endsOnAnotherDay(session)) {
+                    return text(session, column);
+                }
+                return {};
             case Qt::AccessibleTextRole:
                 return spoken(session, column);
             case Qt::UserRole:
@@ -210,12 +222,25 @@ class SessionTableItems final : public QAbstractTableModel {
     // bin, which shows no text, says its tooltip's words.
     QString spoken(const Session& session, int column) const {
         if (column == SessionsView::remove) {
-            return QStringLiteral("Delete session");
+            return binName(session);
         }
         const QString shown = text(session, column);
         return QString::fromLatin1(kColumns[static_cast<std::size_t>(column)].title) +
                QStringLiteral(", ") +
                (shown.isEmpty() || shown == QStringLiteral("—") ? QStringLiteral("none") : shown);
+    }
+
+    // Every row has a bin: its name says which session it deletes, by what the row shows (its
+    // project, else its application, and its span), as the question before deleting names it.
+    QString binName(const Session& session) const {
+        QString name = QStringLiteral("Delete session ");
+        const std::optional<std::string> project = model_.projectName(session);
+        const std::optional<std::string> owner =
+            project && !project->empty() ? project : model_.applicationName(session);
+        if (owner && !owner->empty()) {
+            name += QString::fromStdString(*owner) + QLatin1Char(' ');
+        }
+        return name + design::Format::sessionSpan(session.startedAt, session.endedAt);
     }
 
     QString text(const Session& session, int column) const {
@@ -519,7 +544,10 @@ SessionsView::SessionsView(AppState& state, QWidget* parent)
         header->setSectionResizeMode(section, mode);
         header->resizeSection(section, width + kColumnSpacing);
     }
-    fitTimeColumn();
+    // Stretching columns never shrink below their width: the table keeps them all, with the
+    // time column as wide as a day's range.
+    table_->setMinimumWidth(otherColumnsWidth_ + sameDayTimeWidth_ + kColumnSpacing);
+    measureTimeColumn();
     table_->setMinimumHeight(240);
     table_->viewport()->installEventFilter(this);
     table_->installEventFilter(this);
@@ -708,7 +736,7 @@ void SessionsView::render() {
     const int keyedRow = keyedRow_;
     const int keyedColumn = keyedColumn_;
     items_->reload();
-    fitTimeColumn();
+    measureTimeColumn();
     fillPickers();
     syncFilterControls();
     const auto& sessions = model_->data().sessions;
@@ -739,22 +767,31 @@ void SessionsView::render() {
     }
 }
 
-void SessionsView::fitTimeColumn() {
-    // A range whose end falls on another day names that day too: the column widens for the
-    // rows that have one rather than cut them short, and keeps its width for a day's range.
+void SessionsView::measureTimeColumn() {
+    // A range whose end falls on another day names that day too: the column would widen for
+    // the rows that have one rather than cut them short, and keeps its width for a day's range.
     int width = sameDayTimeWidth_;
     const QFontMetrics metrics(design::font(TextStyle::callout));
     for (const Session& session : model_->data().sessions) {
-        if (session.endedAt && design::Format::localDateTime(session.startedAt).date() !=
-                                   design::Format::localDateTime(*session.endedAt).date()) {
+        if (endsOnAnotherDay(session)) {
             width = std::max(width, metrics.horizontalAdvance(design::Format::sessionTimes(
                                         session.startedAt, session.endedAt)) +
                                         2);
         }
     }
-    table_->horizontalHeader()->resizeSection(time, width + kColumnSpacing);
-    // Stretching columns never shrink below their width: the table keeps them all.
-    table_->setMinimumWidth(otherColumnsWidth_ + width + kColumnSpacing);
+    wantedTimeWidth_ = width;
+    fitTimeColumn();
+}
+
+void SessionsView::fitTimeColumn() {
+    // Only as far as the project and application give way down to their own widths: a wider
+    // time column would push the table, and its bins, past the page's margin. A range cut
+    // short then ends in an ellipsis, and its tooltip and a screen reader say it whole.
+    const int room = table_->viewport()->width() - otherColumnsWidth_ - kColumnSpacing;
+    const int width = std::max(sameDayTimeWidth_, std::min(wantedTimeWidth_, room));
+    if (table_->horizontalHeader()->sectionSize(time) != width + kColumnSpacing) {
+        table_->horizontalHeader()->resizeSection(time, width + kColumnSpacing);
+    }
 }
 
 const Session* SessionsView::sessionAt(int row) const {
@@ -779,7 +816,9 @@ bool SessionsView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == table_->viewport()) {
-        if (event->type() == QEvent::MouseMove) {
+        if (event->type() == QEvent::Resize) {
+            fitTimeColumn();
+        } else if (event->type() == QEvent::MouseMove) {
             const auto* move = static_cast<QMouseEvent*>(event);
             const Session* session = sessionAt(table_->rowAt(move->position().toPoint().y()));
             setHovered(session ? std::optional<std::string>(session->id) : std::nullopt);

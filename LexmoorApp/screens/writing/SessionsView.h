@@ -101,7 +101,9 @@ class SessionsView final : public ScreenView {
     void syncFilterControls();
     void fillPickers();
     void setHovered(std::optional<std::string> id);
-    // The time column as wide as the loaded rows' longest range, never narrower than a day's.
+    // The width the loaded rows' longest range takes, never narrower than a day's; then fitted.
+    void measureTimeColumn();
+    // The time column that wide, as far as the table's width leaves room for it.
     void fitTimeColumn();
     // A key pressed on the table's current row; whether it was taken.
     bool handleTableKey(const QKeyEvent& event);
@@ -122,6 +124,8 @@ class SessionsView final : public ScreenView {
     // The widest range within one day, and the other columns with their spacing, in pixels.
     int sameDayTimeWidth_ = 0;
     int otherColumnsWidth_ = 0;
+    // The width the loaded rows' ranges ask for.
+    int wantedTimeWidth_ = 0;
     // View state, kept across loads by identifier.
     std::optional<std::string> hovered_;
     std::optional<std::string> selection_;

@@ -282,6 +282,55 @@ TEST(CommunityDuos, InvitationsAndActiveDuosAsTheServiceSendsThem) {
                                   "POST /v1/duos/live/end", "GET /v1/duos"}));
 }
 
+// The card is a panel named by its title, which a screen reader says as Tab enters it at the
+// friend's name; every row's buttons name the writer they answer, as the row shows the name.
+TEST(CommunityDuos, TheCardAndEachRowsButtonsSayWhatTheyActOn) {
+    Hub hub;
+    hub.scripted.service.answer(
+        "GET", "/v1/duos",
+        HTTPResponse{200,
+                     R"({"duos":[)"
+                     R"({"id":"in1","role":"partner","status":"invited","partner_username":"ann"},)"
+                     R"({"id":"in2","role":"partner","status":"invited","partner_username":"bea",)"
+                     R"("partner_display_name":"Bea & <b>Co</b>"},)"
+                     R"({"id":"in3","role":"partner","status":"invited"},)"
+                     R"({"id":"live","role":"requester","status":"active","target":100,)"
+                     R"("partner_username":"bob","your_week_words":1,"partner_week_words":2}]})"});
+    CommunityView& view = hub.show();
+    auto* card = view.duoCard();
+    ASSERT_NE(card, nullptr);
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->role(), QAccessible::Grouping);
+    EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("Accountability duo"));
+
+    const struct {
+        const char* button;
+        QStringList names;
+    } rows[] = {
+        {"duoAccept",
+         {QStringLiteral("Accept duo with ann"), QStringLiteral("Accept duo with Bea & <b>Co</b>"),
+          QStringLiteral("Accept duo invitation")}},
+        {"duoDecline",
+         {QStringLiteral("Decline duo with ann"),
+          QStringLiteral("Decline duo with Bea & <b>Co</b>"),
+          QStringLiteral("Decline duo invitation")}},
+        {"duoEnd", {QStringLiteral("End duo with bob")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.button);
+        QStringList heard;
+        for (QAbstractButton* button :
+             visibleNamed<QAbstractButton>(*card, QString::fromLatin1(row.button))) {
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_EQ(spoken->role(), QAccessible::Button);
+            heard << spoken->text(QAccessible::Name);
+        }
+        EXPECT_EQ(heard, row.names);
+    }
+}
+
 TEST(CommunityDuos, ReturnInTheNameMovesToInviteAndOnlyInviteSends) {
     Hub hub;
     hub.scripted.service.answer("GET", "/v1/duos", HTTPResponse{200, R"({"duos":[]})"});

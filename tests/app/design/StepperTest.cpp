@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -11,6 +13,8 @@
 #include <functional>
 
 #include "app/QtTestApplication.h"
+#include "app/support/SchemeGrab.h"
+#include "design/Glass.h"
 #include "design/Stepper.h"
 #include "design/WordCountField.h"
 
@@ -154,10 +158,61 @@ TEST(Stepper, ItsLabelNeverBecomesItsText) {
     }
     // The last figure read on the way: "12" of the long one, refused whole.
     EXPECT_EQ(hours->value(), 12);
-    // The field is as wide as its label and its widest figure need.
+    // The field has room for its label and its widest figure.
+    hours->setValue(3);
     Stepper bare;
     bare.setRange(0, 24);
-    EXPECT_EQ(hours->sizeHint().width(), bare.sizeHint().width() + labelRoom);
+    EXPECT_GE(hours->sizeHint().width(), bare.sizeHint().width() + labelRoom);
+}
+
+// Text typed into a field that keeps it reads whole after the label, where the form leaves the
+// field its width: a slip beside the figures ("abc" in Hours, of 0 to 24) as well as a long
+// figure. Scrolled, its first letters went under the label, cut ("Hours: ɜbc").
+TEST(Stepper, TypedTextReadsWholeAfterItsLabel) {
+    qtTestApplication();
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* hours = new Stepper;
+    hours->setRange(0, 24);
+    hours->setLabel(QStringLiteral("Hours:"));
+    hours->setAccessibleName(QStringLiteral("Hours"));
+    hours->setValue(1);
+    WordCountField& count = hours->refuseOtherText(QStringLiteral("Enter whole hours, 0 to 24"));
+    // As the manual entry lays it out: in its glass, at its own width, room to spare beside it.
+    row->addWidget(count.withMessage(app::design::glassControl(hours, &window)), 0, Qt::AlignTop);
+    row->addStretch(1);
+    window.resize(480, 110);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    hours->setFocus(Qt::TabFocusReason);
+
+    QLineEdit& edit = *hours->editor();
+    const QFontMetrics metrics(edit.font());
+    // Where the editor starts a line of text it does not scroll: 2 px inside its margin.
+    const int lineStart = edit.textMargins().left() + 2;
+    EXPECT_GE(lineStart, metrics.horizontalAdvance(QStringLiteral("Hours: ")));
+    for (const char* typed : {"abc", "1.5", "wxyz", "12,000,000"}) {
+        SCOPED_TRACE(typed);
+        hours->selectAll();
+        QTest::keyClicks(hours, QString::fromLatin1(typed));
+        // The field's wider hint climbs the layouts one posted request at a time.
+        for (int turn = 0; turn < 6; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(edit.text(), QString::fromLatin1(typed));
+        // The editor places its text as it paints; the caret stands after the last letter, in
+        // the middle of the rectangle it gives for it.
+        window.grab();
+        const QRect caret = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int end = caret.x() + caret.width() / 2;
+        const int start = end - metrics.horizontalAdvance(edit.text());
+        EXPECT_GE(start, lineStart) << "scrolled under the label by " << lineStart - start;
+        EXPECT_LE(end, edit.width() - edit.textMargins().right());
+        if (QLatin1String(typed) == QLatin1String("abc")) {
+            saveLightAndDark(window, QStringLiteral("design-stepper-typed-abc"), window.size());
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -131,6 +132,43 @@ TEST(PostCard, AClickAnywhereInTheReadAreaReadsAndTheTrashDeletes) {
     card.deleteButton()->click();
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(reads, 2);
+}
+
+// Every card of a list has a trash button and a read area: each names its post, by its title
+// as typed, else by its first words, so that two cards never sound alike. The trash shows the
+// same words as its tooltip, as the characters typed, and its description is no second text.
+TEST(PostCard, TheTrashAndTheReadAreaNameTheirPost) {
+    StandInFixture ground;
+    const struct {
+        const char* title;
+        std::optional<std::string> html;
+        const char* area;
+        const char* trash;
+    } cases[] = {
+        {"Rain", "<p>Words about rain.</p>", "Rain", "Delete post Rain"},
+        {"  A & <b>B</b>  ", std::nullopt, "A & <b>B</b>", "Delete post A & <b>B</b>"},
+        {"", "<p>The harbour at dawn,</p><p>and the boats going out one by one.</p>",
+         "The harbour at dawn, and the", "Delete post The harbour at dawn, and the"},
+        {" ", std::nullopt, "Untitled post", "Delete untitled post"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        PostCard card(
+            ground.state(), hostPost("p-named", c.title, c.html, ground.bob()), false, [] {},
+            [] {});
+        EXPECT_EQ(card.readArea().accessibleName(), QString::fromUtf8(c.area));
+        QToolButton* trash = card.deleteButton();
+        ASSERT_NE(trash, nullptr);
+        const QString deletes = QString::fromUtf8(c.trash);
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(trash);
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->role(), QAccessible::Button);
+        EXPECT_EQ(heard->text(QAccessible::Name), deletes);
+        EXPECT_EQ(heard->text(QAccessible::Description), deletes);
+        QTextDocument tip;
+        tip.setHtml(trash->toolTip());
+        EXPECT_EQ(tip.toPlainText(), deletes);
+    }
 }
 
 // Tab reaches the read area, and Return, Enter (the main one or the keypad's) or Space read the

@@ -374,6 +374,51 @@ TEST(CommunityProfileEditor, ReturnInAFieldKeepsTheEditsForSave) {
     EXPECT_TRUE(opened.sheet.isNull() || !opened.sheet->isVisible());
 }
 
+// A claim by Change beside a Save on its way would race the name that Save claims: Change is
+// held with Save, whatever is typed meanwhile, and comes back with the answer, whichever it is.
+TEST(CommunityProfileEditor, ChangeIsHeldWhileASaveIsOnItsWay) {
+    qtTestApplication();
+    const struct {
+        const char* answer;
+        const char* typed;
+        bool storedValueRefused;
+    } cases[] = {
+        {"saved", "ann_next", false},
+        {"username refused", "bob", false},
+        {"profile refused", "ann_next", true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.answer);
+        StandInFixture ground;
+        if (row.storedValueRefused) {
+            ground.serviceText(
+                "UPDATE profiles SET stats_visibility = 'friends' WHERE user_id = ?;",
+                {SQLValue::text(ground.ann().userID)});
+            ground.state().refreshCommunityProfile();
+            ground.settle();
+        }
+        QWidget host;
+        // In a window of its own rather than its sheet, which a save taken closes.
+        CommunityProfileEditor editor(ground.state(), smallPNG, &hostWindow(host));
+        editor.show();
+        ground.processEvents();
+        editor.usernameField().setText(QString::fromLatin1(row.typed));
+        ASSERT_TRUE(editor.changeButton().isEnabled());
+
+        editor.saveButton().click();
+        EXPECT_EQ(editor.saveButton().text(), QStringLiteral("Saving\u2026"));
+        EXPECT_FALSE(editor.changeButton().isEnabled());
+        editor.usernameField().setText(QStringLiteral("ann_meanwhile"));
+        EXPECT_FALSE(editor.changeButton().isEnabled());
+        editor.changeUsername();
+        ground.settle();
+        // The claim of the name saved alone: none for the name typed meanwhile.
+        EXPECT_EQ(bodiesOf(ground, "POST", "/v1/me/username").size(), 1u);
+        EXPECT_TRUE(editor.saveButton().isEnabled());
+        EXPECT_TRUE(editor.changeButton().isEnabled());
+    }
+}
+
 // "This username is taken." is about the name as it was sent: it stays while the field holds
 // that name, by "Change" or by "Save", and goes, with the field's description, at the first
 // keystroke that changes the name.

@@ -36,7 +36,8 @@ QString calledBy(QAccessibleInterface& control) {
 // The controls of the screens that have no label tied to them in their layout (a placeholder,
 // a caption the glass keeps apart, an icon with a tooltip, a card's header) speak a name of
 // their own, with the role of their kind; each page's scrolling column, a Tab stop, speaks its
-// page's title as a group.
+// page's title as a group; a card whose controls Tab enters is a group named by its title, which
+// a screen reader says on entering it.
 TEST(ScreenControlsAccessible, ControlsWithoutATiedLabelSpeakTheirNames) {
     qtTestApplication();
     ScreenFixture ground;
@@ -87,6 +88,16 @@ TEST(ScreenControlsAccessible, ControlsWithoutATiedLabelSpeakTheirNames) {
          QAccessible::EditableText},
         {"Community", community, "duoUsername", QStringLiteral("Friend's username"),
          QAccessible::EditableText},
+        {"Community", community, "duoCard", QStringLiteral("Accountability duo"),
+         QAccessible::Grouping},
+        {"Community", community, "challengesCard", QStringLiteral("Challenges"),
+         QAccessible::Grouping},
+        {"Community", community, "leaderboardsCard", QStringLiteral("Leaderboards"),
+         QAccessible::Grouping},
+        {"Community", community, "followedWritersCard", QStringLiteral("Writers you follow"),
+         QAccessible::Grouping},
+        {"Community", community, "sharingCard", QStringLiteral("Share your progress"),
+         QAccessible::Grouping},
         {"Author page", author, "linkLabel", QStringLiteral("Link label"),
          QAccessible::EditableText},
         {"Author page", author, "linkURL", QStringLiteral("Link address"),
@@ -96,6 +107,10 @@ TEST(ScreenControlsAccessible, ControlsWithoutATiedLabelSpeakTheirNames) {
          QAccessible::EditableText},
         {"Author page", author, "linkSubmit", QStringLiteral("Add link"), QAccessible::Button},
         {"Author page", author, "bookAdd", QStringLiteral("Add book"), QAccessible::Button},
+        {"Author page", author, "write", QStringLiteral("Write a post"), QAccessible::Button},
+        {"Author page", author, "authorLinks", QStringLiteral("Links"), QAccessible::Grouping},
+        {"Author page", author, "booksCard", QStringLiteral("Books"), QAccessible::Grouping},
+        {"Author page", author, "postsSection", QStringLiteral("Posts"), QAccessible::Grouping},
         {"Author page", author, "cardPalette", QStringLiteral("Color"), QAccessible::ComboBox},
         {"Author page", author, "cardAnimation", QStringLiteral("Motion"), QAccessible::ComboBox},
     };

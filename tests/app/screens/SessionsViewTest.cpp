@@ -21,7 +21,9 @@
 #include "app/screens/ScreenTestSupport.h"
 #include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
+#include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
+#include "app/support/SectionTour.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/Format.h"
@@ -62,6 +64,20 @@ QString cell(const SessionsView& view, const std::string& id, int column,
     const int row = rowOf(view, id);
     EXPECT_GE(row, 0) << id;
     return view.table().model()->index(row, column).data(role).toString();
+}
+
+// What a row's bin is called: the session as its row shows it, by its project (else its
+// application) and its day and times.
+QString binName(const SessionsView& view, const std::string& id) {
+    const QString dash = QStringLiteral("—");
+    QString owner = cell(view, id, SessionsView::project);
+    if (owner == dash) {
+        owner = cell(view, id, SessionsView::application);
+    }
+    return QStringLiteral("Delete session ") +
+           (owner == dash ? QString() : owner + QLatin1Char(' ')) +
+           cell(view, id, SessionsView::date) + QStringLiteral(" \u00B7 ") +
+           cell(view, id, SessionsView::time);
 }
 
 // A point inside a row's cell, in the table's viewport.
@@ -137,7 +153,7 @@ TEST(SessionsScreen, RowsShowTheirSessionsNewestFirst) {
     EXPECT_EQ(cell(view, ids.characterSession, SessionsView::application),
               QStringLiteral("Microsoft Word"));
     EXPECT_EQ(cell(view, ids.characterSession, SessionsView::remove, Qt::ToolTipRole),
-              QStringLiteral("Delete session"));
+              binName(view, ids.characterSession));
 
     // Sessions without a project or an application show a dash; archived projects their name.
     bool sawArchived = false;
@@ -487,6 +503,52 @@ TEST(SessionsScreen, ASessionPastMidnightNamesBothDays) {
     nextTurns();
 }
 
+// However long a row's times, the bins keep the page's margin that Add Entry keeps in the
+// window: a range naming a second day widens its column only as far as the table has room for
+// it, and is cut short past that, whole in its tooltip. Wider, the table went past the margin.
+TEST(SessionsScreen, TheBinsKeepThePageMarginPastMidnight) {
+    qtTestApplication();
+    using namespace section_tour;
+    TourRig rig({Place::section, app::SidebarSection::sessions, AppAppearance::light});
+    ASSERT_NE(rig.window(), nullptr);
+    // Wednesday, December 31 2025, 23:00 to Thursday, January 1 2026, 02:00: both days and
+    // both years named.
+    const Date start(
+        static_cast<double>(QDateTime(QDate(2025, 12, 31), QTime(23, 0)).toSecsSinceEpoch()));
+    const std::string projectID = rig.state().container().projects()->allProjects(false).front().id;
+    const Session night = rig.state().container().sessions()->addManualSession(
+        projectID, start, 300, 3 * 3'600.0, SessionType::drafting, std::nullopt);
+    rig.state().refresh();
+    rig.settle();
+    auto* view = rig.window()->findChild<SessionsView*>();
+    ASSERT_NE(view, nullptr);
+    QWidget& window = *rig.window();
+    // The laptop sizes, and a narrower window, where the range no longer fits whole.
+    for (const QSize size : {QSize(1366, 768), QSize(1280, 800), QSize(1180, 720)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        rig.settle();
+        nextTurns();
+        const int row = rowOf(*view, night.id);
+        ASSERT_GE(row, 0);
+        const QWidget& add = view->addButton();
+        const int margin = window.width() - add.mapTo(&window, QPoint(add.width(), 0)).x();
+        EXPECT_GE(margin, 16);
+        QTableView& table = view->table();
+        const QRect bin = table.visualRect(table.model()->index(row, SessionsView::remove));
+        const int binRight = table.viewport()->mapTo(&window, bin.topRight()).x() + 1;
+        EXPECT_LE(binRight, window.width() - margin);
+        const QString times = cell(*view, night.id, SessionsView::time);
+        EXPECT_EQ(cell(*view, night.id, SessionsView::time, Qt::ToolTipRole), times);
+        hover(*view, row, SessionsView::remove);
+        saveLightAndDark(window,
+                         QStringLiteral("screens-sessions-past-midnight-window-%1x%2")
+                             .arg(size.width())
+                             .arg(size.height()),
+                         size);
+    }
+}
+
 TEST(SessionsScreen, TheSearchAndThePickersShareOneHeight) {
     qtTestApplication();
     ScreenFixture ground;
@@ -731,7 +793,7 @@ TEST(SessionsScreen, TheKeysWalkTheRowsAndTheirBinsWithTheRingAndTheirNames) {
         EXPECT_TRUE(table.hasFocus());
     }
     QTest::keyClick(&table, Qt::Key_Right);
-    EXPECT_EQ(spoken(), std::pair(QStringLiteral("Delete session"), QAccessible::Cell));
+    EXPECT_EQ(spoken(), std::pair(binName(view, ids[0]), QAccessible::Cell));
     EXPECT_EQ(table.currentIndex().data(Qt::ToolTipRole).toString(), spoken().first);
     EXPECT_EQ(tabStopsWithoutVisibleFocus(*table.parentWidget()), std::vector<std::string>{});
 
@@ -942,7 +1004,8 @@ TEST(SessionsScreen, IsHeardAsATableWhoseCellsSayTheirColumns) {
             ASSERT_NE(at, nullptr);
             row << at->text(QAccessible::Name);
         }
-        const QString heard = row.join(QLatin1Char(' '));
+        // The bin names the whole row: its cells' words are heard in it once more.
+        const QString heard = row.mid(0, SessionsView::remove).join(QLatin1Char(' '));
         for (int column = 0; column < SessionsView::remove; ++column) {
             SCOPED_TRACE(column);
             const QString header =
@@ -957,8 +1020,10 @@ TEST(SessionsScreen, IsHeardAsATableWhoseCellsSayTheirColumns) {
                 EXPECT_EQ(heard.count(shown), 1) << heard.toStdString();
             }
         }
-        EXPECT_FALSE(heard.contains(QStringLiteral("—"))) << heard.toStdString();
-        EXPECT_EQ(row[SessionsView::remove], QStringLiteral("Delete session"));
+        EXPECT_FALSE(row.join(QLatin1Char(' ')).contains(QStringLiteral("—")))
+            << heard.toStdString();
+        EXPECT_EQ(row[SessionsView::remove],
+                  binName(view, ids[static_cast<std::size_t>(rowIndex)]));
     }
     EXPECT_TRUE(sawEmpty && sawFilled);
 }
