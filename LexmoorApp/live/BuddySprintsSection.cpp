@@ -1,6 +1,5 @@
 #include "live/BuddySprintsSection.h"
 
-#include <QAccessibleWidget>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <charconv>
 #include <vector>
 
-#include "design/AccessibleFactory.h"
 #include "design/BrandButton.h"
 #include "design/DateFieldKeys.h"
 #include "design/Format.h"
@@ -24,6 +22,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ShownMinute.h"
+#include "screens/SpokenNames.h"
 #include "services/SprintService.h"
 #include "shell/AppState.h"
 #include "shell/views/ViewSupport.h"
@@ -81,15 +80,6 @@ QString spokenSprint(const BuddySprint& sprint) {
            Format::shortDay(sprint.startsAt);
 }
 
-// The card to a screen reader: a group named by its title, which a screen reader says as the
-// focus enters it, so that its fields (its Length beside the sprint page's own) are heard as
-// the card's. The card itself never takes the focus, where a group's loose texts would be read.
-class BuddySprintsAccessible final : public QAccessibleWidget {
-  public:
-    explicit BuddySprintsAccessible(QWidget* card)
-        : QAccessibleWidget(card, QAccessible::Grouping) {}
-};
-
 }  // namespace
 
 // --- Texts ---
@@ -131,16 +121,16 @@ double BuddySprintsSection::localSprintSeconds(std::int64_t durationSeconds) {
 
 BuddySprintsSection::BuddySprintsSection(AppState& state, QWidget* parent)
     : design::GlassSurface(14, std::nullopt, parent), state_(&state) {
-    design::installAccessibleInterface<BuddySprintsSection, BuddySprintsAccessible>();
-    design::forgetToolkitInterface<BuddySprintsAccessible>(*this);
     setObjectName(QStringLiteral("buddySprints"));
-    setAccessibleName(QStringLiteral("Sprint with a friend"));
+    const QString title = QStringLiteral("Sprint with a friend");
+    // Heard as the focus enters it, so that its fields (its Length beside the sprint page's
+    // own) are heard as the card's.
+    screens::speakAsCard(*this, title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
     layout->addWidget(new design::SectionHeader(
-        QStringLiteral("Sprint with a friend"),
-        QStringLiteral("Agree a time; you both sprint, then mark it done")));
+        title, QStringLiteral("Agree a time; you both sprint, then mark it done")));
 
     auto* form = new QWidget;
     auto* formLayout = new QHBoxLayout(form);
@@ -383,12 +373,12 @@ QWidget* BuddySprintsSection::incomingRow(const BuddySprint& sprint) {
     decline->setObjectName(QStringLiteral("buddyDecline"));
     decline->setEnabled(!busy);
     // Each row has its Decline and Accept: their names say which invitation they answer.
-    decline->setAccessibleName(QStringLiteral("Decline ") + spokenSprint(sprint));
+    screens::nameForItem(*decline, QStringLiteral("Decline ") + spokenSprint(sprint));
     connect(decline, &QAbstractButton::clicked, this, [this, sprint] { respond(sprint, false); });
     BrandButton* accept = design::brandButton(QStringLiteral("Accept"), true);
     accept->setObjectName(QStringLiteral("buddyAccept"));
     accept->setEnabled(!busy);
-    accept->setAccessibleName(QStringLiteral("Accept ") + spokenSprint(sprint));
+    screens::nameForItem(*accept, QStringLiteral("Accept ") + spokenSprint(sprint));
     connect(accept, &QAbstractButton::clicked, this, [this, sprint] { respond(sprint, true); });
     layout->addWidget(decline, 0, Qt::AlignVCenter);
     layout->addWidget(accept, 0, Qt::AlignVCenter);
@@ -426,13 +416,13 @@ QWidget* BuddySprintsSection::plannedRow(const BuddySprint& sprint) {
     }
     BrandButton* start = design::brandButton(QStringLiteral("Start"), false);
     start->setObjectName(QStringLiteral("buddyStartSprint"));
-    start->setAccessibleName(QStringLiteral("Start ") + spokenSprint(sprint));
+    screens::nameForItem(*start, QStringLiteral("Start ") + spokenSprint(sprint));
     connect(start, &QAbstractButton::clicked, this, [this, sprint] { startLocalSprint(sprint); });
     layout->addWidget(start, 0, Qt::AlignVCenter);
     if (!sprint.yourCompleted) {
         BrandButton* done = design::brandButton(QStringLiteral("Mark done"), true);
         done->setObjectName(QStringLiteral("buddyMarkDone"));
-        done->setAccessibleName(QStringLiteral("Mark done, ") + spokenSprint(sprint));
+        screens::nameForItem(*done, QStringLiteral("Mark done, ") + spokenSprint(sprint));
         done->setEnabled(!busy_.contains(sprint.id));
         connect(done, &QAbstractButton::clicked, this, [this, sprint] { complete(sprint); });
         layout->addWidget(done, 0, Qt::AlignVCenter);

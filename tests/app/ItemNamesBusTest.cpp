@@ -59,6 +59,7 @@ TEST(ItemNamesBus, ControlsSayWhatTheyActOnAndWhereTheyAre) {
         {"sprints", Role::text, "Friend's username", nullptr, "Sprint with a friend"},
         {"sprints", Role::spinButton, "Friend sprint length", nullptr, "Sprint with a friend"},
         {"community", Role::text, "Friend's username", nullptr, "Accountability duo"},
+        {"community", Role::pushButton, "Join challenge Weekly 10K", nullptr, "Challenges"},
         {"profile", Role::pushButton, "Write a post", nullptr, "Posts"},
         {"profile", Role::pushButton, "Delete post Harbour", "Delete post Harbour", "Posts"},
     };

@@ -96,8 +96,10 @@ QWidget* ChallengesCard::row(const CommunityChallenge& challenge, QWidget* paren
         design::brandButton(challenge.joined ? QStringLiteral("Leave") : QStringLiteral("Join"),
                             !challenge.joined, result);
     join->setObjectName(QStringLiteral("challengeJoin"));
-    // Every card's button reads "Join": a screen reader hears which challenge it joins.
-    join->setAccessibleDescription(qtText(challenge.title));
+    // Every card's button reads "Join" or "Leave": its name says which challenge.
+    nameForItem(*join, (challenge.joined ? QStringLiteral("Leave challenge ")
+                                         : QStringLiteral("Join challenge ")) +
+                           qtText(challenge.title).simplified());
     // The challenge as drawn; nothing changes on screen before the reloaded list.
     connect(join, &QAbstractButton::clicked, this, [this, challenge] {
         if (!model_.isNull()) {

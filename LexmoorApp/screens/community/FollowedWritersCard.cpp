@@ -107,7 +107,7 @@ QWidget* FollowedWritersCard::comparisonCard(const FollowedWriter& writer, QWidg
     header->addWidget(textLabel(writer.displayName, design::TextStyle::headline,
                                 design::TextTone::primary, card, "name"));
     header->addStretch();
-    design::BrandButton* follow = followButton(writer.isFollowing, card);
+    design::BrandButton* follow = followButton(writer.isFollowing, writer.displayName, card);
     connect(follow, &QAbstractButton::clicked, this,
             [this, id = writer.id] { model_->toggleFollow(id); });
     header->addWidget(follow);

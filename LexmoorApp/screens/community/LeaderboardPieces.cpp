@@ -7,6 +7,7 @@
 #include "design/TextStyle.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 
 namespace lexmoor::app::screens {
 
@@ -91,10 +92,14 @@ void CapsuleBadge::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
-design::BrandButton* followButton(bool following, QWidget* parent) {
+design::BrandButton* followButton(bool following, const QString& writer, QWidget* parent) {
     auto* button = new design::BrandButton(
         following ? QStringLiteral("Following") : QStringLiteral("Follow"), !following, parent);
     button->setObjectName(QStringLiteral("followButton"));
+    // "Following" is how things stand; a press lets the writer go, which is what it is called.
+    const QString who = writer.simplified();
+    nameForItem(*button, (following ? QStringLiteral("Unfollow ") : QStringLiteral("Follow ")) +
+                             (who.isEmpty() ? QStringLiteral("writer") : who));
     button->setSymbol(following ? "checkmark" : "plus");
     button->setCompact(true);
     button->setFont(design::font(design::TextStyle::caption));

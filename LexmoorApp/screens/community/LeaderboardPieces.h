@@ -61,7 +61,8 @@ class CapsuleBadge final : public QWidget {
 };
 
 // The local follow button: "Following" with a check on glass while followed, else the
-// prominent "Follow" with a plus. Caption-size label.
-design::BrandButton* followButton(bool following, QWidget* parent);
+// prominent "Follow" with a plus. Caption-size label. Every row has one: a screen reader hears
+// what a press does to which writer ("Follow Ann", "Unfollow Ann").
+design::BrandButton* followButton(bool following, const QString& writer, QWidget* parent);
 
 }  // namespace lexmoor::app::screens

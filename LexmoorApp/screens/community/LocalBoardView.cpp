@@ -117,7 +117,7 @@ QWidget* LocalBoardView::makeRow(const LocalBoardRow& row) {
     line->addLayout(texts, 1);
 
     if (!row.isCurrentUser) {
-        design::BrandButton* follow = followButton(row.isFollowing, widget);
+        design::BrandButton* follow = followButton(row.isFollowing, row.displayName, widget);
         connect(follow, &QAbstractButton::clicked, this,
                 [this, id = row.id] { model_->toggleFollow(id); });
         line->addWidget(follow, 0, Qt::AlignVCenter);

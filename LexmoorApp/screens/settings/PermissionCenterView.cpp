@@ -13,6 +13,7 @@
 #include "design/TextStyle.h"
 #include "model/EnumTable.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 
 namespace lexmoor::app::settings {
 
@@ -63,10 +64,13 @@ PermissionCenterView::PermissionCenterView(AppState& state, QWidget* parent)
         buttons->setSpacing(8);
         row.grant = design::brandButton(QStringLiteral("Grant"), true);
         row.openSettings = design::brandButton(QStringLiteral("Open Settings"), false);
-        // Every row's buttons read alike: each says which permission it is for, and why.
+        // Every row's buttons read alike: each is named by the permission it is for, and says
+        // why as its description.
+        screens::nameForItem(*row.grant, QStringLiteral("Grant ") + row.title->text());
+        screens::nameForItem(*row.openSettings,
+                             QStringLiteral("Open Settings for ") + row.title->text());
         for (design::BrandButton* button : {row.grant, row.openSettings}) {
-            button->setAccessibleDescription(row.title->text() + QStringLiteral(". ") +
-                                             row.explanation->text());
+            button->setAccessibleDescription(row.explanation->text());
         }
         buttons->addWidget(row.grant);
         buttons->addWidget(row.openSettings);

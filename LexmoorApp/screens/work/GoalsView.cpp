@@ -18,6 +18,7 @@
 #include "design/SymbolCatalogue.h"
 #include "design/Theme.h"
 #include "screens/ScreenPieces.h"
+#include "screens/SpokenNames.h"
 #include "screens/work/GoalEditorView.h"
 #include "screens/work/GoalsModel.h"
 #include "shell/views/ViewSupport.h"
@@ -167,11 +168,8 @@ QWidget* GoalsView::goalCard(std::size_t index) {
     remove->setAutoRaise(true);
     remove->setCursor(Qt::PointingHandCursor);
     design::setSymbol(*remove, "trash", design::Theme::secondaryText, 16);
-    // Every card has one: the name says which goal it deletes. The tooltip says the same, so
-    // a screen reader does not read it again as the description.
-    const QString deletes = QStringLiteral("Delete ") + spokenGoal(card);
-    remove->setToolTip(deletes);
-    remove->setAccessibleName(deletes);
+    // Every card has one: the name says which goal it deletes.
+    nameForItem(*remove, QStringLiteral("Delete ") + spokenGoal(card));
     const std::string goalID = goal.id;
     connect(remove, &QToolButton::clicked, this, [this, goalID] { model_->deleteGoal(goalID); });
     top->addWidget(remove, 0, Qt::AlignTop);

@@ -226,9 +226,9 @@ TEST(CommunityChallenges, NoneSaysSoAndJoinSendsThenReloads) {
         visibleNamed<QAbstractButton>(*view.challengesCard(), QStringLiteral("challengeJoin"));
     ASSERT_EQ(joins.size(), 1);
     EXPECT_EQ(joins[0]->text(), QStringLiteral("Join"));
-    // Every card's button reads "Join": a screen reader hears which challenge it is.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(joins[0])->text(QAccessible::Description),
-              QStringLiteral("March"));
+    // Every card's button reads "Join": a screen reader hears which challenge it joins.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(joins[0])->text(QAccessible::Name),
+              QStringLiteral("Join challenge March"));
     const std::size_t before = hub.scripted.sent("/v1/challenges").size();
     joins[0]->click();
     hub.scripted.settle();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -214,6 +215,50 @@ TEST(LocalBoards, FollowingASampleTurnsItsButtonAndAddsAComparisonCard) {
     EXPECT_TRUE(visibleNamed(following, QStringLiteral("comparisonCard")).isEmpty());
     castellan = visibleNamed(board, QStringLiteral("localRow")).at(4);
     EXPECT_EQ(followButtonOf(*castellan)->text(), QStringLiteral("Follow"));
+}
+
+// Every Follow looks alike: a screen reader hears what a press does to which writer, while the
+// face keeps the word the row shows; "Following" lets the writer go.
+TEST(LocalBoards, EachFollowSaysWhatAPressDoesToWhichWriter) {
+    qtTestApplication();
+    ScreenFixture ground;
+    writeCommunity(ground, {ownProfile(ground)});
+    showSamples(ground);
+    LocalBoardView board(ground.state());
+    FollowedWritersCard following(ground.state());
+    wire(board, following);
+    showScreen(board);
+    showScreen(following);
+    followButtonOf(*visibleNamed(board, QStringLiteral("localRow")).at(4))->click();
+    nextTurns();
+
+    // Face and name of each follow button under `root`, in its order.
+    const auto heard = [](const QWidget& root) {
+        QStringList said;
+        for (auto* button :
+             visibleNamed<app::design::BrandButton>(root, QStringLiteral("followButton"))) {
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+            said << button->text() + QStringLiteral(": ") +
+                        (spoken->role() == QAccessible::Button ? spoken->text(QAccessible::Name)
+                                                               : QStringLiteral("(no button)"));
+        }
+        return said;
+    };
+    const struct {
+        const char* place;
+        const QWidget& root;
+        QStringList said;
+    } places[] = {
+        {"the board's rows",
+         board,
+         {"Follow: Follow R. Lindqvist", "Follow: Follow A. Marlowe", "Follow: Follow J. Okonkwo",
+          "Following: Unfollow M. Castellan"}},
+        {"the followed writer's card", following, {"Following: Unfollow M. Castellan"}},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.place);
+        EXPECT_EQ(heard(place.root), place.said);
+    }
 }
 
 TEST(LocalBoards, AnUnreadableFileShowsTheEmptyBoardAndKeepsItsBytes) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -176,7 +177,10 @@ TEST(GoalsScreen, EachDeleteNamesItsGoal) {
         QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(remove);
         EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8(deletes[index]));
         EXPECT_EQ(spoken->role(), QAccessible::Button);
-        EXPECT_EQ(remove->toolTip(), QString::fromUtf8(deletes[index]));
+        // The tooltip shows a project's title as typed, markup and all.
+        QTextDocument tip;
+        tip.setHtml(remove->toolTip());
+        EXPECT_EQ(tip.toPlainText(), QString::fromUtf8(deletes[index]));
     }
 
     // A minutes target keeps its fraction; a project is named even when the title repeats.

@@ -184,20 +184,22 @@ TEST(PageSpeech, ANoteIsHeardWithTheControlItExplains) {
         EXPECT_FALSE(heard->text(QAccessible::Name).contains(test.note->text()));
     }
 
-    // The permission center's buttons read alike ("Grant", "Open Settings"): each is heard with
-    // the permission it is for, and why.
+    // The permission center's buttons read alike ("Grant", "Open Settings"): each is named by
+    // the permission it is for, and says why as its description.
     auto* permissions = pages.settings.view.findChild<app::settings::PermissionCenterView*>();
     ASSERT_NE(permissions, nullptr);
     QStringList told;
     for (QAbstractButton* button : permissions->findChildren<QAbstractButton*>()) {
-        const QString description =
-            QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description);
-        SCOPED_TRACE(button->text().toStdString());
-        EXPECT_FALSE(description.isEmpty());
-        EXPECT_FALSE(told.contains(button->text() + description));
-        told.append(button->text() + description);
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(button);
+        const QString name = heard->text(QAccessible::Name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(name.startsWith(button->text() + QLatin1Char(' ')));
+        EXPECT_FALSE(heard->text(QAccessible::Description).isEmpty());
+        EXPECT_FALSE(told.contains(name));
+        told.append(name);
     }
-    EXPECT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.contains(QStringLiteral("Grant Notifications")))
+        << told.join(u'|').toStdString();
 
     // Sharing switched on: the page's button stops it, heard with whom it publishes as.
     state.changeSettings([](UserSettings& s) {

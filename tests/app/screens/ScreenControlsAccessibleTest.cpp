@@ -78,6 +78,8 @@ TEST(ScreenControlsAccessible, ControlsWithoutATiedLabelSpeakTheirNames) {
          QAccessible::EditableText},
         {"Sprints", sprints, "projectPicker", QStringLiteral("Project"), QAccessible::ComboBox},
         {"Sprints", sprints, "typePicker", QStringLiteral("Type"), QAccessible::ComboBox},
+        {"Sprints", sprints, "buddySprints", QStringLiteral("Sprint with a friend"),
+         QAccessible::Grouping},
         {"Sprint with a friend", buddies, "buddyUsername", QStringLiteral("Friend's username"),
          QAccessible::EditableText},
         {"Sprint with a friend", buddies, "buddyStart", QStringLiteral("Start time"),
