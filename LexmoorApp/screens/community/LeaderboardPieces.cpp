@@ -96,10 +96,14 @@ design::BrandButton* followButton(bool following, const QString& writer, QWidget
     auto* button = new design::BrandButton(
         following ? QStringLiteral("Following") : QStringLiteral("Follow"), !following, parent);
     button->setObjectName(QStringLiteral("followButton"));
-    // "Following" is how things stand; a press lets the writer go, which is what it is called.
+    // The name holds the word shown, so that the writer who says what they see reaches it; a
+    // press on "Following" lets the writer go, which the description says.
     const QString who = writer.simplified();
-    nameForItem(*button, (following ? QStringLiteral("Unfollow ") : QStringLiteral("Follow ")) +
+    nameForItem(*button, button->text() + QLatin1Char(' ') +
                              (who.isEmpty() ? QStringLiteral("writer") : who));
+    if (following) {
+        button->setAccessibleDescription(QStringLiteral("Press to unfollow"));
+    }
     button->setSymbol(following ? "checkmark" : "plus");
     button->setCompact(true);
     button->setFont(design::font(design::TextStyle::caption));

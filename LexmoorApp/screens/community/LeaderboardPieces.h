@@ -62,7 +62,8 @@ class CapsuleBadge final : public QWidget {
 
 // The local follow button: "Following" with a check on glass while followed, else the
 // prominent "Follow" with a plus. Caption-size label. Every row has one: a screen reader hears
-// what a press does to which writer ("Follow Ann", "Unfollow Ann").
+// the word shown and the writer ("Follow Ann", "Following Ann", described as a press that
+// unfollows).
 design::BrandButton* followButton(bool following, const QString& writer, QWidget* parent);
 
 }  // namespace lexmoor::app::screens

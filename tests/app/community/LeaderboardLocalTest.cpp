@@ -239,8 +239,11 @@ TEST(LocalBoards, EachFollowSaysWhatAPressDoesToWhichWriter) {
              visibleNamed<app::design::BrandButton>(root, QStringLiteral("followButton"))) {
             QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
             said << button->text() + QStringLiteral(": ") +
-                        (spoken->role() == QAccessible::Button ? spoken->text(QAccessible::Name)
-                                                               : QStringLiteral("(no button)"));
+                        (spoken->role() != QAccessible::Button ? QStringLiteral("(no button)")
+                    : spoken->text(QAccessible::Description).isEmpty()
+                        ? spoken->text(QAccessible::Name)
+                        : spoken->text(QAccessible::Name) + QStringLiteral(" (") +
+                              spoken->text(QAccessible::Description) + QLatin1Char(')'));
         }
         return said;
     };
@@ -252,8 +255,8 @@ TEST(LocalBoards, EachFollowSaysWhatAPressDoesToWhichWriter) {
         {"the board's rows",
          board,
          {"Follow: Follow R. Lindqvist", "Follow: Follow A. Marlowe", "Follow: Follow J. Okonkwo",
-          "Following: Unfollow M. Castellan"}},
-        {"the followed writer's card", following, {"Following: Unfollow M. Castellan"}},
+          "Following: Following M. Castellan (Press to unfollow)"}},
+        {"the followed writer's card", following, {"Following: Following M. Castellan (Press to unfollow)"}},
     };
     for (const auto& place : places) {
         SCOPED_TRACE(place.place);
