@@ -240,10 +240,10 @@ TEST(LocalBoards, EachFollowSaysWhatAPressDoesToWhichWriter) {
             QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
             said << button->text() + QStringLiteral(": ") +
                         (spoken->role() != QAccessible::Button ? QStringLiteral("(no button)")
-                    : spoken->text(QAccessible::Description).isEmpty()
-                        ? spoken->text(QAccessible::Name)
-                        : spoken->text(QAccessible::Name) + QStringLiteral(" (") +
-                              spoken->text(QAccessible::Description) + QLatin1Char(')'));
+                         : spoken->text(QAccessible::Description).isEmpty()
+                             ? spoken->text(QAccessible::Name)
+                             : spoken->text(QAccessible::Name) + QStringLiteral(" (") +
+                                   spoken->text(QAccessible::Description) + QLatin1Char(')'));
         }
         return said;
     };
@@ -256,7 +256,9 @@ TEST(LocalBoards, EachFollowSaysWhatAPressDoesToWhichWriter) {
          board,
          {"Follow: Follow R. Lindqvist", "Follow: Follow A. Marlowe", "Follow: Follow J. Okonkwo",
           "Following: Following M. Castellan (Press to unfollow)"}},
-        {"the followed writer's card", following, {"Following: Following M. Castellan (Press to unfollow)"}},
+        {"the followed writer's card",
+         following,
+         {"Following: Following M. Castellan (Press to unfollow)"}},
     };
     for (const auto& place : places) {
         SCOPED_TRACE(place.place);
