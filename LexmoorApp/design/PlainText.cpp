@@ -53,6 +53,14 @@ void setText(QAbstractButton& button, const QString& text) {
 
 void setToolTip(QWidget& widget, const QString& text) {
     widget.setToolTip(text.isEmpty() ? QString() : escaped(text));
+    // A screen reader takes a tool tip for the description as it stands, markup and all: it
+    // hears the words instead, unless the control was described otherwise.
+    static constexpr char kToolTipWords[] = "quorvanePlainToolTip";
+    const QString description = widget.accessibleDescription();
+    if (description.isEmpty() || description == widget.property(kToolTipWords).toString()) {
+        widget.setAccessibleDescription(text);
+        widget.setProperty(kToolTipWords, text);
+    }
 }
 
 void setMessage(QMessageBox& box, const QString& text, const QString& informativeText) {

@@ -85,6 +85,26 @@ TEST_F(PlainTextMarkup, ToolTipReadsAsTheMarkupAndLoadsNothing) {
     QToolTip::hideText();
 }
 
+// Qt gives a screen reader the tool tip as the description, markup and all: it hears the words.
+TEST_F(PlainTextMarkup, ToolTipIsHeardAsItsWordsAndLeavesAnOwnDescription) {
+    QPushButton plain(QStringLiteral("Blog"));
+    QPushButton described(QStringLiteral("Edit"));
+    described.setAccessibleDescription(QStringLiteral("Opens the link's sheet"));
+    const auto heard = [](QWidget& widget) {
+        return QAccessible::queryAccessibleInterface(&widget)->text(QAccessible::Description);
+    };
+    PlainText::setToolTip(plain, markup_);
+    PlainText::setToolTip(described, markup_);
+    EXPECT_EQ(heard(plain), markup_);
+    EXPECT_EQ(heard(described), QStringLiteral("Opens the link's sheet"));
+
+    // A new tip is heard in place of the old one; a removed one leaves nothing to hear.
+    PlainText::setToolTip(plain, QStringLiteral("https://ann.example"));
+    EXPECT_EQ(heard(plain), QStringLiteral("https://ann.example"));
+    PlainText::setToolTip(plain, QString());
+    EXPECT_EQ(heard(plain), QString());
+}
+
 TEST_F(PlainTextMarkup, MessageBoxShowsBothTextsLiterally) {
     QMessageBox box;
     PlainText::setMessage(box, markup_, markup_);
