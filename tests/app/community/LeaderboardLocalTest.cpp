@@ -217,8 +217,8 @@ TEST(LocalBoards, FollowingASampleTurnsItsButtonAndAddsAComparisonCard) {
     EXPECT_EQ(followButtonOf(*castellan)->text(), QStringLiteral("Follow"));
 }
 
-// Every Follow looks alike: a screen reader hears what a press does to which writer, while the
-// face keeps the word the row shows; "Following" lets the writer go.
+// Every Follow looks alike: a screen reader hears the word the face shows and which writer it is
+// for, and that a press on "Following" lets the writer go.
 TEST(LocalBoards, EachFollowSaysWhatAPressDoesToWhichWriter) {
     qtTestApplication();
     ScreenFixture ground;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/QtTestApplication.h"
+#include "app/support/NoticeEar.h"
 #include "design/BrandButton.h"
 #include "design/BrandedSheet.h"
 #include "design/Glass.h"
@@ -31,24 +32,6 @@ using app::design::WordCountField;
 
 const QString kWords = QStringLiteral("Enter a whole number of words, 0 or more");
 const QString kHours = QStringLiteral("Enter whole hours, 0 to 24");
-
-// Hears the notices shown over a window, in order, however soon each goes again.
-class NoticeEar final : public QObject {
-  public:
-    QStringList heard;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        // A notice is polished as it shows, its words set.
-        if (event->type() == QEvent::ChildPolished) {
-            const QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (child->objectName() == QStringLiteral("spokenNotice")) {
-                heard << static_cast<const QWidget*>(child)->accessibleName();
-            }
-        }
-        return false;
-    }
-};
 
 // A form with a word-count field, a stepper for hours that refuses other text, and a plain
 // field to leave them for.

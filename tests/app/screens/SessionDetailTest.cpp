@@ -29,6 +29,7 @@
 #include "app/support/ApplicationScheme.h"
 #include "app/support/Grab.h"
 #include "app/support/LaptopWindow.h"
+#include "app/support/NoticeEar.h"
 #include "app/support/ScreenFixture.h"
 #include "charts/SessionRibbonView.h"
 #include "design/BrandButton.h"
@@ -635,24 +636,6 @@ TEST(SessionDetail, RefusedTimesShowTheStoredSpanAndMinutesKeepTheirWord) {
         delete sheet.data();
     }
 }
-
-// Hears the notices shown over a window, in order, however soon each goes again.
-class NoticeEar final : public QObject {
-  public:
-    QStringList heard;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        // A notice is polished as it shows, its words set.
-        if (event->type() == QEvent::ChildPolished) {
-            const QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (child->objectName() == QStringLiteral("spokenNotice")) {
-                heard << static_cast<const QWidget*>(child)->accessibleName();
-            }
-        }
-        return false;
-    }
-};
 
 // An open session's End with its year typed in part, then "In progress" switched back on: the
 // End is disabled and its typed part moot. It no longer holds Save, and Return in Active
