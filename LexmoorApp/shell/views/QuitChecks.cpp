@@ -390,7 +390,10 @@ void QuitChecks::showSaving() {
 }
 
 bool QuitChecks::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == indicator_.data() && event->type() == QEvent::Hide) {
+    // Asked of the indicator's type first: while it is being destroyed its children's removal
+    // still passes through here, when it is a SavingIndicator no longer.
+    if (event->type() == QEvent::Hide && qobject_cast<SavingIndicator*>(watched) != nullptr &&
+        watched == indicator_.data()) {
         QMetaObject::invokeMethod(this, &QuitChecks::showSaving, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
