@@ -14,6 +14,7 @@
 #include "app/support/SchemeGrab.h"
 #include "app/support/ScreenFixture.h"
 #include "live/SprintView.h"
+#include "screens/community/CommunityView.h"
 #include "screens/daily/CalendarView.h"
 #include "screens/daily/DashboardView.h"
 #include "screens/profiles/AuthorPageView.h"
@@ -59,6 +60,7 @@ TEST(ScreenGrabs, AtTwoWindowSizesLightAndDark) {
         {"sessions", makeScreen<app::screens::SessionsView>},
         {"sprint", makeScreen<app::SprintView>},
         {"settings", makeScreen<SettingsScreen>},
+        {"community", makeScreen<app::screens::CommunityView>},
         {"author-page",
          [](app::AppState& state) -> std::unique_ptr<QWidget> {
              return std::make_unique<app::screens::AuthorPageView>(state, "ann", true);
